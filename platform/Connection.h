@@ -1,0 +1,94 @@
+#pragma once
+// Connection: one open database, over SQLite (database files) or ODBC (data
+// sources). It owns the engine handle; callers share the Connection itself
+// through std::shared_ptr (a cDb owns it; record sets and the library's
+// shared-connection slot keep it alive while they use it).
+//
+// Values reach SQL only as bound parameters. Engine failures raise
+// nimbrel::Error 3146 ("ODBC--call failed.") carrying the engine's errors,
+// with the source given by the caller's operation.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Statement.h"
+#include "Value.h"
+
+namespace nimbrel {
+
+class Recordset;
+
+enum class Backend : uint8_t { Sqlite, Odbc };
+
+// The recordset kinds of the classic engine, with their numbers.
+enum class RecordsetType : int { Dynaset = 2, Snapshot = 4, ForwardOnly = 8, Dynamic = 16 };
+enum class LockType : int { Optimistic = 3, ReadOnly = 4 };
+
+// How this engine spells things that differ between engines.
+struct Dialect {
+  bool server = false;   // a server database (PostgreSQL), not a file
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  virtual ~Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  virtual Backend Kind() const noexcept = 0;
+  // The data-source name, or the file path of a database file.
+  const std::string& Name() const noexcept { return name_; }
+  // False when opened read-only or the engine refuses writes.
+  virtual bool Updatable() const noexcept = 0;
+
+  virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
+
+  // Runs one statement with bound values; returns the rows it changed.
+  int64_t Execute(std::string_view sql, std::span<const Value> params = {});
+  int64_t Execute(std::string_view sql, std::initializer_list<Value> params);
+  // The first column of the first row, or Null when there is no row.
+  Value Scalar(std::string_view sql, std::span<const Value> params = {});
+  Value Scalar(std::string_view sql, std::initializer_list<Value> params);
+
+  std::unique_ptr<Recordset> OpenRecordset(std::string_view sql,
+                                           RecordsetType type = RecordsetType::Dynaset,
+                                           LockType lock = LockType::Optimistic,
+                                           std::span<const Value> params = {});
+
+  // Transactions nest only as the engine allows (they do not): BeginTrans
+  // while one is open raises 3146.
+  virtual void BeginTrans() = 0;
+  virtual void CommitTrans() = 0;
+  virtual void Rollback() = 0;
+  virtual bool InTransaction() const noexcept = 0;
+
+  // Schema questions, answered from the engine's catalog (names in lower case).
+  virtual bool TableExists(std::string_view table) = 0;
+  virtual std::vector<std::string> TableColumns(std::string_view table) = 0;
+  virtual std::vector<std::string> PrimaryKey(std::string_view table) = 0;
+  // The hidden row identity a recordset can key rows by when the table has no
+  // primary key ("rowid" on SQLite, "ctid" on PostgreSQL); "" when none.
+  virtual std::string_view RowIdColumn() const noexcept = 0;
+  // The condition that matches one row by that identity, with one "?" for it.
+  virtual std::string RowIdMatch() const { return std::string(RowIdColumn()) + " = ?"; }
+
+  // Runs a script of statements separated by ";" at line ends (DDL files).
+  void ExecuteScript(std::string_view script);
+
+  const Dialect& SqlDialect() const noexcept { return dialect_; }
+
+ protected:
+  explicit Connection(std::string name) : name_(std::move(name)) {}
+  std::string name_;
+  Dialect dialect_;
+};
+
+// Quotes an identifier for SQL ("table" -> "\"table\""); identifiers come from
+// fixed lists or the engine's catalog, never from users.
+std::string QuoteIdent(std::string_view ident);
+
+}  // namespace nimbrel

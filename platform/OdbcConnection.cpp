@@ -1,0 +1,220 @@
+#include "OdbcConnection.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "OdbcApi.h"
+#include "OdbcStatement.h"
+
+namespace nimbrel {
+
+namespace {
+
+const std::string kOpen = "OdbcConnection:Open";
+const std::string kBegin = "OdbcConnection:BeginTrans";
+const std::string kCommit = "OdbcConnection:CommitTrans";
+const std::string kRollback = "OdbcConnection:Rollback";
+const std::string kCatalog = "OdbcConnection:Catalog";
+
+// Characters that would end or escape a connection-string value.
+bool Unsafe(std::string_view value, std::string_view also) {
+  return value.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos ||
+         value.find_first_of(also) != std::string_view::npos;
+}
+
+std::string InfoText(SQLHDBC dbc, SQLUSMALLINT what) {
+  std::vector<SQLWCHAR> buffer(256);
+  SQLSMALLINT bytes = 0;
+  const SQLRETURN rc = SQLGetInfoW(dbc, what, buffer.data(),
+                                   static_cast<SQLSMALLINT>(buffer.size() * sizeof(SQLWCHAR)), &bytes);
+  if (!SQL_SUCCEEDED(rc)) return {};
+  const size_t units = std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(bytes, 0)) / sizeof(SQLWCHAR),
+                                        buffer.size() - 1);
+  return odbc::Narrow(buffer.data(), units);
+}
+
+// The rows of a catalog call, as the texts of the wanted columns (1-based).
+template <typename Call>
+std::vector<std::vector<std::string>> CatalogRows(SQLHDBC dbc, Call call,
+                                                  std::initializer_list<SQLUSMALLINT> columns) {
+  odbc::StatementHandle stmt = odbc::NewStatement(dbc, kCatalog);
+  odbc::Check(call(stmt.get()), SQL_HANDLE_STMT, stmt.get(), kCatalog);
+  std::vector<std::vector<std::string>> rows;
+  std::vector<SQLWCHAR> buffer;
+  for (;;) {
+    const SQLRETURN rc = SQLFetch(stmt.get());
+    if (rc == SQL_NO_DATA) break;
+    odbc::Check(rc, SQL_HANDLE_STMT, stmt.get(), kCatalog);
+    std::vector<std::string>& row = rows.emplace_back();
+    for (SQLUSMALLINT c : columns) {
+      row.push_back(odbc::ReadText(stmt.get(), c, buffer, kCatalog).value_or(std::string()));
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+void OdbcConnection::Disconnector::operator()(void* dbc) const noexcept {
+  SQLDisconnect(dbc);
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+}
+
+OdbcConnection::OdbcConnection(Key, std::string dsn, bool read_only)
+    : Connection(std::move(dsn)), read_only_(read_only) {
+  dialect_.server = true;
+}
+
+OdbcConnection::~OdbcConnection() {
+  if (in_transaction_ && dbc_) {
+    // SQLDisconnect refuses while a transaction is open.
+    SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK);
+  }
+}
+
+std::shared_ptr<OdbcConnection> OdbcConnection::Open(const std::string& dsn, const std::string& user,
+                                                     const std::string& password, bool read_only) {
+  // The driver takes the user name as written but a password in braces, in
+  // which ';' and '=' are plain text; nothing may close the braces early.
+  if (dsn.empty() || Unsafe(dsn, ";={}")) {
+    throw Error(err::kInvalidCall, kOpen, "The data source name is empty or holds one of ; = { } or a line break.");
+  }
+  if (Unsafe(user, ";={}")) {
+    throw Error(err::kInvalidCall, kOpen, "The user name holds one of ; = { } or a line break.");
+  }
+  if (Unsafe(password, "}")) {
+    throw Error(err::kInvalidCall, kOpen, "The password holds a } or a line break.");
+  }
+  std::string connection_string = "DSN=" + dsn + ";";
+  if (!user.empty()) connection_string += "UID=" + user + ";";
+  if (!password.empty()) connection_string += "PWD={" + password + "};";
+
+  auto cn = std::make_shared<OdbcConnection>(Key(), dsn, read_only);
+  cn->Connect(connection_string);
+  return cn;
+}
+
+void OdbcConnection::Connect(const std::string& connection_string) {
+  SQLHENV env = odbc::Environment();
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) odbc::Raise(SQL_HANDLE_ENV, env, kOpen);
+  // Owned from here; the deleter's SQLDisconnect is harmless before connecting.
+  dbc_.reset(dbc);
+
+  SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(30), 0);
+  std::vector<SQLWCHAR> in = odbc::Wide(connection_string);
+  std::vector<SQLWCHAR> out(1024);
+  SQLSMALLINT out_length = 0;
+  const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, in.data(), SQL_NTS, out.data(),
+                                         static_cast<SQLSMALLINT>(out.size()), &out_length,
+                                         SQL_DRIVER_NOPROMPT);
+  if (!SQL_SUCCEEDED(rc)) odbc::Raise(SQL_HANDLE_DBC, dbc, kOpen);
+
+  dbms_name_ = InfoText(dbc, SQL_DBMS_NAME);
+  source_read_only_ = InfoText(dbc, SQL_DATA_SOURCE_READ_ONLY) == "Y";
+  search_escape_ = InfoText(dbc, SQL_SEARCH_PATTERN_ESCAPE);
+  const bool postgres = dbms_name_ == "PostgreSQL";
+  if (postgres) row_id_column_ = "ctid";
+
+  if (read_only_) {
+    // A hint to drivers that honour it; PostgreSQL's driver does not, so the
+    // session itself is made read-only there.
+    SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+    if (postgres) {
+      OdbcStatement set_read_only(dbc, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+      set_read_only.Step();
+    }
+  }
+}
+
+std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
+  return std::make_unique<OdbcStatement>(dbc_.get(), sql);
+}
+
+void OdbcConnection::BeginTrans() {
+  if (in_transaction_) odbc::RaiseOwn(kBegin, "A transaction is already open on this connection.", "25000");
+  SQLHDBC dbc = dbc_.get();
+  const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+  odbc::Check(rc, SQL_HANDLE_DBC, dbc, kBegin);
+  in_transaction_ = true;
+}
+
+void OdbcConnection::CommitTrans() { EndTransaction(true, kCommit); }
+
+void OdbcConnection::Rollback() { EndTransaction(false, kRollback); }
+
+void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
+  if (!in_transaction_) odbc::RaiseOwn(source, "No transaction is open on this connection.", "25000");
+  SQLHDBC dbc = dbc_.get();
+  const SQLRETURN end = SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+  std::vector<EngineError> failure;
+  if (!SQL_SUCCEEDED(end)) failure = odbc::Diagnostics(SQL_HANDLE_DBC, dbc);
+  // Whatever the outcome, the transaction is over (a server that refuses a
+  // commit has rolled it back) and the connection returns to autocommit.
+  in_transaction_ = false;
+  const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+  if (!failure.empty()) {
+    throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed), std::move(failure));
+  }
+  odbc::Check(rc, SQL_HANDLE_DBC, dbc, source);
+}
+
+std::string OdbcConnection::TablePattern(std::string_view table) const {
+  std::string pattern;
+  for (char c : odbc::Lower(table)) {
+    if ((c == '_' || c == '%') && !search_escape_.empty()) pattern += search_escape_;
+    pattern += c;
+  }
+  return pattern;
+}
+
+bool OdbcConnection::TableExists(std::string_view table) {
+  const std::string name = odbc::Lower(table);
+  std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(table));
+  std::vector<SQLWCHAR> types = odbc::Wide("TABLE,VIEW");
+  const auto rows = CatalogRows(
+      dbc_.get(),
+      [&](SQLHSTMT stmt) {
+        return SQLTablesW(stmt, nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, types.data(), SQL_NTS);
+      },
+      {3});
+  return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return odbc::Lower(row[0]) == name; });
+}
+
+std::vector<std::string> OdbcConnection::TableColumns(std::string_view table) {
+  const std::string name = odbc::Lower(table);
+  std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(table));
+  // TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, in ordinal order within a table.
+  const auto rows = CatalogRows(
+      dbc_.get(),
+      [&](SQLHSTMT stmt) { return SQLColumnsW(stmt, nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, nullptr, 0); },
+      {2, 3, 4});
+  std::vector<std::string> columns;
+  const std::string* schema = nullptr;  // the first schema that has the table
+  for (const auto& row : rows) {
+    if (odbc::Lower(row[1]) != name) continue;
+    if (schema == nullptr) schema = &row[0];
+    if (row[0] == *schema) columns.push_back(odbc::Lower(row[2]));
+  }
+  return columns;
+}
+
+std::vector<std::string> OdbcConnection::PrimaryKey(std::string_view table) {
+  std::vector<SQLWCHAR> name = odbc::Wide(odbc::Lower(table));
+  // TABLE_SCHEM, COLUMN_NAME, KEY_SEQ.
+  const auto rows = CatalogRows(
+      dbc_.get(),
+      [&](SQLHSTMT stmt) { return SQLPrimaryKeysW(stmt, nullptr, 0, nullptr, 0, name.data(), SQL_NTS); },
+      {2, 4, 5});
+  std::vector<std::pair<int, std::string>> keyed;
+  for (const auto& row : rows) {
+    if (row[0] != rows.front()[0]) continue;
+    keyed.emplace_back(std::atoi(row[2].c_str()), odbc::Lower(row[1]));
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::string> key;
+  for (auto& [seq, column] : keyed) key.push_back(std::move(column));
+  return key;
+}
+
+}  // namespace nimbrel

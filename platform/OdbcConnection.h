@@ -1,0 +1,77 @@
+#pragma once
+// OdbcConnection: a data source opened through the unixODBC driver manager
+// (in practice a PostgreSQL server through its Unicode driver). It owns the
+// connection handle, on the process's one ODBC environment; statements it
+// prepares borrow the handle and must not outlive it.
+//
+// Open() connects without prompting to "DSN=<dsn>;" (plus UID and PWD when
+// given). A name holding ';', '=', '{', '}', a NUL or a line break raises 5;
+// any connection failure (no such data source, missing driver, server down,
+// refused login) raises 3146 carrying the driver manager's or the driver's
+// own text. Read-only connections are refused writes by the server where it
+// can enforce that (PostgreSQL), and Updatable() is false for them and for
+// data sources that declare themselves read-only.
+//
+// Transactions: BeginTrans turns autocommit off until CommitTrans or Rollback.
+// A connection dropped inside a transaction rolls it back.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Connection.h"
+
+namespace nimbrel {
+
+class OdbcConnection : public Connection {
+ public:
+  static std::shared_ptr<OdbcConnection> Open(const std::string& dsn, const std::string& user,
+                                              const std::string& password, bool read_only);
+  // Only Open() can make the key; the constructor is public for make_shared.
+  struct Key {
+   private:
+    Key() = default;
+    friend class OdbcConnection;
+  };
+  OdbcConnection(Key, std::string dsn, bool read_only);
+  ~OdbcConnection() override;
+
+  Backend Kind() const noexcept override { return Backend::Odbc; }
+  bool Updatable() const noexcept override { return !read_only_ && !source_read_only_; }
+  std::unique_ptr<Statement> Prepare(std::string_view sql) override;
+
+  void BeginTrans() override;
+  void CommitTrans() override;
+  void Rollback() override;
+  bool InTransaction() const noexcept override { return in_transaction_; }
+
+  bool TableExists(std::string_view table) override;
+  std::vector<std::string> TableColumns(std::string_view table) override;
+  std::vector<std::string> PrimaryKey(std::string_view table) override;
+  std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
+
+  // The engine's product name as the driver reports it ("PostgreSQL").
+  const std::string& DbmsName() const noexcept { return dbms_name_; }
+
+ private:
+  struct Disconnector {
+    void operator()(void* dbc) const noexcept;
+  };
+
+  void Connect(const std::string& connection_string);
+  void EndTransaction(bool commit, const std::string& source);
+  // The table name as a catalog search pattern: lower case, with the
+  // driver's escape before '_' and '%' so that they match only themselves.
+  std::string TablePattern(std::string_view table) const;
+
+  std::unique_ptr<void, Disconnector> dbc_;
+  bool read_only_;
+  bool source_read_only_ = false;
+  bool in_transaction_ = false;
+  std::string dbms_name_;
+  std::string row_id_column_;
+  std::string search_escape_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,348 @@
+#include "OdbcStatement.h"
+
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+namespace nimbrel {
+
+namespace {
+
+const std::string kPrepare = "OdbcStatement:Prepare";
+const std::string kBind = "OdbcStatement:Bind";
+const std::string kExecute = "OdbcStatement:Execute";
+const std::string kFetch = "OdbcStatement:Fetch";
+const std::string kDescribe = "OdbcStatement:Describe";
+const std::string kGet = "OdbcStatement:Get";
+
+// Days from 1970-01-01 to a proleptic Gregorian date (H. Hinnant's algorithm).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2 ? 1 : 0;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+struct CivilDate {
+  int64_t year;
+  unsigned month;
+  unsigned day;
+};
+
+CivilDate CivilFromDays(int64_t z) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  return {static_cast<int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0), m, d};
+}
+
+const int64_t kZeroDate = DaysFromCivil(1899, 12, 30);
+
+// A serial date holds the day in its integer part and the time of day in the
+// magnitude of its fraction, also before the zero date (-1.25 is 1899-12-29
+// 06:00). Times round to the second, the resolution of the classic Date.
+SQL_TIMESTAMP_STRUCT TimestampOfSerial(double serial) {
+  auto days = static_cast<int64_t>(std::trunc(serial));
+  auto seconds = static_cast<int64_t>(std::llround(std::fabs(serial - static_cast<double>(days)) * 86400.0));
+  if (seconds >= 86400) {
+    seconds -= 86400;
+    ++days;
+  }
+  const CivilDate date = CivilFromDays(days + kZeroDate);
+  SQL_TIMESTAMP_STRUCT ts{};
+  ts.year = static_cast<SQLSMALLINT>(date.year);
+  ts.month = static_cast<SQLUSMALLINT>(date.month);
+  ts.day = static_cast<SQLUSMALLINT>(date.day);
+  ts.hour = static_cast<SQLUSMALLINT>(seconds / 3600);
+  ts.minute = static_cast<SQLUSMALLINT>(seconds / 60 % 60);
+  ts.second = static_cast<SQLUSMALLINT>(seconds % 60);
+  return ts;
+}
+
+double SerialOfTimestamp(const SQL_TIMESTAMP_STRUCT& ts) {
+  const int64_t days = DaysFromCivil(ts.year, ts.month, ts.day) - kZeroDate;
+  const double time = (ts.hour * 3600.0 + ts.minute * 60.0 + ts.second + ts.fraction / 1e9) / 86400.0;
+  return days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time;
+}
+
+}  // namespace
+
+OdbcStatement::OdbcStatement(SQLHDBC dbc, std::string_view sql)
+    : stmt_(odbc::NewStatement(dbc, kPrepare)) {
+  std::vector<SQLWCHAR> text = odbc::Wide(sql);
+  odbc::Check(SQLPrepareW(stmt_.get(), text.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
+}
+
+void OdbcStatement::CloseCursor() noexcept {
+  SQLFreeStmt(stmt_.get(), SQL_CLOSE);
+  started_ = false;
+  done_ = false;
+  on_row_ = false;
+}
+
+void OdbcStatement::Bind(std::span<const Value> values) {
+  CloseCursor();
+  SQLHSTMT stmt = stmt_.get();
+  SQLSMALLINT markers = 0;
+  odbc::Check(SQLNumParams(stmt, &markers), SQL_HANDLE_STMT, stmt, kBind);
+  if (static_cast<size_t>(markers) != values.size()) {
+    odbc::RaiseOwn(kBind,
+                   fmt::format("The statement has {} parameters but {} values were given.", markers,
+                               values.size()),
+                   "07002");
+  }
+  SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+  params_.clear();
+  params_.resize(values.size());  // no reallocation below: the driver keeps these addresses
+  for (size_t k = 0; k < values.size(); ++k) {
+    const Value& v = values[k];
+    Parameter& p = params_[k];
+    SQLSMALLINT c_type = SQL_C_WCHAR;
+    SQLSMALLINT sql_type = SQL_WVARCHAR;
+    const auto binds_as = [&](SQLSMALLINT c, SQLSMALLINT sql) {
+      c_type = c;
+      sql_type = sql;
+    };
+    SQLULEN size = 0;
+    SQLPOINTER data = &p.number;
+    SQLLEN buffer_length = 0;
+    switch (v.Type()) {
+      case VType::Integer:
+        p.number.small = v.RawInteger();
+        binds_as(SQL_C_SSHORT, SQL_SMALLINT);
+        break;
+      case VType::Boolean:
+        p.number.small = v.RawBoolean() ? -1 : 0;
+        binds_as(SQL_C_SSHORT, SQL_SMALLINT);
+        break;
+      case VType::Long:
+        p.number.integer = v.RawLong();
+        binds_as(SQL_C_SLONG, SQL_INTEGER);
+        break;
+      case VType::Single:
+        p.number.real = v.RawSingle();
+        binds_as(SQL_C_FLOAT, SQL_REAL);
+        break;
+      case VType::Double:
+        p.number.dbl = v.RawDouble();
+        binds_as(SQL_C_DOUBLE, SQL_DOUBLE);
+        break;
+      case VType::Date:
+        p.number.timestamp = TimestampOfSerial(v.RawDouble());
+        binds_as(SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP);
+        size = 19;
+        break;
+      case VType::String:
+        p.text = odbc::Wide(v.RawString());
+        data = p.text.data();
+        p.indicator = static_cast<SQLLEN>((p.text.size() - 1) * sizeof(SQLWCHAR));
+        buffer_length = static_cast<SQLLEN>(p.text.size() * sizeof(SQLWCHAR));
+        size = std::max<SQLULEN>(p.text.size() - 1, 1);
+        break;
+      case VType::Null:
+      case VType::Empty:
+        p.indicator = SQL_NULL_DATA;
+        data = nullptr;
+        size = 1;
+        break;
+    }
+    const SQLRETURN rc = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(k + 1), SQL_PARAM_INPUT,
+                                          c_type, sql_type, size, 0, data, buffer_length, &p.indicator);
+    odbc::Check(rc, SQL_HANDLE_STMT, stmt, kBind);
+  }
+}
+
+bool OdbcStatement::Step() {
+  SQLHSTMT stmt = stmt_.get();
+  if (!started_) {
+    CloseCursor();
+    const SQLRETURN rc = SQLExecute(stmt);
+    odbc::Check(rc, SQL_HANDLE_STMT, stmt, kExecute);
+    started_ = true;
+    SQLSMALLINT count = 0;
+    odbc::Check(SQLNumResultCols(stmt, &count), SQL_HANDLE_STMT, stmt, kExecute);
+    if (count == 0) {
+      SQLLEN rows = 0;
+      // An UPDATE or DELETE that matched nothing answers SQL_NO_DATA.
+      changes_ = rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(stmt, &rows)) && rows > 0 ? rows : 0;
+      done_ = true;
+      return false;
+    }
+    changes_ = 0;
+    if (!described_) Describe();
+  }
+  if (done_) return false;
+  const SQLRETURN rc = SQLFetch(stmt);
+  if (rc == SQL_NO_DATA) {
+    done_ = true;
+    on_row_ = false;
+    return false;
+  }
+  odbc::Check(rc, SQL_HANDLE_STMT, stmt, kFetch);
+  on_row_ = true;
+  next_unread_ = 0;
+  row_.resize(columns_.size());
+  return true;
+}
+
+void OdbcStatement::Reset() { CloseCursor(); }
+
+int OdbcStatement::ColumnCount() const {
+  if (!described_) Describe();
+  return static_cast<int>(columns_.size());
+}
+
+const ColumnInfo& OdbcStatement::Column(int i) const {
+  if (!described_) Describe();
+  if (i < 0 || static_cast<size_t>(i) >= columns_.size()) Raise(err::kSubscript, kDescribe);
+  return columns_[static_cast<size_t>(i)];
+}
+
+void OdbcStatement::Describe() const {
+  SQLHSTMT stmt = stmt_.get();
+  SQLSMALLINT count = 0;
+  odbc::Check(SQLNumResultCols(stmt, &count), SQL_HANDLE_STMT, stmt, kDescribe);
+  std::vector<ColumnInfo> columns(static_cast<size_t>(std::max<SQLSMALLINT>(count, 0)));
+  std::vector<Fetch> fetch(columns.size());
+  std::vector<SQLWCHAR> name(256);
+  for (SQLUSMALLINT c = 1; c <= columns.size(); ++c) {
+    ColumnInfo& info = columns[c - 1];
+    SQLSMALLINT name_length = 0;
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+    SQLRETURN rc = SQLDescribeColW(stmt, c, name.data(), static_cast<SQLSMALLINT>(name.size()),
+                                   &name_length, &type, &size, &digits, &nullable);
+    odbc::Check(rc, SQL_HANDLE_STMT, stmt, kDescribe);
+    info.name = odbc::Narrow(name.data(), std::min<size_t>(std::max<SQLSMALLINT>(name_length, 0), name.size() - 1));
+
+    SQLSMALLINT table_bytes = 0;
+    rc = SQLColAttributeW(stmt, c, SQL_DESC_BASE_TABLE_NAME, name.data(),
+                          static_cast<SQLSMALLINT>(name.size() * sizeof(SQLWCHAR)), &table_bytes, nullptr);
+    if (SQL_SUCCEEDED(rc) && table_bytes > 0) {
+      const size_t units = std::min<size_t>(static_cast<size_t>(table_bytes) / sizeof(SQLWCHAR), name.size() - 1);
+      info.base_table = odbc::Lower(odbc::Narrow(name.data(), units));
+    }
+
+    const auto loads_as = [&](VType vtype, Fetch how) {
+      info.type = vtype;
+      fetch[c - 1] = how;
+    };
+    switch (type) {
+      case SQL_SMALLINT:
+      case SQL_TINYINT:
+        loads_as(VType::Integer, Fetch::Short);
+        break;
+      case SQL_INTEGER:
+        loads_as(VType::Long, Fetch::Long);
+        break;
+      case SQL_BIGINT:
+        loads_as(VType::Long, Fetch::BigInt);
+        break;
+      case SQL_REAL:
+        loads_as(VType::Single, Fetch::Float);
+        break;
+      case SQL_FLOAT:
+      case SQL_DOUBLE:
+      case SQL_NUMERIC:
+      case SQL_DECIMAL:
+        loads_as(VType::Double, Fetch::Double);
+        break;
+      case SQL_BIT:
+        loads_as(VType::Boolean, Fetch::Bit);
+        break;
+      case SQL_TYPE_DATE:
+      case SQL_TYPE_TIMESTAMP:
+      case SQL_DATE:
+      case SQL_TIMESTAMP:
+        loads_as(VType::Date, Fetch::Timestamp);
+        break;
+      case SQL_TYPE_TIME:
+      case SQL_TIME:
+        loads_as(VType::Date, Fetch::Time);
+        break;
+      default:
+        loads_as(VType::String, Fetch::Text);
+        break;
+    }
+  }
+  columns_ = std::move(columns);
+  fetch_ = std::move(fetch);
+  described_ = true;
+}
+
+Value OdbcStatement::Get(int i) {
+  if (!on_row_) Raise(err::kNoCurrentRecord, kGet);
+  if (!described_) Describe();
+  if (i < 0 || static_cast<size_t>(i) >= columns_.size()) Raise(err::kSubscript, kGet);
+  const auto index = static_cast<size_t>(i);
+  for (; next_unread_ <= index; ++next_unread_) {
+    row_[next_unread_] = ReadColumn(static_cast<int>(next_unread_));
+  }
+  return row_[index];
+}
+
+Value OdbcStatement::ReadColumn(int i) {
+  SQLHSTMT stmt = stmt_.get();
+  const auto column = static_cast<SQLUSMALLINT>(i + 1);
+  SQLLEN indicator = 0;
+  const auto get = [&](SQLSMALLINT c_type, void* target, SQLLEN size) {
+    odbc::Check(SQLGetData(stmt, column, c_type, target, size, &indicator), SQL_HANDLE_STMT, stmt, kGet);
+    return indicator != SQL_NULL_DATA;
+  };
+  switch (fetch_[static_cast<size_t>(i)]) {
+    case Fetch::Short: {
+      SQLSMALLINT v = 0;
+      return get(SQL_C_SSHORT, &v, sizeof v) ? Value(static_cast<int16_t>(v)) : Value::Null();
+    }
+    case Fetch::Long: {
+      SQLINTEGER v = 0;
+      return get(SQL_C_SLONG, &v, sizeof v) ? Value(static_cast<int32_t>(v)) : Value::Null();
+    }
+    case Fetch::BigInt: {
+      SQLBIGINT v = 0;
+      if (!get(SQL_C_SBIGINT, &v, sizeof v)) return Value::Null();
+      if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+        return Value(static_cast<int32_t>(v));
+      }
+      return Value(static_cast<double>(v));
+    }
+    case Fetch::Float: {
+      SQLREAL v = 0;
+      return get(SQL_C_FLOAT, &v, sizeof v) ? Value(static_cast<float>(v)) : Value::Null();
+    }
+    case Fetch::Double: {
+      SQLDOUBLE v = 0;
+      return get(SQL_C_DOUBLE, &v, sizeof v) ? Value(static_cast<double>(v)) : Value::Null();
+    }
+    case Fetch::Bit: {
+      unsigned char v = 0;
+      return get(SQL_C_BIT, &v, sizeof v) ? Value(v != 0) : Value::Null();
+    }
+    case Fetch::Timestamp: {
+      SQL_TIMESTAMP_STRUCT v{};
+      return get(SQL_C_TYPE_TIMESTAMP, &v, sizeof v) ? Value::Date(SerialOfTimestamp(v)) : Value::Null();
+    }
+    case Fetch::Time: {
+      SQL_TIME_STRUCT v{};
+      if (!get(SQL_C_TYPE_TIME, &v, sizeof v)) return Value::Null();
+      return Value::Date((v.hour * 3600.0 + v.minute * 60.0 + v.second) / 86400.0);
+    }
+    case Fetch::Text: {
+      std::optional<std::string> text = odbc::ReadText(stmt, column, text_buffer_, kGet);
+      return text ? Value(std::move(*text)) : Value::Null();
+    }
+  }
+  return Value::Null();
+}
+
+}  // namespace nimbrel

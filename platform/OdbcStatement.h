@@ -1,0 +1,81 @@
+#pragma once
+// OdbcStatement: a prepared statement of an OdbcConnection (made only by
+// OdbcConnection::Prepare; callers see the Statement interface). It owns its
+// statement handle; the connection must outlive it.
+//
+// Values bind as the classic types: Integer and Boolean (-1/0) as SMALLINT,
+// Long as INTEGER, Single as REAL, Double as DOUBLE, String as wide VARCHAR,
+// Date as TIMESTAMP (to the second), Null and Empty as a NULL VARCHAR.
+// Columns load by their SQL type: SMALLINT/TINYINT Integer, INTEGER Long,
+// BIGINT Long (Double when past the 32-bit range), REAL Single,
+// FLOAT/DOUBLE/NUMERIC/DECIMAL Double, BIT Boolean, DATE/TIME/TIMESTAMP Date,
+// everything else String.
+//
+// Failures raise nimbrel::Error 3146 with the driver's diagnostics, under the
+// source "OdbcStatement:<operation>".
+
+#include <sql.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "OdbcApi.h"
+#include "Statement.h"
+
+namespace nimbrel {
+
+class OdbcStatement : public Statement {
+ public:
+  OdbcStatement(SQLHDBC dbc, std::string_view sql);
+  ~OdbcStatement() override = default;
+
+  void Bind(std::span<const Value> values) override;
+  bool Step() override;
+  void Reset() override;
+  int64_t Changes() const override { return changes_; }
+  int ColumnCount() const override;
+  const ColumnInfo& Column(int i) const override;
+  Value Get(int i) override;
+
+ private:
+  // How a column is read with SQLGetData.
+  enum class Fetch : uint8_t { Short, Long, BigInt, Float, Double, Bit, Timestamp, Time, Text };
+
+  // The buffer a bound parameter points at; it lives until the next Bind.
+  struct Parameter {
+    union {
+      SQLSMALLINT small;
+      SQLINTEGER integer;
+      SQLREAL real;
+      SQLDOUBLE dbl;
+      SQL_TIMESTAMP_STRUCT timestamp;
+    } number{};
+    std::vector<SQLWCHAR> text;
+    SQLLEN indicator = 0;
+  };
+
+  void Describe() const;
+  void CloseCursor() noexcept;
+  Value ReadColumn(int i);
+
+  odbc::StatementHandle stmt_;
+  std::vector<Parameter> params_;
+  // Result columns, read from the driver on first need (after execution when
+  // possible, which costs no extra round trip).
+  mutable bool described_ = false;
+  mutable std::vector<ColumnInfo> columns_;
+  mutable std::vector<Fetch> fetch_;
+  // The current row's values read so far: columns [0, next_unread_) are in
+  // row_; drivers may require ascending order, so reads go in order.
+  std::vector<Value> row_;
+  size_t next_unread_ = 0;
+  bool on_row_ = false;
+  std::vector<SQLWCHAR> text_buffer_;
+  int64_t changes_ = 0;
+  bool started_ = false;
+  bool done_ = false;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,451 @@
+#include "Recordset.h"
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+
+#include "BasicRuntime.h"
+#include "Error.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr char kSource[] = "DAO.Recordset";
+constexpr char kHiddenKey[] = "nimbrel_row_id_";
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+// The single table a plain "SELECT ... FROM table [WHERE|ORDER BY ...]"
+// reads; "" for joins, sub-selects, unions and anything else we would not
+// know how to write back to.
+std::string SingleTableOf(const std::string& sql) {
+  static const std::regex kPlainSelect(
+      R"(^\s*select\s+(?!distinct\b)([\s\S]*?)\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\s*(\bwhere\b[\s\S]*|\border\s+by\b[\s\S]*|;\s*)?$)",
+      std::regex::icase);
+  std::smatch m;
+  if (!std::regex_match(sql, m, kPlainSelect)) return {};
+  const std::string tail = Lower(m[3].str());
+  if (tail.find(" join ") != std::string::npos || tail.find("union") != std::string::npos ||
+      tail.find("group by") != std::string::npos) {
+    return {};
+  }
+  return Lower(m[2].str());
+}
+
+// Coerces a value set on a typed field the way the engine would store it,
+// so that what the recordset holds after Update matches what a re-read gives.
+Value CoerceTo(VType type, Value v) {
+  if (v.IsNullOrEmpty()) return Value::Null();
+  try {
+    switch (type) {
+      case VType::Integer: return Value(basic::CInt(v));
+      case VType::Long: return Value(basic::CLng(v));
+      case VType::Single: return Value(basic::CSng(v));
+      case VType::Double: return Value(basic::CDbl(v));
+      case VType::Boolean: return Value(basic::CBool(v));
+      case VType::Date: return Value::Date(basic::CDate(v));
+      case VType::String: return v.IsString() ? std::move(v) : Value(basic::CStr(v));
+      default: return v;
+    }
+  } catch (const Error&) {
+    Raise(err::kConversion, kSource);
+  }
+}
+
+}  // namespace
+
+size_t Recordset::CiHash::operator()(std::string_view s) const noexcept {
+  size_t h = 1469598103934665603ull;
+  for (unsigned char c : s) h = (h ^ static_cast<size_t>(std::tolower(c))) * 1099511628211ull;
+  return h;
+}
+
+bool Recordset::CiEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+Recordset::Recordset(std::shared_ptr<Connection> cn, std::string sql, RecordsetType type, LockType lock,
+                     std::span<const Value> params)
+    : cn_(std::move(cn)), sql_(std::move(sql)), params_(params.begin(), params.end()), type_(type), lock_(lock) {
+  DetectBaseTable();
+  Load();
+}
+
+Recordset::~Recordset() = default;
+
+void Recordset::DetectBaseTable() {
+  if (type_ == RecordsetType::Snapshot || type_ == RecordsetType::ForwardOnly || lock_ == LockType::ReadOnly ||
+      !cn_->Updatable()) {
+    return;
+  }
+  table_ = SingleTableOf(sql_);
+}
+
+void Recordset::Load() {
+  packed_.Clear();
+  current_row_ = -1;
+  row_ids_.clear();
+  deleted_.clear();
+  columns_.clear();
+  index_.clear();
+  key_cols_.clear();
+  live_rows_ = 0;
+  edit_mode_ = EditMode::None;
+  last_modified_ = -1;
+  updatable_ = false;
+
+  std::string sql = sql_;
+  key_hidden_ = false;
+  std::vector<std::string> pk;
+  if (!table_.empty()) {
+    pk = cn_->PrimaryKey(table_);
+    if (pk.empty() && !cn_->RowIdColumn().empty()) {
+      // No primary key: select the engine's row identity too, as a hidden
+      // first column, to find the row again when writing.
+      static const std::regex kSelect(R"(^\s*select\s)", std::regex::icase);
+      sql = std::regex_replace(sql_, kSelect,
+                               "SELECT " + table_ + "." + std::string(cn_->RowIdColumn()) + " AS " + kHiddenKey +
+                                   ", ",
+                               std::regex_constants::format_first_only);
+      key_hidden_ = true;
+    }
+  }
+
+  auto st = cn_->Prepare(sql);
+  st->Bind(params_);
+  const int first = key_hidden_ ? 1 : 0;
+  for (int i = first; i < st->ColumnCount(); ++i) {
+    columns_.push_back(st->Column(i));
+    index_.emplace(columns_.back().name, static_cast<int>(columns_.size()) - 1);
+  }
+
+  if (!table_.empty()) {
+    // Writable only when every column is a column of that table.
+    bool all_base = true;
+    for (const auto& c : columns_) {
+      if (!c.base_table.empty() && c.base_table != table_) all_base = false;
+    }
+    if (all_base && !key_hidden_) {
+      for (const auto& k : pk) {
+        int i = FieldIndex(k);
+        if (i < 0) {
+          all_base = false;
+          break;
+        }
+        key_cols_.push_back(i);
+      }
+      key_names_ = pk;
+    } else if (key_hidden_) {
+      key_names_ = {std::string(cn_->RowIdColumn())};
+    }
+    updatable_ = all_base && (key_hidden_ || !key_cols_.empty());
+  }
+
+  open_ = true;
+  if (type_ == RecordsetType::ForwardOnly) {
+    stream_ = std::move(st);
+    stream_done_ = false;
+    pos_ = -1;
+    FetchNext();
+    pos_ = 0;
+    return;
+  }
+  const int n = st->ColumnCount();
+  while (st->Step()) {
+    std::string& out = packed_.AppendRow();
+    for (int i = first; i < n; ++i) st->AppendCell(i, out);
+    if (key_hidden_) row_ids_.push_back(st->Get(0));
+    deleted_.push_back(0);
+  }
+  live_rows_ = static_cast<int32_t>(RowTotal());
+  pos_ = 0;
+}
+
+void Recordset::Pack(size_t row, std::span<const Value> values) {
+  std::string& out = packed_.StartRow(row);
+  for (const auto& v : values) cells::Put(out, v);
+  if (static_cast<int64_t>(row) == current_row_) current_row_ = -1;
+}
+
+void Recordset::Unpack(size_t row, std::vector<Value>& out) const {
+  out.resize(columns_.size());
+  const char* p = packed_.Row(row);
+  for (auto& v : out) cells::Get(p, v);
+}
+
+const std::vector<Value>& Recordset::CurrentValues() const {
+  const auto row = CurrentRow();
+  if (current_row_ != static_cast<int64_t>(row)) {
+    Unpack(row, current_);
+    current_row_ = static_cast<int64_t>(row);
+  }
+  return current_;
+}
+
+void Recordset::AppendRow(std::span<const Value> values, Value row_id) {
+  std::string& out = packed_.AppendRow();
+  for (const auto& v : values) cells::Put(out, v);
+  if (key_hidden_) row_ids_.push_back(std::move(row_id));
+  deleted_.push_back(0);
+  ++live_rows_;
+}
+
+// Forward-only: keeps only the current row; at the end it keeps none.
+void Recordset::FetchNext() {
+  packed_.Clear();
+  deleted_.clear();
+  current_row_ = -1;
+  if (stream_done_ || !stream_ || !stream_->Step()) {
+    stream_done_ = true;
+    return;
+  }
+  std::string& out = packed_.AppendRow();
+  for (int i = 0; i < stream_->ColumnCount(); ++i) stream_->AppendCell(i, out);
+  deleted_.push_back(0);
+  ++live_rows_;
+}
+
+bool Recordset::Eof() const noexcept { return pos_ >= static_cast<int64_t>(RowTotal()); }
+
+void Recordset::MoveFirst() {
+  if (type_ == RecordsetType::ForwardOnly) Raise(err::kNotSupported, kSource);
+  edit_mode_ = EditMode::None;
+  if (live_rows_ == 0) Raise(err::kNoCurrentRecord, kSource);
+  pos_ = 0;
+  while (deleted_[static_cast<size_t>(pos_)]) ++pos_;
+}
+
+void Recordset::MoveLast() {
+  if (type_ == RecordsetType::ForwardOnly) Raise(err::kNotSupported, kSource);
+  edit_mode_ = EditMode::None;
+  if (live_rows_ == 0) Raise(err::kNoCurrentRecord, kSource);
+  pos_ = static_cast<int64_t>(RowTotal()) - 1;
+  while (deleted_[static_cast<size_t>(pos_)]) --pos_;
+}
+
+void Recordset::MoveNext() {
+  if (!open_) Raise(err::kObjectInvalid, kSource);
+  if (Eof()) Raise(err::kNoCurrentRecord, kSource);
+  edit_mode_ = EditMode::None;
+  if (type_ == RecordsetType::ForwardOnly) {
+    FetchNext();
+    pos_ = stream_done_ ? 1 : 0;
+    if (stream_done_) {  // a placeholder row so that Eof() holds
+      deleted_.push_back(1);
+      packed_.AppendRow();
+    }
+    return;
+  }
+  do {
+    ++pos_;
+  } while (pos_ < static_cast<int64_t>(RowTotal()) && deleted_[static_cast<size_t>(pos_)]);
+}
+
+void Recordset::MovePrevious() {
+  if (type_ == RecordsetType::ForwardOnly) Raise(err::kNotSupported, kSource);
+  if (Bof()) Raise(err::kNoCurrentRecord, kSource);
+  edit_mode_ = EditMode::None;
+  do {
+    --pos_;
+  } while (pos_ >= 0 && deleted_[static_cast<size_t>(pos_)]);
+}
+
+Recordset::Bookmark Recordset::GetBookmark() const {
+  return static_cast<Bookmark>(CurrentRow());
+}
+
+void Recordset::SetBookmark(Bookmark b) {
+  if (b < 0 || b >= static_cast<int64_t>(RowTotal()) || type_ == RecordsetType::ForwardOnly) {
+    Raise(err::kInvalidBookmark, kSource);
+  }
+  if (deleted_[static_cast<size_t>(b)]) Raise(err::kRecordDeleted, kSource);
+  edit_mode_ = EditMode::None;
+  pos_ = b;
+}
+
+Recordset::Bookmark Recordset::LastModified() const {
+  if (last_modified_ < 0) Raise(err::kNoCurrentRecord, kSource);
+  return last_modified_;
+}
+
+int Recordset::FieldIndex(std::string_view name) const noexcept {
+  auto it = index_.find(name);
+  return it == index_.end() ? -1 : it->second;
+}
+
+size_t Recordset::CurrentRow() const {
+  if (!open_) Raise(err::kObjectInvalid, kSource);
+  if (Bof() || Eof()) Raise(err::kNoCurrentRecord, kSource);
+  const auto row = static_cast<size_t>(pos_);
+  if (deleted_[row]) Raise(err::kRecordDeleted, kSource);
+  return row;
+}
+
+const Value& Recordset::Field(std::string_view name) const {
+  int i = FieldIndex(name);
+  if (i < 0) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
+  return Field(i);
+}
+
+const Value& Recordset::Field(int i) const {
+  if (i < 0 || i >= FieldCount()) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
+  if (edit_mode_ != EditMode::None) return buffer_[static_cast<size_t>(i)];
+  return CurrentValues()[static_cast<size_t>(i)];
+}
+
+void Recordset::SetField(std::string_view name, Value v) {
+  int i = FieldIndex(name);
+  if (i < 0) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
+  SetField(i, std::move(v));
+}
+
+void Recordset::SetField(int i, Value v) {
+  if (i < 0 || i >= FieldCount()) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
+  if (edit_mode_ == EditMode::None) Raise(err::kUpdateWithoutEdit, kSource);
+  buffer_[static_cast<size_t>(i)] = CoerceTo(columns_[static_cast<size_t>(i)].type, std::move(v));
+}
+
+void Recordset::RequireUpdatable(const char*) const {
+  if (!open_) Raise(err::kObjectInvalid, kSource);
+  if (!updatable_) Raise(err::kReadOnly, kSource);
+}
+
+void Recordset::AddNew() {
+  RequireUpdatable("AddNew");
+  buffer_.assign(columns_.size(), Value::Null());
+  pos_before_add_ = pos_;
+  edit_mode_ = EditMode::Add;
+}
+
+void Recordset::Edit() {
+  RequireUpdatable("Edit");
+  buffer_ = CurrentValues();
+  edit_mode_ = EditMode::InProgress;
+}
+
+void Recordset::CancelUpdate() {
+  if (edit_mode_ == EditMode::None) Raise(err::kUpdateWithoutEdit, kSource);
+  edit_mode_ = EditMode::None;
+  buffer_.clear();
+}
+
+void Recordset::Update() {
+  if (edit_mode_ == EditMode::None) Raise(err::kUpdateWithoutEdit, kSource);
+  if (edit_mode_ == EditMode::Add) WriteInsert();
+  else WriteUpdate();
+  edit_mode_ = EditMode::None;
+  buffer_.clear();
+}
+
+std::string Recordset::KeyWhere() const {
+  if (key_hidden_) return cn_->RowIdMatch();
+  std::string where;
+  for (const auto& k : key_names_) {
+    if (!where.empty()) where += " AND ";
+    where += QuoteIdent(k) + " = ?";
+  }
+  return where;
+}
+
+// The values that find the row in its table: its hidden row identity, or its
+// primary-key columns as last written.
+std::vector<Value> Recordset::KeyOf(size_t row) const {
+  if (key_hidden_) return {row_ids_[row]};
+  std::vector<Value> key;
+  std::vector<Value> values;
+  Unpack(row, values);
+  for (int k : key_cols_) key.push_back(values[static_cast<size_t>(k)]);
+  return key;
+}
+
+void Recordset::WriteInsert() {
+  std::string cols;
+  std::string marks;
+  for (const auto& c : columns_) {
+    if (!cols.empty()) {
+      cols += ", ";
+      marks += ", ";
+    }
+    cols += QuoteIdent(c.name);
+    marks += "?";
+  }
+  std::string sql = "INSERT INTO " + QuoteIdent(table_) + " (" + cols + ") VALUES (" + marks + ")";
+  if (key_hidden_) sql += " RETURNING " + std::string(cn_->RowIdColumn());
+  auto st = cn_->Prepare(sql);
+  st->Bind(buffer_);
+  Value row_id;
+  while (st->Step()) {
+    if (key_hidden_) row_id = st->Get(0);
+  }
+  AppendRow(buffer_, std::move(row_id));
+  last_modified_ = static_cast<int64_t>(RowTotal()) - 1;
+  // The position stays where it was before AddNew (at the end when it was there).
+  pos_ = pos_before_add_ >= last_modified_ ? last_modified_ + 1 : pos_before_add_;
+}
+
+void Recordset::WriteUpdate() {
+  const size_t row = CurrentRow();
+  const std::vector<Value>& old = CurrentValues();
+  std::string sets;
+  std::vector<Value> params;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (buffer_[i].SameAs(old[i])) continue;
+    if (!sets.empty()) sets += ", ";
+    sets += QuoteIdent(columns_[i].name) + " = ?";
+    params.push_back(buffer_[i]);
+  }
+  last_modified_ = pos_;
+  if (sets.empty()) return;  // nothing changed: no statement, as the engine does
+  for (auto& k : KeyOf(row)) params.push_back(std::move(k));
+  std::string sql = "UPDATE " + QuoteIdent(table_) + " SET " + sets + " WHERE " + KeyWhere();
+  if (key_hidden_) sql += " RETURNING " + std::string(cn_->RowIdColumn());
+  auto st = cn_->Prepare(sql);
+  st->Bind(params);
+  bool returned = false;
+  while (st->Step()) {
+    returned = true;
+    if (key_hidden_) row_ids_[row] = st->Get(0);  // PostgreSQL moves a row it updates
+  }
+  if (key_hidden_ ? !returned : st->Changes() == 0) Raise(err::kDataChanged, kSource);
+  Pack(row, buffer_);
+}
+
+void Recordset::Delete() {
+  RequireUpdatable("Delete");
+  const size_t row = CurrentRow();
+  edit_mode_ = EditMode::None;
+  std::string sql = "DELETE FROM " + QuoteIdent(table_) + " WHERE " + KeyWhere();
+  auto st = cn_->Prepare(sql);
+  st->Bind(KeyOf(row));
+  while (st->Step()) {
+  }
+  if (st->Changes() == 0) Raise(err::kDataChanged, kSource);
+  deleted_[row] = 1;
+  --live_rows_;
+}
+
+void Recordset::Requery() {
+  if (!open_) Raise(err::kObjectInvalid, kSource);
+  stream_.reset();
+  Load();
+}
+
+void Recordset::Close() noexcept {
+  stream_.reset();
+  packed_.Clear();
+  row_ids_.clear();
+  deleted_.clear();
+  current_.clear();
+  current_row_ = -1;
+  buffer_.clear();
+  open_ = false;
+  edit_mode_ = EditMode::None;
+}
+
+}  // namespace nimbrel

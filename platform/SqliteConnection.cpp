@@ -1,0 +1,145 @@
+#include "SqliteConnection.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "Error.h"
+#include "SqliteStatement.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+// A SQLSTATE for the engine's result code, so callers can tell a duplicate
+// key from other failures whatever the backend.
+std::string SqlState(int extended_rc) {
+  switch (extended_rc) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE: return "23505";
+    case SQLITE_CONSTRAINT_NOTNULL: return "23502";
+    default: break;
+  }
+  switch (extended_rc & 0xff) {
+    case SQLITE_CONSTRAINT: return "23000";
+    case SQLITE_READONLY: return "25006";
+    case SQLITE_ERROR: return "42000";
+    default: return "HY000";
+  }
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+void RaiseSqlite(sqlite3* db, int rc, const std::string& source) {
+  int extended = db != nullptr ? sqlite3_extended_errcode(db) : rc;
+  std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed),
+              {EngineError{extended, text, SqlState(extended)}});
+}
+
+void SqliteConnection::Closer::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+
+SqliteConnection::SqliteConnection(std::string path, sqlite3* db, bool read_only)
+    : Connection(std::move(path)), db_(db), read_only_(read_only) {}
+
+SqliteConnection::~SqliteConnection() = default;
+
+std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, bool create,
+                                                         bool read_only) {
+  const bool existed = FileExists(path);
+  if (!existed && (!create || read_only)) {
+    throw Error(err::kFileNotFound, "SqliteConnection:Open",
+                "Could not find file '" + path + "'.");
+  }
+  int flags = read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  if (create && !read_only) flags |= SQLITE_OPEN_CREATE;
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::shared_ptr<SqliteConnection> cn(new SqliteConnection(path, raw, read_only));
+  auto discard = [&] {
+    cn.reset();
+    if (!existed) ::unlink(path.c_str());
+  };
+  if (rc != SQLITE_OK) {
+    std::string text = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    discard();
+    throw Error(err::kOdbcCallFailed, "SqliteConnection:Open",
+                Error::StandardText(err::kOdbcCallFailed),
+                {EngineError{rc, text + " (" + path + ")", SqlState(rc)}});
+  }
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(raw, 1);
+  // A file that is not a database opens fine; its first read fails. Read now
+  // so that the caller hears of it at once.
+  rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string text = std::string(sqlite3_errmsg(raw)) + " (" + path + ")";
+    int extended = sqlite3_extended_errcode(raw);
+    discard();
+    throw Error(err::kOdbcCallFailed, "SqliteConnection:Open",
+                Error::StandardText(err::kOdbcCallFailed),
+                {EngineError{extended, text, SqlState(extended)}});
+  }
+  return cn;
+}
+
+bool SqliteConnection::Updatable() const noexcept {
+  return !read_only_ && sqlite3_db_readonly(db_.get(), "main") == 0;
+}
+
+std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view sql) {
+  return std::make_unique<SqliteStatement>(db_.get(), sql);
+}
+
+void SqliteConnection::Run(const char* sql, const char* op) {
+  int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) RaiseSqlite(db_.get(), rc, op);
+}
+
+void SqliteConnection::BeginTrans() { Run("BEGIN", "Connection:BeginTrans"); }
+void SqliteConnection::CommitTrans() { Run("COMMIT", "Connection:CommitTrans"); }
+void SqliteConnection::Rollback() { Run("ROLLBACK", "Connection:Rollback"); }
+bool SqliteConnection::InTransaction() const noexcept { return sqlite3_get_autocommit(db_.get()) == 0; }
+
+bool SqliteConnection::TableExists(std::string_view table) {
+  SqliteStatement st(db_.get(),
+                     "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE");
+  Value name{std::string(table)};
+  st.Bind({&name, 1});
+  return st.Step();
+}
+
+std::vector<std::string> SqliteConnection::TableColumns(std::string_view table) {
+  SqliteStatement st(db_.get(), "SELECT name FROM pragma_table_info(?) ORDER BY cid");
+  Value name{Lower(table)};
+  st.Bind({&name, 1});
+  std::vector<std::string> out;
+  while (st.Step()) out.push_back(Lower(st.Get(0).RawString()));
+  return out;
+}
+
+std::vector<std::string> SqliteConnection::PrimaryKey(std::string_view table) {
+  SqliteStatement st(db_.get(), "SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk");
+  Value name{Lower(table)};
+  st.Bind({&name, 1});
+  std::vector<std::string> out;
+  while (st.Step()) out.push_back(Lower(st.Get(0).RawString()));
+  return out;
+}
+
+}  // namespace nimbrel

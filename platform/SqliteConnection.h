@@ -1,0 +1,55 @@
+#pragma once
+// SqliteConnection: a database file opened through the SQLite C library, the
+// embedded default of the system. It owns the sqlite3 handle (closed with
+// sqlite3_close_v2, so statements still alive finish first).
+//
+// Open() raises nimbrel::Error 3024 when the file is missing and may not be
+// created, and 3146 (engine text attached) when the file is not a database,
+// is locked, or cannot be read. A file it created is removed again when the
+// open fails, so nothing half-written stays behind.
+
+#include <memory>
+#include <string>
+
+#include "Connection.h"
+
+struct sqlite3;
+
+namespace nimbrel {
+
+class SqliteConnection : public Connection {
+ public:
+  static std::shared_ptr<SqliteConnection> Open(const std::string& path, bool create, bool read_only);
+  ~SqliteConnection() override;
+
+  Backend Kind() const noexcept override { return Backend::Sqlite; }
+  bool Updatable() const noexcept override;
+  std::unique_ptr<Statement> Prepare(std::string_view sql) override;
+
+  void BeginTrans() override;
+  void CommitTrans() override;
+  void Rollback() override;
+  bool InTransaction() const noexcept override;
+
+  bool TableExists(std::string_view table) override;
+  std::vector<std::string> TableColumns(std::string_view table) override;
+  std::vector<std::string> PrimaryKey(std::string_view table) override;
+  std::string_view RowIdColumn() const noexcept override { return "rowid"; }
+
+  sqlite3* Handle() const noexcept { return db_.get(); }
+
+ private:
+  struct Closer {
+    void operator()(sqlite3* db) const noexcept;
+  };
+  SqliteConnection(std::string path, sqlite3* db, bool read_only);
+  void Run(const char* sql, const char* op);
+
+  std::unique_ptr<sqlite3, Closer> db_;
+  bool read_only_;
+};
+
+// The error of the engine's last failure on db, as a 3146 Error.
+[[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const std::string& source);
+
+}  // namespace nimbrel

@@ -1,0 +1,231 @@
+#include "SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "BasicRuntime.h"
+#include "Error.h"
+#include "SqliteConnection.h"
+
+namespace nimbrel {
+namespace {
+
+bool Contains(const std::string& hay, const char* needle) { return hay.find(needle) != std::string::npos; }
+
+Value IntegerValue(sqlite3_int64 v, VType declared) {
+  if (declared == VType::Integer && v >= std::numeric_limits<int16_t>::min() &&
+      v <= std::numeric_limits<int16_t>::max()) {
+    return Value(static_cast<int16_t>(v));
+  }
+  if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+    return Value(static_cast<int32_t>(v));
+  }
+  return Value(static_cast<double>(v));
+}
+
+std::string_view Text(sqlite3_stmt* st, int i) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+  return p == nullptr ? std::string_view() : std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, i)));
+}
+
+}  // namespace
+
+VType SqliteDeclaredType(const char* decl) noexcept {
+  if (decl == nullptr || *decl == '\0') return VType::Empty;
+  std::string t(decl);
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (Contains(t, "SMALLINT") || Contains(t, "TINYINT")) return VType::Integer;
+  if (Contains(t, "BOOL") || t == "BIT") return VType::Boolean;
+  if (Contains(t, "INT")) return VType::Long;
+  if (Contains(t, "CHAR") || Contains(t, "TEXT") || Contains(t, "CLOB")) return VType::String;
+  if (Contains(t, "DATE") || Contains(t, "TIME")) return VType::Date;
+  if (Contains(t, "DOUB") || Contains(t, "FLOAT") || Contains(t, "NUMERIC") || Contains(t, "DECIMAL"))
+    return VType::Double;
+  if (Contains(t, "REAL")) return VType::Single;
+  return VType::Empty;
+}
+
+void SqliteStatement::Finalizer::operator()(sqlite3_stmt* s) const noexcept { sqlite3_finalize(s); }
+
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw,
+                              nullptr);
+  if (rc != SQLITE_OK) RaiseSqlite(db, rc, "Connection:Prepare");
+  stmt_.reset(raw);
+  if (raw == nullptr) return;  // an empty statement (only blanks or comments)
+  const int n = sqlite3_column_count(raw);
+  columns_.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    ColumnInfo c;
+    c.name = sqlite3_column_name(raw, i);
+    if (const char* t = sqlite3_column_table_name(raw, i)) {
+      c.base_table = t;
+      std::transform(c.base_table.begin(), c.base_table.end(), c.base_table.begin(),
+                     [](unsigned char ch) { return std::tolower(ch); });
+    }
+    c.type = SqliteDeclaredType(sqlite3_column_decltype(raw, i));
+    columns_.push_back(std::move(c));
+  }
+}
+
+SqliteStatement::~SqliteStatement() = default;
+
+void SqliteStatement::Bind(std::span<const Value> values) {
+  if (!stmt_) return;
+  Reset();
+  sqlite3_stmt* st = stmt_.get();
+  if (static_cast<int>(values.size()) != sqlite3_bind_parameter_count(st)) {
+    throw Error(err::kInvalidCall, "Connection:Bind",
+                "The statement expects " + std::to_string(sqlite3_bind_parameter_count(st)) +
+                    " parameters, " + std::to_string(values.size()) + " given.");
+  }
+  for (int i = 0; i < static_cast<int>(values.size()); ++i) {
+    const Value& v = values[static_cast<size_t>(i)];
+    int rc = SQLITE_OK;
+    switch (v.Type()) {
+      case VType::Empty:
+      case VType::Null: rc = sqlite3_bind_null(st, i + 1); break;
+      case VType::Integer: rc = sqlite3_bind_int(st, i + 1, v.RawInteger()); break;
+      case VType::Long: rc = sqlite3_bind_int(st, i + 1, v.RawLong()); break;
+      case VType::Boolean: rc = sqlite3_bind_int(st, i + 1, v.RawBoolean() ? -1 : 0); break;
+      case VType::Single: rc = sqlite3_bind_double(st, i + 1, v.RawSingle()); break;
+      case VType::Double: rc = sqlite3_bind_double(st, i + 1, v.RawDouble()); break;
+      case VType::Date: {
+        std::string text = basic::IsoDate(v.RawDouble(), true);
+        rc = sqlite3_bind_text(st, i + 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      case VType::String:
+        rc = sqlite3_bind_text(st, i + 1, v.RawString().data(), static_cast<int>(v.RawString().size()),
+                               SQLITE_TRANSIENT);
+        break;
+    }
+    if (rc != SQLITE_OK) RaiseSqlite(db_, rc, "Connection:Bind");
+  }
+}
+
+bool SqliteStatement::Step() {
+  if (!stmt_ || done_) return false;
+  started_ = true;
+  int rc = sqlite3_step(stmt_.get());
+  if (rc == SQLITE_ROW) return true;
+  done_ = true;
+  if (rc == SQLITE_DONE) {
+    changes_ = sqlite3_changes64(db_);
+    return false;
+  }
+  sqlite3_reset(stmt_.get());
+  RaiseSqlite(db_, rc, "Connection:Execute");
+}
+
+void SqliteStatement::Reset() {
+  if (stmt_ && started_) sqlite3_reset(stmt_.get());
+  started_ = false;
+  done_ = false;
+  changes_ = 0;
+}
+
+Value SqliteStatement::Get(int i) {
+  sqlite3_stmt* st = stmt_.get();
+  const int storage = sqlite3_column_type(st, i);
+  if (storage == SQLITE_NULL) return Value::Null();
+  const VType declared = columns_[static_cast<size_t>(i)].type;
+  switch (declared) {
+    case VType::Integer:
+    case VType::Long:
+      if (storage == SQLITE_INTEGER) return IntegerValue(sqlite3_column_int64(st, i), declared);
+      if (storage == SQLITE_FLOAT) return Value(sqlite3_column_double(st, i));
+      return Value(Text(st, i));
+    case VType::Boolean:
+      if (storage == SQLITE_INTEGER) return Value(sqlite3_column_int64(st, i) != 0);
+      return Value(Text(st, i));
+    case VType::Single:
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+        return Value(static_cast<float>(sqlite3_column_double(st, i)));
+      return Value(Text(st, i));
+    case VType::Double:
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Value(sqlite3_column_double(st, i));
+      return Value(Text(st, i));
+    case VType::Date:
+      if (storage == SQLITE_TEXT) {
+        if (auto d = basic::ParseIsoDate(Text(st, i))) return Value::Date(*d);
+        return Value(Text(st, i));
+      }
+      return Value::Date(sqlite3_column_double(st, i));
+    case VType::String:
+      return Value(Text(st, i));
+    default:
+      break;
+  }
+  // Expression columns: as stored.
+  if (storage == SQLITE_INTEGER) return IntegerValue(sqlite3_column_int64(st, i), VType::Long);
+  if (storage == SQLITE_FLOAT) return Value(sqlite3_column_double(st, i));
+  return Value(Text(st, i));
+}
+
+// As Get, but packs the value straight from the engine's row: no Value and
+// no string copy on the way.
+void SqliteStatement::AppendCell(int i, std::string& out) {
+  sqlite3_stmt* st = stmt_.get();
+  const int storage = sqlite3_column_type(st, i);
+  const VType declared = columns_[static_cast<size_t>(i)].type;
+  if (storage == SQLITE_NULL) {
+    cells::PutTag(out, VType::Null);
+    return;
+  }
+  const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+  if (declared == VType::String || storage == SQLITE_TEXT || storage == SQLITE_BLOB || !number ||
+      declared == VType::Date) {
+    if (declared == VType::String || declared != VType::Date || storage != SQLITE_TEXT) {
+      if (declared == VType::Date) {
+        cells::PutNumber(out, VType::Date, sqlite3_column_double(st, i), 0);
+      } else {
+        cells::PutText(out, Text(st, i));
+      }
+      return;
+    }
+    cells::Put(out, Get(i));  // date text: parse it
+    return;
+  }
+  switch (declared) {
+    case VType::Single:
+      cells::PutNumber(out, VType::Single, sqlite3_column_double(st, i), 0);
+      return;
+    case VType::Double:
+      cells::PutNumber(out, VType::Double, sqlite3_column_double(st, i), 0);
+      return;
+    case VType::Boolean:
+      if (storage == SQLITE_INTEGER) {
+        cells::PutNumber(out, VType::Boolean, 0, sqlite3_column_int64(st, i) != 0);
+        return;
+      }
+      break;
+    case VType::Integer:
+    case VType::Long:
+    case VType::Empty:
+      if (storage == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(st, i);
+        if (declared == VType::Integer && v >= INT16_MIN && v <= INT16_MAX) {
+          cells::PutNumber(out, VType::Integer, 0, v);
+        } else if (v >= INT32_MIN && v <= INT32_MAX) {
+          cells::PutNumber(out, VType::Long, 0, v);
+        } else {
+          cells::PutNumber(out, VType::Double, static_cast<double>(v), 0);
+        }
+        return;
+      }
+      cells::PutNumber(out, VType::Double, sqlite3_column_double(st, i), 0);
+      return;
+    default:
+      break;
+  }
+  cells::Put(out, Get(i));
+}
+
+}  // namespace nimbrel

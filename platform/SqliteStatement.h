@@ -1,0 +1,47 @@
+#pragma once
+// SqliteStatement: a prepared statement of a SqliteConnection. Column types
+// come from the declared types of the schema (SMALLINT Integer, INTEGER Long,
+// REAL Single, DOUBLE/FLOAT Double, TIMESTAMP/DATE Date, text types String);
+// expression columns load as they are stored. Dates are stored as text
+// "YYYY-MM-DD HH:MM:SS" so that they sort and compare as dates.
+
+#include <memory>
+#include <vector>
+
+#include "Statement.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace nimbrel {
+
+class SqliteStatement : public Statement {
+ public:
+  SqliteStatement(sqlite3* db, std::string_view sql);
+  ~SqliteStatement() override;
+
+  void Bind(std::span<const Value> values) override;
+  bool Step() override;
+  void Reset() override;
+  int64_t Changes() const override { return changes_; }
+  int ColumnCount() const override { return static_cast<int>(columns_.size()); }
+  const ColumnInfo& Column(int i) const override { return columns_[static_cast<size_t>(i)]; }
+  Value Get(int i) override;
+  void AppendCell(int i, std::string& out) override;
+
+ private:
+  struct Finalizer {
+    void operator()(sqlite3_stmt* s) const noexcept;
+  };
+  sqlite3* db_;
+  std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+  std::vector<ColumnInfo> columns_;
+  int64_t changes_ = 0;
+  bool started_ = false;
+  bool done_ = false;
+};
+
+// The type a declared column type loads as; VType::Empty means "as stored".
+VType SqliteDeclaredType(const char* decltype_text) noexcept;
+
+}  // namespace nimbrel

@@ -1,0 +1,51 @@
+#pragma once
+// Statement: one prepared SQL statement of a backend, with its parameters
+// bound by position ("?" placeholders). Owned by whoever prepared it; the
+// Connection it came from must outlive it. Engine failures raise
+// nimbrel::Error 3146 with the engine's errors attached.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "CellCodec.h"
+#include "Value.h"
+
+namespace nimbrel {
+
+// What a result column is, as far as the engine tells.
+struct ColumnInfo {
+  std::string name;        // the column's name in the result (as the engine spells it)
+  std::string base_table;  // lower case; "" when the engine does not know
+  VType type = VType::String;  // the type its values load as (Null aside)
+};
+
+class Statement {
+ public:
+  virtual ~Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Replaces every parameter; values.size() must match the placeholders.
+  virtual void Bind(std::span<const Value> values) = 0;
+  // Runs (first call) or advances; true while a row is current.
+  virtual bool Step() = 0;
+  // Readies the statement to run again with the same or new bindings.
+  virtual void Reset() = 0;
+  // Rows changed by the last INSERT, UPDATE or DELETE run.
+  virtual int64_t Changes() const = 0;
+
+  virtual int ColumnCount() const = 0;
+  virtual const ColumnInfo& Column(int i) const = 0;
+  // The current row's value of column i, typed by Column(i).type.
+  virtual Value Get(int i) = 0;
+  // Appends the current row's value of column i to a packed row (CellCodec.h);
+  // engines override it to skip building a Value.
+  virtual void AppendCell(int i, std::string& out) { cells::Put(out, Get(i)); }
+
+ protected:
+  Statement() = default;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,444 @@
+#include "OdbcConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Error.h"
+#include "OdbcIni.h"
+#include "TestDatabases.h"
+#include "Transaction.h"
+
+namespace nimbrel {
+namespace {
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A loopback port nothing listens on (bound, then released).
+int ClosedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof addr;
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+// The Error a call raises; fails the test when it raises none.
+template <typename Call>
+Error ErrorOf(Call call) {
+  try {
+    call();
+  } catch (const Error& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no error raised";
+  return Error(0, "", "");
+}
+
+void ExpectOdbcFailure(const Error& e, std::string_view sqlstate, std::string_view text) {
+  EXPECT_EQ(e.Number(), err::kOdbcCallFailed);
+  EXPECT_EQ(e.Description(), "ODBC--call failed.");
+  EXPECT_FALSE(e.Source().empty());
+  ASSERT_FALSE(e.EngineErrors().empty());
+  if (!sqlstate.empty()) {
+    EXPECT_EQ(e.EngineErrors()[0].sqlstate, sqlstate);
+  }
+  EXPECT_NE(e.EngineErrors()[0].description.find(text), std::string::npos)
+      << e.EngineErrors()[0].description;
+}
+
+// ---- without a server ------------------------------------------------------
+
+TEST(OdbcConnectionTest, RefusesDataSourceNamesThatCouldAlterTheConnectionString) {
+  const std::vector<std::string> names = {"", "a;UID=x", "a=b", "{a}", "a}", std::string("a\0b", 3), "a\nb", "a\r"};
+  for (const std::string& dsn : names) {
+    const Error e = ErrorOf([&] { OdbcConnection::Open(dsn, "", "", false); });
+    EXPECT_EQ(e.Number(), err::kInvalidCall) << dsn;
+  }
+}
+
+TEST(OdbcConnectionTest, UnknownDataSourceNamesTheReason) {
+  TempDir dir;
+  ScopedEnv ini("ODBCINI", dir.File("odbc.ini"));
+  const Error e = ErrorOf([] { OdbcConnection::Open("NimbrelNoSuchSource", "", "", false); });
+  ExpectOdbcFailure(e, "IM002", "Data source name not found");
+}
+
+TEST(OdbcIniTest, WritesFindsReadsAndRemovesAUserDataSource) {
+  TempDir dir;
+  ScopedEnv ini("ODBCINI", dir.File("odbc.ini"));
+  const std::string dsn = "NimbrelIniProbe";
+
+  EXPECT_FALSE(OdbcIni::IsDsnPresent(dsn));
+  ASSERT_TRUE(OdbcIni::WriteDsn(dsn, "PostgreSQL Unicode",
+                                {{"Servername", "127.0.0.1"}, {"Port", "5999"}, {"Database", "nimbrel"}}));
+  EXPECT_TRUE(OdbcIni::IsDsnPresent(dsn));
+  EXPECT_TRUE(OdbcIni::IsDsnPresent("nimbrelinIPROBE"));
+  EXPECT_FALSE(OdbcIni::IsDsnPresent("NimbrelIni"));
+  EXPECT_EQ(OdbcIni::GetAttribute(dsn, "Driver"), "PostgreSQL Unicode");
+  EXPECT_EQ(OdbcIni::GetAttribute(dsn, "Port"), "5999");
+  EXPECT_EQ(OdbcIni::GetAttribute(dsn, "Missing"), "");
+
+  // Writing again replaces the data source rather than merging into it.
+  ASSERT_TRUE(OdbcIni::WriteDsn(dsn, "PostgreSQL Unicode", {{"Servername", "localhost"}}));
+  EXPECT_EQ(OdbcIni::GetAttribute(dsn, "Servername"), "localhost");
+  EXPECT_EQ(OdbcIni::GetAttribute(dsn, "Port"), "");
+
+  EXPECT_TRUE(OdbcIni::RemoveDsn(dsn));
+  EXPECT_FALSE(OdbcIni::IsDsnPresent(dsn));
+  EXPECT_EQ(OdbcIni::GetAttribute(dsn, "Servername"), "");
+}
+
+TEST(OdbcIniTest, RefusesEntriesThatWouldBreakTheFile) {
+  TempDir dir;
+  ScopedEnv ini("ODBCINI", dir.File("odbc.ini"));
+  struct Case {
+    std::string dsn;
+    std::string key;
+    std::string value;
+  };
+  const std::vector<Case> cases = {
+      {"Probe\n[Other]", "Port", "1"},
+      {"Probe]", "Port", "1"},
+      {"Probe", "Port\nDriver", "1"},
+      {"Probe", "Port=Driver", "1"},
+      {"Probe", "Port", "1\nDriver=/tmp/evil.so"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(OdbcIni::WriteDsn(c.dsn, "PostgreSQL Unicode", {{c.key, c.value}})) << c.dsn << c.key << c.value;
+    EXPECT_FALSE(OdbcIni::IsDsnPresent("Probe"));
+    EXPECT_FALSE(OdbcIni::IsDsnPresent("Other"));
+  }
+}
+
+// ---- on the test server ------------------------------------------------------
+
+class OdbcConnectionPostgresTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
+    cn_ = OpenFreshDatabase(TestBackend::Postgres, dir_);
+  }
+
+  std::shared_ptr<OdbcConnection> Second() { return OdbcConnection::Open(PostgresDsn(), "", "", false); }
+
+  // All rows of a query, each column read through Get().
+  static std::vector<std::vector<Value>> Rows(Connection& cn, std::string_view sql,
+                                              std::initializer_list<Value> params = {}) {
+    auto st = cn.Prepare(sql);
+    st->Bind(std::span<const Value>(params.begin(), params.size()));
+    std::vector<std::vector<Value>> rows;
+    while (st->Step()) {
+      auto& row = rows.emplace_back();
+      for (int i = 0; i < st->ColumnCount(); ++i) row.push_back(st->Get(i));
+    }
+    return rows;
+  }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+};
+
+TEST_F(OdbcConnectionPostgresTest, OpensTheDataSourceByName) {
+  EXPECT_EQ(cn_->Kind(), Backend::Odbc);
+  EXPECT_EQ(cn_->Name(), PostgresDsn());
+  EXPECT_TRUE(cn_->Updatable());
+  EXPECT_TRUE(cn_->SqlDialect().server);
+  EXPECT_EQ(cn_->RowIdColumn(), "ctid");
+  EXPECT_EQ(std::static_pointer_cast<OdbcConnection>(cn_)->DbmsName(), "PostgreSQL");
+  EXPECT_EQ(cn_->Scalar("SELECT current_database()").RawString(), "nimbrel");
+}
+
+TEST_F(OdbcConnectionPostgresTest, TextRoundTripsThroughBoundParameters) {
+  cn_->Execute("CREATE TABLE note (id INTEGER PRIMARY KEY, body TEXT, tag VARCHAR(20))");
+  const std::vector<std::string> texts = {
+      "O'Brien",
+      "'; DROP TABLE note; --",
+      "",
+      "tab\tand\r\nline ends",
+      "déjà vu, Ωmega, €, 𝄞",
+      std::string(5000, 'x') + "é" + std::string(3000, 'y'),
+  };
+  int32_t id = 0;
+  for (const std::string& text : texts) {
+    ++id;
+    EXPECT_EQ(cn_->Execute("INSERT INTO note (id, body, tag) VALUES (?, ?, ?)",
+                           {Value(id), Value(text), Value(text.substr(0, 5))}),
+              1);
+    const Value back = cn_->Scalar("SELECT body FROM note WHERE id = ?", {Value(id)});
+    ASSERT_EQ(back.Type(), VType::String) << text;
+    EXPECT_EQ(back.RawString(), text);
+    EXPECT_EQ(cn_->Scalar("SELECT id FROM note WHERE body = ?", {Value(text)}).RawLong(), id);
+  }
+  EXPECT_TRUE(cn_->TableExists("note"));
+}
+
+TEST_F(OdbcConnectionPostgresTest, EveryValueTypeRoundTrips) {
+  cn_->Execute(
+      "CREATE TABLE typed (id INTEGER PRIMARY KEY, i SMALLINT, l INTEGER, s REAL, d DOUBLE PRECISION, "
+      "t CITEXT, dt TIMESTAMP)");
+  struct Case {
+    const char* what;
+    Value i, l, s, d, t, dt;
+  };
+  const std::vector<Case> cases = {
+      {"typical", Value(int16_t{-32768}), Value(int32_t{2147483647}), Value(1.5f), Value(-1.0e300),
+       Value("Mixed Case"), Value::Date(45292.75)},  // 2024-01-01 18:00
+      {"zeros", Value(int16_t{0}), Value(int32_t{0}), Value(0.0f), Value(0.0), Value(""), Value::Date(0.0)},
+      {"before the zero date", Value(int16_t{32767}), Value(int32_t{-2147483647 - 1}), Value(-3.25e-20f),
+       Value(1.0 / 3.0), Value("x"), Value::Date(-1.25)},  // 1899-12-29 06:00
+      {"nulls", Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null()},
+  };
+  int32_t id = 0;
+  for (const Case& c : cases) {
+    ++id;
+    cn_->Execute("INSERT INTO typed (id, i, l, s, d, t, dt) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 {Value(id), c.i, c.l, c.s, c.d, c.t, c.dt});
+    const auto rows = Rows(*cn_, "SELECT i, l, s, d, t, dt FROM typed WHERE id = ?", {Value(id)});
+    ASSERT_EQ(rows.size(), 1u) << c.what;
+    const std::vector<Value> expected = {c.i, c.l, c.s, c.d, c.t, c.dt};
+    for (size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_TRUE(rows[0][k].SameAs(expected[k])) << c.what << " column " << k << ": " << rows[0][k].Debug()
+                                                 << " != " << expected[k].Debug();
+    }
+  }
+  // Empty binds as Null; Boolean binds as the classic -1/0 Integer.
+  cn_->Execute("INSERT INTO typed (id, t, i) VALUES (?, ?, ?)", {Value(99), Value(), Value(true)});
+  EXPECT_TRUE(cn_->Scalar("SELECT t FROM typed WHERE id = 99").IsNull());
+  EXPECT_TRUE(cn_->Scalar("SELECT i FROM typed WHERE id = 99").SameAs(Value(int16_t{-1})));
+}
+
+TEST_F(OdbcConnectionPostgresTest, ColumnsDescribeTheirNamesTablesAndTypes) {
+  cn_->Execute(
+      "CREATE TABLE \"Shape\" (id INTEGER PRIMARY KEY, n SMALLINT, big BIGINT, r REAL, f DOUBLE PRECISION, "
+      "num NUMERIC(10,2), flag BOOLEAN, name CITEXT, label VARCHAR(8), body TEXT, day DATE, at TIMESTAMP)");
+  cn_->Execute(
+      "INSERT INTO \"Shape\" VALUES (1, 2, 5000000000, 1.5, 2.5, 12.25, TRUE, 'n', 'l', 'b', '2024-02-29', "
+      "'2024-02-29 12:00:00')");
+  auto st = cn_->Prepare(
+      "SELECT id, n, big, r, f, num, flag, name, label, body, day, at, count(*) OVER () AS total FROM \"Shape\"");
+  st->Bind({});
+  ASSERT_TRUE(st->Step());
+  struct Expect {
+    const char* name;
+    VType type;
+    Value value;
+  };
+  const std::vector<Expect> expected = {
+      {"id", VType::Long, Value(int32_t{1})},
+      {"n", VType::Integer, Value(int16_t{2})},
+      {"big", VType::Long, Value(5000000000.0)},  // past 32 bits: Double
+      {"r", VType::Single, Value(1.5f)},
+      {"f", VType::Double, Value(2.5)},
+      {"num", VType::Double, Value(12.25)},
+      {"flag", VType::Boolean, Value(true)},
+      {"name", VType::String, Value("n")},
+      {"label", VType::String, Value("l")},
+      {"body", VType::String, Value("b")},
+      {"day", VType::Date, Value::Date(45351.0)},
+      {"at", VType::Date, Value::Date(45351.5)},
+      {"total", VType::Long, Value(int32_t{1})},  // BIGINT within 32 bits: Long
+  };
+  ASSERT_EQ(st->ColumnCount(), static_cast<int>(expected.size()));
+  for (int k = 0; k < st->ColumnCount(); ++k) {
+    const Expect& e = expected[static_cast<size_t>(k)];
+    EXPECT_EQ(st->Column(k).name, e.name);
+    EXPECT_EQ(st->Column(k).type, e.type) << e.name;
+    EXPECT_EQ(st->Column(k).base_table, k + 1 < st->ColumnCount() ? "shape" : "") << e.name;
+  }
+  // Read out of order: later columns first, then earlier ones again.
+  for (int k = st->ColumnCount() - 1; k >= 0; --k) {
+    const Expect& e = expected[static_cast<size_t>(k)];
+    EXPECT_TRUE(st->Get(k).SameAs(e.value)) << e.name << ": " << st->Get(k).Debug();
+  }
+  EXPECT_TRUE(st->Get(0).SameAs(Value(int32_t{1})));
+  EXPECT_FALSE(st->Step());
+}
+
+TEST_F(OdbcConnectionPostgresTest, PreparedStatementRunsAgainWithNewBindings) {
+  cn_->Execute("CREATE TABLE seq (n INTEGER)");
+  auto insert = cn_->Prepare("INSERT INTO seq (n) VALUES (?)");
+  for (int32_t n = 1; n <= 5; ++n) {
+    const Value v(n);
+    insert->Bind(std::span<const Value>(&v, 1));
+    EXPECT_FALSE(insert->Step());
+    EXPECT_EQ(insert->Changes(), 1);
+  }
+  EXPECT_EQ(cn_->Execute("UPDATE seq SET n = n + 10 WHERE n > ?", {Value(int32_t{2})}), 3);
+  EXPECT_EQ(cn_->Execute("DELETE FROM seq WHERE n = ?", {Value(int32_t{999})}), 0);
+
+  auto select = cn_->Prepare("SELECT n FROM seq ORDER BY n");
+  select->Bind({});
+  ASSERT_TRUE(select->Step());
+  EXPECT_EQ(select->Get(0).RawLong(), 1);
+  select->Reset();
+  int rows = 0;
+  while (select->Step()) ++rows;
+  EXPECT_EQ(rows, 5);
+  EXPECT_FALSE(select->Step());
+
+  const Error e = ErrorOf([&] { insert->Bind({}); });
+  ExpectOdbcFailure(e, "07002", "parameters");
+}
+
+TEST_F(OdbcConnectionPostgresTest, CitextComparesIgnoringCase) {
+  cn_->Execute("CREATE TABLE word (w CITEXT PRIMARY KEY)");
+  cn_->Execute("INSERT INTO word (w) VALUES (?), (?), (?)", {Value("Alpha"), Value("beta"), Value("GAMMA")});
+  EXPECT_EQ(cn_->Scalar("SELECT w FROM word WHERE w = ?", {Value("ALPHA")}).RawString(), "Alpha");
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM word WHERE w IN (?, ?)", {Value("BETA"), Value("gamma")}).RawLong(), 2);
+  const auto ordered = Rows(*cn_, "SELECT w FROM word ORDER BY w");
+  ASSERT_EQ(ordered.size(), 3u);
+  EXPECT_EQ(ordered[1][0].RawString(), "beta");
+  const Error e = ErrorOf([&] { cn_->Execute("INSERT INTO word (w) VALUES (?)", {Value("alpha")}); });
+  EXPECT_TRUE(e.IsConstraintViolation());
+}
+
+TEST_F(OdbcConnectionPostgresTest, EngineFailuresCarryTheServersErrors) {
+  cn_->Execute("CREATE TABLE keyed (id INTEGER PRIMARY KEY, v TEXT NOT NULL)");
+  cn_->Execute("INSERT INTO keyed (id, v) VALUES (1, 'a')");
+
+  const Error duplicate = ErrorOf([&] { cn_->Execute("INSERT INTO keyed (id, v) VALUES (?, 'b')", {Value(1)}); });
+  ExpectOdbcFailure(duplicate, "23505", "duplicate key");
+  EXPECT_TRUE(duplicate.IsConstraintViolation());
+  EXPECT_NE(duplicate.EngineErrors()[0].number, 0);
+
+  const Error not_null = ErrorOf([&] { cn_->Execute("INSERT INTO keyed (id, v) VALUES (2, ?)", {Value::Null()}); });
+  ExpectOdbcFailure(not_null, "23502", "null value");
+  EXPECT_TRUE(not_null.IsConstraintViolation());
+
+  const Error missing = ErrorOf([&] { cn_->Scalar("SELECT nosuch FROM keyed"); });
+  ExpectOdbcFailure(missing, "42703", "column \"nosuch\" does not exist");
+  EXPECT_FALSE(missing.IsConstraintViolation());
+
+  // The connection is still usable after failures.
+  EXPECT_EQ(cn_->Scalar("SELECT v FROM keyed WHERE id = 1").RawString(), "a");
+}
+
+TEST_F(OdbcConnectionPostgresTest, TransactionsShowToOthersOnlyWhenCommitted) {
+  cn_->Execute("CREATE TABLE ledger (id INTEGER PRIMARY KEY)");
+  auto other = Second();
+  const auto count = [&] { return other->Scalar("SELECT count(*) FROM ledger").RawLong(); };
+
+  cn_->BeginTrans();
+  EXPECT_TRUE(cn_->InTransaction());
+  ExpectOdbcFailure(ErrorOf([&] { cn_->BeginTrans(); }), "25000", "already open");
+  cn_->Execute("INSERT INTO ledger (id) VALUES (1)");
+  EXPECT_EQ(count(), 0);
+  cn_->Rollback();
+  EXPECT_FALSE(cn_->InTransaction());
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger").RawLong(), 0);
+
+  cn_->BeginTrans();
+  cn_->Execute("INSERT INTO ledger (id) VALUES (1)");
+  // A failed statement undoes only itself, not the transaction's earlier work.
+  EXPECT_TRUE(ErrorOf([&] { cn_->Execute("INSERT INTO ledger (id) VALUES (1)"); }).IsConstraintViolation());
+  cn_->Execute("INSERT INTO ledger (id) VALUES (2)");
+  EXPECT_EQ(count(), 0);
+  cn_->CommitTrans();
+  EXPECT_EQ(count(), 2);
+
+  // Back in autocommit: a plain statement shows at once.
+  cn_->Execute("INSERT INTO ledger (id) VALUES (3)");
+  EXPECT_EQ(count(), 3);
+  ExpectOdbcFailure(ErrorOf([&] { cn_->CommitTrans(); }), "25000", "No transaction");
+
+  {
+    Transaction guard(*cn_);
+    cn_->Execute("INSERT INTO ledger (id) VALUES (4)");
+  }
+  EXPECT_FALSE(cn_->InTransaction());
+  EXPECT_EQ(count(), 3);
+}
+
+TEST_F(OdbcConnectionPostgresTest, ReadOnlyConnectionRefusesWrites) {
+  cn_->Execute("CREATE TABLE fixed (id INTEGER)");
+  auto reader = OdbcConnection::Open(PostgresDsn(), "", "", /*read_only=*/true);
+  EXPECT_FALSE(reader->Updatable());
+  EXPECT_EQ(reader->Scalar("SELECT count(*) FROM fixed").RawLong(), 0);
+  ExpectOdbcFailure(ErrorOf([&] { reader->Execute("INSERT INTO fixed (id) VALUES (1)"); }), "25006", "read-only");
+}
+
+TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
+  cn_->Execute("CREATE TABLE a_b (\"Zeta\" INTEGER, alpha TEXT, mid SMALLINT, PRIMARY KEY (mid, \"Zeta\"))");
+  // Matches "a_b" if '_' were taken as a wildcard.
+  cn_->Execute("CREATE TABLE axb (other INTEGER PRIMARY KEY)");
+  cn_->Execute("CREATE TABLE plain (x INTEGER)");
+  EXPECT_TRUE(cn_->TableExists("a_b"));
+  EXPECT_TRUE(cn_->TableExists("A_B"));
+  EXPECT_FALSE(cn_->TableExists("a%"));
+  EXPECT_FALSE(cn_->TableExists("nosuch"));
+  EXPECT_EQ(cn_->TableColumns("a_b"), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+  EXPECT_EQ(cn_->TableColumns("nosuch"), std::vector<std::string>{});
+  EXPECT_EQ(cn_->PrimaryKey("a_b"), (std::vector<std::string>{"mid", "zeta"}));
+  EXPECT_EQ(cn_->PrimaryKey("plain"), std::vector<std::string>{});
+}
+
+TEST_F(OdbcConnectionPostgresTest, DeadServerNamesTheReason) {
+  // A second data source, in a private copy of the user's file, on a port
+  // where nothing listens.
+  TempDir ini_dir;
+  ScopedEnv ini("ODBCINI", ini_dir.File("odbc.ini"));
+  ASSERT_TRUE(OdbcIni::WriteDsn("NimbrelDeadServer", "PostgreSQL Unicode",
+                                {{"Servername", "127.0.0.1"},
+                                 {"Port", std::to_string(ClosedPort())},
+                                 {"Database", "nimbrel"},
+                                 {"Username", "postgres"}}));
+  const Error e = ErrorOf([] { OdbcConnection::Open("NimbrelDeadServer", "", "", false); });
+  ExpectOdbcFailure(e, "", "onnect");
+  EXPECT_NE(e.EngineErrors()[0].description.find("refused"), std::string::npos) << e.EngineErrors()[0].description;
+}
+
+TEST_F(OdbcConnectionPostgresTest, UserAndPasswordReachTheServer) {
+  // The test server asks this role, and only it, for its password.
+  cn_->Execute("DROP ROLE IF EXISTS nimbrel_secret");
+  cn_->Execute("CREATE ROLE nimbrel_secret LOGIN PASSWORD 'semi;colon=equals{brace'");
+  auto as_secret = OdbcConnection::Open(PostgresDsn(), "nimbrel_secret", "semi;colon=equals{brace", false);
+  EXPECT_EQ(as_secret->Scalar("SELECT current_user").RawString(), "nimbrel_secret");
+  as_secret.reset();
+
+  ExpectOdbcFailure(ErrorOf([] { OdbcConnection::Open(PostgresDsn(), "nimbrel_secret", "wrong", false); }), "",
+                    "password authentication failed");
+  ExpectOdbcFailure(ErrorOf([] { OdbcConnection::Open(PostgresDsn(), "nimbrel_nobody", "", false); }), "",
+                    "\"nimbrel_nobody\" does not exist");
+  for (const auto& [user, password] : std::vector<std::pair<std::string, std::string>>{
+           {"a;PWD=x", ""}, {"{a}", ""}, {"a=b", ""}, {"postgres", "x}"}, {"postgres", "x\ny"}}) {
+    EXPECT_EQ(ErrorOf([&] { OdbcConnection::Open(PostgresDsn(), user, password, false); }).Number(),
+              err::kInvalidCall)
+        << user << " " << password;
+  }
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,64 @@
+#include "TestDatabases.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "OdbcConnection.h"
+#include "SqliteConnection.h"
+
+namespace nimbrel {
+
+std::string BackendName(TestBackend backend) {
+  return backend == TestBackend::Postgres ? "Postgres" : "Sqlite";
+}
+
+std::string PostgresDsn() {
+  const char* dsn = std::getenv("NIMBREL_TEST_PG_DSN");
+  return dsn == nullptr ? std::string() : std::string(dsn);
+}
+
+bool PostgresAvailable() { return !PostgresDsn().empty(); }
+
+bool BackendAvailable(TestBackend backend) {
+  return backend == TestBackend::Sqlite || PostgresAvailable();
+}
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = (base != nullptr && *base != '\0' ? std::string(base) : std::string("/tmp")) +
+                        "/nimbrel-test-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+  }
+  path_ = buffer.data();
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;  // a destructor never throws; leftovers are harmless
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+std::shared_ptr<Connection> OpenFreshDatabase(TestBackend backend, TempDir& dir) {
+  if (backend == TestBackend::Sqlite) {
+    static int serial = 0;
+    return SqliteConnection::Open(dir.File("test" + std::to_string(++serial) + ".db3"), /*create=*/true,
+                                  /*read_only=*/false);
+  }
+  const std::string dsn = PostgresDsn();
+  if (dsn.empty()) throw std::runtime_error("NIMBREL_TEST_PG_DSN is not set");
+  std::shared_ptr<Connection> cn = OdbcConnection::Open(dsn, "", "", /*read_only=*/false);
+  cn->Execute("DROP SCHEMA IF EXISTS public CASCADE");
+  cn->Execute("CREATE SCHEMA public");
+  cn->Execute("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public");
+  return cn;
+}
+
+}  // namespace nimbrel
