@@ -6,7 +6,10 @@ namespace nimbrel {
 
 Error::Error(int32_t number, std::string source, std::string description,
              std::vector<EngineError> engine_errors)
-    : std::runtime_error(fmt::format("{} ({}): {}", description, number, source)),
+    : std::runtime_error(engine_errors.empty()
+                             ? fmt::format("{} ({}): {}", description, number, source)
+                             : fmt::format("{} ({}): {}: {}", description, number, source,
+                                           engine_errors.front().description)),
       number_(number),
       source_(std::move(source)),
       description_(std::move(description)),

@@ -140,8 +140,12 @@ bool ReplaceFile(const std::string& path, const std::string& content) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path target = fs::path(path);
-  if (fs::is_symlink(target, ec)) target = fs::weakly_canonical(target, ec);
-  if (ec) return false;
+  // Through a link, the file it points at is the one replaced.
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    target = fs::weakly_canonical(target, ec);
+    if (ec) return false;
+  }
+  ec.clear();
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   if (!fs::exists(folder, ec)) {
     fs::create_directories(folder, ec);

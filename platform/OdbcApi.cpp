@@ -1,6 +1,6 @@
 #include "OdbcApi.h"
 
-#include <fmt/format.h>
+#include <algorithm>
 
 namespace nimbrel::odbc {
 
@@ -150,6 +150,12 @@ std::vector<SQLWCHAR> Wide(std::string_view utf8) {
 
 std::string Narrow(const SQLWCHAR* text, size_t length) {
   std::string out;
+  NarrowInto(text, length, out);
+  return out;
+}
+
+void NarrowInto(const SQLWCHAR* text, size_t length, std::string& out) {
+  out.clear();
   out.reserve(length);
   for (size_t i = 0; i < length; ++i) {
     char32_t unit = text[i];
@@ -162,7 +168,6 @@ std::string Narrow(const SQLWCHAR* text, size_t length) {
     }
     AppendUtf8(out, unit);
   }
-  return out;
 }
 
 std::string Lower(std::string_view text) {
@@ -173,8 +178,8 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> ReadText(SQLHSTMT stmt, SQLUSMALLINT column,
-                                    std::vector<SQLWCHAR>& buffer, const std::string& source) {
+bool ReadText(SQLHSTMT stmt, SQLUSMALLINT column, std::vector<SQLWCHAR>& buffer, std::string& out,
+              const std::string& source) {
   constexpr size_t kUnit = sizeof(SQLWCHAR);
   if (buffer.size() < 256) buffer.resize(256);
   size_t filled = 0;
@@ -185,7 +190,7 @@ std::optional<std::string> ReadText(SQLHSTMT stmt, SQLUSMALLINT column,
                                     static_cast<SQLLEN>(room * kUnit), &indicator);
     if (rc == SQL_NO_DATA) break;  // the previous piece was the last
     Check(rc, SQL_HANDLE_STMT, stmt, source);
-    if (indicator == SQL_NULL_DATA) return std::nullopt;
+    if (indicator == SQL_NULL_DATA) return false;
     const size_t usable = room - 1;
     if (indicator != SQL_NO_TOTAL && static_cast<size_t>(indicator) / kUnit <= usable) {
       filled += static_cast<size_t>(indicator) / kUnit;
@@ -198,7 +203,8 @@ std::optional<std::string> ReadText(SQLHSTMT stmt, SQLUSMALLINT column,
                                                   : static_cast<size_t>(indicator) / kUnit - usable;
     buffer.resize(filled + left + 1);
   }
-  return Narrow(buffer.data(), filled);
+  NarrowInto(buffer.data(), filled, out);
+  return true;
 }
 
 }  // namespace nimbrel::odbc

@@ -11,7 +11,6 @@
 #include <sqlucode.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +49,15 @@ inline void Check(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle, const
 std::vector<SQLWCHAR> Wide(std::string_view utf8);
 // UTF-8 of `length` UTF-16 units; unpaired surrogates become U+FFFD.
 std::string Narrow(const SQLWCHAR* text, size_t length);
+// The same into out (replacing its content, keeping its storage).
+void NarrowInto(const SQLWCHAR* text, size_t length, std::string& out);
 // ASCII lower case (identifiers of the catalog).
 std::string Lower(std::string_view text);
 
-// Column `column` of the current row of stmt as text, read in pieces into
-// `buffer` (kept by the caller so that rows reuse it); nullopt for SQL NULL.
-std::optional<std::string> ReadText(SQLHSTMT stmt, SQLUSMALLINT column,
-                                    std::vector<SQLWCHAR>& buffer, const std::string& source);
+// Column `column` of the current row of stmt as UTF-8 text in out; false
+// (out untouched) for SQL NULL. Reads in pieces through `buffer`, which the
+// caller keeps so that rows reuse it.
+bool ReadText(SQLHSTMT stmt, SQLUSMALLINT column, std::vector<SQLWCHAR>& buffer, std::string& out,
+              const std::string& source);
 
 }  // namespace nimbrel::odbc

@@ -1,6 +1,7 @@
 #include "OdbcConnection.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "OdbcApi.h"
@@ -47,7 +48,7 @@ std::vector<std::vector<std::string>> CatalogRows(SQLHDBC dbc, Call call,
     odbc::Check(rc, SQL_HANDLE_STMT, stmt.get(), kCatalog);
     std::vector<std::string>& row = rows.emplace_back();
     for (SQLUSMALLINT c : columns) {
-      row.push_back(odbc::ReadText(stmt.get(), c, buffer, kCatalog).value_or(std::string()));
+      odbc::ReadText(stmt.get(), c, buffer, row.emplace_back(), kCatalog);
     }
   }
   return rows;

@@ -5,8 +5,9 @@
 // prepares borrow the handle and must not outlive it.
 //
 // Open() connects without prompting to "DSN=<dsn>;" (plus UID and PWD when
-// given). A name holding ';', '=', '{', '}', a NUL or a line break raises 5;
-// any connection failure (no such data source, missing driver, server down,
+// given). A data-source or user name holding ';', '=', '{', '}', a NUL or a
+// line break, or a password holding '}', a NUL or a line break, raises 5
+// (they would change the connection string); any connection failure (no such data source, missing driver, server down,
 // refused login) raises 3146 carrying the driver manager's or the driver's
 // own text. Read-only connections are refused writes by the server where it
 // can enforce that (PostgreSQL), and Updatable() is false for them and for

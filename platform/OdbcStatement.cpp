@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "CellCodec.h"
+
 namespace nimbrel {
 
 namespace {
@@ -280,18 +282,22 @@ void OdbcStatement::Describe() const {
   described_ = true;
 }
 
-Value OdbcStatement::Get(int i) {
+const Value& OdbcStatement::Cached(int i) {
   if (!on_row_) Raise(err::kNoCurrentRecord, kGet);
   if (!described_) Describe();
   if (i < 0 || static_cast<size_t>(i) >= columns_.size()) Raise(err::kSubscript, kGet);
   const auto index = static_cast<size_t>(i);
   for (; next_unread_ <= index; ++next_unread_) {
-    row_[next_unread_] = ReadColumn(static_cast<int>(next_unread_));
+    ReadColumn(static_cast<int>(next_unread_), row_[next_unread_]);
   }
   return row_[index];
 }
 
-Value OdbcStatement::ReadColumn(int i) {
+Value OdbcStatement::Get(int i) { return Cached(i); }
+
+void OdbcStatement::AppendCell(int i, std::string& out) { cells::Put(out, Cached(i)); }
+
+void OdbcStatement::ReadColumn(int i, Value& into) {
   SQLHSTMT stmt = stmt_.get();
   const auto column = static_cast<SQLUSMALLINT>(i + 1);
   SQLLEN indicator = 0;
@@ -302,47 +308,61 @@ Value OdbcStatement::ReadColumn(int i) {
   switch (fetch_[static_cast<size_t>(i)]) {
     case Fetch::Short: {
       SQLSMALLINT v = 0;
-      return get(SQL_C_SSHORT, &v, sizeof v) ? Value(static_cast<int16_t>(v)) : Value::Null();
+      into = get(SQL_C_SSHORT, &v, sizeof v) ? Value(static_cast<int16_t>(v)) : Value::Null();
+      return;
     }
     case Fetch::Long: {
       SQLINTEGER v = 0;
-      return get(SQL_C_SLONG, &v, sizeof v) ? Value(static_cast<int32_t>(v)) : Value::Null();
+      into = get(SQL_C_SLONG, &v, sizeof v) ? Value(static_cast<int32_t>(v)) : Value::Null();
+      return;
     }
     case Fetch::BigInt: {
       SQLBIGINT v = 0;
-      if (!get(SQL_C_SBIGINT, &v, sizeof v)) return Value::Null();
-      if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-        return Value(static_cast<int32_t>(v));
+      if (!get(SQL_C_SBIGINT, &v, sizeof v)) {
+        into = Value::Null();
+      } else if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+        into = Value(static_cast<int32_t>(v));
+      } else {
+        into = Value(static_cast<double>(v));
       }
-      return Value(static_cast<double>(v));
+      return;
     }
     case Fetch::Float: {
       SQLREAL v = 0;
-      return get(SQL_C_FLOAT, &v, sizeof v) ? Value(static_cast<float>(v)) : Value::Null();
+      into = get(SQL_C_FLOAT, &v, sizeof v) ? Value(static_cast<float>(v)) : Value::Null();
+      return;
     }
     case Fetch::Double: {
       SQLDOUBLE v = 0;
-      return get(SQL_C_DOUBLE, &v, sizeof v) ? Value(static_cast<double>(v)) : Value::Null();
+      into = get(SQL_C_DOUBLE, &v, sizeof v) ? Value(static_cast<double>(v)) : Value::Null();
+      return;
     }
     case Fetch::Bit: {
       unsigned char v = 0;
-      return get(SQL_C_BIT, &v, sizeof v) ? Value(v != 0) : Value::Null();
+      into = get(SQL_C_BIT, &v, sizeof v) ? Value(v != 0) : Value::Null();
+      return;
     }
     case Fetch::Timestamp: {
       SQL_TIMESTAMP_STRUCT v{};
-      return get(SQL_C_TYPE_TIMESTAMP, &v, sizeof v) ? Value::Date(SerialOfTimestamp(v)) : Value::Null();
+      into = get(SQL_C_TYPE_TIMESTAMP, &v, sizeof v) ? Value::Date(SerialOfTimestamp(v)) : Value::Null();
+      return;
     }
     case Fetch::Time: {
       SQL_TIME_STRUCT v{};
-      if (!get(SQL_C_TYPE_TIME, &v, sizeof v)) return Value::Null();
-      return Value::Date((v.hour * 3600.0 + v.minute * 60.0 + v.second) / 86400.0);
+      into = get(SQL_C_TYPE_TIME, &v, sizeof v)
+                 ? Value::Date((v.hour * 3600.0 + v.minute * 60.0 + v.second) / 86400.0)
+                 : Value::Null();
+      return;
     }
     case Fetch::Text: {
-      std::optional<std::string> text = odbc::ReadText(stmt, column, text_buffer_, kGet);
-      return text ? Value(std::move(*text)) : Value::Null();
+      if (odbc::ReadText(stmt, column, text_buffer_, text_utf8_, kGet)) {
+        into.AssignString(text_utf8_);
+      } else {
+        into = Value::Null();
+      }
+      return;
     }
   }
-  return Value::Null();
 }
 
 }  // namespace nimbrel

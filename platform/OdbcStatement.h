@@ -38,6 +38,8 @@ class OdbcStatement : public Statement {
   int ColumnCount() const override;
   const ColumnInfo& Column(int i) const override;
   Value Get(int i) override;
+  // Packs from the row's cached value: no copy of the text on the way.
+  void AppendCell(int i, std::string& out) override;
 
  private:
   // How a column is read with SQLGetData.
@@ -58,7 +60,9 @@ class OdbcStatement : public Statement {
 
   void Describe() const;
   void CloseCursor() noexcept;
-  Value ReadColumn(int i);
+  // The current row's column i, read (with the columns before it) on first use.
+  const Value& Cached(int i);
+  void ReadColumn(int i, Value& into);
 
   odbc::StatementHandle stmt_;
   std::vector<Parameter> params_;
@@ -68,11 +72,13 @@ class OdbcStatement : public Statement {
   mutable std::vector<ColumnInfo> columns_;
   mutable std::vector<Fetch> fetch_;
   // The current row's values read so far: columns [0, next_unread_) are in
-  // row_; drivers may require ascending order, so reads go in order.
+  // row_; drivers may require ascending order, so reads go in order. The
+  // slots and the text buffers are reused from row to row.
   std::vector<Value> row_;
   size_t next_unread_ = 0;
   bool on_row_ = false;
   std::vector<SQLWCHAR> text_buffer_;
+  std::string text_utf8_;
   int64_t changes_ = 0;
   bool started_ = false;
   bool done_ = false;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,6 +155,15 @@ class OdbcConnectionPostgresTest : public ::testing::Test {
 
   std::shared_ptr<OdbcConnection> Second() { return OdbcConnection::Open(PostgresDsn(), "", "", false); }
 
+  // Registers another data source for the test server's driver in a private
+  // user file (which stays in force for the test) and returns its name.
+  std::string WriteOtherDsn(const std::string& port, std::map<std::string, std::string> extra = {}) {
+    ini_.emplace("ODBCINI", dir_.File("other-odbc.ini"));
+    extra.insert({{"Servername", "127.0.0.1"}, {"Port", port}, {"Database", "nimbrel"}, {"Username", "postgres"}});
+    EXPECT_TRUE(OdbcIni::WriteDsn("NimbrelOther", "PostgreSQL Unicode", extra));
+    return "NimbrelOther";
+  }
+
   // All rows of a query, each column read through Get().
   static std::vector<std::vector<Value>> Rows(Connection& cn, std::string_view sql,
                                               std::initializer_list<Value> params = {}) {
@@ -169,6 +179,7 @@ class OdbcConnectionPostgresTest : public ::testing::Test {
 
   TempDir dir_;
   std::shared_ptr<Connection> cn_;
+  std::optional<ScopedEnv> ini_;
 };
 
 TEST_F(OdbcConnectionPostgresTest, OpensTheDataSourceByName) {
@@ -388,6 +399,12 @@ TEST_F(OdbcConnectionPostgresTest, ReadOnlyConnectionRefusesWrites) {
   EXPECT_FALSE(reader->Updatable());
   EXPECT_EQ(reader->Scalar("SELECT count(*) FROM fixed").RawLong(), 0);
   ExpectOdbcFailure(ErrorOf([&] { reader->Execute("INSERT INTO fixed (id) VALUES (1)"); }), "25006", "read-only");
+
+  // A data source that declares itself read-only.
+  const std::string dsn = WriteOtherDsn(OdbcIni::GetAttribute(PostgresDsn(), "Port"), {{"ReadOnly", "1"}});
+  auto declared = OdbcConnection::Open(dsn, "", "", /*read_only=*/false);
+  EXPECT_FALSE(declared->Updatable());
+  EXPECT_EQ(declared->Scalar("SELECT count(*) FROM fixed").RawLong(), 0);
 }
 
 TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
@@ -406,16 +423,8 @@ TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
 }
 
 TEST_F(OdbcConnectionPostgresTest, DeadServerNamesTheReason) {
-  // A second data source, in a private copy of the user's file, on a port
-  // where nothing listens.
-  TempDir ini_dir;
-  ScopedEnv ini("ODBCINI", ini_dir.File("odbc.ini"));
-  ASSERT_TRUE(OdbcIni::WriteDsn("NimbrelDeadServer", "PostgreSQL Unicode",
-                                {{"Servername", "127.0.0.1"},
-                                 {"Port", std::to_string(ClosedPort())},
-                                 {"Database", "nimbrel"},
-                                 {"Username", "postgres"}}));
-  const Error e = ErrorOf([] { OdbcConnection::Open("NimbrelDeadServer", "", "", false); });
+  const std::string dsn = WriteOtherDsn(std::to_string(ClosedPort()));
+  const Error e = ErrorOf([&] { OdbcConnection::Open(dsn, "", "", false); });
   ExpectOdbcFailure(e, "", "onnect");
   EXPECT_NE(e.EngineErrors()[0].description.find("refused"), std::string::npos) << e.EngineErrors()[0].description;
 }
