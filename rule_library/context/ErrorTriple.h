@@ -1,0 +1,21 @@
+#pragma once
+// The rule library's routines report failures through a status letter and an
+// error triple (number, source, description) that the caller raises later.
+// FillErrorTriple turns a caught exception into that triple. An engine
+// failure keeps its number (3146) and gets the engine's own first text after
+// the classic one, so that the report row tells what went wrong.
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace nimbrel {
+
+// number := the error's number (5 for an exception that is not a
+// nimbrel::Error); source := source_prefix + the error's source;
+// description := the error's description.
+void FillErrorTriple(const std::exception& e, std::string_view source_prefix, int32_t& number,
+                     std::string& source, std::string& description);
+
+}  // namespace nimbrel

@@ -1,0 +1,144 @@
+#pragma once
+// NoticeContext: the facts of the validation run that every class of the rule
+// library shares instead of passing them as arguments: the three database
+// connections, the run's options, the notice's facts and notice-wide flags,
+// the current beam, group, field, rule and message, and the shared error
+// triple. One instance per thread (each thread that validates gets its own),
+// reached through CurNtc(); it lives as long as the thread and is never reset
+// between runs: cValInit.Init rewrites the items it owns, every other item
+// keeps what its last writer left. Tests start from a clean one with
+// ResetNoticeContext().
+//
+// The connections are borrowed: the client that opened them (a cDb) owns
+// them; the context only keeps them alive while it refers to them.
+//
+// Writers and readers are named per item. "Init" is cValInit.Init; "engine"
+// the rule evaluation routines; "validators" the cVal... classes; "recorder"
+// cErrMsg. Nothing checks that an item was written in the current run before
+// it is read: that rests on the order in which the client calls Init and the
+// validators.
+//
+// The rule store, the reference store and the current-value slots are state
+// of their own, with their own accessors.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Connection.h"
+#include "ValMsgKey.h"
+#include "Value.h"
+
+namespace nimbrel {
+
+struct NoticeContext {
+  // ---- connections (SetDbConnections, called by Init) ---------------------
+  std::shared_ptr<Connection> NtcDbCn;  // notice database: notice tables and report tables; read by all
+  std::shared_ptr<Connection> ValDbCn;  // rules database: vr_ tables and vr_val_msg; Init's loaders, recorder, engine
+  std::shared_ptr<Connection> RefDbCn;  // reference database: rf_ tables; Init's loaders, beam and station validators
+  // The production database that the engine's look-ups open for themselves
+  // and keep between look-ups; written and read by the engine only.
+  std::shared_ptr<Connection> ProdDbCn;
+
+  // ---- run options and run facts (written by Init) ------------------------
+  bool QXAdm = false;               // administration mode; rules reserved to it apply only when true
+  std::string ValLanguage;          // language of the message texts and the report header; recorder
+  std::string ValMode;              // "B" whole notice, "O" parts ("S" arrives as "B"); engine, validators
+  bool StrapsVal = false;           // strap checks requested; Init, strap validators
+  Value FreqOverlapVal;             // frequency-overlap checks requested (a Boolean); assignment validators
+  bool SkipApi = false;             // mode arrived as "S": satellite-name checks skip the production database
+  bool NtcDbNotDefault = false;     // the notice connection is not the default data source VELMADSN
+  bool PlanMode = false;            // plan notice (cValInit.val_type "P")
+  bool HalvexChk = false;           // graphical-database cross-check on; Init, Termin, beam validators
+  std::string ValVersion;           // version of the rule library, written into the report summary
+  int32_t ErrBase = 0;              // error number of the running class: 7000 from Init, each validator entry its own
+
+  // ---- shared error triple ------------------------------------------------
+  // Passed by reference to the recorder, the loaders and the engine, which
+  // fill it when they fail; the class entry raises it. Written by Init, the
+  // loaders, the recorder, the engine and the validators.
+  int32_t CurErrNbr = 0;
+  std::string CurErrSrc;
+  std::string CurErrDscr;
+
+  // ---- facts of the notice (Init's notice look-up unless said) ------------
+  int32_t CurNtcId = 0;             // set only when the notice is found; every validator entry compares with it
+  std::string NtcType;              // ntc_type
+  std::string NtcProv;              // prov, trimmed
+  std::string NtcStCur;             // st_cur
+  Value NtcActCode;                 // act_code; also the notice validator's act_code field check
+  Value NtcFAaType;                 // f_aa_type
+  Value NtcNtfRsn;                  // ntf_rsn
+  std::string NtcPlanId;            // plan_id; engine, strap validators
+  std::string CurNtcAdm;            // administration as text; written by the notice validator
+  Value CurNtfRsn;                  // ntf_rsn as the notice validator read it
+  std::string SpaEarth;             // "S" space notice (type G, N), "E" earth station (S, T, R); key of every rule
+
+  // ---- notice-wide flags ----------------------------------------------------
+  bool IsSpaceNtc = false;          // type G or N (Init)
+  bool IsEarthNtc = false;          // type S, T or R (Init)
+  bool IsGeoNtc = false;            // type G (Init)
+  bool IsNonGeoNtc = false;         // type N (Init)
+  bool IsTypeR = false;             // earth station of type R (Init)
+  bool IsProv97A = false;           // earth station under provision 9.7A (Init)
+  bool ProvInPlanList = false;      // provision in the plan list (Init)
+  bool StrapLinkChk = false;        // ProvInPlanList and StrapsVal: missing-link strap check (Init)
+  bool NgR46Ntc = false;            // non-GSO under RS46 / 9.11A: Init in mode "O", else the notice validator
+  bool NgFssData = false;           // non-GSO with FSS data: notice, non-GSO and orbit validators
+  bool IsApiNtc = false;            // advance publication (ntf_rsn "A"): notice validator
+  bool IsApiIb = false;             // advance publication under 9.1/IB: notice and beam validators
+  bool IsApiIa = false;             // advance publication under 9.1/IA: notice and beam validators
+  int16_t ApiIbOverlapCount = 0;    // band-edge checks since the notice validator reset it; assignment validator
+
+  // ---- validation category of a plan notice (Init) -------------------------
+  std::string ValCatText;           // the category as text; kept from the last plan run outside plan mode
+  bool ValCat12 = false;
+  bool ValCat34 = false;
+  bool ValCat56 = false;
+
+  // ---- current position (the validators, as they walk the notice) ---------
+  std::string CurBeamName;
+  std::string CurEmiRcp;
+  Value CurBeamActCode;             // act_code of the current s_beam row
+  bool IsIssBeam = false;           // IssNtcType is "Y"
+  std::string IssNtcType;           // "Y" only space stations, "N" only earth stations, "B" both, "E" none
+  int32_t CurGrpId = 0;
+  Value CurGrpFreqMin;              // frequency bounds of the current group (group validator)
+  Value CurGrpFreqMax;
+  Value CurGrpAssgnMin;             // lowest and highest assigned frequency of the current group
+  Value CurGrpAssgnMax;
+  bool GrpHasEcClass = false;       // station class EC (space) or TC (earth station) in the current group
+  bool GrpHasEsClass = false;       // station class ES in the current group
+  int16_t CurValNo = 0;             // val_no of the field being validated (the engine's look-up)
+  std::string CurRulId;             // rule id of the finding being recorded; Init sets "R" for run-time findings
+  std::string CurNtcCode;           // ntc_code of the current rule (the engine's look-up)
+  std::string CurMsgEmiRcp;         // emi_rcp of the current rule; Init sets " "
+  int16_t CurMsgSeqNo = 0;          // message number of the finding being recorded; the recorder sets it too
+
+  // The key of administrative and run-time texts: language, "B", "all", "B",
+  // 0 (Init). The recorder sets rul_id ("A" or "R") and seq_no (kept equal to
+  // CurMsgSeqNo) before each look-up and leaves them so.
+  ValMsgKey AdmMsgKey;
+
+  // ---- constants and settings of the engine --------------------------------
+  double Pi = 0;                    // 4 * atan(1) (Init)
+  std::string RegDecimal;           // regional decimal sign (the engine's regional settings)
+  std::string RegDate;              // regional date separator
+  std::string RegShortDate;         // regional short-date format
+  std::string RangeSep;             // "-": splits the bounds of a range rule (Init)
+  Value ListSep;                    // ";": splits the items of a list rule (Init)
+};
+
+// The context of the calling thread.
+NoticeContext& CurNtc();
+
+// Gives the calling thread a clean context (texts empty, numbers 0, flags
+// false, values Empty, no connections).
+void ResetNoticeContext();
+
+// Makes the three connections of a run current: the notice, rules and
+// reference databases. The references held before are let go.
+void SetDbConnections(std::shared_ptr<Connection> notice_db, std::shared_ptr<Connection> rules_db,
+                      std::shared_ptr<Connection> reference_db);
+
+}  // namespace nimbrel

@@ -1,0 +1,108 @@
+#include "ReportScope.h"
+
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "Connection.h"
+#include "Error.h"
+#include "ErrorTriple.h"
+#include "NoticeContext.h"
+
+namespace nimbrel {
+namespace {
+
+// The scope conditions after "ntc_id = ? AND table_name = ?" (clearing) or
+// "ntc_id = ? AND val_no = ?" (testing).
+constexpr std::string_view kBeam = " AND beam_name = ? AND emi_rcp = ?";
+constexpr std::string_view kGrp = " AND grp_id = ?";
+constexpr std::string_view kGrpRec = " AND grp_id = ? AND seq_no_rec = ?";
+
+Connection& NoticeDb() {
+  auto& cn = CurNtc().NtcDbCn;
+  if (!cn) Raise(err::kObjectNotSet, "NtcDbCn");
+  return *cn;
+}
+
+void Clear(int32_t ntcId, std::string& TableName, std::string_view scope, std::vector<Value> scope_params,
+           int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  TableName = basic::Trim(TableName);
+  try {
+    Connection& cn = NoticeDb();
+    std::vector<Value> params{Value(ntcId), Value(TableName)};
+    params.insert(params.end(), scope_params.begin(), scope_params.end());
+    const std::string where = "WHERE ntc_id = ? AND table_name = ?" + std::string(scope);
+    // Counting first keeps a read-only database without such rows usable.
+    if (basic::CDbl(cn.Scalar("SELECT count(*) FROM vr_rep_det " + where, params)) > 0) {
+      cn.Execute("DELETE FROM vr_rep_det " + where, params);
+    }
+  } catch (const std::exception& e) {
+    Flag = "E";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+void CountFatal(int32_t ntcId, int16_t ValNo, std::string_view scope, std::vector<Value> scope_params,
+                bool& Exists, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  Exists = false;
+  try {
+    Connection& cn = NoticeDb();
+    std::vector<Value> params{Value(ntcId), Value(ValNo)};
+    params.insert(params.end(), scope_params.begin(), scope_params.end());
+    params.emplace_back("F");
+    const std::string sql = "SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no = ?" +
+                            std::string(scope) + " AND sever_code = ?";
+    Exists = basic::CDbl(cn.Scalar(sql, params)) > 0;
+  } catch (const std::exception& e) {
+    Exists = false;
+    Flag = "E";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+}  // namespace
+
+void ClearRepDetScopeTable(int32_t ntcId, std::string& TableName, int32_t& ErrNbr, std::string& ErrSrc,
+                           std::string& ErrDscr, std::string& Flag) {
+  Clear(ntcId, TableName, "", {}, ErrNbr, ErrSrc, ErrDscr, Flag);
+}
+
+void ClearRepDetScopeBeam(int32_t ntcId, std::string& TableName, const std::string& BeamName,
+                          const std::string& EmiRcp, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
+                          std::string& Flag) {
+  Clear(ntcId, TableName, kBeam, {Value(BeamName), Value(EmiRcp)}, ErrNbr, ErrSrc, ErrDscr, Flag);
+}
+
+void ClearRepDetScopeGrp(int32_t ntcId, std::string& TableName, int32_t GrpId, int32_t& ErrNbr,
+                         std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  Clear(ntcId, TableName, kGrp, {Value(GrpId)}, ErrNbr, ErrSrc, ErrDscr, Flag);
+}
+
+void ClearRepDetScopeGrpRec(int32_t ntcId, std::string& TableName, int32_t GrpId, int16_t SeqNoRec,
+                            int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  Clear(ntcId, TableName, kGrpRec, {Value(GrpId), Value(SeqNoRec)}, ErrNbr, ErrSrc, ErrDscr, Flag);
+}
+
+void CountFatalFindingsNtc(int32_t ntcId, int16_t ValNo, bool& Exists, int32_t& ErrNbr, std::string& ErrSrc,
+                           std::string& ErrDscr, std::string& Flag) {
+  CountFatal(ntcId, ValNo, "", {}, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+}
+
+void CountFatalFindingsBeam(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int16_t ValNo,
+                            bool& Exists, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
+                            std::string& Flag) {
+  CountFatal(ntcId, ValNo, kBeam, {Value(BeamName), Value(EmiRcp)}, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+}
+
+void CountFatalFindingsGrp(int32_t ntcId, int32_t GrpId, int16_t ValNo, bool& Exists, int32_t& ErrNbr,
+                           std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  CountFatal(ntcId, ValNo, kGrp, {Value(GrpId)}, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+}
+
+void CountFatalFindingsGrpRec(int32_t ntcId, int32_t GrpId, int16_t SeqNoRec, int16_t ValNo, bool& Exists,
+                              int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  CountFatal(ntcId, ValNo, kGrpRec, {Value(GrpId), Value(SeqNoRec)}, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,123 @@
+#include "ReportTables.h"
+
+#include <exception>
+
+#include "BasicRuntime.h"
+#include "Connection.h"
+#include "DdlScript.h"
+#include "Error.h"
+#include "ErrorTriple.h"
+#include "NoticeContext.h"
+#include "SchemaScripts.h"
+
+namespace nimbrel {
+namespace {
+
+Connection& NoticeDb() {
+  auto& cn = CurNtc().NtcDbCn;
+  if (!cn) Raise(err::kObjectNotSet, "NtcDbCn");
+  return *cn;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+bool EndsStatement(std::string_view line) {
+  const size_t last = line.find_last_not_of(" \t\r");
+  return last != std::string_view::npos && line[last] == ';';
+}
+
+void CreateTableWhenMissing(std::string_view table, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
+                            std::string& Flag) {
+  try {
+    Connection& cn = NoticeDb();
+    if (cn.TableExists(table)) return;
+    const std::string ddl = TableDdl(NoticeSchemaDdl(), table);
+    if (ddl.empty()) {
+      throw Error(err::kItemNotFound, "CreateRepTable",
+                  "The notice schema has no definition of " + std::string(table));
+    }
+    RunDdl(cn, ddl);
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
+// Counting first keeps a read-only database without earlier rows usable.
+bool ClearNoticeRows(std::string_view count_sql, std::string_view delete_sql, int32_t ntcId) {
+  try {
+    Connection& cn = NoticeDb();
+    if (basic::CDbl(cn.Scalar(count_sql, {Value(ntcId)})) > 0) cn.Execute(delete_sql, {Value(ntcId)});
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string TableDdl(std::string_view schema, std::string_view table) {
+  const std::string create = "CREATE TABLE " + std::string(table) + " (";
+  const std::string on_table = " ON " + std::string(table) + " (";
+  std::string result;
+  std::string statement;
+  bool in_table = false;
+  bool in_index = false;
+  size_t pos = 0;
+  while (pos < schema.size()) {
+    size_t eol = schema.find('\n', pos);
+    if (eol == std::string_view::npos) eol = schema.size();
+    const std::string_view line = schema.substr(pos, eol - pos);
+    pos = eol + 1;
+    if (!in_table && !in_index) {
+      if (StartsWith(line, create)) {
+        in_table = true;
+      } else if (StartsWith(line, "CREATE INDEX ") || StartsWith(line, "CREATE UNIQUE INDEX ")) {
+        in_index = true;
+      } else {
+        continue;
+      }
+    }
+    statement.append(line);
+    statement.push_back('\n');
+    if (EndsStatement(line)) {
+      if (in_table || statement.find(on_table) != std::string::npos) result += statement;
+      statement.clear();
+      in_table = in_index = false;
+    }
+  }
+  return result;
+}
+
+void CreateRepCommTable(int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  CreateTableWhenMissing("vr_rep_com", ErrNbr, ErrSrc, ErrDscr, Flag);
+}
+
+void CreateRepDetTable(int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  CreateTableWhenMissing("vr_rep_det", ErrNbr, ErrSrc, ErrDscr, Flag);
+}
+
+bool ClearRepComm(int32_t ntcId) {
+  return ClearNoticeRows("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?",
+                         "DELETE FROM vr_rep_com WHERE ntc_id = ?", ntcId);
+}
+
+bool ClearRepDet(int32_t ntcId) {
+  return ClearNoticeRows("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ?",
+                         "DELETE FROM vr_rep_det WHERE ntc_id = ?", ntcId);
+}
+
+void CreateRepCommRec(int32_t ntcId, const std::string& OperId, std::string& Flag) {
+  Flag = " ";
+  try {
+    Connection& cn = NoticeDb();
+    if (basic::CDbl(cn.Scalar("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", {Value(ntcId)})) > 0) return;
+    const Value now = Value::Date(basic::Now());
+    cn.Execute("INSERT INTO vr_rep_com (ntc_id, \"language\", oper_id, d_val, d_start) VALUES (?, ?, ?, ?, ?)",
+               {Value(ntcId), Value(CurNtc().ValLanguage), Value(OperId), now, now});
+  } catch (const std::exception&) {
+    Flag = "E";
+  }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,60 @@
+#pragma once
+// RuleStoreIndex: the elements of one store table grouped by a key, built
+// once when the table is loaded. The rule engine and the validators ask the
+// same questions thousands of times per notice ("the first basic rule of this
+// field", "every cross-check of this rule"); the index answers them with one
+// hash look-up instead of a scan from element 1, and gives the elements in
+// ascending element order, so "first" is the element a scan would stop at.
+//
+// Keys are texts composed by Key(): the caller applies the comparison the scan
+// makes (trimming, upper case) to both the stored values and the value asked
+// for before composing the key. The index holds element numbers only; the
+// store's arrays stay the data.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Value.h"
+
+namespace nimbrel {
+
+class RuleStoreIndex {
+ public:
+  void Clear() noexcept { elements_.clear(); }
+  void Reserve(size_t keys) { elements_.reserve(keys); }
+
+  // Adds element to the key's list; elements come in ascending order.
+  void Add(const std::string& key, int element);
+
+  // The first element of the key, 0 when it has none.
+  int First(const std::string& key) const;
+  // Every element of the key in ascending order; empty when none.
+  const std::vector<int>& All(const std::string& key) const;
+
+  bool Empty() const noexcept { return elements_.empty(); }
+
+  // Composes a key from its parts. Parts are joined with a unit separator,
+  // which no stored text of the rules carries.
+  static std::string Key(std::string_view a);
+  static std::string Key(std::string_view a, int16_t n);
+  static std::string Key(std::string_view a, int16_t n, std::string_view b);
+  static std::string Key(std::string_view a, std::string_view b);
+
+  // The 16-bit validation number that a stored variant equals under the
+  // Basic "=" with a 16-bit number: numbers of integral value (Empty counts
+  // as 0, numeric text by its number). Null, dates, other text and numbers
+  // out of range equal no validation number.
+  static std::optional<int16_t> ValNoKey(const Value& v);
+  // The text a stored variant compares as: Empty as "", other values by
+  // their text form; Null compares with nothing.
+  static std::optional<std::string> TextKey(const Value& v);
+
+ private:
+  std::unordered_map<std::string, std::vector<int>> elements_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,273 @@
+#include "cErrMsg.h"
+
+#include <array>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "BasicRuntime.h"
+#include "Connection.h"
+#include "Error.h"
+#include "ErrorTriple.h"
+#include "NoticeContext.h"
+#include "Statement.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr char kNoText[] = "??????????????????????";   // no message row for the key
+constexpr char kNullText[] = "????????????????????";   // a message row without text
+constexpr int kMaxSeqNo = 32767;
+// Attempts at a free sequence number when other writers keep taking it.
+constexpr int kSeqAttempts = 5;
+
+constexpr char kSelectMessage[] =
+    "SELECT sever_code, msg_txt FROM vr_val_msg WHERE \"language\" = ? AND spa_earth = ? AND ntc_code = ?"
+    " AND val_no = ? AND rul_id = ? AND seq_no = ?";
+constexpr char kSelectMaxSeqNo[] =
+    "SELECT max(seq_no) FROM vr_rep_det WHERE ntc_id = ? AND val_no = ? AND rul_id = ?";
+// A key taken meanwhile inserts nothing (0 rows) instead of failing, so that
+// an open server transaction is not spoilt by the attempt.
+constexpr char kInsertFinding[] =
+    "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, beam_name, emi_rcp,"
+    " grp_id, table_name, field_name, value_val, seq_no_rec) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+    " ON CONFLICT DO NOTHING";
+
+bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+Value TextOrNull(const std::string& s) { return IsBlank(s) ? Value::Null() : Value(s); }
+Value TextOrBlank(const std::string& s) { return IsBlank(s) ? Value(" ") : Value(s); }
+
+// A field value as the report stores it: trimmed text, " " for nothing.
+Value ValueText(const Value& v) {
+  if (v.IsNullOrEmpty()) return Value(" ");
+  std::string text = basic::Trim(basic::ToText(v));
+  return text.empty() ? Value(" ") : Value(std::move(text));
+}
+
+// The group-row number: a number, or null for null, empty or blank.
+Value SeqNoRec(const Value& v) {
+  if (v.IsNullOrEmpty()) return Value::Null();
+  Value trimmed = basic::Trim(v);
+  if (trimmed.IsString() && trimmed.RawString().empty()) return Value::Null();
+  return Value(basic::CInt(trimmed));
+}
+
+bool IsNullOrBlank(const Value& v) {
+  if (v.IsNullOrEmpty()) return true;
+  return v.IsString() && IsBlank(v.RawString());
+}
+
+// Notice- and group-level validation numbers, whose findings belong to no
+// emission direction.
+bool TakesNoEmiRcp(int16_t val_no) {
+  return val_no < 150 || (val_no >= 200 && val_no <= 499) || (val_no >= 1000 && val_no <= 1029) ||
+         val_no == 1060 || val_no == 1061;
+}
+
+std::string SourcePrefix(std::string_view member) {
+  return fmt::format("Routine {} in cErrMsg class;  ", member);
+}
+
+// Runs a member's body; any failure becomes the caller's status and triple.
+template <typename Body>
+void Guarded(std::string_view member, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
+             std::string& ErrFlag, Body&& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    ErrFlag = "E";
+    FillErrorTriple(e, SourcePrefix(member), ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+std::shared_ptr<Connection> Require(const std::shared_ptr<Connection>& cn, const char* what) {
+  if (!cn) Raise(err::kObjectNotSet, what);
+  return cn;
+}
+
+}  // namespace
+
+void cErrMsg::ResetRepDetRec(RepDetRec& rec) {
+  rec = RepDetRec{};
+  rec.seq_no_rec = Value("");
+  rec.value_val = Value("");
+}
+
+void cErrMsg::GetValMsg(const ValMsgKey& key, std::string& sever_code, std::string& msg_txt) {
+  msg_txt.clear();
+  auto cn = Require(CurNtc().ValDbCn, "GetValMsg");
+  auto st = cn->Prepare(kSelectMessage);
+  const std::array<Value, 6> params{Value(key.language), Value(key.spa_earth), Value(key.ntc_code),
+                                    Value(key.val_no),   Value(key.rul_id),    Value(key.seq_no)};
+  st->Bind(params);
+  if (!st->Step()) return;
+  const Value sever = st->Get(0);
+  const Value text = st->Get(1);
+  sever_code = sever.IsNull() ? std::string("?") : basic::ToText(sever);
+  msg_txt = text.IsNull() ? std::string(kNullText) : basic::ToText(text);
+}
+
+void cErrMsg::WriteRepDetRec(int32_t ntcId, const RepDetRec& rec) {
+  auto cn = Require(CurNtc().NtcDbCn, "WriteRepDetRec");
+  std::array<Value, 13> row{Value(ntcId),
+                            Value(rec.val_no),
+                            Value(rec.rul_id),
+                            Value(),  // seq_no, below
+                            TextOrBlank(rec.sever_code),
+                            IsBlank(rec.msg_txt) ? Value(kNoText) : Value(rec.msg_txt),
+                            TextOrNull(rec.beam_name),
+                            TextOrNull(rec.emi_rcp),
+                            rec.grp_id == 0 ? Value::Null() : Value(rec.grp_id),
+                            TextOrBlank(rec.table_name),
+                            TextOrBlank(rec.field_name),
+                            ValueText(rec.value_val),
+                            SeqNoRec(rec.seq_no_rec)};
+  for (int attempt = 0; attempt < kSeqAttempts; ++attempt) {
+    const Value max_seq = cn->Scalar(kSelectMaxSeqNo, {Value(ntcId), Value(rec.val_no), Value(rec.rul_id)});
+    const int32_t next = max_seq.IsNull() ? 1 : basic::CLng(max_seq) + 1;
+    if (next > kMaxSeqNo) {
+      throw Error(err::kOverflow, "WriteRepDetRec",
+                  fmt::format("Overflow: notice {} already has {} findings of val_no {}, rul_id '{}'", ntcId,
+                              kMaxSeqNo, rec.val_no, rec.rul_id));
+    }
+    row[3] = Value(static_cast<int16_t>(next));
+    if (cn->Execute(kInsertFinding, row) > 0) return;
+  }
+  throw Error(err::kDuplicateKey, "WriteRepDetRec",
+              fmt::format("No free sequence number for a finding of notice {}, val_no {}, rul_id '{}': "
+                          "other writers kept taking it",
+                          ntcId, rec.val_no, rec.rul_id));
+}
+
+void cErrMsg::CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                           const std::string& TableName, const std::string& FieldName, const Value& FieldValue,
+                           int16_t MsgSeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
+                           std::string& ErrFlag) {
+  ErrFlag = " ";
+  Guarded("CreateAdmMsg", ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
+    NoticeContext& ctx = CurNtc();
+    ctx.AdmMsgKey.rul_id = "A";
+    ctx.AdmMsgKey.seq_no = MsgSeqNo;
+    ctx.CurMsgSeqNo = MsgSeqNo;
+    RepDetRec rec;
+    ResetRepDetRec(rec);
+    GetValMsg(ctx.AdmMsgKey, rec.sever_code, rec.msg_txt);
+    rec.val_no = 0;
+    rec.rul_id = "A";
+    rec.beam_name = BeamName;
+    rec.emi_rcp = EmiRcp;
+    rec.grp_id = GrpId;
+    rec.table_name = TableName;
+    rec.field_name = FieldName;
+    rec.seq_no_rec = Value::Null();
+    rec.value_val = FieldValue;
+    WriteRepDetRec(ntcId, rec);
+  });
+}
+
+void cErrMsg::RunTimeMsg(std::string_view member, int32_t ntcId, int16_t ValNo, const std::string& RulId,
+                         int16_t MsgSeqNo, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                         const std::string& TableName, const std::string& FieldName, const Value& FieldValue,
+                         const std::string* ParamMsg, int32_t& ErrNbr, std::string& ErrSrc,
+                         std::string& ErrDscr, std::string& ErrFlag) {
+  // The error being reported is read before anything can overwrite it.
+  const bool with_error_row = ErrNbr > 0;
+  const std::string error_text = with_error_row ? fmt::format("Error:{};{}", ErrNbr, ErrDscr) : std::string();
+  Guarded(member, ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
+    NoticeContext& ctx = CurNtc();
+    ctx.AdmMsgKey.rul_id = "R";
+    ctx.AdmMsgKey.seq_no = MsgSeqNo;
+    ctx.CurMsgSeqNo = MsgSeqNo;
+    RepDetRec rec;
+    ResetRepDetRec(rec);
+    GetValMsg(ctx.AdmMsgKey, rec.sever_code, rec.msg_txt);
+    if (ParamMsg != nullptr) rec.msg_txt += " " + *ParamMsg;
+    rec.val_no = ValNo;
+    rec.rul_id = RulId;
+    rec.beam_name = BeamName;
+    rec.emi_rcp = EmiRcp;
+    rec.grp_id = GrpId;
+    rec.table_name = TableName;
+    rec.field_name = FieldName;
+    rec.seq_no_rec = Value::Null();
+    rec.value_val = FieldValue;
+    WriteRepDetRec(ntcId, rec);
+    if (with_error_row) {
+      rec.msg_txt = error_text;
+      WriteRepDetRec(ntcId, rec);
+    }
+  });
+}
+
+void cErrMsg::CreateRunTimeMsg(int32_t ntcId, int16_t ValNo, const std::string& RulId, int16_t MsgSeqNo,
+                               const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                               const std::string& TableName, const std::string& FieldName,
+                               const Value& FieldValue, int32_t& ErrNbr, std::string& ErrSrc,
+                               std::string& ErrDscr, std::string& ErrFlag) {
+  RunTimeMsg("CreateRunTimeMsg", ntcId, ValNo, RulId, MsgSeqNo, BeamName, EmiRcp, GrpId, TableName, FieldName,
+             FieldValue, nullptr, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
+}
+
+void cErrMsg::CreateRunTimeMsgParam(int32_t ntcId, int16_t ValNo, const std::string& RulId, int16_t MsgSeqNo,
+                                    const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                                    const std::string& TableName, const std::string& FieldName,
+                                    const Value& FieldValue, const std::string& ParamMsg, int32_t& ErrNbr,
+                                    std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag) {
+  RunTimeMsg("CreateRunTimeMsgParam", ntcId, ValNo, RulId, MsgSeqNo, BeamName, EmiRcp, GrpId, TableName,
+             FieldName, FieldValue, &ParamMsg, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
+}
+
+void cErrMsg::ValMsg(std::string_view member, int32_t ntcId, int16_t ValNo, const std::string& NtcCode,
+                     const std::string& RulId, const std::string& MsgEmiRcp, int16_t MsgSeqNo,
+                     const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                     const std::string& TableName, const std::string& FieldName, const Value& FieldValue,
+                     const Value& SeqNoBgrp, const std::string* ParamMsg, int32_t& ErrNbr, std::string& ErrSrc,
+                     std::string& ErrDscr, std::string& ErrFlag) {
+  Guarded(member, ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
+    const NoticeContext& ctx = CurNtc();
+    const ValMsgKey key{ctx.ValLanguage, ctx.SpaEarth, NtcCode, MsgEmiRcp, ValNo, RulId, MsgSeqNo};
+    RepDetRec rec;
+    ResetRepDetRec(rec);
+    GetValMsg(key, rec.sever_code, rec.msg_txt);
+    if (ParamMsg != nullptr && !IsBlank(*ParamMsg)) {
+      if ((*ParamMsg)[0] == ')') {
+        rec.msg_txt += ParamMsg->substr(1);
+      } else {
+        rec.msg_txt += " (" + *ParamMsg + ")";
+      }
+    }
+    rec.val_no = ValNo;
+    rec.rul_id = RulId;
+    rec.beam_name = BeamName;
+    rec.emi_rcp = TakesNoEmiRcp(ValNo) ? std::string("x") : EmiRcp;
+    rec.grp_id = GrpId;
+    rec.table_name = TableName;
+    rec.field_name = FieldName;
+    rec.seq_no_rec = IsNullOrBlank(SeqNoBgrp) ? Value::Null() : SeqNoBgrp;
+    rec.value_val = FieldValue;
+    WriteRepDetRec(ntcId, rec);
+  });
+}
+
+void cErrMsg::CreateValMsg(int32_t ntcId, int16_t ValNo, const std::string& NtcCode, const std::string& RulId,
+                           const std::string& MsgEmiRcp, int16_t MsgSeqNo, const std::string& BeamName,
+                           const std::string& EmiRcp, int32_t GrpId, const std::string& TableName,
+                           const std::string& FieldName, const Value& FieldValue, const Value& SeqNoBgrp,
+                           int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag) {
+  ValMsg("CreateValMsg", ntcId, ValNo, NtcCode, RulId, MsgEmiRcp, MsgSeqNo, BeamName, EmiRcp, GrpId, TableName,
+         FieldName, FieldValue, SeqNoBgrp, nullptr, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
+}
+
+void cErrMsg::CreateValMsgParam(int32_t ntcId, int16_t ValNo, const std::string& NtcCode,
+                                const std::string& RulId, const std::string& MsgEmiRcp, int16_t MsgSeqNo,
+                                const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                                const std::string& TableName, const std::string& FieldName,
+                                const Value& FieldValue, const Value& SeqNoBgrp, const std::string& ParamMsg,
+                                int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
+                                std::string& ErrFlag) {
+  ValMsg("CreateValMsgParam", ntcId, ValNo, NtcCode, RulId, MsgEmiRcp, MsgSeqNo, BeamName, EmiRcp, GrpId,
+         TableName, FieldName, FieldValue, SeqNoBgrp, &ParamMsg, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
+}
+
+}  // namespace nimbrel

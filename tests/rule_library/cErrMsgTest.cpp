@@ -1,0 +1,432 @@
+// The findings recorder, run once per backend: each kind of finding with its
+// text, severity, keys and sequence numbers, the fallbacks for missing texts,
+// and the failures that must reach the caller instead of losing a finding.
+#include "cErrMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "DdlScript.h"
+#include "Error.h"
+#include "NoticeContext.h"
+#include "Recordset.h"
+#include "ReportTables.h"
+#include "SchemaScripts.h"
+#include "TestDatabases.h"
+
+namespace nimbrel {
+namespace {
+
+// A connection that runs a hook before each statement is prepared: to fail
+// it, or to let "another writer" act between two statements of the recorder.
+class HookedConnection : public Connection {
+ public:
+  using Hook = std::function<void(std::string_view sql, Connection& inner)>;
+  HookedConnection(std::shared_ptr<Connection> inner, Hook hook)
+      : Connection(inner->Name()), inner_(std::move(inner)), hook_(std::move(hook)) {
+    dialect_ = inner_->SqlDialect();
+  }
+  Backend Kind() const noexcept override { return inner_->Kind(); }
+  bool Updatable() const noexcept override { return inner_->Updatable(); }
+  std::unique_ptr<Statement> Prepare(std::string_view sql) override {
+    hook_(sql, *inner_);
+    return inner_->Prepare(sql);
+  }
+  void BeginTrans() override { inner_->BeginTrans(); }
+  void CommitTrans() override { inner_->CommitTrans(); }
+  void Rollback() override { inner_->Rollback(); }
+  bool InTransaction() const noexcept override { return inner_->InTransaction(); }
+  bool TableExists(std::string_view table) override { return inner_->TableExists(table); }
+  std::vector<std::string> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
+  std::vector<std::string> PrimaryKey(std::string_view table) override { return inner_->PrimaryKey(table); }
+  std::string_view RowIdColumn() const noexcept override { return inner_->RowIdColumn(); }
+  std::string RowIdMatch() const override { return inner_->RowIdMatch(); }
+
+ private:
+  std::shared_ptr<Connection> inner_;
+  Hook hook_;
+};
+
+bool IsFindingInsert(std::string_view sql) { return sql.rfind("INSERT INTO vr_rep_det", 0) == 0; }
+
+// The caller's status letter and error triple, starting from values a
+// member must not touch when it succeeds.
+struct Status {
+  int32_t nbr = 0;
+  std::string src = "caller source";
+  std::string dscr = "caller description";
+  std::string flag = "X";
+};
+
+// A stored finding with nulls shown as "<null>".
+struct Finding {
+  std::string sever_code, msg_txt, beam_name, emi_rcp, grp_id, table_name, field_name, value_val, seq_no_rec;
+};
+
+std::string Shown(const Value& v) { return v.IsNull() ? "<null>" : basic::ToText(v); }
+
+constexpr char kNoText[] = "??????????????????????";
+constexpr char kNullText[] = "????????????????????";
+
+class ErrMsgTest : public ::testing::TestWithParam<TestBackend> {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
+    ResetNoticeContext();
+    cn_ = OpenFreshDatabase(GetParam(), dir_);
+    RunDdl(*cn_, TableDdl(NoticeSchemaDdl(), "vr_rep_det"));
+    RunDdl(*cn_, TableDdl(RulesSchemaDdl(), "vr_val_msg"));
+    struct Msg {
+      const char *language, *spa_earth, *ntc_code;
+      int16_t val_no;
+      const char* rul_id;
+      int16_t seq_no;
+      Value sever, text;
+    };
+    const Msg msgs[] = {
+        {"E", "B", "all", 0, "A", 1, Value("F"), Value("Notice doesn't exist")},
+        {"F", "B", "all", 0, "A", 1, Value("W"), Value("Notification inexistante")},
+        {"E", "B", "all", 0, "R", 3, Value("F"), Value("Run-time problem")},
+        {"E", "S", "SN", 150, "1", 2, Value("W"), Value("Value out of range")},
+        {"E", "E", "SN", 150, "1", 2, Value("F"), Value("Earth-station text")},
+        {"E", "S", "SN", 150, "1", 3, Value::Null(), Value::Null()},
+    };
+    for (const Msg& m : msgs) {
+      cn_->Execute(
+          "INSERT INTO vr_val_msg (\"language\", spa_earth, ntc_code, emi_rcp, val_no, rul_id, seq_no, sever_code,"
+          " msg_txt) VALUES (?, ?, ?, 'B', ?, ?, ?, ?, ?)",
+          {Value(m.language), Value(m.spa_earth), Value(m.ntc_code), Value(m.val_no), Value(m.rul_id),
+           Value(m.seq_no), m.sever, m.text});
+    }
+    SetDbConnections(cn_, cn_, nullptr);
+    NoticeContext& ctx = CurNtc();
+    ctx.ValLanguage = "E";
+    ctx.SpaEarth = "S";
+    ctx.AdmMsgKey = ValMsgKey{"E", "B", "all", "B", 0, "A", 0};
+  }
+
+  void TearDown() override { ResetNoticeContext(); }
+
+  std::vector<Finding> Findings(int32_t ntc_id, int16_t val_no, const std::string& rul_id) {
+    auto rs = cn_->OpenRecordset(
+        "SELECT * FROM vr_rep_det WHERE ntc_id = ? AND val_no = ? AND rul_id = ? ORDER BY seq_no",
+        RecordsetType::Snapshot, LockType::ReadOnly,
+        std::vector<Value>{Value(ntc_id), Value(val_no), Value(rul_id)});
+    std::vector<Finding> out;
+    int16_t expected_seq = 1;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      EXPECT_EQ(basic::CInt(rs->Field("seq_no")), expected_seq++) << "sequence numbers run 1, 2, 3...";
+      out.push_back(Finding{Shown(rs->Field("sever_code")), Shown(rs->Field("msg_txt")),
+                            Shown(rs->Field("beam_name")), Shown(rs->Field("emi_rcp")), Shown(rs->Field("grp_id")),
+                            Shown(rs->Field("table_name")), Shown(rs->Field("field_name")),
+                            Shown(rs->Field("value_val")), Shown(rs->Field("seq_no_rec"))});
+    }
+    return out;
+  }
+
+  int64_t RowCount() { return static_cast<int64_t>(basic::CDbl(cn_->Scalar("SELECT count(*) FROM vr_rep_det"))); }
+
+  // Records one validation finding of val_no 150, rule "1".
+  void ValFinding(Status& st, int16_t msg_seq_no = 2, const std::string& emi_rcp = "E") {
+    cErrMsg().CreateValMsg(100, 150, "SN", "1", "E", msg_seq_no, "B1", emi_rcp, 7, "s_beam", "pwr", Value("3"),
+                           Value::Null(), st.nbr, st.src, st.dscr, st.flag);
+  }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+};
+
+TEST_P(ErrMsgTest, AdministrativeFindingTakesTheAdministrativeText) {
+  Status st;
+  cErrMsg().CreateAdmMsg(100, " ", "", 0, "notice", "ntc_id", Value("  4711 "), 1, st.nbr, st.src, st.dscr,
+                         st.flag);
+  EXPECT_EQ(st.flag, " ");  // set first, whatever the caller passed
+  EXPECT_EQ(st.nbr, 0);
+  EXPECT_EQ(st.src, "caller source");
+  auto rows = Findings(100, 0, "A");
+  ASSERT_EQ(rows.size(), 1u);
+  const Finding& f = rows[0];
+  EXPECT_EQ(f.sever_code, "F");
+  EXPECT_EQ(f.msg_txt, "Notice doesn't exist");
+  EXPECT_EQ(f.beam_name, "<null>");
+  EXPECT_EQ(f.emi_rcp, "<null>");
+  EXPECT_EQ(f.grp_id, "<null>");
+  EXPECT_EQ(f.table_name, "notice");
+  EXPECT_EQ(f.field_name, "ntc_id");
+  EXPECT_EQ(f.value_val, "4711");
+  EXPECT_EQ(f.seq_no_rec, "<null>");
+  EXPECT_EQ(CurNtc().AdmMsgKey.rul_id, "A");
+  EXPECT_EQ(CurNtc().AdmMsgKey.seq_no, 1);
+  EXPECT_EQ(CurNtc().CurMsgSeqNo, 1);
+
+  CurNtc().AdmMsgKey.language = CurNtc().ValLanguage = "F";  // the run's language picks the text
+  cErrMsg().CreateAdmMsg(100, " ", "", 0, "notice", "ntc_id", Value(" "), 1, st.nbr, st.src, st.dscr, st.flag);
+  rows = Findings(100, 0, "A");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].msg_txt, "Notification inexistante");
+  EXPECT_EQ(rows[1].sever_code, "W");
+}
+
+TEST_P(ErrMsgTest, RunTimeFindingWithAnErrorNumberAddsTheErrorRow) {
+  Status st;
+  st.nbr = 3146;
+  st.dscr = "ODBC--call failed.";
+  cErrMsg().CreateRunTimeMsg(100, 24, "R", 3, "B1", "E", 9, "vr_basic", " ", Value::Null(), st.nbr, st.src,
+                             st.dscr, st.flag);
+  EXPECT_EQ(st.flag, "X");
+  EXPECT_EQ(st.nbr, 3146);
+  auto rows = Findings(100, 24, "R");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].msg_txt, "Run-time problem");
+  EXPECT_EQ(rows[0].sever_code, "F");
+  EXPECT_EQ(rows[0].value_val, " ");
+  EXPECT_EQ(rows[1].msg_txt, "Error:3146;ODBC--call failed.");
+  EXPECT_EQ(rows[1].sever_code, "F");
+  EXPECT_EQ(rows[1].beam_name, "B1");
+  EXPECT_EQ(rows[1].grp_id, "9");
+  EXPECT_EQ(CurNtc().AdmMsgKey.rul_id, "R");
+  EXPECT_EQ(CurNtc().CurMsgSeqNo, 3);
+
+  for (int32_t nbr : {0, -5}) {  // no error number: one row
+    st.nbr = nbr;
+    cErrMsg().CreateRunTimeMsg(100, 25, "R", 3, "", "", 0, "t", " ", Value(" "), st.nbr, st.src, st.dscr, st.flag);
+  }
+  EXPECT_EQ(Findings(100, 25, "R").size(), 2u);
+
+  st.nbr = 0;
+  cErrMsg().CreateRunTimeMsgParam(100, 26, "R", 3, "", "", 0, "t", " ", Value(" "), "", st.nbr, st.src, st.dscr,
+                                  st.flag);
+  cErrMsg().CreateRunTimeMsgParam(100, 26, "R", 3, "", "", 0, "t", " ", Value(" "), "vr_dpnd", st.nbr, st.src,
+                                  st.dscr, st.flag);
+  rows = Findings(100, 26, "R");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].msg_txt, "Run-time problem ");
+  EXPECT_EQ(rows[1].msg_txt, "Run-time problem vr_dpnd");
+  EXPECT_EQ(st.flag, "X");
+}
+
+TEST_P(ErrMsgTest, ValidationFindingTakesTheTextOfTheNoticeKind) {
+  Status st;
+  ValFinding(st);
+  CurNtc().SpaEarth = "E";
+  ValFinding(st);
+  EXPECT_EQ(st.flag, "X");
+  auto rows = Findings(100, 150, "1");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].sever_code, "W");
+  EXPECT_EQ(rows[0].msg_txt, "Value out of range");
+  EXPECT_EQ(rows[0].emi_rcp, "E");
+  EXPECT_EQ(rows[0].table_name, "s_beam");
+  EXPECT_EQ(rows[0].field_name, "pwr");
+  EXPECT_EQ(rows[1].sever_code, "F");
+  EXPECT_EQ(rows[1].msg_txt, "Earth-station text");
+}
+
+TEST_P(ErrMsgTest, MissingTextsFallBackToQuestionMarks) {
+  struct Case {
+    const char* name;
+    int16_t msg_seq_no;
+    const char* param;  // nullptr: CreateValMsg
+    const char* sever;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"no message row", 9, nullptr, " ", kNoText},
+      {"null text and severity", 3, nullptr, "?", kNullText},
+      {"no row, parameter", 9, "p1", " ", " (p1)"},
+      {"no row, closing parameter", 9, ")x", " ", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cn_->Execute("DELETE FROM vr_rep_det");
+    Status st;
+    if (c.param == nullptr) {
+      ValFinding(st, c.msg_seq_no);
+    } else {
+      cErrMsg().CreateValMsgParam(100, 150, "SN", "1", "E", c.msg_seq_no, "B1", "E", 7, "s_beam", "pwr",
+                                  Value("3"), Value::Null(), c.param, st.nbr, st.src, st.dscr, st.flag);
+    }
+    auto rows = Findings(100, 150, "1");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].sever_code, c.sever);
+    EXPECT_EQ(rows[0].msg_txt, c.text);
+  }
+  Status st;
+  cErrMsg().CreateRunTimeMsgParam(100, 0, "R", 99, "", "", 0, "t", " ", Value(" "), "tail", st.nbr, st.src,
+                                  st.dscr, st.flag);
+  EXPECT_EQ(Findings(100, 0, "R").at(0).msg_txt, " tail");
+}
+
+TEST_P(ErrMsgTest, ParameterIsAppendedByItsForm) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"abc", "Value out of range (abc)"},
+      {")abc", "Value out of rangeabc"},
+      {"", "Value out of range"},
+      {"   ", "Value out of range"},
+  };
+  for (const auto& [param, text] : cases) {
+    SCOPED_TRACE(param);
+    cn_->Execute("DELETE FROM vr_rep_det");
+    Status st;
+    cErrMsg().CreateValMsgParam(100, 150, "SN", "1", "E", 2, "B1", "E", 7, "s_beam", "pwr", Value("3"),
+                                Value::Null(), param, st.nbr, st.src, st.dscr, st.flag);
+    EXPECT_EQ(st.flag, "X");
+    EXPECT_EQ(Findings(100, 150, "1").at(0).msg_txt, text);
+  }
+}
+
+TEST_P(ErrMsgTest, NoticeAndGroupLevelNumbersTakeEmiRcpX) {
+  const std::pair<int16_t, const char*> cases[] = {
+      {149, "x"}, {200, "x"}, {499, "x"}, {1000, "x"}, {1029, "x"}, {1060, "x"}, {1061, "x"}, {-3, "x"},
+      {150, "R"}, {199, "R"}, {500, "R"}, {999, "R"}, {1030, "R"}, {1059, "R"}, {1062, "R"},
+  };
+  for (const auto& [val_no, emi_rcp] : cases) {
+    SCOPED_TRACE(val_no);
+    Status st;
+    cErrMsg().CreateValMsg(100, val_no, "SN", "1", "E", 1, "B1", "R", 0, "t", "f", Value("v"), Value::Null(),
+                           st.nbr, st.src, st.dscr, st.flag);
+    EXPECT_EQ(Findings(100, val_no, "1").at(0).emi_rcp, emi_rcp);
+  }
+  cn_->Execute("DELETE FROM vr_rep_det");
+  Status st;
+  cErrMsg().CreateValMsg(100, 150, "SN", "1", "E", 1, "B1", " ", 0, "t", "f", Value("v"), Value::Null(), st.nbr,
+                         st.src, st.dscr, st.flag);
+  EXPECT_EQ(Findings(100, 150, "1").at(0).emi_rcp, "<null>");
+}
+
+TEST_P(ErrMsgTest, RowColumnsTakeTheirSubstitutes) {
+  struct Case {
+    const char* name;
+    std::string beam, table;
+    int32_t grp;
+    Value value, seq_no_bgrp;
+    Finding expected;  // only the columns below are compared
+  };
+  const Case cases[] = {
+      {"blanks", "", "", 0, Value("   "), Value("  "), {"", "", "<null>", "", "<null>", " ", "", " ", "<null>"}},
+      {"null value", "  ", " ", 0, Value::Null(), Value::Null(), {"", "", "<null>", "", "<null>", " ", "", " ", "<null>"}},
+      {"values", "B 1", "grp", 12, Value("  a b "), Value(" 7 "), {"", "", "B 1", "", "12", "grp", "", "a b", "7"}},
+      {"number", "B1", "grp", 3, Value(12.5), Value(int16_t{4}), {"", "", "B1", "", "3", "grp", "", "12.5", "4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cn_->Execute("DELETE FROM vr_rep_det");
+    Status st;
+    cErrMsg().CreateValMsg(100, 500, "SN", "1", "E", 1, c.beam, "E", c.grp, c.table, "f", c.value, c.seq_no_bgrp,
+                           st.nbr, st.src, st.dscr, st.flag);
+    ASSERT_EQ(st.flag, "X") << st.dscr;
+    const Finding f = Findings(100, 500, "1").at(0);
+    EXPECT_EQ(f.beam_name, c.expected.beam_name);
+    EXPECT_EQ(f.grp_id, c.expected.grp_id);
+    EXPECT_EQ(f.table_name, c.expected.table_name);
+    EXPECT_EQ(f.value_val, c.expected.value_val);
+    EXPECT_EQ(f.seq_no_rec, c.expected.seq_no_rec);
+  }
+}
+
+TEST_P(ErrMsgTest, SequenceNumbersCountPerNoticeValNoAndRule) {
+  Status st;
+  for (int i = 0; i < 3; ++i) ValFinding(st);
+  cErrMsg().CreateValMsg(100, 150, "SN", "2", "E", 1, "B1", "E", 7, "t", "f", Value("v"), Value::Null(), st.nbr,
+                         st.src, st.dscr, st.flag);
+  cErrMsg().CreateValMsg(101, 150, "SN", "1", "E", 1, "B1", "E", 7, "t", "f", Value("v"), Value::Null(), st.nbr,
+                         st.src, st.dscr, st.flag);
+  EXPECT_EQ(st.flag, "X");
+  EXPECT_EQ(Findings(100, 150, "1").size(), 3u);  // Findings checks 1, 2, 3
+  EXPECT_EQ(Findings(100, 150, "2").size(), 1u);
+  EXPECT_EQ(Findings(101, 150, "1").size(), 1u);
+}
+
+TEST_P(ErrMsgTest, FailuresReachTheCallerAndWriteNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    int32_t number;
+    const char* member;
+    std::function<void(Status&)> record;
+  };
+  auto val_finding = [this](Status& st) { ValFinding(st); };
+  auto run_time = [](Status& st) {
+    st.nbr = 13;
+    cErrMsg().CreateRunTimeMsg(100, 150, "1", 3, "", "", 0, "t", "f", Value("v"), st.nbr, st.src, st.dscr,
+                               st.flag);
+  };
+  auto failing_insert = [this] {
+    CurNtc().NtcDbCn = std::make_shared<HookedConnection>(cn_, [](std::string_view sql, Connection&) {
+      if (IsFindingInsert(sql)) throw Error(err::kOdbcCallFailed, "Connection:Prepare", "ODBC--call failed.");
+    });
+  };
+  const Case cases[] = {
+      {"no rules database", [] { CurNtc().ValDbCn.reset(); }, err::kObjectNotSet, "CreateValMsg",
+       val_finding},
+      {"no notice database", [] { CurNtc().NtcDbCn.reset(); }, err::kObjectNotSet, "CreateValMsg",
+       val_finding},
+      {"insert fails", failing_insert, err::kOdbcCallFailed, "CreateValMsg", val_finding},
+      {"insert fails, run-time", failing_insert, err::kOdbcCallFailed, "CreateRunTimeMsg", run_time},
+      {"sequence number past 32767",
+       [this] {
+         cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no) VALUES (100, 150, '1', 32767)");
+       },
+       err::kOverflow, "CreateValMsg", val_finding},
+      {"group row number not a number", [] {}, err::kTypeMismatch, "CreateValMsgParam",
+       [](Status& st) {
+         cErrMsg().CreateValMsgParam(100, 150, "SN", "1", "E", 2, "B1", "E", 7, "t", "f", Value("v"), Value("x1"),
+                                     "p", st.nbr, st.src, st.dscr, st.flag);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cn_->Execute("DELETE FROM vr_rep_det");
+    SetDbConnections(cn_, cn_, nullptr);
+    c.arrange();
+    const int64_t before = RowCount();
+    Status st;
+    c.record(st);
+    EXPECT_EQ(st.flag, "E");
+    EXPECT_EQ(st.nbr, c.number);
+    EXPECT_EQ(st.src.rfind(std::string("Routine ") + c.member + " in cErrMsg class;  ", 0), 0u) << st.src;
+    EXPECT_FALSE(st.dscr.empty());
+    EXPECT_EQ(RowCount(), before);
+  }
+}
+
+TEST_P(ErrMsgTest, AFindingWhoseNumberIsTakenMovesToTheNextOne) {
+  // Another writer takes the number between the recorder's count and insert,
+  // inside a server-side transaction that must stay usable.
+  cn_->BeginTrans();
+  bool taken = false;
+  CurNtc().NtcDbCn = std::make_shared<HookedConnection>(cn_, [&taken](std::string_view sql, Connection& inner) {
+    if (!IsFindingInsert(sql) || taken) return;
+    taken = true;
+    inner.Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, msg_txt)"
+                  " VALUES (100, 150, '1', 1, 'other writer')");
+  });
+  Status st;
+  ValFinding(st);
+  EXPECT_EQ(st.flag, "X") << st.dscr;
+  cn_->CommitTrans();
+  auto rows = Findings(100, 150, "1");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].msg_txt, "other writer");
+  EXPECT_EQ(rows[1].msg_txt, "Value out of range");
+
+  // A number that is taken every time is reported, not dropped.
+  CurNtc().NtcDbCn = std::make_shared<HookedConnection>(cn_, [](std::string_view sql, Connection& inner) {
+    if (!IsFindingInsert(sql)) return;
+    inner.Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no) SELECT 100, 150, '1',"
+                  " COALESCE(MAX(seq_no), 0) + 1 FROM vr_rep_det WHERE ntc_id = 100 AND val_no = 150"
+                  " AND rul_id = '1'");
+  });
+  ValFinding(st);
+  EXPECT_EQ(st.flag, "E");
+  EXPECT_EQ(st.nbr, err::kDuplicateKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ErrMsgTest, AllBackends(), BackendParamName());
+
+}  // namespace
+}  // namespace nimbrel
