@@ -24,7 +24,7 @@ std::string Lower(std::string_view s) {
 // know how to write back to.
 std::string SingleTableOf(const std::string& sql) {
   static const std::regex kPlainSelect(
-      R"(^\s*select\s+(?!distinct\b)([\s\S]*?)\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\s*(\bwhere\b[\s\S]*|\border\s+by\b[\s\S]*|;\s*)?$)",
+      R"re(^\s*select\s+(?!distinct\b)([\s\S]*?)\s+from\s+"?([A-Za-z_][A-Za-z0-9_]*)"?\s*(\bwhere\b[\s\S]*|\border\s+by\b[\s\S]*|;\s*)?$)re",
       std::regex::icase);
   std::smatch m;
   if (!std::regex_match(sql, m, kPlainSelect)) return {};

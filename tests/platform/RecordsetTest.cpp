@@ -125,6 +125,15 @@ TEST_P(RecordsetTest, DeletingEveryRowFromTheFirstEndsAtEof) {
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM adm_assoc").RawLong(), 1);
 }
 
+TEST_P(RecordsetTest, AQuotedTableNameIsStillOneWritableTable) {
+  auto rs = Open("SELECT * FROM \"adm_assoc\" WHERE ntc_id = 200");
+  ASSERT_TRUE(rs->Updatable());
+  rs->Edit();
+  rs->SetField("adm", Value("GB"));
+  rs->Update();
+  EXPECT_EQ(cn_->Scalar("SELECT adm FROM adm_assoc WHERE ntc_id = 200").RawString(), "GB");
+}
+
 TEST_P(RecordsetTest, OtherStatementsShowAfterRequery) {
   auto rs = Open("SELECT * FROM adm_assoc WHERE ntc_id = 200");
   cn_->Execute("INSERT INTO adm_assoc (ntc_id, adm) VALUES (200, 'H')");
