@@ -1,0 +1,107 @@
+#include "Record.h"
+
+#include <cctype>
+#include <string>
+
+#include "BasicRuntime.h"
+#include "Error.h"
+
+namespace nimbrel {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsBlank(const Value& v) noexcept {
+  return v.IsNullOrEmpty() || (v.IsString() && v.RawString().empty());
+}
+
+}  // namespace
+
+Record::Record(std::span<const ColumnDef> columns) : columns_(columns), values_(columns.size()) {
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].kind == ColumnKind::Date) values_[i] = Value::Date(0);
+  }
+}
+
+int Record::ColumnIndex(std::string_view name) const noexcept {
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (SameName(columns_[i].name, name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+size_t Record::IndexOrRaise(std::string_view name) const {
+  int i = ColumnIndex(name);
+  if (i < 0) {
+    throw Error(kNoSuchMember, std::string(ClassName()),
+                "Object doesn't support this property or method: " + std::string(name));
+  }
+  return static_cast<size_t>(i);
+}
+
+const Value& Record::Get(std::string_view name) const { return values_[IndexOrRaise(name)]; }
+
+void Record::Let(std::string_view name, Value v) { LetAt(IndexOrRaise(name), std::move(v)); }
+
+void Record::LetAt(size_t i, Value v) {
+  const ColumnKind kind = columns_[i].kind;
+  if (kind == ColumnKind::Date) {
+    values_[i] = Value::Date(basic::CDate(v));
+    return;
+  }
+  if (v.IsNullOrEmpty()) {
+    values_[i] = std::move(v);
+    return;
+  }
+  switch (kind) {
+    case ColumnKind::Single: values_[i] = Value(basic::CSng(v)); break;
+    case ColumnKind::Double: values_[i] = Value(basic::CDbl(v)); break;
+    case ColumnKind::Long: values_[i] = Value(basic::CLng(v)); break;
+    case ColumnKind::Integer: values_[i] = Value(basic::CInt(v)); break;
+    default: values_[i] = std::move(v); break;
+  }
+}
+
+void Record::LoadAt(size_t i, const Value& field) {
+  switch (columns_[i].kind) {
+    case ColumnKind::Date:
+      // A Null date leaves the property at the zero date: "no date".
+      if (!field.IsNull()) LetAt(i, field);
+      return;
+    case ColumnKind::Text:
+      if (field.IsNullOrEmpty()) values_[i] = Value(std::string());
+      else if (field.IsString()) values_[i] = field;
+      else values_[i] = Value(basic::ToText(field));
+      return;
+    case ColumnKind::Variant:
+      values_[i] = field;
+      return;
+    default:
+      LetAt(i, field);
+      return;
+  }
+}
+
+Value Record::WriteValueAt(size_t i) const { return WriteValueFor(values_[i], columns_[i].kind, columns_[i].flags); }
+
+Value WriteValueFor(const Value& v, ColumnKind kind, uint8_t flags) {
+  if (kind == ColumnKind::Date) {
+    if (v.IsNullOrEmpty() || (v.IsDate() && v.RawDouble() == 0)) return Value::Null();
+    return v;
+  }
+  if ((kind == ColumnKind::Text || (flags & col::kBlankAsNull) != 0) && IsBlank(v)) return Value::Null();
+  if ((flags & col::kZeroAsNull) != 0 && (v.IsNumber() || v.IsDate()) && v.NumberAsDouble() == 0) {
+    return Value::Null();
+  }
+  return v;
+}
+
+}  // namespace nimbrel

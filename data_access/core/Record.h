@@ -1,0 +1,116 @@
+#pragma once
+// Record: one row of a notice table held as values, one property per column,
+// named as the column. A record is a plain value holder with no link back to
+// the row: a record set builds a new one for every row it loads and writes
+// its values back on Save.
+//
+// Each record class declares its columns once, in slot order, with a kind
+// that says how the column loads, converts and writes back (the departures
+// that recur across tables), and gets a named get/let pair per column from
+// NIMBREL_RECORD_MEMBERS:
+//
+//   #define NIMBREL_CADM_ASSOC_COLUMNS(X) X(ntc_id, Variant, col::kNone) X(adm, Variant, col::kNone)
+//   class cADM_ASSOC : public Record { NIMBREL_RECORD_MEMBERS(cADM_ASSOC, NIMBREL_CADM_ASSOC_COLUMNS) };
+//
+// A new record holds Empty in every column, and the zero date in Date columns.
+// Errors: a converting let raises 13 (type mismatch) or 6 (overflow) for a
+// value that is no number of its type, a Date let 94 for Null (basic::CDate);
+// Get/Let by an unknown name raise 438 with the record's class as source.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "ComObject.h"
+#include "Value.h"
+
+namespace nimbrel {
+
+enum class ColumnKind : uint8_t {
+  Variant,  // stored, loaded and written as it comes
+  Date,     // typed date: a let converts to a date; Null loads as the zero date; the zero date writes as Null
+  Text,     // loaded as text (Null loads as ""); "" and Null write as Null
+  Single,   // converting lets: a value other than Null or Empty is converted
+  Double,   //   (on load too, since a load goes through the let)
+  Long,
+  Integer,
+};
+
+// Column flags beside the kind.
+namespace col {
+constexpr uint8_t kNone = 0;
+constexpr uint8_t kNoLoad = 1;       // the load never fills it (stays as a new record has it)
+constexpr uint8_t kNoWrite = 2;      // the write never writes it
+constexpr uint8_t kBlankAsNull = 4;  // "" (or Null) writes as Null
+constexpr uint8_t kZeroAsNull = 8;   // the number 0 writes as Null
+}  // namespace col
+
+struct ColumnDef {
+  std::string_view name;  // as in the table, lower case
+  ColumnKind kind = ColumnKind::Variant;
+  uint8_t flags = col::kNone;
+};
+
+// Error number of an unknown property name (the classic "Object doesn't
+// support this property or method").
+constexpr int32_t kNoSuchMember = 438;
+
+class Record : public ComObject {
+ public:
+  std::span<const ColumnDef> Columns() const noexcept { return columns_; }
+  // Index of a column by name in any case; -1 when the record has none.
+  int ColumnIndex(std::string_view name) const noexcept;
+
+  // Generic access, for the record-set machinery and callers that go by name.
+  const Value& Get(std::string_view name) const;
+  void Let(std::string_view name, Value v);
+  const Value& At(size_t i) const noexcept { return values_[i]; }
+  void LetAt(size_t i, Value v);
+
+  // Stores a field value as the load does for this column (Null rules, then the let).
+  void LoadAt(size_t i, const Value& field);
+  // The value the write puts into the row for this column.
+  Value WriteValueAt(size_t i) const;
+
+ protected:
+  explicit Record(std::span<const ColumnDef> columns);
+
+ private:
+  size_t IndexOrRaise(std::string_view name) const;
+
+  std::span<const ColumnDef> columns_;
+  std::vector<Value> values_;
+};
+
+// The write rule of a column kind and flags applied to a value (shared by
+// writers that write a record's values into another table's columns).
+Value WriteValueFor(const Value& v, ColumnKind kind, uint8_t flags);
+
+// Creates a record of class R as its base: the record sets keep this as the
+// maker of their current record.
+template <class R>
+std::shared_ptr<Record> NewRecord() {
+  return std::make_shared<R>();
+}
+
+}  // namespace nimbrel
+
+// ---- declaring a record class --------------------------------------------
+// COLUMNS(X) lists X(name, Kind, flags) in slot order; Kind is a ColumnKind
+// enumerator, flags a col:: constant or an or of them.
+#define NIMBREL_RECORD_INDEX(name, kind, flags) name##_col,
+#define NIMBREL_RECORD_DEF(name, kind, flags) ::nimbrel::ColumnDef{#name, ::nimbrel::ColumnKind::kind, (flags)},
+#define NIMBREL_RECORD_ACCESSORS(name, kind, flags)                        \
+  const ::nimbrel::Value& name() const noexcept { return At(name##_col); } \
+  void name(::nimbrel::Value v) { LetAt(name##_col, std::move(v)); }
+
+#define NIMBREL_RECORD_MEMBERS(Class, COLUMNS)                                            \
+ public:                                                                                  \
+  enum Column : size_t { COLUMNS(NIMBREL_RECORD_INDEX) kColumnCount };                    \
+  static constexpr ::nimbrel::ColumnDef kColumns[] = {COLUMNS(NIMBREL_RECORD_DEF)};       \
+  Class() : ::nimbrel::Record(kColumns) {}                                                \
+  std::string_view ClassName() const noexcept override { return #Class; }                 \
+  COLUMNS(NIMBREL_RECORD_ACCESSORS)

@@ -1,0 +1,388 @@
+#include "RecordSetBase.h"
+
+#include <algorithm>
+
+#include "BasicRuntime.h"
+#include "EngineFailure.h"
+#include "Error.h"
+#include "RecordSetSqlText.h"
+#include "TamblinState.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr char kMergeAddNew[] = "AddNew not allowed for merge";
+constexpr char kMergeRemove[] = "REMOVE not allowed for merge";
+
+// Runs one step of a member that passes over every failure (family F).
+template <class F>
+void Quietly(bool quiet, F&& step) {
+  if (!quiet) {
+    step();
+    return;
+  }
+  try {
+    step();
+  } catch (...) {  // the family ignores every failure of the step
+  }
+}
+
+[[noreturn]] void ItemNotFound(std::string_view column) {
+  throw Error(err::kItemNotFound, "DAO.Fields",
+              Error::StandardText(err::kItemNotFound) + " (" + std::string(column) + ")");
+}
+
+}  // namespace
+
+void RaiseAs(std::string_view source) {
+  try {
+    throw;
+  } catch (const Error& e) {
+    RaiseWithEngineError(e, std::string(source));
+  }
+}
+
+RecordSetBase::RecordSetBase(const RecordSetDef& def) : orderby_(def.initial_order), def_(def) {}
+
+RecordSetBase::~RecordSetBase() = default;
+
+std::string RecordSetBase::Source(std::string_view member) const {
+  std::string s(def_.source);
+  s += ':';
+  s += member;
+  return s;
+}
+
+void RecordSetBase::CheckMerge(std::string_view member, std::string_view text) const {
+  if (Tamblin().gMergeOption) throw Error(kMergeRefused, Source(member), std::string(text));
+}
+
+Recordset& RecordSetBase::Rs() const {
+  if (!rs_) Raise(err::kObjectNotSet, std::string(def_.class_name));
+  return *rs_;
+}
+
+Connection& RecordSetBase::Cn() {
+  const auto& cn = Tamblin().gCn;
+  if (!cn) Raise(err::kObjectNotSet, "gCn");
+  return *cn;
+}
+
+Value RecordSetBase::KeyValue(const Value& v, KeyBind bind) {
+  switch (bind) {
+    case KeyBind::Long: return Value(basic::CLng(v));
+    case KeyBind::Integer: return Value(basic::CInt(v));
+    case KeyBind::Double: return Value(basic::CDbl(v));
+    case KeyBind::Text: break;
+  }
+  std::string text = basic::CStr(v);  // Null raises 94, as a missing key must
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') {
+    text = basic::Replace(std::string_view(text).substr(1, text.size() - 2), "''", "'");
+  }
+  return Value(std::move(text));
+}
+
+// ---- opening and loading ----------------------------------------------------
+
+std::string RecordSetBase::OrderByList() {
+  if (orderby_.empty()) return std::string(def_.default_order);
+  return CheckedOrderBy(Cn(), def_.table, orderby_, Source(def_.members.init));
+}
+
+void RecordSetBase::InitKeys(std::span<const Value> keys) { InitKeysOn(def_.table, keys, def_.members.init); }
+
+void RecordSetBase::InitKeysOn(std::string_view table, std::span<const Value> keys, std::string_view member) {
+  try {
+    std::string sql = "SELECT * FROM ";
+    sql += table;
+    std::vector<Value> params;
+    std::string order;
+    const size_t n = std::min(keys.size(), def_.keys.size());
+    for (size_t i = 0; i < n; ++i) {
+      if (i > 0 && keys[i].IsNull()) {
+        if (i + 1 == def_.keys.size()) order = OrderByList();
+        continue;
+      }
+      sql += params.empty() ? " WHERE " : " AND ";
+      sql += def_.keys[i].column;
+      sql += " = ?";
+      params.push_back(KeyValue(keys[i], def_.keys[i].bind));
+    }
+    if (!order.empty()) sql += " ORDER BY " + order;
+    OpenSelection(std::move(sql), std::move(params));
+  } catch (...) {
+    RaiseAs(Source(member));
+  }
+}
+
+void RecordSetBase::OpenSelection(std::string sql, std::vector<Value> params, bool load, bool snapshot) {
+  Connection& cn = Cn();
+  const bool dynamic = cn.Updatable() && !def_.force_snapshot && !snapshot;
+  auto rs = cn.OpenRecordset(sql, dynamic ? RecordsetType::Dynamic : RecordsetType::Snapshot,
+                             dynamic ? LockType::Optimistic : LockType::ReadOnly, params);
+  // Only a successful open replaces the earlier selection.
+  rs_ = std::move(rs);
+  sql_ = std::move(sql);
+  MapColumns();
+  if (rs_->Bof() && rs_->Eof()) return;
+  rs_->MoveLast();
+  rs_->MoveFirst();
+  if (load && !rs_->Eof()) LoadRecord();
+}
+
+void RecordSetBase::MapColumns() {
+  // Field positions are looked up once per open, not once per row.
+  if (columns_.empty()) columns_ = def_.new_record()->Columns();
+  field_of_.assign(columns_.size(), -1);
+  trim_.assign(columns_.size(), false);
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    field_of_[i] = rs_->FieldIndex(columns_[i].name);
+    if (field_of_[i] >= 0) continue;
+    for (const auto& alias : def_.aliases) {
+      if (alias.column == columns_[i].name) {
+        field_of_[i] = rs_->FieldIndex(alias.fallback);
+        trim_[i] = alias.trim;
+      }
+    }
+  }
+  reposition_field_ = def_.reposition_column.empty() ? -1 : rs_->FieldIndex(def_.reposition_column);
+}
+
+void RecordSetBase::LoadRecord() {
+  Recordset& rs = Rs();
+  current_ = def_.new_record();
+  Record& rec = *current_;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if ((columns_[i].flags & col::kNoLoad) != 0) continue;
+    try {
+      const int f = field_of_[i];
+      if (f < 0) {
+        if (def_.skip_missing_on_load) continue;
+        ItemNotFound(columns_[i].name);
+      }
+      if (trim_[i]) rec.LoadAt(i, basic::Trim(rs.Field(f)));
+      else rec.LoadAt(i, rs.Field(f));
+    } catch (...) {
+      if (def_.load_failure == LoadFailure::Raise) throw;
+      if (def_.load_failure == LoadFailure::EndSilently) return;
+    }
+  }
+}
+
+// ---- writing ----------------------------------------------------------------
+
+void RecordSetBase::WriteColumns() {
+  Recordset& rs = Rs();
+  if (!current_) Raise(err::kObjectNotSet, std::string(def_.class_name));
+  Record& rec = *current_;
+  BeforeWrite(rec);
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if ((columns_[i].flags & col::kNoWrite) != 0) continue;
+    const int f = field_of_[i];
+    if (f < 0) {
+      if (def_.skip_missing_on_write) continue;
+      ItemNotFound(columns_[i].name);
+    }
+    rs.SetField(f, rec.WriteValueAt(i));
+  }
+}
+
+void RecordSetBase::WriteRecord() {
+  Recordset& rs = Rs();
+  if (rs.GetEditMode() != EditMode::Add) rs.Edit();
+  WriteColumns();
+  rs.Update();
+}
+
+void RecordSetBase::SaveRow() {
+  try {
+    Recordset& rs = Rs();
+    const SetFamily family = def_.family;
+    if (family != SetFamily::B && family != SetFamily::D) {
+      WriteRecord();
+      return;
+    }
+    const bool adding = rs.GetEditMode() == EditMode::Add;
+    if (family == SetFamily::D) {
+      if (rs.GetEditMode() == EditMode::None) rs.Edit();
+      WriteColumns();
+      rs.Update();
+    } else {
+      WriteRecord();
+    }
+    if (adding && def_.b_save_requery) {
+      // An added row shows in the selection only after a requery; it is the
+      // last row there.
+      rs.Requery();
+      if (!rs.Eof()) rs.MoveLast();
+    } else if (!adding && family == SetFamily::B) {
+      rs.SetBookmark(rs.LastModified());
+    }
+  } catch (...) {
+    RaiseAs(Source(def_.members.save));
+  }
+}
+
+void RecordSetBase::AddNewKeys(std::span<const Value> keys) {
+  try {
+    CheckMerge(def_.members.add_new, kMergeAddNew);
+    if (!rs_) {
+      std::vector<Value> first(def_.keys.size(), Value::Null());
+      if (!keys.empty()) first[0] = keys[0];
+      InitKeys(first);
+    }
+    Recordset& rs = Rs();
+    rs.AddNew();
+    for (size_t i = 0; i < keys.size() && i < def_.keys.size(); ++i) {
+      const KeyBind bind = def_.keys[i].bind;
+      rs.SetField(def_.keys[i].column,
+                  bind == KeyBind::Text ? Value(basic::CStr(keys[i])) : KeyValue(keys[i], bind));
+    }
+    LoadRecord();
+  } catch (...) {
+    RaiseAs(Source(def_.members.add_new));
+  }
+}
+
+// ---- deleting -----------------------------------------------------------------
+
+void RecordSetBase::DeleteOwnRow() {
+  // Every record set refuses deletions under the merge option.
+  CheckMerge(def_.members.merge_remove_all, kMergeRemove);
+  Rs().Delete();
+}
+
+void RecordSetBase::RemoveRow() {
+  try {
+    CheckMerge(def_.members.merge_remove, kMergeRemove);
+    Recordset& rs = Rs();
+    const SetFamily family = def_.family;
+    if (family == SetFamily::D) RemoveDependants();
+    if (family != SetFamily::C && family != SetFamily::C2) rs.Edit();
+    rs.Delete();
+  } catch (...) {
+    RaiseAs(Source(def_.members.remove));
+  }
+}
+
+void RecordSetBase::RemoveAllRows() {
+  try {
+    switch (def_.family) {
+      case SetFamily::A:
+      case SetFamily::Own: {
+        CheckMerge(def_.members.merge_remove_all, kMergeRemove);
+        Recordset& rs = Rs();
+        if (rs.Eof()) return;
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+          rs.Delete();
+          rs.MoveNext();
+          if (!rs.Eof()) LoadRecord();
+        }
+        return;
+      }
+      case SetFamily::B:
+      case SetFamily::D:
+      case SetFamily::E: {
+        Recordset& rs = Rs();
+        if (def_.family == SetFamily::D ? (rs.Bof() && rs.Eof()) : rs.Eof()) return;
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+          if (def_.family == SetFamily::E) DeleteOwnRow();
+          else RemoveRow();
+          rs.MoveNext();
+        }
+        return;
+      }
+      case SetFamily::C:
+      case SetFamily::C2: {
+        // From wherever the set stands: a set moved to its last row loses
+        // only that row.
+        Recordset& rs = Rs();
+        while (!rs.Eof()) {
+          RemoveRow();
+          rs.MoveNext();
+        }
+        return;
+      }
+      case SetFamily::F:
+        return;
+    }
+  } catch (...) {
+    RaiseAs(Source(def_.members.remove_all));
+  }
+}
+
+// ---- moving -------------------------------------------------------------------
+
+Value RecordSetBase::SearchKey(const std::string& dir) const {
+  switch (def_.reposition_key) {
+    case RepositionKey::ValDouble: return Value(basic::Val(dir));
+    case RepositionKey::ValLong: return Value(basic::CLng(Value(basic::Val(dir))));
+    case RepositionKey::Long: return Value(basic::CLng(Value(dir)));
+    default: return Value(dir);
+  }
+}
+
+bool RecordSetBase::Matches(const Value& field, const Value& key) const {
+  if (field.IsNull()) return false;
+  if (def_.reposition_key == RepositionKey::Text) return basic::ToText(field) == key.RawString();
+  return basic::Equal(field, key);
+}
+
+void RecordSetBase::RepositionAs(std::string& dir, std::string_view member) {
+  const bool quiet = def_.family == SetFamily::F;
+  try {
+    dir = basic::UCase(dir);
+    if (quiet && !rs_) return;
+    Recordset& rs = Rs();
+    // Family E, and classes that say so, keep the current record until
+    // another row loads.
+    if (def_.family != SetFamily::E && !def_.reposition_keeps_record) current_ = def_.new_record();
+    if (dir == "FIRST") Quietly(quiet, [&] { rs.MoveFirst(); });
+    else if (dir == "LAST") Quietly(quiet, [&] { rs.MoveLast(); });
+    else if (dir == "NEXT") Quietly(quiet, [&] { rs.MoveNext(); });
+    else if (dir == "PREVIOUS") Quietly(quiet, [&] { rs.MovePrevious(); });
+    else {
+      Value key(0);
+      Quietly(quiet, [&] { key = SearchKey(dir); });
+      Quietly(quiet, [&] { rs.MoveFirst(); });
+      // A search that starts on an empty set (only reachable quietly) leaves
+      // NoMatch as it was.
+      if (!rs.Eof()) {
+        if (reposition_field_ < 0) ItemNotFound(def_.reposition_column);
+        for (;;) {
+          if (Matches(rs.Field(reposition_field_), key)) {
+            no_match_ = 0;
+            break;
+          }
+          rs.MoveNext();
+          if (rs.Eof()) {
+            no_match_ = -1;
+            break;
+          }
+        }
+      }
+    }
+    if (!rs.Eof() && !rs.Bof()) Quietly(quiet, [&] { LoadRecord(); });
+  } catch (...) {
+    if (quiet) return;
+    RaiseAs(Source(member));
+  }
+}
+
+// ---- simple members -------------------------------------------------------------
+
+int16_t RecordSetBase::Count16() const {
+  const int32_t n = Rs().RecordCount();
+  if (n > 32767) Raise(err::kOverflow, std::string(def_.class_name));
+  return static_cast<int16_t>(n);
+}
+
+int32_t RecordSetBase::Count32() const { return Rs().RecordCount(); }
+
+int16_t RecordSetBase::EofFlag() const { return Rs().Eof() ? -1 : 0; }
+
+int16_t RecordSetBase::BofFlag() const { return Rs().Bof() ? -1 : 0; }
+
+}  // namespace nimbrel

@@ -1,0 +1,145 @@
+#pragma once
+// RecordSetBase: the machinery shared by every record-set class. A record
+// set wraps one Recordset over a selection of one table, opened on the
+// library-wide connection Tamblin().gCn, and exposes its current row as a
+// record object (CurrentObject). The per-table class gives a RecordSetDef
+// (RecordSetDef.h) and adds its own operations; the family in it
+// picks how Remove, RemoveALL, Save and Reposition behave, and RecordSet.h
+// picks which of them a class has.
+//
+// Statements are built from the RecordSetDef only: "SELECT * FROM adm_assoc WHERE
+// ntc_id = ? AND adm = ?" with the key values bound; a caller's ordering
+// text goes through CheckedOrderBy (RecordSetSqlText.h) first.
+//
+// Ownership: the set owns its Recordset and its current record; CurrentObject
+// hands out that same record (shared), replaced, never changed, by every load.
+// The connection belongs to whoever set gCn; the set keeps it alive only
+// through its Recordset.
+//
+// Errors (nimbrel::Error), as every record-set class raises them:
+//  - an engine failure (3146) is raised again with the number and text of the
+//    engine's first error and the source "<class text>:<member>" (RaiseAs);
+//    every other error is raised unchanged;
+//  - 91 (object not set) when gCn is Nothing, or when a member that needs the
+//    recordset runs before Init/AddNew opened one;
+//  - kObjectErrorBase + 532 for AddNew, Remove and RemoveALL under the merge
+//    option, before anything changes ("<class text>:AddNew" / ":REMOVE" /
+//    ":REMOVEALL");
+//  - 6 (overflow) from count over 32767 rows; 3021 from moves where there is
+//    no row (raised unchanged); 5 for an ordering text that is not a list of
+//    the table's columns.
+// A failure leaves the recordset where the engine left it; nothing is rolled
+// back. Destructors never throw.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ComObject.h"
+#include "Connection.h"
+#include "Error.h"
+#include "Record.h"
+#include "RecordSetDef.h"
+#include "Recordset.h"
+#include "Value.h"
+
+namespace nimbrel {
+
+// Object errors of the record sets.
+constexpr int32_t kMergeRefused = err::kObjectErrorBase + 532;
+constexpr int32_t kInvalidIndexValue = err::kObjectErrorBase + 1053;
+constexpr int32_t kNotUpdatable = err::kObjectErrorBase + 1054;
+
+// Call only inside a catch block: raises the error being handled again, an
+// engine failure (3146) as its first engine error's number and text with the
+// given source, anything else unchanged (RaiseWithEngineError, EngineFailure.h).
+[[noreturn]] void RaiseAs(std::string_view source);
+
+class RecordSetBase : public ComObject {
+ public:
+  ~RecordSetBase() override;
+  RecordSetBase(const RecordSetBase&) = delete;
+  RecordSetBase& operator=(const RecordSetBase&) = delete;
+
+  std::string_view ClassName() const noexcept override { return def_.class_name; }
+  const RecordSetDef& Def() const noexcept { return def_; }
+  // The statement of the last successful open (with "?" for bound values).
+  const std::string& Sql() const noexcept { return sql_; }
+  bool IsOpen() const noexcept { return rs_ != nullptr; }
+
+ protected:
+  explicit RecordSetBase(const RecordSetDef& def);
+
+  // ---- the shape's members; each raises as the header says ----------------
+  // Init on the table of the RecordSetDef with one value per key (a Null key after the
+  // first drops its term; a Null trailing key brings the ORDER BY).
+  void InitKeys(std::span<const Value> keys);
+  void InitKeys(std::initializer_list<Value> keys) { InitKeys(std::span<const Value>(keys.begin(), keys.size())); }
+  void InitKeysOn(std::string_view table, std::span<const Value> keys, std::string_view member);
+  // Opens a statement built by the class; the first row is loaded when
+  // `load` (the move to the last row and back happens either way).
+  void OpenSelection(std::string sql, std::vector<Value> params, bool load = true, bool snapshot = false);
+  void RepositionAs(std::string& dir, std::string_view member);
+  // AddNew: Init on the first key when nothing is open, a new row, the given
+  // keys set (as many as given, in key order), loaded as the current record.
+  void AddNewKeys(std::span<const Value> keys);
+  void AddNewKeys(std::initializer_list<Value> keys) {
+    AddNewKeys(std::span<const Value>(keys.begin(), keys.size()));
+  }
+  void SaveRow();
+  void RemoveRow();
+  void RemoveAllRows();
+  int16_t Count16() const;
+  int32_t Count32() const;
+  int16_t EofFlag() const;
+  int16_t BofFlag() const;
+  // The private steps of the shape (public as UpdateObject/UpdateRecord in D).
+  void LoadRecord();
+  void WriteColumns();
+  void WriteRecord();
+
+  // ---- hooks for the table classes -----------------------------------------
+  // The ORDER BY list of an Init whose trailing key is Null: the checked
+  // ordering property, else the default order.
+  virtual std::string OrderByList();
+  // Runs before the record's values go into the row.
+  virtual void BeforeWrite(Record&) {}
+  // Family D: deletes the current row's dependent rows before the row.
+  virtual void RemoveDependants() {}
+  // Family E: the class's own delete of the current row (by default the
+  // row itself, refused under the merge option as RemoveALL).
+  virtual void DeleteOwnRow();
+
+  // ---- helpers -------------------------------------------------------------
+  std::string Source(std::string_view member) const;
+  // Raises the merge refusal when the merge option is on.
+  void CheckMerge(std::string_view member, std::string_view text) const;
+  Recordset& Rs() const;
+  static Connection& Cn();
+  // A key value as Init binds it.
+  static Value KeyValue(const Value& v, KeyBind bind);
+
+  std::unique_ptr<Recordset> rs_;
+  std::shared_ptr<Record> current_;
+  std::string orderby_;
+  int16_t dirty_ = 0;
+  int16_t no_match_ = 0;
+
+ private:
+  void MapColumns();
+  bool Matches(const Value& field, const Value& key) const;
+  Value SearchKey(const std::string& dir) const;
+
+  const RecordSetDef& def_;
+  std::string sql_;
+  std::span<const ColumnDef> columns_;
+  std::vector<int> field_of_;   // per record column: its field in rs_, -1 when the table lacks it
+  std::vector<bool> trim_;      // per record column: read from a fallback to trim
+  int reposition_field_ = -1;
+};
+
+}  // namespace nimbrel

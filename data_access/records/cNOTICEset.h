@@ -1,0 +1,52 @@
+#pragma once
+// cNOTICEset: the notice row of a notice (table notice) with the notice's
+// summary row (com_el) kept in step on Save. A class of its own shape: no
+// Reposition (only Reposition_RS49), orderby, Dirty or NoMatch.
+//
+//   Init(ntc_id)          the notice's row (ntc_id converted to 32 bits)
+//   InitforTest(ntc_id)   a few columns of it, for count/Eof/bof only; no record loads
+//   InitRS49(ntwk_id)     the notices of a network system (spl_ntc_id), always a snapshot
+//   Reposition_RS49(Dir)  moves, or searches ntc_id for Dir read as a 32-bit id;
+//                         keeps the current record when nothing loads
+//   AddNew(ntc_id)        inserts a row holding only the key (Null: the next id
+//                         below 200000000, GetNewNtcId) and opens it
+//   Save()                writes the summary row first (added when missing),
+//                         then the notice row with d_upd set to today
+// Loading passes over columns an older table lacks and stops quietly at any
+// other failure; writing passes over missing columns too.
+//
+// Owns its selection and current record; opens on Tamblin().gCn.
+// Errors: as RecordSetBase.h, with the sources "cNOTICEset:Init" (also
+// InitforTest), ":InitRS49", ":RepositionRS49", ":AddNew", ":Save",
+// ":UpdateComel" and ":UpdateRec"; a key that is Null or no number raises
+// 94 or 13 unchanged; AddNew under the merge option base + 532; Save on a
+// read-only connection or selection base + 1054 "Database or Recordset not
+// updatable." before anything is written. A failure in the summary row
+// leaves the notice row unwritten; an engine failure there whose first
+// error is empty (number 0) is passed over.
+
+#include <cstdint>
+#include <string>
+
+#include "RecordSet.h"
+#include "cNOTICE.h"
+
+namespace nimbrel {
+
+class cNOTICEset : public RecordSet<cNOTICE, SetFamily::Own> {
+ public:
+  cNOTICEset();
+
+  void Init(const Value& ntc_id);
+  void InitforTest(const Value& ntc_id);
+  void InitRS49(int32_t ntwk_id);
+  void Reposition_RS49(std::string& Dir);
+  void AddNew(const Value& ntc_id);
+  void Save();
+
+ private:
+  void UpdateComel();
+  void UpdateRec();
+};
+
+}  // namespace nimbrel
