@@ -1,0 +1,135 @@
+#include "RegionalSettings.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "Error.h"
+#include "IniFile.h"
+#include "TamblinState.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr size_t kBuffer = 10;
+constexpr char kSource[] = "RegionalDate";
+
+struct LocaleDates {
+  std::string date_sep = "/";
+  std::string decimal_sep = ".";
+  std::string short_date = "MM/dd/yy";
+};
+
+// The strftime date format of the locale as a short-date pattern.
+void FromStrftime(std::string_view fmt, LocaleDates& out) {
+  std::string pattern;
+  std::string sep;
+  for (size_t i = 0; i < fmt.size(); ++i) {
+    if (fmt[i] != '%') {
+      pattern += fmt[i];
+      if (sep.empty() && fmt[i] != ' ') sep = std::string(1, fmt[i]);
+      continue;
+    }
+    ++i;
+    while (i < fmt.size() && (fmt[i] == '-' || fmt[i] == '_' || fmt[i] == '0' || fmt[i] == 'E' || fmt[i] == 'O')) ++i;
+    if (i >= fmt.size()) break;
+    switch (fmt[i]) {
+      case 'd': pattern += "dd"; break;
+      case 'e': pattern += "d"; break;
+      case 'm': pattern += "MM"; break;
+      case 'Y': pattern += "yyyy"; break;
+      case 'y': pattern += "yy"; break;
+      case 'D': pattern += "MM/dd/yy"; if (sep.empty()) sep = "/"; break;
+      case 'F': pattern += "yyyy-MM-dd"; if (sep.empty()) sep = "-"; break;
+      default: break;
+    }
+  }
+  if (pattern.find('d') == std::string::npos || pattern.find('M') == std::string::npos) return;
+  out.short_date = pattern;
+  if (!sep.empty()) out.date_sep = sep;
+}
+
+LocaleDates FromLocale() {
+  LocaleDates out;
+  locale_t loc = newlocale(LC_TIME_MASK | LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return out;
+  if (const char* fmt = nl_langinfo_l(D_FMT, loc); fmt != nullptr) FromStrftime(fmt, out);
+  if (const char* radix = nl_langinfo_l(RADIXCHAR, loc); radix != nullptr && *radix != '\0') out.decimal_sep = radix;
+  freelocale(loc);
+  return out;
+}
+
+// The three numbers of text split at sep; none when it does not split so.
+std::vector<int> Split(const std::string& text, const std::string& sep) {
+  std::vector<int> parts;
+  if (sep.empty()) return parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(sep, start);
+    const std::string number = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 5) return {};
+    parts.push_back(std::stoi(number));
+    if (end == std::string::npos) break;
+    start = end + sep.size();
+  }
+  return parts.size() == 3 ? parts : std::vector<int>{};
+}
+
+}  // namespace
+
+void ReadRegionalSettings() {
+  const LocaleDates locale = FromLocale();
+  const IniFile ini = IniFile::Settings();
+  TamblinState& state = Tamblin();
+  state.gDateSep = ini.GetString("intl", "sDate", locale.date_sep, kBuffer);
+  state.gDecimalSep = ini.GetString("intl", "sDecimal", locale.decimal_sep, kBuffer);
+  state.gShortDateFmt = ini.GetString("intl", "sShortDate", locale.short_date, kBuffer);
+}
+
+Value RegionalDate(const Value& date) {
+  ReadRegionalSettings();
+  const double serial = basic::CDate(date);
+  const int d = basic::Day(serial);
+  const int m = basic::Month(serial);
+  const int y = basic::Year(serial);
+  const TamblinState& state = Tamblin();
+  const std::string& fmt = state.gShortDateFmt;
+  const std::string& sep = state.gDateSep;
+  // 1-based first positions, 0 when absent.
+  auto at = [&](char c) { const size_t p = fmt.find(c); return p == std::string::npos ? size_t{0} : p + 1; };
+  const size_t pd = at('d');
+  const size_t pm = at('M');
+  const size_t py = at('y');
+  enum class Order { None, Dmy, Mdy, Ymd } order = Order::None;
+  if (pd < pm && pm < py) order = Order::Dmy;
+  else if (pm < pd && pd < py) order = Order::Mdy;
+  else if (py < pm && pm < pd) order = Order::Ymd;
+
+  auto join = [&](int a, int b, int c) {
+    return std::to_string(a) + sep + std::to_string(b) + sep + std::to_string(c);
+  };
+  std::string text;
+  switch (order) {
+    case Order::Dmy: text = join(d, m, y); break;
+    case Order::Mdy: text = join(m, d, y); break;
+    case Order::Ymd: text = join(y, m, d); break;
+    case Order::None: break;
+  }
+  // Read the text back in the order it was written.
+  const std::vector<int> parts = Split(text, sep);
+  if (parts.empty()) {
+    throw Error(err::kTypeMismatch, kSource,
+                "The regional short-date pattern '" + fmt + "' with separator '" + sep + "' gives no date.");
+  }
+  switch (order) {
+    case Order::Dmy: return Value::Date(basic::DateSerial(parts[2], parts[1], parts[0]));
+    case Order::Mdy: return Value::Date(basic::DateSerial(parts[2], parts[0], parts[1]));
+    default: return Value::Date(basic::DateSerial(parts[0], parts[1], parts[2]));
+  }
+}
+
+}  // namespace nimbrel

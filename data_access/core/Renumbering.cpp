@@ -1,0 +1,200 @@
+#include "Renumbering.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "EngineFailure.h"
+#include "Error.h"
+#include "NoticeTables.h"
+#include "TamblinState.h"
+
+namespace nimbrel {
+namespace {
+
+bool Among(std::string_view table, std::initializer_list<std::string_view> names) {
+  const std::string lower = LowerAscii(table);
+  for (std::string_view name : names) {
+    if (lower == name) return true;
+  }
+  return false;
+}
+
+// How one row of a table is found again for writing: the engine's row
+// identity, else the table's primary key.
+struct RowIdentity {
+  std::string columns;  // to select, comma-separated
+  std::string match;    // WHERE condition, one "?" per column
+  size_t count = 0;
+};
+
+RowIdentity IdentityOf(Connection& cn, std::string_view table) {
+  if (!cn.RowIdColumn().empty()) return {std::string(cn.RowIdColumn()), cn.RowIdMatch(), 1};
+  RowIdentity identity;
+  for (const std::string& column : cn.PrimaryKey(LowerAscii(table))) {
+    if (identity.count++ > 0) {
+      identity.columns += ", ";
+      identity.match += " AND ";
+    }
+    identity.columns += QuoteIdent(column);
+    identity.match += QuoteIdent(column) + " = ?";
+  }
+  if (identity.count == 0) {
+    throw Error(err::kNotSupported, "Renumbering", "No way to tell the rows of " + std::string(table) + " apart.");
+  }
+  return identity;
+}
+
+struct SelectedRow {
+  std::vector<Value> identity;
+  Value seq_no;
+};
+
+// The identities (and seq_no, when asked) of the rows where key_column = key.
+std::vector<SelectedRow> SelectRows(Connection& cn, const RowIdentity& identity, const std::string& table,
+                                    const char* key_column, int32_t key, bool with_seq_no) {
+  std::string sql = "SELECT " + identity.columns + (with_seq_no ? ", seq_no" : "") + " FROM " + table + " WHERE " +
+                    key_column + " = ?" + (with_seq_no ? " ORDER BY seq_no" : "");
+  auto st = cn.Prepare(sql);
+  const Value params[] = {Value(key)};
+  st->Bind(params);
+  std::vector<SelectedRow> rows;
+  while (st->Step()) {
+    SelectedRow& row = rows.emplace_back();
+    for (size_t i = 0; i < identity.count; ++i) row.identity.push_back(st->Get(static_cast<int>(i)));
+    if (with_seq_no) row.seq_no = st->Get(static_cast<int>(identity.count));
+  }
+  return rows;
+}
+
+// Gives the rows where key_column = key seq_no 1, 2, 3 ... in seq_no order;
+// after each row whose number changed, carry(old, new) moves what hangs on
+// it. A row that cannot be written keeps its number and its children; the
+// others go on. Every failure is passed over.
+template <typename Carry>
+void RenumberRows(Connection& cn, std::string_view table, const char* key_column, int32_t key, Carry carry) {
+  try {
+    const std::string ident = QuoteIdent(LowerAscii(table));
+    const RowIdentity identity = IdentityOf(cn, table);
+    const std::vector<SelectedRow> rows = SelectRows(cn, identity, ident, key_column, key, true);
+    const std::string update = "UPDATE " + ident + " SET seq_no = ? WHERE " + identity.match;
+    int16_t n = 0;
+    for (const SelectedRow& row : rows) {
+      if (n == 32767) break;  // a 16-bit number cannot go further
+      ++n;
+      try {
+        if (!row.seq_no.IsNull() && basic::Equal(row.seq_no, Value(n))) continue;
+        std::vector<Value> params{Value(n)};
+        params.insert(params.end(), row.identity.begin(), row.identity.end());
+        cn.Execute(update, params);
+        if (!row.seq_no.IsNull()) carry(basic::CInt(row.seq_no), n);
+      } catch (const std::exception&) {
+      }
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+void RenumNtcSeqNo(std::string_view table, int32_t ntc_id) {
+  const char* source = "RenumNtcSeqNo";
+  NoticeTableIdent(table, source);
+  RenumberRows(SharedConnection(source), table, "ntc_id", ntc_id, [](int16_t, int16_t) {});
+}
+
+void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id) {
+  const char* source = "RenumGrpChildSeqNo";
+  NoticeTableIdent(table, source);
+  const std::string parent = LowerAscii(table);
+  RenumberRows(SharedConnection(source), table, "grp_id", grp_id, [&](int16_t old_seq, int16_t n) {
+    if (parent == "emiss") {
+      RenumChildSeqRef("pwr_ctrl", grp_id, old_seq, n);
+      RenumChildSeqRef("mod_char", grp_id, old_seq, n);
+    } else if (parent == "assgn") {
+      RenumChildSeqRef("freq", grp_id, old_seq, n);
+    } else if (parent == "e_as_stn") {
+      RenumChildSeqRef("e_srvcls", grp_id, old_seq, n);
+    }
+  });
+}
+
+void RenumChildSeqRef(std::string_view table, int32_t grp_id, int16_t old_seq, int16_t new_seq) {
+  const char* source = "RenumChildSeqRef";
+  const std::string ident = NoticeTableIdent(table, source);
+  const char* column = nullptr;
+  if (Among(table, {"pwr_ctrl", "mod_char"})) column = "seq_emiss";
+  else if (Among(table, {"e_srvcls"})) column = "seq_e_as";
+  else if (Among(table, {"freq"})) column = "seq_no";
+  if (column == nullptr) return;  // no parent number to follow
+  try {
+    SharedConnection(source).Execute(
+        "UPDATE " + ident + " SET " + column + " = ? WHERE grp_id = ? AND " + column + " = ?",
+        {Value(new_seq), Value(grp_id), Value(old_seq)});
+  } catch (const std::exception&) {  // every failure is passed over
+  }
+}
+
+void RenumGrpIdInChildTables(int32_t old_grp_id, int32_t new_grp_id) {
+  for (std::string_view table :
+       {"emiss", "pwr_ctrl", "grp_lnk", "assgn", "freq", "e_as_stn", "e_srvcls", "s_as_stn", "srv_area", "srv_cls",
+        "provn", "gpub", "fdg_ref", "ex_op_grp", "link_epm", "ovrl_epm", "mod_char", "cmr_grp_lnk", "diag_e_as_stn",
+        "diag_grp", "diag_mod_char"}) {
+    RenumGrpIdInTable(table, old_grp_id, new_grp_id);
+  }
+}
+
+void RenumGrpIdInTable(std::string_view table, int32_t old_grp_id, int32_t new_grp_id) {
+  const std::string source = "cgrpset:Renumgrp_id";
+  const std::string ident = NoticeTableIdent(table, source);
+  try {
+    SharedConnection(source).Execute("UPDATE " + ident + " SET grp_id = ? WHERE grp_id = ?",
+                                     {Value(new_grp_id), Value(old_grp_id)});
+  } catch (const Error& e) {
+    if (!IsOdbcFailure(e)) throw;
+    // Tables that older databases lack.
+    if (Among(table, {"ex_op_grp", "link_epm", "ovrl_epm", "diag_e_as_stn", "diag_grp", "diag_mod_char"})) return;
+    RaiseWithEngineError(e, source);
+  }
+}
+
+void RenumNoticeLevelNtcId(int32_t old_ntc_id, int32_t new_ntc_id) {
+  for (std::string_view table :
+       {"attch", "com_el", "c_pfd", "grp", "grp_lnk", "hor_elev", "e_ant_elev", "orbit", "phase", "ngma", "ntc_memo",
+        "history", "pl_strap", "pub_ssn", "strap", "freq", "tr_provn", "tr_aff_ntw", "adm_assoc", "ntc_lnk", "beam_tr",
+        "orbit_lnk", "cmr_syst", "cmr_grp_lnk"}) {
+    RenumTableNtcId(table, old_ntc_id, new_ntc_id);
+  }
+}
+
+void RenumTableNtcId(std::string_view table, int32_t old_ntc_id, int32_t new_ntc_id) {
+  const std::string source = "RenumNetworkLevel";
+  const std::string ident = NoticeTableIdent(table, source);
+  Connection& cn = SharedConnection(source);
+  if (Among(table, {"tr_aff_ntw", "tr_provn", "adm_assoc", "ntc_lnk", "e_ant_elev"})) {
+    // Row by row, a row that cannot move (its key is taken) staying behind.
+    try {
+      const RowIdentity identity = IdentityOf(cn, table);
+      const std::string update = "UPDATE " + ident + " SET ntc_id = ? WHERE " + identity.match;
+      for (const SelectedRow& row : SelectRows(cn, identity, ident, "ntc_id", old_ntc_id, false)) {
+        try {
+          std::vector<Value> params{Value(new_ntc_id)};
+          params.insert(params.end(), row.identity.begin(), row.identity.end());
+          cn.Execute(update, params);
+        } catch (const std::exception&) {
+        }
+      }
+    } catch (const std::exception&) {  // every failure is passed over
+    }
+    return;
+  }
+  // Elsewhere all the notice's rows move, or none.
+  try {
+    cn.Execute("UPDATE " + ident + " SET ntc_id = ? WHERE ntc_id = ?", {Value(new_ntc_id), Value(old_ntc_id)});
+  } catch (const Error& e) {
+    RaiseWithEngineError(e, source);
+  }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,47 @@
+#pragma once
+// Renumbering: sequence numbers rewritten 1, 2, 3 ... in their current
+// order, and group and notice ids moved through the child tables. All of it
+// on the shared connection (91, object not set, before one is set), without
+// a transaction of its own: callers that need all-or-nothing bracket the
+// call with cTamblinParam.BeginTrans / CommitTrans. Table names come from the
+// notice database's fixed list (5, invalid call, otherwise).
+//
+// Failures, per routine:
+// - RenumNtcSeqNo, RenumGrpChildSeqNo, RenumChildSeqRef pass every failure
+//   over and go on with the next row; a row that could not be renumbered
+//   keeps its children where they were. Rows already renumbered stay so.
+// - RenumGrpIdInTable: an engine failure (3146) is ignored for ex_op_grp,
+//   link_epm, ovrl_epm, diag_e_as_stn, diag_grp and diag_mod_char, which
+//   older databases lack; for other tables it is raised with the engine's
+//   first error under "cgrpset:Renumgrp_id".
+// - RenumTableNtcId: every failure is passed over for tr_aff_ntw, tr_provn,
+//   adm_assoc, ntc_lnk and e_ant_elev; for other tables an engine failure is
+//   raised with the engine's first error under "RenumNetworkLevel".
+
+#include <cstdint>
+#include <string_view>
+
+namespace nimbrel {
+
+// The notice's rows of table get seq_no 1, 2, 3 ... in seq_no order.
+void RenumNtcSeqNo(std::string_view table, int32_t ntc_id);
+
+// Moves every child row of group old_grp_id to new_grp_id (the grp row itself
+// is the group record set's).
+void RenumGrpIdInChildTables(int32_t old_grp_id, int32_t new_grp_id);
+void RenumGrpIdInTable(std::string_view table, int32_t old_grp_id, int32_t new_grp_id);
+
+// The group's rows of table get seq_no 1, 2, 3 ... in seq_no order; the rows
+// below each carry the change: emiss -> pwr_ctrl and mod_char (seq_emiss),
+// assgn -> freq (seq_no), e_as_stn -> e_srvcls (seq_e_as).
+void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id);
+// The group's rows of a child table that point at parent number old_seq now
+// point at new_seq (pwr_ctrl, mod_char: seq_emiss; e_srvcls: seq_e_as;
+// freq: seq_no; other tables: nothing).
+void RenumChildSeqRef(std::string_view table, int32_t grp_id, int16_t old_seq, int16_t new_seq);
+
+// Moves every notice-level row of notice old_ntc_id to new_ntc_id.
+void RenumNoticeLevelNtcId(int32_t old_ntc_id, int32_t new_ntc_id);
+void RenumTableNtcId(std::string_view table, int32_t old_ntc_id, int32_t new_ntc_id);
+
+}  // namespace nimbrel

@@ -1,0 +1,354 @@
+#include "cDb.h"
+
+#include <filesystem>
+#include <map>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "EngineFailure.h"
+#include "Error.h"
+#include "IniFile.h"
+#include "Notifier.h"
+#include "NoticeTables.h"
+#include "OdbcConnection.h"
+#include "OdbcIni.h"
+#include "Recordset.h"
+#include "SettingsFile.h"
+#include "SqliteConnection.h"
+#include "TamblinState.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr char kDefaultDsn[] = "VELMADSN";
+constexpr char kSqliteDsn[] = "SQLITEDSN";
+constexpr char kLocalDbDsn[] = "mykadrix";
+constexpr char kReadOnlyDsn[] = "Pellidordb";
+constexpr char kNoUser[] = "NONAME";
+constexpr char kSqliteDriver[] = "SQLite3 ODBC driver";
+constexpr char kMessageTitle[] = "Tamblindb";
+const std::string kInitSource = "cDB:InitConnection";
+constexpr char kSupported[] =
+    "Supported: SQLite database files (.db3, .sqlite, .db) and ODBC data sources.";
+
+// Characters a data-source name may not hold (the ODBC installer's list),
+// besides NULs and line breaks: they would end the name or add attributes.
+constexpr std::string_view kBadDsnChars = "[]{}(),;?*=!@\\";
+
+// The data sources whose version row is read without the write probe: the
+// online network databases and a test copy.
+constexpr std::string_view kNoProbeDsns[] = {"MorvikD-ING", "MorvikP-ING", "SQLLitetest"};
+
+constexpr char kVersionSql[] =
+    "select * from kadrix_ooak where version_no is not null order by version_no desc";
+constexpr char kVersionProbeSql[] = "UPDATE kadrix_ooak SET version_no = version_no WHERE version_no = ?";
+
+// Settings of the server accounts (see cDb.h).
+constexpr char kLoginSection[] = "ServerLogin";
+
+bool HasControl(std::string_view s) {
+  return s.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
+}
+
+bool EndsWithIng(const std::string& name) {
+  return name.size() >= 3 && name.compare(name.size() - 3, 3, "ING") == 0;
+}
+
+bool Contains(const std::string& text, std::string_view what) { return text.find(what) != std::string::npos; }
+
+bool EndsWith(const std::string& text, std::string_view what) {
+  return text.size() >= what.size() && text.compare(text.size() - what.size(), what.size(), what) == 0;
+}
+
+std::string Setting(std::string_view key, std::string_view default_value) {
+  return IniFile::Settings().GetString(kLoginSection, key, default_value);
+}
+
+// The text with every occurrence of the secret blanked out.
+std::string Blank(std::string text, const std::string& secret) {
+  if (secret.empty()) return text;
+  for (size_t pos = text.find(secret); pos != std::string::npos; pos = text.find(secret, pos + 8)) {
+    text.replace(pos, secret.size(), "********");
+  }
+  return text;
+}
+
+// The error with the password taken out of every text it carries: engines
+// quote the login they refused, and the shared account's login is its password.
+Error WithoutSecret(const Error& e, const std::string& secret) {
+  if (secret.empty()) return e;
+  std::vector<EngineError> engine = e.EngineErrors();
+  for (auto& item : engine) item.description = Blank(item.description, secret);
+  return Error(e.Number(), e.Source(), Blank(e.Description(), secret), std::move(engine));
+}
+
+// An opening failure as the callers expect it (see EngineFailure.h), without
+// the password, and naming the data source when the engine's text does not.
+[[noreturn]] void RaiseOpenFailure(const Error& e, const std::string& dsn, const std::string& password) {
+  Error clean = WithoutSecret(e, password);
+  if (!IsOdbcFailure(clean) || clean.EngineErrors().empty()) RaiseWithEngineError(clean, kInitSource);
+  std::vector<EngineError> engine = clean.EngineErrors();
+  const EngineError& first = engine.front();
+  const int32_t number = first.number != 0 ? first.number : err::kOdbcCallFailed;
+  std::string text = first.description.empty() ? clean.Description() : first.description;
+  if (!dsn.empty() && text.find(dsn) == std::string::npos) text += " (data source '" + dsn + "')";
+  throw Error(number, kInitSource, text, std::move(engine));
+}
+
+// A file another connection holds locked, or one this process may not
+// write: the database can still be read.
+bool IsLockOrPermission(const Error& e) {
+  if (!IsOdbcFailure(e) || e.EngineErrors().empty()) return false;
+  const EngineError& first = e.EngineErrors().front();
+  if (first.sqlstate == "25006") return true;
+  switch (first.number & 0xff) {
+    case 3:   // SQLITE_PERM
+    case 5:   // SQLITE_BUSY
+    case 6:   // SQLITE_LOCKED
+    case 8:   // SQLITE_READONLY
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void cDb::DBName(std::string name) {
+  if (HasControl(name)) {
+    throw Error(err::kInvalidCall, "cDB:DBName", "The database file name holds a NUL or a line break.");
+  }
+  db_name_ = std::move(name);
+}
+
+void cDb::DsName(std::string name) {
+  if (HasControl(name) || name.find_first_of(kBadDsnChars) != std::string::npos) {
+    throw Error(err::kInvalidCall, "cDB:DsName",
+                "The data source name holds a character a data source name cannot carry "
+                "([ ] { } ( ) , ; ? * = ! @ \\ or a control character).");
+  }
+  ds_name_ = std::move(name);
+}
+
+void cDb::NTUserid(const Value& id) {
+  nt_userid_ = basic::ToText(id);
+  Tamblin().gUserId = nt_userid_;
+}
+
+cDb::FileKind cDb::Kind() const {
+  const std::string name = UpperAscii(db_name_);
+  if (Contains(name, ".MDF")) return FileKind::Mdf;
+  if (Contains(name, ".MDB")) return FileKind::Mdb;
+  if (Contains(name, ".ACCDB")) return FileKind::Accdb;
+  if (Contains(name, ".DB3") || Contains(name, ".SQLITE") || EndsWith(name, ".DB")) return FileKind::Db3;
+  return FileKind::None;
+}
+
+void cDb::RaiseUnsupportedFile(const std::string& source) const {
+  const std::string what = Kind() == FileKind::Mdf
+                               ? "a SQL Server LocalDB file (.mdf)"
+                               : "an Access database (.mdb, .accdb)";
+  throw Error(err::kNotSupported, source,
+              "Cannot open '" + db_name_ + "': " + what + " cannot be opened on this system. " + kSupported);
+}
+
+bool cDb::IsDSNPresent(const std::string& name) const { return OdbcIni::IsDsnPresent(name); }
+
+void cDb::RemoveTempODBCDsn() { OdbcIni::RemoveDsn(ds_name_); }
+
+void cDb::AddTempODBCDsn() {
+  if (db_name_.empty()) {
+    ShowMessage("Unable to create temp DSN:  Database name is missing.", kMessageTitle);
+    return;
+  }
+  if (ds_name_.empty()) ds_name_ = kDefaultDsn;
+  RemoveTempODBCDsn();
+  switch (Kind()) {
+    case FileKind::Mdf:
+      ds_name_ = kLocalDbDsn;
+      RemoveTempODBCDsn();
+      ShowMessage("Create Temp DSN for sqlserver localdb Failed ", kMessageTitle);
+      return;
+    case FileKind::Db3: {
+      if (ds_name_ == kDefaultDsn) ds_name_ = kSqliteDsn;
+      // The data source outlives the process's folder: keep the file's full path.
+      std::error_code ec;
+      const std::filesystem::path file = std::filesystem::absolute(db_name_, ec);
+      const std::map<std::string, std::string> attributes = {
+          {"DESCRIPTION", "Temp sqliteDSN"}, {"DATABASE", ec ? db_name_ : file.string()}, {"NoWCHAR", "1"}};
+      if (!OdbcIni::WriteDsn(ds_name_, kSqliteDriver, attributes)) {
+        ShowMessage("Create Temp DSN Failed", kMessageTitle);
+      }
+      return;
+    }
+    case FileKind::Mdb:
+    case FileKind::Accdb:
+    case FileKind::None:
+      // No driver for these files here; InitConnection says why.
+      ShowMessage("Create Temp DSN Failed", kMessageTitle);
+      return;
+  }
+}
+
+std::shared_ptr<Connection> cDb::OpenDataSource(const std::string& dsn, const std::string& user,
+                                                const std::string& password, bool read_only) const {
+  const std::string driver = OdbcIni::GetAttribute(dsn, "Driver");
+  if (Contains(LowerAscii(driver), "sqlite")) {
+    const std::string file = OdbcIni::GetAttribute(dsn, "Database");
+    if (file.empty()) {
+      throw Error(err::kFileNotFound, kInitSource, "The data source '" + dsn + "' names no database file.");
+    }
+    return SqliteConnection::Open(file, /*create=*/false, read_only);
+  }
+  return OdbcConnection::Open(dsn, user, password, read_only);
+}
+
+void cDb::InitConnection() {
+  if (ds_name_ == kReadOnlyDsn) f_readonly_ = true;
+  if (nt_userid_.empty()) nt_userid_ = GetNetUserName();
+  if (!nt_userid_.empty() && nt_userid_ != kNoUser) {
+    InitConnectionforNTuser();
+    if (ds_name_ == kDefaultDsn) CheckVersion();
+    return;
+  }
+  if (ds_name_.empty()) ds_name_ = kDefaultDsn;
+  std::string user;
+  std::string password;
+  bool read_only = f_readonly_;
+  if (EndsWithIng(ds_name_)) {
+    user = Setting("SharedUser", "kwelmor");
+    password = Setting("SharedPassword", "kwelmor");
+    read_only = false;
+  } else if (Kind() == FileKind::Mdb || Kind() == FileKind::Accdb || Kind() == FileKind::Mdf) {
+    RaiseUnsupportedFile(kInitSource);
+  }
+  try {
+    cn_ = OpenDataSource(ds_name_, user, password, read_only);
+  } catch (const Error& e) {
+    RaiseOpenFailure(e, ds_name_, password);
+  }
+  if (ds_name_ == kDefaultDsn) CheckVersion();
+}
+
+void cDb::InitConnectionforNTuser() {
+  if (ds_name_.empty()) ds_name_ = kDefaultDsn;
+  if (EndsWithIng(ds_name_)) {
+    std::string user = LowerAscii(nt_userid_);
+    const std::string password = Setting("UserPassword", user);
+    if (UpperAscii(nt_userid_) == UpperAscii(Setting("ServiceUser", "MORVIKUSER"))) {
+      nt_userid_ = Setting("ServiceLogin", "TORVELIN");
+      user = nt_userid_;
+    }
+    try {
+      cn_ = OpenDataSource(ds_name_, user, password, /*read_only=*/false);
+    } catch (const Error& e) {
+      RaiseOpenFailure(e, ds_name_, password);
+    }
+    CheckVersion();
+    return;
+  }
+  switch (Kind()) {
+    case FileKind::Mdb:
+    case FileKind::Accdb:
+      RaiseUnsupportedFile(kInitSource);
+    case FileKind::Db3:
+      ConnecttoSQLLite(std::string());
+      return;
+    case FileKind::Mdf:
+      ConnecttoSQLLocaldb(db_name_);
+      return;
+    case FileKind::None:
+      return;  // nothing to open: a file of no known kind
+  }
+}
+
+bool cDb::ConnecttoSQLLite(const std::string&) {
+  try {
+    cn_ = OpenDataSource(ds_name_, std::string(), std::string(), f_readonly_);
+  } catch (const Error& e) {
+    RaiseOpenFailure(e, ds_name_, std::string());
+  }
+  return false;
+}
+
+bool cDb::ConnecttoSQLLocaldb(const std::string& attachdbfilename) {
+  const std::string& file = attachdbfilename.empty() ? db_name_ : attachdbfilename;
+  throw Error(err::kNotSupported, kInitSource,
+              "Cannot open '" + file + "': a SQL Server LocalDB file (.mdf) cannot be opened on this system. " +
+                  kSupported);
+}
+
+void cDb::InitSQLSERVER() {
+  ds_name_ = "mysqllocaldb";
+  throw Error(err::kNotSupported, kInitSource,
+              std::string("SQL Server LocalDB is not available on this system. ") + kSupported);
+}
+
+void cDb::InitJetDb() {
+  throw Error(err::kNotSupported, "cDB:InitJetDb",
+              "Cannot open '" + db_name_ + "' with InitJetDb: Access databases (.mdb, .accdb) cannot be opened on "
+              "this system. " + kSupported);
+}
+
+void cDb::InitODBCConnection() {
+  if (ds_name_.empty()) ds_name_ = kDefaultDsn;
+  try {
+    cn_ = OpenDataSource(ds_name_, std::string(), std::string(), f_readonly_);
+  } catch (const Error& e) {
+    if (IsLockOrPermission(e)) f_readonly_ = true;
+    RaiseWithEngineError(e, "cDB:InitODBCConnection");
+  }
+}
+
+void cDb::CheckVersion() noexcept {
+  // One rule for every step: an empty engine error clears the read-only flag
+  // and goes on; an engine failure, or a write our layer refuses, marks the
+  // database read-only and ends the check; anything else ends it.
+  auto step = [this](auto&& body) -> bool {
+    try {
+      body();
+      return true;
+    } catch (const Error& e) {
+      if (IsEmptyEngineError(e)) {
+        f_readonly_ = false;
+        return true;
+      }
+      if (IsOdbcFailure(e) || e.Number() == err::kReadOnly) f_readonly_ = true;
+      return false;
+    } catch (...) {
+      return false;
+    }
+  };
+  try {
+    if (!cn_) return;
+    std::unique_ptr<Recordset> rs;
+    if (!step([&] { rs = cn_->OpenRecordset(kVersionSql, RecordsetType::Dynaset, LockType::Optimistic); })) return;
+    if (!rs) return;
+    if (!rs->Eof()) {
+      Value version;
+      if (!step([&] {
+            version = rs->Field("version_no");
+            db_version_no_ = basic::CInt(version);
+          })) {
+        return;
+      }
+      // A sub-version that cannot be read counts as 0; the probe still runs.
+      db_version_no_sub_ = 0;
+      step([&] {
+        const Value& sub = rs->Field("version_no_sub");
+        if (!sub.IsNull()) db_version_no_sub_ = basic::CInt(sub);
+      });
+      bool probe = true;
+      for (std::string_view name : kNoProbeDsns) probe = probe && ds_name_ != name;
+      // The recordset writes nothing when no value changes, so the probe is
+      // a statement of its own: it must reach the engine to be refused.
+      if (probe && !step([&] { cn_->Execute(kVersionProbeSql, {version}); })) return;
+    }
+    rs->Close();
+  } catch (...) {  // never raises to its caller
+  }
+}
+
+}  // namespace nimbrel
