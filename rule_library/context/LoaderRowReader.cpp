@@ -86,6 +86,16 @@ double LoaderRowReader::Double(int col) {
   }
 }
 
+bool LoaderRowReader::BooleanOr(int col, bool null_value) {
+  Value v = statement_->Get(col);
+  if (v.IsNull()) return null_value;
+  try {
+    return basic::CBool(v);
+  } catch (const Error& e) {
+    throw Error(e.Number(), Source(col), e.Description());
+  }
+}
+
 void LoaderRowReader::RaiseNull(int col) const { Raise(err::kInvalidUseOfNull, Source(col)); }
 
 std::string LoaderRowReader::Source(int col) const { return table_ + "." + statement_->Column(col).name; }

@@ -45,6 +45,7 @@ class LoaderRowReader {
   int32_t Long(int col);
   float Single(int col);
   double Double(int col);
+  bool BooleanOr(int col, bool null_value);            // nonzero numbers true
 
   // The first column of the count query's first row; Null when it has no row.
   static Value CountValue(Connection& cn, std::string_view sql, std::span<const Value> params);

@@ -57,6 +57,7 @@ void ResetReferenceStore() { Refs() = ReferenceStore{}; }
 std::vector<int16_t>& ReferenceStore::RfCharactList(size_t k) { return RfCharact.*kCharactLists.at(k); }
 const std::vector<int16_t>& ReferenceStore::RfCharactList(size_t k) const { return RfCharact.*kCharactLists.at(k); }
 int16_t& ReferenceStore::RfCharactCountOf(size_t k) { return RfCharactCount.*kCharactCounts.at(k); }
+int16_t ReferenceStore::RfCharactCountOf(size_t k) const { return RfCharactCount.*kCharactCounts.at(k); }
 
 void ReferenceStore::Recreate(Table table, int count) {
   switch (table) {

@@ -119,6 +119,7 @@ struct ReferenceStore {
   std::vector<int16_t>& RfCharactList(size_t k);
   const std::vector<int16_t>& RfCharactList(size_t k) const;
   int16_t& RfCharactCountOf(size_t k);
+  int16_t RfCharactCountOf(size_t k) const;
 
   // ---- re-creating tables (the loaders) ------------------------------------
   // Each gives its table count + 1 fresh elements (empty text, 0) and drops

@@ -1,5 +1,6 @@
 #include "cValInit.h"
 
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -9,10 +10,16 @@
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "Error.h"
+#include "CurrentValues.h"
 #include "ErrorTriple.h"
+#include "FieldMapLoader.h"
+#include "NoticeClassification.h"
 #include "NoticeContext.h"
 #include "Notifier.h"
+#include "RegionalSettingsOfRun.h"
 #include "ReportTables.h"
+#include "RuleStore.h"
+#include "StoreLoader.h"
 #include "TamblinState.h"
 #include "Transaction.h"
 #include "cErrMsg.h"
@@ -22,6 +29,8 @@ namespace {
 
 constexpr int32_t kPairedOffset = 200000000;
 constexpr char kMessageTitle[] = "Validation";
+// The data source through which the front end reaches its own notice database.
+constexpr char kDefaultNoticeSource[] = "VELMADSN";
 
 Connection& NoticeDb() {
   auto& cn = CurNtc().NtcDbCn;
@@ -66,6 +75,15 @@ void SaveNoticeStatus(Connection& cn, int32_t ntc_id, const std::string& status,
   }
 }
 
+bool IsEarthStationProv(const std::string& prov) {
+  static constexpr const char* kProvs[] = {"9.7A", "RR1492", "11.12", "RR1488", "RS46",
+                                           "9.17", "11.2",   "REVREM", "REVADM", "REVQX"};
+  for (const char* p : kProvs) {
+    if (prov == p) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Value cValInit::val_type() const { return Value(val_type_); }
@@ -77,6 +95,191 @@ void cValInit::HalvexDBName(const Value& v) { halvex_db_name_ = basic::CStr(v); 
 
 bool cValInit::IsServerDatabase(const Connection& cn) {
   return cn.Kind() == Backend::Odbc && EndsWith(cn.Name(), "ING");
+}
+
+void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Connection> ValDbConn,
+                    std::shared_ptr<Connection> RefDbConn, bool QXAdm, std::string& ValMode, bool StrapsVal,
+                    bool FreqOverlapVal, const std::string& Language, int32_t ntcId, const std::string& OperId) {
+  struct Texts {
+    const char* source;
+    const char* description;
+  };
+  NoticeContext& ctx = CurNtc();
+  cErrMsg recorder;
+  std::string status;
+  std::string table_name = "notice";
+
+  // Raises the failure: its own texts, or the triple when it has none or the
+  // finding before it could not be stored.
+  auto raise = [&](const Texts* texts) {
+    if (texts == nullptr || status == "E") throw Error(kErrBase, ctx.CurErrSrc, ctx.CurErrDscr);
+    throw Error(kErrBase, texts->source, texts->description);
+  };
+  auto run_time_failure = [&](int16_t msg_seq_no, const Texts* texts) {
+    ctx.CurRulId = "R";
+    recorder.CreateRunTimeMsg(ntcId, ctx.CurValNo, ctx.CurRulId, msg_seq_no, " ", ctx.CurMsgEmiRcp, 0, table_name,
+                              " ", Value(" "), ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status);
+    raise(texts);
+  };
+  auto admin_failure = [&](int16_t msg_seq_no, const Texts& texts) {
+    recorder.CreateAdmMsg(ntcId, " ", ctx.CurMsgEmiRcp, 0, table_name, " ", Value(" "), msg_seq_no, ctx.CurErrNbr,
+                          ctx.CurErrSrc, ctx.CurErrDscr, status);
+    raise(&texts);
+  };
+
+  ctx.ErrBase = kErrBase;
+  ctx.ValLanguage = Language;
+  ctx.AdmMsgKey.language = ctx.ValLanguage;
+  ctx.AdmMsgKey.spa_earth = "B";
+  ctx.AdmMsgKey.emi_rcp = "B";
+  ctx.AdmMsgKey.ntc_code = "all";
+  ctx.AdmMsgKey.rul_id = "A";
+  ctx.AdmMsgKey.val_no = 0;
+
+  ctx.QXAdm = QXAdm;
+  ctx.ValMode = basic::Trim(ValMode);
+  ctx.StrapsVal = StrapsVal;
+  ctx.FreqOverlapVal = Value(FreqOverlapVal);
+  ctx.SkipApi = false;
+  SetDbConnections(std::move(MorvikDbConn), std::move(ValDbConn), std::move(RefDbConn));
+  ctx.PlanMode = val_type_ == "P";
+  ctx.HalvexChk = !basic::Trim(halvex_db_name_).empty();
+  GetRegionalSettings();
+  ctx.Pi = 4 * std::atan(1.0);
+  ctx.NtcDbNotDefault = NoticeDb().Name() != kDefaultNoticeSource;
+  if (ctx.ValMode == "S") {
+    ctx.ValMode = "B";
+    ValMode = "B";
+    ctx.SkipApi = true;
+  }
+
+  if (ctx.HalvexChk) {
+    // This build has no graphical antenna-diagram library, so asking for the
+    // cross-check fails as an uninstalled library does, before anything is
+    // written.
+    throw Error(kErrBase, "Function OpenHalvexdb  ",
+                " Please install Halvex software before using cross validation with Halvex.");
+  }
+
+  ctx.CurMsgEmiRcp = " ";
+  ctx.ValVersion = kVersion;
+
+  PrepareReportTables(ntcId, ValMode, OperId);
+
+  table_name = "notice";
+  std::string ntc_type, act_code, prov, st_cur, f_aa_type, ntf_rsn, plan_id;
+  if (CheckNtcId(ntcId, ntc_type, act_code, prov, st_cur, f_aa_type, ntf_rsn, plan_id, status)) {
+    ctx.CurNtcId = ntcId;
+    ctx.NtcType = ntc_type;
+    ctx.NtcActCode = Value(act_code);
+    ctx.NtcProv = basic::Trim(prov);
+    ctx.NtcStCur = st_cur;
+    ctx.NtcFAaType = Value(f_aa_type);
+    ctx.NtcNtfRsn = Value(ntf_rsn);
+    ctx.NtcPlanId = plan_id;
+  } else if (status == "E") {
+    // The look-up's own failure is the cause, whatever the recorder does.
+    static constexpr Texts kLookUp{"Function CheckNtcId in Init class failed  ", "ODBC problem or database problem "};
+    ctx.CurRulId = "R";
+    recorder.CreateRunTimeMsg(ntcId, ctx.CurValNo, ctx.CurRulId, 1, " ", ctx.CurMsgEmiRcp, 0, table_name, " ",
+                              Value(" "), ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status);
+    throw Error(kErrBase, kLookUp.source, kLookUp.description);
+  } else {
+    static constexpr Texts kMissing{"Function CheckNtcId in Init class  ", " Notice doesn't exist "};
+    admin_failure(1, kMissing);
+  }
+
+  if (ctx.NtcProv.empty()) {
+    throw Error(kErrBase, "Function CheckNtcId in Init class  ", " Provision Code must be provided ");
+  }
+  const std::string& type = ctx.NtcType;
+  const bool space_type = type == "G" || type == "N";
+  const bool earth_type = type == "S" || type == "T" || type == "R";
+  if (ctx.PlanMode ? type != "G" : !(space_type || earth_type)) {
+    static constexpr Texts kType{"Invalid data in notice table  ", "Invalid notice type "};
+    admin_failure(2, kType);
+  }
+  ctx.SpaEarth = space_type ? "S" : "E";
+  ctx.IsSpaceNtc = space_type;
+  ctx.IsEarthNtc = earth_type;
+  ctx.IsNonGeoNtc = type == "N";
+  ctx.IsGeoNtc = type == "G";
+  ctx.ProvInPlanList = IsPlanListProv(ctx.NtcProv);
+  ctx.StrapLinkChk = ctx.ProvInPlanList && ctx.StrapsVal;
+  if (ctx.IsEarthNtc && !IsEarthStationProv(ctx.NtcProv)) {
+    static constexpr Texts kProv{"Invalid data in notice table  ", "Invalid Prov "};
+    admin_failure(1724, kProv);
+  }
+  ctx.IsTypeR = ctx.IsEarthNtc && type == "R";
+  ctx.IsProv97A = ctx.IsEarthNtc && ctx.NtcProv == "9.7A";
+
+  GetNtcFieldsValNo(ctx.ValDbCn, ctx.RefDbCn, ctx.SpaEarth, ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status);
+  if (status == "E") run_time_failure(6, nullptr);
+  if (status == "S") {
+    static constexpr Texts kNoFields{"Error in routine GetNtcFieldsValNo  ", "No data in notice table or NtcId wrong "};
+    admin_failure(10, kNoFields);
+  }
+  table_name = "vr_basic";
+  GetVrBasic(ctx.ValDbCn, ctx.SpaEarth, ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status);
+  if (status == "E") run_time_failure(24, nullptr);
+  if (Rules().VrBasicCount > Rules().VrDbStrCount) {
+    static constexpr Texts kCounts{"vr_table or vr_db_str invalid  ",
+                                   "No of fields in vr_basic table greater than in vr_db_str table "};
+    admin_failure(11, kCounts);
+  }
+
+  table_name = "notice";
+  if (ValMode == "O") {
+    const std::string act = basic::ToText(ctx.NtcActCode);
+    if (!(act == "A" || act == "M" || act == "S" || (ctx.NtcStCur == "50" && act == " "))) {
+      static constexpr Texts kAct{"Invalid act_code of validated notice  ",
+                                  "Notice code must be A or M or S (or space for a notice in status 50)  "};
+      admin_failure(8, kAct);
+    }
+    constexpr char kSlotAdvice[] = "Check number of rows in vr_basic table ";
+    SetCurrValue(ntcId, " ", " ", 0, "notice", "act_code", ctx.NtcActCode, status);
+    if (status == "E") {
+      throw Error(kErrBase,
+                  "Error in SetCurValue routine when called for act_code field at notice level  ", kSlotAdvice);
+    }
+    SetCurrValue(ntcId, " ", " ", 0, "notice", "prov", Value(ctx.NtcProv), status);
+    if (status == "E") {
+      throw Error(kErrBase, "Error in SetCurValue routine when called for prov field at notice level  ",
+                  kSlotAdvice);
+    }
+    ctx.NgR46Ntc = ctx.NtcType == "N" && IsNgR46Prov(ctx.NtcProv, basic::Trim(ctx.NtcFAaType));
+  }
+
+  ctx.ValCat56 = false;
+  ctx.ValCat12 = false;
+  ctx.ValCat34 = false;
+  if (ctx.PlanMode) {
+    const int16_t category = GetValCat(ctx.NtcNtfRsn, Value(ctx.NtcProv));
+    flag_f_val_cat_ = Value(category);
+    ctx.ValCatText = std::to_string(category);
+    ctx.ValCat56 = category == 5 || category == 6;
+    ctx.ValCat12 = category == 1 || category == 2;
+    ctx.ValCat34 = category == 3 || category == 4;
+    std::string slot_status = " ";
+    SetCurrValue(ntcId, " ", " ", 0, "notice", "f_val_cat", flag_f_val_cat_, slot_status);
+    if (slot_status == "E") {
+      // Not raised here: the first loader's status test ends the run with it.
+      status = "E";
+      ctx.CurErrNbr = kErrBase;
+      ctx.CurErrSrc = " error in subroutine SetCurrValue ";
+      ctx.CurErrDscr = " invalid index or invalid field name";
+    }
+  }
+
+  if (const StoreLoadStep* failed = LoadStoreTables(ctx.ValDbCn, ctx.RefDbCn, ctx.SpaEarth, ctx.RegDecimal,
+                                                    ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status)) {
+    table_name = failed->table_label;
+    run_time_failure(failed->msg_seq_no, nullptr);
+  }
+
+  table_name = "notice";
+  ctx.RangeSep = "-";
+  ctx.ListSep = Value(";");
 }
 
 void cValInit::PrepareReportTables(int32_t ntcId, const std::string& ValModeArg, const std::string& OperId) {

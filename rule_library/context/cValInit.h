@@ -20,6 +20,7 @@
 // after telling the user through the Notifier.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Value.h"
@@ -42,6 +43,15 @@ class cValInit {
   // The graphical antenna-diagram database file, or blank for none.
   Value HalvexDBName() const;
   void HalvexDBName(const Value& v);
+
+  // Starts a run on the notice ntcId: fills the current-notice context,
+  // prepares the report tables, checks and classifies the notice, and loads
+  // the rule and reference stores. ValMode "S" comes back as "B". Any failure
+  // is recorded as a finding where it can be and raised as 7000; the client
+  // treats any error as the end of the run.
+  void Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Connection> ValDbConn,
+            std::shared_ptr<Connection> RefDbConn, bool QXAdm, std::string& ValMode, bool StrapsVal,
+            bool FreqOverlapVal, const std::string& Language, int32_t ntcId, const std::string& OperId);
 
   // The report steps of the start of a run, in this order: creates
   // vr_rep_com and vr_rep_det when the notice database lacks them; when
