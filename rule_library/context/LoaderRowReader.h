@@ -10,7 +10,7 @@
 // a value that does not convert raises the conversion's error (6 or 13).
 // Engine failures raise 3146. The source of these errors names the table and
 // column ("vr_basic.spa_earth"), so that the report row tells where the data
-// is wrong. Nothing is caught here: the loaders turn errors into their
+// is wrong. Nothing is swallowed here: the loaders turn errors into their
 // status letter and error triple.
 
 #include <cstdint>
