@@ -16,6 +16,7 @@
 #include "NoticeClassification.h"
 #include "NoticeContext.h"
 #include "Notifier.h"
+#include "ReferenceStore.h"
 #include "RegionalSettingsOfRun.h"
 #include "ReportTables.h"
 #include "RuleStore.h"
@@ -105,6 +106,10 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
     const char* description;
   };
   NoticeContext& ctx = CurNtc();
+  // A run that fails half way must not leave the previous run's rules behind
+  // the tables it did not reach.
+  ResetRuleStore();
+  ResetReferenceStore();
   cErrMsg recorder;
   std::string status;
   std::string table_name = "notice";
