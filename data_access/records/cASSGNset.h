@@ -1,0 +1,76 @@
+#pragma once
+// cASSGNset: the assignments of a group (table assgn), a class of its own
+// shape that keeps the group's frequency rows (freq) in step: Remove deletes
+// an assignment's frequency row with it, Splitassgns moves both to another
+// group, Renumseq_no renumbers both, and a set that saved assignments
+// rebuilds the frequency rows of every group it wrote when it is released
+// (BuildFreqInd, on by default, allows it).
+//
+// Save writes the current record by bound statements (adding the row when
+// it is missing); with f_convertfreq on it first brings MHz above 10500 to
+// GHz and kHz above 28000 to MHz; a missing freq_mhz is derived from
+// freq_assgn; derived frequencies are rounded to five decimals.
+//
+// Owns its selection and current record; opens on Tamblin().gCn.
+// Errors: as RecordSetBase.h with the sources "cassgnset:AddNew", ":Save",
+// ":Remove", ":Renumseq_no", ":SplitRow", ":SplitChild", ":BuildFreq",
+// ":BuildOverlap", "module:SortAssgns"; merge refusals "cassgnset:AddNew",
+// ":REMOVE", ":Renumseq_no". Reposition passes over every failure. The
+// rebuild at release cannot raise: a failure there is reported through the
+// Notifier.
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "RecordSet.h"
+#include "cAssgn.h"
+
+namespace nimbrel {
+
+class cASSGNset : public RecordSet<cAssgn, SetFamily::Own> {
+ public:
+  cASSGNset();
+  ~cASSGNset() override;
+
+  void Init(const Value& grp_id, const Value& seq_no);
+  void Reposition(std::string& Dir);
+  void Reposition(std::string_view Dir) {
+    std::string dir(Dir);
+    Reposition(dir);
+  }
+  int16_t GetNewSeq(int32_t thegrp_id);
+  void AddNew(int32_t thegrp_id);
+  void Save();
+  void Remove();
+  void RemoveALL();
+  void SplitRow(int32_t, int16_t) {}
+  void Splitassgns(int32_t oldgrp_id, int16_t oldseq_no, int32_t newgrp_id, int16_t newseq_no);
+  void Renumseq_no(int32_t grp_id);
+  void Sort(int32_t grp_id);
+  void BuildFreq(int32_t thegrp_id);
+  void BuildOverLap(int32_t thentc_id);
+
+  int16_t NoMatch() const noexcept { return no_match_; }
+  int16_t Dirty() const noexcept { return dirty_; }
+  void Dirty(int16_t v) noexcept { dirty_ = v; }
+  const std::string& orderby() const noexcept { return orderby_; }
+  void orderby(std::string v) { orderby_ = std::move(v); }
+  int16_t BuildFreqInd() const noexcept { return build_freq_ind_; }
+  void BuildFreqInd(int16_t v) noexcept { build_freq_ind_ = v; }
+  int16_t f_convertfreq() const noexcept { return f_convertfreq_; }
+  void f_convertfreq(int16_t v) noexcept { f_convertfreq_ = v; }
+
+ private:
+  void WriteAssgn(cAssgn& rec);
+
+  int16_t build_freq_ind_ = -1;
+  int16_t f_convertfreq_ = 0;
+  std::set<int32_t> written_groups_;
+};
+
+// Gives a group's assignments sequence numbers 1..n in frequency order
+// (through a cASSGNset, so the group's frequency rows are rebuilt).
+void SortAssgns(int32_t grp_id);
+
+}  // namespace nimbrel

@@ -1,0 +1,77 @@
+#pragma once
+// cGRPset: the groups of a notice (table grp), a class of its own shape.
+// Init selects a notice's groups, a beam's (both directions when emi_rcp is
+// Null) or one group by id (which overrides the other keys). The loader fills
+// the record from the row, its first four station classes (srv_cls, in
+// stn_cls order) and its beam group (ex_op_grp); a Null sr_type stays Empty.
+//
+// AddNew allocates a group id (GetNewgrpId) and inserts the row; Save writes
+// the row by one bound UPDATE (d_upd := today), rewrites the station classes
+// from the record's pairs, keeps ex_op_grp in step, reloads the row and
+// copies d_prot_eff, bdwdth, wic_no and fdg_reg into the group's freq rows.
+// Remove deletes every row that refers to the group, then the group.
+// Under the merge option Init and Reposition work on an in-memory copy of
+// the selection and AddNew is refused; Remove and RemoveALL are not checked.
+//
+// Owns its selection and current record; opens on Tamblin().gCn.
+// Errors: as RecordSetBase.h with the sources "cgrpset:Init", ":Reposition",
+// ":AddNew", ":Save", ":Remove", ":RemoveAll", "cGrpset:RemovegrpKid".
+// A failed write of the group row stops Save with the engine's error (the
+// row is not silently kept as it was); a group row that no longer exists
+// stops it with 3021.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RecordSet.h"
+#include "cGRP.h"
+
+namespace nimbrel {
+
+class cGRPset : public RecordSet<cGRP, SetFamily::Own> {
+ public:
+  cGRPset();
+
+  void Init(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id);
+  void Reposition(std::string& Dir);
+  void Reposition(std::string_view Dir) {
+    std::string dir(Dir);
+    Reposition(dir);
+  }
+  void AddNew(const std::string& thebeam_name, const std::string& theemi_rcp, int32_t ntc_id);
+  void Save();
+  void Remove();
+  void RemoveALL();
+  int32_t GetNewgrpId(Connection& thecn, int16_t theyear);
+  void RemoveMygrpsKids(int32_t grp_id);
+  void RemoveGrp30BRefSit(int32_t thegrp_id);
+
+  int16_t NoMatch() const noexcept { return no_match_; }
+  int16_t Dirty() const noexcept { return dirty_; }
+  void Dirty(int16_t v) noexcept { dirty_ = v; }
+  const std::string& orderby() const noexcept { return orderby_; }
+  void orderby(std::string v) { orderby_ = std::move(v); }
+  int16_t rebuildfreqind() const noexcept { return rebuildfreqind_; }
+  void rebuildfreqind(int16_t v) noexcept { rebuildfreqind_ = v; }
+  const Value& ntc_template() const noexcept { return ntc_template_; }
+  void ntc_template(Value v) { ntc_template_ = std::move(v); }
+
+ private:
+  void LoadGroup();
+  void InitMerge(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id);
+  void RepositionMerge(std::string& dir);
+  void WriteGrpRow(cGRP& rec);
+  void SaveSrvCls(const cGRP& rec);
+  void SaveExOpGrp(const cGRP& rec);
+  void UpdateFreq(const cGRP& rec);
+  void RemoveGroupRow();
+
+  int32_t ntc_id_ = 0;
+  int16_t rebuildfreqind_ = 0;
+  Value ntc_template_;
+  // The merge selection, in selection order.
+  std::vector<std::shared_ptr<Record>> merge_groups_;
+};
+
+}  // namespace nimbrel

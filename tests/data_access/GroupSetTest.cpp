@@ -1,0 +1,178 @@
+// The group record set: reading, adding, saving and removing groups with
+// their dependent rows, on both backends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BasicRuntime.h"
+#include "RecordSetTestFixture.h"
+#include "TamblinState.h"
+#include "cGRPset.h"
+
+namespace nimbrel {
+namespace {
+
+class GroupSetTest : public NoticeDatabaseTest {
+ protected:
+  void SetUp() override {
+    NoticeDatabaseTest::SetUp();
+    if (IsSkipped()) return;
+    Exec("INSERT INTO notice (ntc_id, ntc_type) VALUES (100, 'G')");
+    Exec("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp, bdwdth, sr_type) VALUES (1, 100, 'B1', 'E', 36000, NULL)");
+    Exec("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp, bdwdth) VALUES (2, 100, 'B1', 'R', 500)");
+    Exec("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (3, 100, 'B2', 'E')");
+    int16_t seq = 1;
+    for (const char* cls : {"TC", "EC", "ER", "TB", "AB"}) {
+      Exec("INSERT INTO srv_cls (grp_id, seq_no, stn_cls, nat_srv) VALUES (1, ?, ?, 'CO')", {Value(seq++), Value(cls)});
+    }
+  }
+
+  std::string Groups(cGRPset& set) {
+    std::string out;
+    while (set.Eof() == 0) {
+      out += basic::CStr(set.CurrentObject()->grp_id());
+      set.Reposition("NEXT");
+    }
+    return out;
+  }
+  int64_t Rows(const std::string& table, int32_t grp_id) {
+    return Count("SELECT COUNT(*) FROM " + table + " WHERE grp_id = ?", {Value(grp_id)});
+  }
+};
+
+TEST_P(GroupSetTest, InitSelectsByNoticeBeamOrGroup) {
+  struct Case {
+    Value beam, emi, ntc, grp;
+    const char* groups;
+  };
+  const Case cases[] = {
+      {Value::Null(), Value::Null(), Value(100), Value::Null(), "123"},
+      {Value("B1"), Value::Null(), Value(100), Value::Null(), "12"},
+      {Value("B1"), Value("R"), Value(100), Value::Null(), "2"},
+      {Value("B1"), Value("R"), Value(100), Value(3), "3"},
+      {Value("B1' OR '1'='1"), Value::Null(), Value(100), Value::Null(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.groups);
+    cGRPset set;
+    set.Init(c.beam, c.emi, c.ntc, c.grp);
+    EXPECT_EQ(Groups(set), c.groups);
+  }
+}
+
+TEST_P(GroupSetTest, LoadsFirstFourStationClassesAndEmptySensorType) {
+  cGRPset set;
+  set.Init(Value::Null(), Value::Null(), Value::Null(), Value(1));
+  auto g = set.CurrentObject();
+  EXPECT_EQ(Text(g->stn_cls()), "AB");
+  EXPECT_EQ(Text(g->stn_cls_2()), "EC");
+  EXPECT_EQ(Text(g->stn_cls_3()), "ER");
+  EXPECT_EQ(Text(g->stn_cls_4()), "TB");
+  EXPECT_TRUE(g->sr_type().IsEmpty());
+  EXPECT_TRUE(g->beamgrp_id().IsNull());
+  EXPECT_EQ(g->d_inuse().RawDouble(), 0);
+}
+
+TEST_P(GroupSetTest, SaveKeepsStationClassesPastTheFourth) {
+  cGRPset set;
+  set.Init(Value::Null(), Value::Null(), Value::Null(), Value(1));
+  set.CurrentObject()->stn_cls_2(Value("EX"));
+  set.Save();
+  EXPECT_EQ(Rows("srv_cls", 1), 5);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM srv_cls WHERE grp_id = 1 AND stn_cls IN ('AB','EX','ER','TB','TC')"), 5);
+}
+
+TEST_P(GroupSetTest, AddSaveReloadAndRemoveWithDependants) {
+  cGRPset set;
+  set.AddNew("B9", "E", 100);
+  auto g = set.CurrentObject();
+  const int32_t id = basic::CLng(g->grp_id());
+  // A data source named "...ING" allocates by year (600000 for 2000), others the highest id plus one.
+  EXPECT_EQ(id, basic::Right(cn_->Name(), 3) == "ING" ? 600000 : 4);
+  g->comment(Value("  it's a remark  "));
+  g->act_code(Value(" A "));
+  g->freq_min(Value(10.7));
+  g->gso_sep(Value("10,5"));  // typed with a regional comma
+  g->bdwdth(Value(2000));
+  g->stn_cls(Value("EC"));
+  g->stn_cls_3(Value("ER"));  // after an empty pair: not written
+  g->beamgrp_id(Value(77));
+  Exec("INSERT INTO freq (grp_id, seq_no, ntc_id) VALUES (?, 1, 100)", {Value(id)});
+  set.Save();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM grp WHERE grp_id = ? AND comment = 'it''s a remark' AND act_code = ' A ' "
+                  "AND freq_min = 10.7 AND gso_sep = 10.5",
+                  {Value(id)}),
+            1);
+  EXPECT_EQ(basic::Int(basic::Now()), basic::CDbl(set.CurrentObject()->d_upd()));
+  EXPECT_EQ(Rows("srv_cls", id), 1);
+  EXPECT_EQ(Count("SELECT beamgrp_id FROM ex_op_grp WHERE grp_id = ?", {Value(id)}), 77);
+  EXPECT_EQ(Count("SELECT bdwdth FROM freq WHERE grp_id = ?", {Value(id)}), 2000);
+
+  set.CurrentObject()->beamgrp_id(Value::Null());
+  set.Save();
+  EXPECT_EQ(Rows("ex_op_grp", id), 0);
+
+  for (const char* t : {"assgn", "emiss", "provn", "gpub", "srv_area", "mod_char", "pwr_ctrl"}) {
+    SCOPED_TRACE(t);
+    const std::string key = std::string(t) == "mod_char" || std::string(t) == "pwr_ctrl" ? "seq_emiss" : "seq_no";
+    if (std::string(t) == "srv_area") Exec("INSERT INTO srv_area (grp_id, ctry) VALUES (?, 'F')", {Value(id)});
+    else Exec("INSERT INTO " + std::string(t) + " (grp_id, " + key + ") VALUES (?, 1)", {Value(id)});
+  }
+  Exec("INSERT INTO grp_lnk (grp_id, lnk_grp_id) VALUES (1, ?)", {Value(id)});
+  set.Remove();
+  for (const char* t : {"grp", "assgn", "emiss", "provn", "gpub", "srv_area", "srv_cls", "freq", "mod_char", "pwr_ctrl"}) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(Rows(t, id), 0);
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM grp_lnk WHERE lnk_grp_id = ?", {Value(id)}), 0);
+}
+
+TEST_P(GroupSetTest, FailedWriteOfTheGroupRowStopsSave) {
+  Exec("CREATE UNIQUE INDEX grp_area_name ON grp (area_name)");
+  Exec("UPDATE grp SET area_name = 'TAKEN' WHERE grp_id = 2");
+  cGRPset set;
+  set.Init(Value::Null(), Value::Null(), Value::Null(), Value(1));
+  set.CurrentObject()->area_name(Value("TAKEN"));
+  set.CurrentObject()->stn_cls(Value("ZZ"));
+  EXPECT_NE(ErrorNumber([&] { set.Save(); }), 0);
+  // Save stopped before the station classes were rewritten.
+  EXPECT_EQ(Rows("srv_cls", 1), 5);
+}
+
+TEST_P(GroupSetTest, SaveOfAGroupRowThatIsGoneRaises) {
+  cGRPset set;
+  set.Init(Value::Null(), Value::Null(), Value::Null(), Value(3));
+  Exec("DELETE FROM grp WHERE grp_id = 3");
+  EXPECT_EQ(ErrorNumber([&] { set.Save(); }), err::kNoCurrentRecord);
+}
+
+TEST_P(GroupSetTest, MergeOptionRefusesAddsAndReadsFromMemory) {
+  Tamblin().gMergeOption = true;
+  cGRPset set;
+  EXPECT_EQ(ErrorNumber([&] { set.AddNew("B1", "E", 100); }), kMergeRefused);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM grp"), 3);
+  set.Init(Value("B1"), Value::Null(), Value(100), Value::Null());
+  EXPECT_EQ(set.CurrentObject(), nullptr);
+  set.Init(Value::Null(), Value::Null(), Value(100), Value::Null());
+  std::string dir = "last";
+  set.Reposition(dir);
+  EXPECT_EQ(dir, "LAST");
+  set.Reposition("NEXT");
+  EXPECT_EQ(basic::CLng(set.CurrentObject()->grp_id()), 3);
+  set.Reposition("2");
+  EXPECT_EQ(basic::CLng(set.CurrentObject()->grp_id()), 2);
+}
+
+TEST_P(GroupSetTest, RemoveAllRemovesTheSelectionAndClosesIt) {
+  cGRPset set;
+  set.Init(Value("B1"), Value::Null(), Value(100), Value::Null());
+  set.RemoveALL();
+  EXPECT_FALSE(set.IsOpen());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM grp"), 1);
+  EXPECT_EQ(Rows("srv_cls", 1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, GroupSetTest, AllBackends(), BackendParamName());
+
+}  // namespace
+}  // namespace nimbrel
