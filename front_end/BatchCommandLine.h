@@ -1,0 +1,54 @@
+#pragma once
+// BatchCommandLine: reads the program's arguments. No arguments, or exactly
+// the launcher's word "INGRES", mean an interactive start; anything else is a
+// batch request: items "key=value" separated by commas, spread over one or
+// more arguments (each argument ends an item as a comma does, so a file path
+// holding blanks stays whole when it is one argument).
+//
+// Keys are matched whole and case-sensitively: "dbname" is never found
+// inside "halvexdbname", and items may come in any order. A key that is not
+// known, given twice, or an item without "=" makes the line invalid; so does
+// a missing required key or a flag (kadrixfix, partmrg, skipapi) that is not
+// a 16-bit whole number. Parse never raises: an invalid line comes back with
+// the reason in `error`.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nimbrel {
+
+struct BatchRequest {
+  std::string ntc_id;
+  std::string dbtype;
+  std::string dsn;
+  std::string dbname;
+  std::string halvexdbname;   // empty: no graphical-database cross-check
+  int16_t kadrixfix = 0;
+  std::string strapopt;
+  int16_t partmrg = 0;
+  int16_t skipapi = 0;
+  std::string qxuser;         // empty: the role found at start-up
+  std::string frqovlopt;
+};
+
+class BatchCommandLine {
+ public:
+  enum class Start { Interactive, Launcher, Batch };
+
+  // args: the arguments after the program name.
+  static BatchCommandLine Parse(const std::vector<std::string>& args);
+
+  Start Kind() const noexcept { return kind_; }
+  bool Valid() const noexcept { return error_.empty(); }
+  // Why the batch line is invalid; empty when it is valid.
+  const std::string& Error() const noexcept { return error_; }
+  const BatchRequest& Request() const noexcept { return request_; }
+
+ private:
+  Start kind_ = Start::Interactive;
+  std::string error_;
+  BatchRequest request_;
+};
+
+}  // namespace nimbrel

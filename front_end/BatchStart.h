@@ -1,0 +1,28 @@
+#pragma once
+// BatchStart: the program's start without a window: the start-up values
+// (settings, operator id, role, reference database), the batch command line,
+// one opening of the notice database, one run. Builds no widget and needs no
+// display; message boxes go to standard error with their default answer.
+//
+// Exit status: 0 when the run completed; 1 when it ended abnormally; 2 when
+// it could not start (bad command line, no reference, notice or rules
+// database, unknown notice id). Every non-zero status comes with a one-line
+// reason on standard error.
+
+#include <string>
+#include <vector>
+
+namespace nimbrel {
+
+class BatchStart {
+ public:
+  static constexpr int kCompleted = 0;
+  static constexpr int kAbnormal = 1;
+  static constexpr int kNotStarted = 2;
+
+  // args: the batch items (program options already taken out).
+  // print_report: print the notice's findings to standard output afterwards.
+  static int Run(const std::vector<std::string>& args, bool print_report);
+};
+
+}  // namespace nimbrel

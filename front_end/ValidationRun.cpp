@@ -1,0 +1,390 @@
+#include "ValidationRun.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "BasicRuntime.h"
+#include "Connection.h"
+#include "Error.h"
+#include "FailedRunTransaction.h"
+#include "FixToolLauncher.h"
+#include "HistoryWriter.h"
+#include "IniFile.h"
+#include "Notifier.h"
+#include "Recordset.h"
+#include "TamblinState.h"
+#include "ValidatorSequence.h"
+#include "cDb.h"
+#include "cTamblinParam.h"
+#include "cValInit.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr char kTitle[] = "Nimbrel_V6";
+constexpr double kLargestNoticeId = 999999999.0;
+constexpr int16_t kLowestDbVersion = 6;
+
+bool EqualsIgnoreCase(const std::string& a, const char* b) { return basic::LCase(a) == basic::LCase(b); }
+
+void Tell(const std::string& text) { ShowMessage(text, kTitle); }
+
+int16_t DbVersion(Connection& cn) {
+  const Value v = cn.Scalar("SELECT version_no FROM kadrix_ooak");
+  return v.IsNullOrEmpty() ? int16_t{0} : basic::CInt(v);
+}
+
+// "P" for a plan rules database; "N" when vr_ooak has no row.
+std::string RulesKind(Connection& cn) {
+  const Value v = cn.Scalar("SELECT f_plan FROM vr_ooak");
+  return v.IsNullOrEmpty() ? std::string("N") : basic::UCase(basic::CStr(v));
+}
+
+}  // namespace
+
+ValidationRun::ValidationRun(ValidatorEntries entries, std::function<void(const std::string&)> log)
+    : entries_(std::move(entries)), log_(std::move(log)) {}
+
+ValidationRun::~ValidationRun() = default;
+
+int32_t ValidationRun::ParseNoticeId(const std::string& text, bool& too_long) {
+  too_long = false;
+  const double value = basic::Val(text);
+  if (!std::isfinite(value) || value >= kLargestNoticeId + 0.5) {
+    too_long = std::isfinite(value) || value > 0;
+    return 0;
+  }
+  if (value < 0.5) return 0;
+  return basic::CLng(Value(value));
+}
+
+bool ValidationRun::OpenReferenceDatabase(const std::string& file) {
+  auto db = std::make_shared<cDb>();
+  try {
+    db->DBName(file);
+    db->DsName("PELLIDOR");
+    db->AddTempODBCDsn();
+    db->InitConnection();
+  } catch (const Error& e) {
+    log_("reference database " + file + ": " + e.Description());
+  }
+  if (!db->Cn()) {
+    Tell(" Ref database doesn't exist");
+    return false;
+  }
+  ref_db_ = std::move(db);
+  ref_cn_ = ref_db_->Cn();
+  return true;
+}
+
+void ValidationRun::ResetNoticeDatabase() {
+  if (notice_cn_ && Tamblin().gCn == notice_cn_) Tamblin().gCn.reset();
+  notice_cn_.reset();
+  notice_db_.reset();
+  db_opened_ = false;
+  db_name_.clear();
+  dsn_name_.clear();
+}
+
+bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::string& db_name) {
+  ResetNoticeDatabase();
+  db_type_ = options.db_type;
+  auto db = std::make_shared<cDb>();
+  const bool server = EqualsIgnoreCase(options.db_type, "Ingres");
+  std::string name = server ? options.dsn : db_name;
+  try {
+    if (server) {
+      if (options.dsn.empty()) {
+        Tell("DSN was not selected");
+        return false;
+      }
+      if (!db->IsDSNPresent(options.dsn)) {
+        Tell("ODBC entry for DSN:" + options.dsn + " missing. Please contact KVD.");
+        return false;
+      }
+      db->DsName(options.dsn);
+      db->InitConnection();
+    } else {
+      if (db_name.empty()) {
+        Tell("You MUST select a valid Kadrix-formatted database to continue!");
+        return false;
+      }
+      db->DBName(db_name);
+      db->AddTempODBCDsn();
+      db->InitConnection();
+    }
+    if (!db->Cn()) {
+      Tell("The notice database " + name + " cannot be opened.");
+      return false;
+    }
+    if (!server && db->fReadonly()) {
+      Tell(db_name + " is read only. You will not be able to validate notices from this database.");
+      return false;
+    }
+    const int16_t version = DbVersion(*db->Cn());
+    if (version < kLowestDbVersion) {
+      Tell(fmt::format("{}Database should be V6 or later (version is V{})", server ? "" : "Access ", version));
+      return false;
+    }
+    if (server) name = "Ingres: " + db->DsName();
+  } catch (const Error& e) {
+    Tell("The notice database " + name + " cannot be opened: " + e.Description());
+    return false;
+  }
+
+  notice_db_ = std::move(db);
+  notice_cn_ = notice_db_->Cn();
+  db_name_ = server ? name : db_name;
+  dsn_name_ = notice_db_->DsName();
+  try {
+    cTamblinParam param;
+    param.DB(notice_db_);
+    param.sn_merge_option(false);
+    param.sn_readonly(false);
+  } catch (const Error& e) {
+    log_("database context: " + e.Description());
+  }
+  db_opened_ = true;
+  return true;
+}
+
+bool ValidationRun::OpenRulesDatabase(const std::string& file) {
+  rules_cn_.reset();
+  rules_db_.reset();
+  rules_db_plan_.clear();
+  auto db = std::make_shared<cDb>();
+  try {
+    db->DBName(file);
+    db->DsName("NIMBREL");
+    db->AddTempODBCDsn();
+    db->InitConnection();
+  } catch (const Error& e) {
+    log_("rules database " + file + ": " + e.Description());
+    return false;
+  }
+  if (!db->Cn()) return false;
+  rules_db_ = std::move(db);
+  rules_cn_ = rules_db_->Cn();
+  try {
+    rules_db_plan_ = RulesKind(*rules_cn_);
+  } catch (const Error&) {
+    rules_db_plan_ = "N";  // no vr_ooak: counted as a non-plan rules database
+  }
+  return true;
+}
+
+bool ValidationRun::IsWrongDB(bool plan_notice) {
+  if (!rules_cn_) return true;
+  try {
+    rules_db_plan_ = RulesKind(*rules_cn_);
+  } catch (const Error&) {
+  }
+  const bool wrong = plan_notice ? rules_db_plan_ != "P" : rules_db_plan_ == "P";
+  if (wrong) {
+    rules_cn_.reset();
+    rules_db_.reset();
+  }
+  return wrong;
+}
+
+void ValidationRun::ChooseValDb(const RunOptions& options, bool plan_notice) {
+  const char* key = "VALDBV6";
+  if (basic::LCase(options.rule_lib_file).find("test") != std::string::npos) {
+    key = "VALDBV5TEST";
+  } else if (plan_notice) {
+    key = "VALDBV6PLANS";
+  }
+  rules_db_file_ = IniFile::Settings().GetString("GLOBAL", key, "");
+  if (rules_db_file_.empty() || !OpenRulesDatabase(rules_db_file_)) {
+    Tell(" Requested Val database doesn't exist: " + rules_db_file_ +
+         (rules_db_file_.empty() ? std::string("(no [GLOBAL] ") + key + " in the settings file)" : ""));
+  }
+}
+
+RunResult ValidationRun::Refuse(const std::string& message) {
+  Tell(message);
+  RunResult r;
+  r.end = RunEnd::NotStarted;
+  r.reason = message;
+  return r;
+}
+
+RunResult ValidationRun::HandleRunError(int32_t number, const std::string& text, int32_t ntc_id) {
+  RunResult r;
+  r.end = RunEnd::Abnormal;
+  r.ntc_id = ntc_id;
+  r.reason = fmt::format("Error no:{}; {}", number, text);
+  if (number > 0) ShowMessage(r.reason, "Run-Time or Critical Error");
+  status_ = "Abnormal termination - run-time or critical error; check validation report";
+  return r;
+}
+
+void ValidationRun::EndFailedTransaction(int32_t ntc_id) {
+  if (server_ && notice_cn_) {
+    const std::string problem = FailedRunTransaction::End(*notice_cn_, ntc_id);
+    if (!problem.empty()) log_("ending the run's transaction: " + problem);
+  }
+  run_param_.reset();
+}
+
+RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_id_text) {
+  if (!db_opened_) return Refuse("Database was not selected or opened");
+  if (EqualsIgnoreCase(options.db_type, "Ingres") && options.dsn.empty()) {
+    return Refuse("DSN was not selected/entered");
+  }
+  bool too_long = false;
+  const int32_t ntc_id = ParseNoticeId(ntc_id_text, too_long);
+  if (too_long) return Refuse("Invalid notice id (upto 9 characters allowed)");
+  if (ntc_id == 0) return Refuse("Please enter / select notice id");
+
+  const NoticeQueries queries(notice_cn_);
+  bool exists = false;
+  try {
+    exists = queries.ValidateNtcID(ntc_id);
+  } catch (const Error& e) {
+    log_("notice query: " + e.Description());
+  }
+  if (!exists) {
+    status_ = "Please enter or select a valid notice ID before continuing!";
+    return Refuse("The notice ID <" + std::to_string(ntc_id) + "> was not found in the currently selected database!");
+  }
+
+  ntc_id_text_ = fmt::format("{:09}", ntc_id);
+  NoticeData notice;
+  try {
+    queries.GetNtcData(ntc_id, notice);
+  } catch (const Error& e) {
+    log_("notice data: " + e.Description());
+  }
+  if (!rules_cn_ || IsWrongDB(notice.plan_notice)) ChooseValDb(options, notice.plan_notice);
+  if (!rules_cn_) {
+    // Without rules the run would clear the notice's report and stop; refuse
+    // before anything is written.
+    RunResult r;
+    r.reason = "no rules database could be opened: " + rules_db_file_;
+    return r;
+  }
+
+  server_ = options.db_type == "Ingres";
+  if (server_) {
+    // The history numbers every row from the notice itself, so no id is kept for it.
+    if (notice.act_code == "M") ntc_id_text_ = std::to_string(ntc_id);
+  } else if (options.fix_things) {
+    status_ = "Running KadrixFixDB application...";
+    const auto status = FixToolLauncher::RunFixThings(IniFile::Settings(), dsn_name_, db_name_, ntc_id);
+    if (status) log_(fmt::format("KadrixFixDB ended with status {}", *status));
+    status_.clear();
+  }
+
+  std::string val_mode = options.api_skip ? "S" : "B";
+  const std::string language = "E";
+  const bool qx_adm = options.qx_user == "Y";
+  const bool straps_val = options.strap_opt == "Y";
+  const bool freq_overlap_val = options.frq_ovl_opt == "Y";
+
+  status_ = "Notice " + ntc_id_text_ + " is being validated";
+  log_(status_);
+
+  run_param_ = std::make_unique<cTamblinParam>();
+  try {
+    run_param_->DB(notice_db_);
+    if (server_) run_param_->BeginTrans();
+  } catch (const Error& e) {
+    log_("database context: " + e.Description());
+  }
+
+  {
+    cValInit init;
+    if (notice.plan_notice) init.val_type(Value("P"));
+    init.HalvexDBName(Value(options.halvex_db_file));
+    try {
+      init.Init(notice_cn_, rules_cn_, ref_cn_, qx_adm, val_mode, straps_val, freq_overlap_val, language, ntc_id,
+                options.oper_id);
+    } catch (const Error& e) {
+      if (e.Number() > 0) {
+        RunResult r = HandleRunError(e.Number(), "Problems initializing Validation (cValInit): " + e.Description(),
+                                     ntc_id);
+        EndFailedTransaction(ntc_id);
+        return r;
+      }
+    } catch (const std::exception& e) {
+      RunResult r = HandleRunError(err::kInvalidCall, std::string("Problems initializing Validation (cValInit): ") +
+                                                          e.what(), ntc_id);
+      EndFailedTransaction(ntc_id);
+      return r;
+    }
+  }
+
+  auto commit = [this] {
+    if (!server_ || !run_param_) return;
+    run_param_->CommitTrans();
+    run_param_->BeginTrans();
+  };
+  ValidatorSequence sequence(entries_, queries, commit, log_);
+  ValidatorSequence::Options seq_options;
+  seq_options.plan_notice = notice.plan_notice;
+  seq_options.strap_opt = options.strap_opt;
+  seq_options.partial_merge = options.partial_merge;
+  const ValidatorSequence::Outcome outcome = sequence.Run(ntc_id, notice, seq_options);
+  if (outcome.failed) {
+    RunResult r = HandleRunError(outcome.err_nbr, outcome.err_text, ntc_id);
+    if (!outcome.end_steps) {
+      EndFailedTransaction(ntc_id);
+      r.skipped = outcome.skipped;
+      return r;
+    }
+  }
+  return EndSteps(options, notice, ntc_id, outcome.skipped);
+}
+
+RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& notice, int32_t ntc_id,
+                                  std::vector<std::string> skipped) {
+  if (server_ && run_param_) {
+    try {
+      run_param_->CommitTrans();
+    } catch (const Error& e) {
+      log_("final commit: " + e.Description());
+    }
+  }
+  run_param_.reset();
+
+  {
+    cValInit end;
+    try {
+      end.Termin(ntc_id);
+      if (server_ && notice.st_cur == "07") end.UpdateStatus(ntc_id);
+    } catch (const Error& e) {
+      log_("end of the run: " + e.Description());
+    }
+  }
+
+  const NoticeQueries queries(notice_cn_);
+  HistoryFacts facts;
+  facts.db_type = options.db_type;
+  facts.cur_st = notice.st_cur;
+  facts.oper_id = options.oper_id;
+  facts.version_lit = options.version_lit;
+  facts.rule_lib_date = options.rule_lib_date;
+  try {
+    HistoryWriter::WriteHistory(queries, facts, ntc_id);
+  } catch (const Error& e) {
+    log_("history: " + e.Description());
+  }
+
+  bool clean = false;
+  try {
+    clean = queries.CountReportRows(ntc_id);
+  } catch (const Error& e) {
+    log_("report count: " + e.Description());
+  }
+  status_ = clean ? "Validation completed without errors."
+                  : "Validation completed. Click on the <Report> button to view results";
+  RunResult r;
+  r.end = RunEnd::Completed;
+  r.ntc_id = ntc_id;
+  r.skipped = std::move(skipped);
+  return r;
+}
+
+}  // namespace nimbrel

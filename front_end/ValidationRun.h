@@ -1,0 +1,127 @@
+#pragma once
+// ValidationRun: the run core, without any widget. It holds the front-end
+// state a run needs (the open notice, rules and reference databases, the
+// notice chosen, the kept history id, the status text) and does everything a
+// run does: check the notice id, read the notice, choose the rules database,
+// start the fix tool, start the validation context, call the validators in
+// their order, commit on a server database, end the run, write the history
+// and count the findings. The main window and the batch path both drive it.
+//
+// Ownership: it owns the cDb objects of its three databases; the library's
+// shared connection and the rule library's context borrow their
+// connections. Messages go through the Notifier (standard error in batch
+// mode, with the default answer); the progress log goes to `log`.
+//
+// Never raises from its public calls: each call tells its outcome.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NoticeQueries.h"
+#include "ValidatorEntries.h"
+
+namespace nimbrel {
+
+class Connection;
+class cDb;
+class cTamblinParam;
+
+// The front-end values a run reads (options, role, operator, build facts).
+struct RunOptions {
+  std::string db_type = "Access";  // "Access" a database file, "Ingres" a server data source (exact case)
+  std::string dsn;                 // data source of a server database
+  std::string halvex_db_file;      // graphical antenna-diagram database; empty: no cross-check
+  bool fix_things = true;
+  std::string strap_opt = "N";
+  std::string frq_ovl_opt = "N";
+  bool partial_merge = false;
+  bool api_skip = true;
+  std::string qx_user = "N";
+  std::string oper_id = "NONAME";
+  std::string version_lit;
+  double rule_lib_date = 0;        // serial date of the rule library
+  std::string rule_lib_file;       // a name holding "test" makes a test build
+};
+
+enum class RunEnd {
+  NotStarted,  // refused at a check before the validation context started
+  Completed,   // the end steps ran
+  Abnormal,    // ended through the run-error handler
+};
+
+struct RunResult {
+  RunEnd end = RunEnd::NotStarted;
+  std::string reason;   // the message that ended it; empty when completed
+  int32_t ntc_id = 0;
+  std::vector<std::string> skipped;  // validators the run could not call (not built yet)
+};
+
+class ValidationRun {
+ public:
+  ValidationRun(ValidatorEntries entries, std::function<void(const std::string&)> log);
+  ~ValidationRun();
+  ValidationRun(const ValidationRun&) = delete;
+  ValidationRun& operator=(const ValidationRun&) = delete;
+
+  // Opens the reference database once at start-up; false (after the
+  // message " Ref database doesn't exist") when it cannot be opened.
+  bool OpenReferenceDatabase(const std::string& file);
+
+  // Opens the notice database: a file (db_name) for "Access", the data
+  // source options.dsn for "Ingres". All or nothing: a failed opening leaves
+  // no notice database open (the run then refuses), never the previous one
+  // beside a new one.
+  bool OpenNoticeDatabase(const RunOptions& options, const std::string& db_name);
+
+  // The run on the notice id as typed (at most 9 digits, leading number).
+  RunResult Run(const RunOptions& options, const std::string& ntc_id_text);
+
+  const std::string& Status() const noexcept { return status_; }
+  bool DbOpened() const noexcept { return db_opened_; }
+  std::shared_ptr<Connection> NoticeConnection() const noexcept { return notice_cn_; }
+  std::shared_ptr<Connection> RulesConnection() const noexcept { return rules_cn_; }
+  const std::string& NtcIdText() const noexcept { return ntc_id_text_; }
+
+  // The notice id of the typed text: its leading number, rounded; 0 when
+  // there is none. too_long when it has more than 9 digits.
+  static int32_t ParseNoticeId(const std::string& text, bool& too_long);
+
+ private:
+  void ResetNoticeDatabase();
+  bool OpenRulesDatabase(const std::string& file);
+  bool IsWrongDB(bool plan_notice);
+  void ChooseValDb(const RunOptions& options, bool plan_notice);
+  RunResult HandleRunError(int32_t number, const std::string& text, int32_t ntc_id);
+  void EndFailedTransaction(int32_t ntc_id);
+  RunResult EndSteps(const RunOptions& options, const NoticeData& notice, int32_t ntc_id,
+                     std::vector<std::string> skipped);
+  RunResult Refuse(const std::string& message);
+
+  ValidatorEntries entries_;
+  std::function<void(const std::string&)> log_;
+
+  std::shared_ptr<cDb> notice_db_;
+  std::shared_ptr<Connection> notice_cn_;
+  std::string db_type_;
+  std::string db_name_;
+  std::string dsn_name_;
+  bool db_opened_ = false;
+
+  std::shared_ptr<cDb> rules_db_;
+  std::shared_ptr<Connection> rules_cn_;
+  std::string rules_db_file_;
+  std::string rules_db_plan_;
+
+  std::shared_ptr<cDb> ref_db_;
+  std::shared_ptr<Connection> ref_cn_;
+
+  std::unique_ptr<cTamblinParam> run_param_;
+  bool server_ = false;
+  std::string ntc_id_text_;
+  std::string status_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,166 @@
+#include "ValidatorSequence.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "Error.h"
+
+namespace nimbrel {
+namespace {
+
+// Internal signal that the sequence has stopped; the outcome holds why.
+struct Stop {};
+
+bool BothNull(const Value& a, const Value& b) { return a.IsNull() && b.IsNull(); }
+
+}  // namespace
+
+ValidatorSequence::ValidatorSequence(const ValidatorEntries& entries, const NoticeQueries& queries,
+                                     std::function<void()> commit, std::function<void(const std::string&)> log)
+    : entries_(entries), queries_(queries), commit_(std::move(commit)), log_(std::move(log)) {}
+
+void ValidatorSequence::Fail(int32_t number, std::string text) {
+  outcome_.failed = true;
+  outcome_.err_nbr = number;
+  outcome_.err_text = std::move(text);
+  outcome_.end_steps = false;
+}
+
+template <class Entry, class... Args>
+bool ValidatorSequence::Call(const char* name, const Entry& entry, bool tested, bool commit, Args&&... args) {
+  if (!entry) {
+    std::vector<std::string>& skipped = outcome_.skipped;
+    if (std::find(skipped.begin(), skipped.end(), name) == skipped.end()) {
+      skipped.emplace_back(name);
+      log_(std::string(name) + ": skipped, validator not built yet");
+    }
+    return true;
+  }
+  try {
+    entry(std::forward<Args>(args)...);
+  } catch (const Error& e) {
+    if (tested && e.Number() > 0) {
+      Fail(e.Number(), e.Description());
+      return false;
+    }
+  } catch (const std::exception& e) {
+    if (tested) {
+      Fail(err::kInvalidCall, e.what());
+      return false;
+    }
+  }
+  if (commit) commit_();
+  return true;
+}
+
+ValidatorSequence::Outcome ValidatorSequence::Run(int32_t ntc_id, const NoticeData& notice, const Options& options) {
+  outcome_ = Outcome();
+  try {
+    if (notice.prov == "7.2" || notice.prov == "A30B#7.2") {
+      Article7(ntc_id);
+    } else {
+      Full(ntc_id, notice, options);
+    }
+  } catch (const Stop&) {
+  } catch (const Error& e) {
+    // A list query or a commit failed: the run cannot know what it skipped.
+    Fail(e.Number() > 0 ? e.Number() : err::kInvalidCall, e.Description());
+  } catch (const std::exception& e) {
+    Fail(err::kInvalidCall, e.what());
+  }
+  return outcome_;
+}
+
+void ValidatorSequence::Article7(int32_t ntc_id) {
+  if (!Call("ValArt7", entries_.ValArt7, true, false, ntc_id)) throw Stop();
+  for (const BeamEntry& beam : queries_.GetBeamNameEmiRcp(ntc_id, true)) {
+    for (const GroupEntry& grp : queries_.GetGrpIds(ntc_id, beam.beam_name, beam.emi_rcp)) {
+      if (!Call("ValArt7Grp", entries_.ValArt7Grp, true, false, ntc_id, beam.beam_name, beam.emi_rcp, grp.grp_id))
+        throw Stop();
+      const std::vector<int16_t> stations = queries_.GetEAsStnSeqNosForGrpId(grp.grp_id);
+      const auto count = static_cast<int16_t>(stations.size());
+      for (int16_t seq_no : stations) {
+        if (!Call("ValArt7EAsStn", entries_.ValArt7EAsStn, true, false, grp.grp_id, seq_no, count)) throw Stop();
+      }
+    }
+  }
+}
+
+void ValidatorSequence::Full(int32_t ntc_id, const NoticeData& notice, const Options& options) {
+  if (!Call("ValNotice", entries_.ValNotice, true, true, ntc_id)) {
+    if (outcome_.err_nbr != kNoticeContinueNbr) throw Stop();
+    outcome_.end_steps = true;   // reported, then the end steps run
+    return;
+  }
+
+  const std::string& type = notice.ntc_type;
+  const bool is_space = type == "G" || type == "N";
+  const bool is_geo = type == "G";
+  const bool is_earth = type == "S" || type == "T" || type == "R";
+  if (!is_space && !is_earth) {
+    Fail(err::kInvalidCall, "Unknown notice type '" + type + "' of notice " + std::to_string(ntc_id) +
+                                "; only G, N, S, T and R can be validated");
+    throw Stop();
+  }
+
+  if (is_space && is_geo) {
+    if (!Call("ValGeo", entries_.ValGeo, true, true, ntc_id)) throw Stop();
+    if (options.plan_notice) {
+      if (!Call("ValPlStrap", entries_.ValPlStrap, true, false, ntc_id)) throw Stop();
+      if (!Call("ValNtcLnk", entries_.ValNtcLnk, true, false, ntc_id)) throw Stop();
+    }
+    if (options.strap_opt == "Y") {
+      if (!Call("ValStrap", entries_.ValStrap, true, true, ntc_id)) throw Stop();
+      if (!Call("ValNgma", entries_.ValNgma, true, true, ntc_id)) throw Stop();
+      if (!Call("ValStrapXtend", entries_.ValStrapXtend, true, true, ntc_id)) throw Stop();
+    }
+  }
+  if (is_space && !is_geo) {
+    if (!Call("ValNonGeo", entries_.ValNonGeo, true, true, ntc_id)) throw Stop();
+    if (!Call("ValOrbit", entries_.ValOrbit, true, true, ntc_id)) throw Stop();
+    if (!Call("ValOrbitLnk", entries_.ValOrbitLnk, true, true, ntc_id)) throw Stop();
+  }
+  if (is_space) SpaceBeams(ntc_id, options.partial_merge);
+  if (is_earth) {
+    if (!Call("ValEstn", entries_.ValEstn, true, false, ntc_id)) throw Stop();
+    Call("ValEAntElev", entries_.ValEAntElev, false, true, ntc_id);
+    EarthBeams(ntc_id);
+  }
+}
+
+void ValidatorSequence::SpaceBeams(int32_t ntc_id, bool partial_merge) {
+  for (const BeamEntry& beam : queries_.GetBeamNameEmiRcp(ntc_id, true)) {
+    if (partial_merge && BothNull(beam.act_code, beam.f_fdg_reqd)) continue;
+    if (!Call("ValSBeam", entries_.ValSBeam, true, true, ntc_id, beam.beam_name, beam.emi_rcp)) throw Stop();
+    for (const GroupEntry& grp : queries_.GetGrpIds(ntc_id, beam.beam_name, beam.emi_rcp)) {
+      if (partial_merge && BothNull(grp.act_code, grp.f_fdg_reqd)) continue;
+      const int32_t g = grp.grp_id;
+      if (!Call("ValGrp", entries_.ValGrp, true, true, ntc_id, beam.beam_name, beam.emi_rcp, g)) throw Stop();
+      if (!Call("ValAssgn", entries_.ValAssgn, true, true, g) || !Call("ValEmiss", entries_.ValEmiss, true, true, g) ||
+          !Call("ValModChar", entries_.ValModChar, true, true, g) ||
+          !Call("ValProvn", entries_.ValProvn, true, true, g) || !Call("ValGPub", entries_.ValGPub, true, true, g) ||
+          !Call("ValSAsStn", entries_.ValSAsStn, true, true, g))
+        throw Stop();
+      const std::vector<int16_t> stations = queries_.GetEAsStnSeqNosForGrpId(g);
+      const auto count = static_cast<int16_t>(stations.size());
+      for (int16_t seq_no : stations) {
+        if (!Call("ValEAsStn", entries_.ValEAsStn, true, true, g, seq_no, count)) throw Stop();
+      }
+    }
+  }
+}
+
+void ValidatorSequence::EarthBeams(int32_t ntc_id) {
+  for (const BeamEntry& beam : queries_.GetBeamNameEmiRcp(ntc_id, false)) {
+    if (!Call("ValEAnt", entries_.ValEAnt, true, true, ntc_id, beam.beam_name, beam.emi_rcp)) throw Stop();
+    for (const GroupEntry& grp : queries_.GetGrpIds(ntc_id, beam.beam_name, beam.emi_rcp)) {
+      const int32_t g = grp.grp_id;
+      if (!Call("ValGrp", entries_.ValGrp, true, true, ntc_id, beam.beam_name, beam.emi_rcp, g) ||
+          !Call("ValAssgn", entries_.ValAssgn, true, true, g) || !Call("ValEmiss", entries_.ValEmiss, true, true, g) ||
+          !Call("ValProvn", entries_.ValProvn, true, true, g) || !Call("ValGPub", entries_.ValGPub, true, true, g))
+        throw Stop();
+    }
+  }
+}
+
+}  // namespace nimbrel

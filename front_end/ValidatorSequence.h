@@ -1,0 +1,68 @@
+#pragma once
+// ValidatorSequence: the order in which a run calls the validators of the
+// rule library: the Article-7 path, or the notice, position, strap and link
+// validators and the loops over beams, groups and associated earth stations.
+//
+// It borrows the entries, the notice queries and the two callbacks for its
+// duration. A validator that is not built yet (an empty entry) is logged as
+// skipped once per run and never counted as done. A failure (error number
+// above 0) ends the sequence; so does a list query that fails or a notice of
+// an unknown type, so a run never reports completion over lists it could not
+// read. After each committing step the `commit` callback runs (the run
+// passes one that commits on a server database and does nothing on a file).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "NoticeQueries.h"
+#include "ValidatorEntries.h"
+
+namespace nimbrel {
+
+class ValidatorSequence {
+ public:
+  struct Options {
+    bool plan_notice = false;
+    std::string strap_opt = "N";
+    bool partial_merge = false;
+  };
+
+  struct Outcome {
+    bool failed = false;     // the sequence stopped on a failure
+    int32_t err_nbr = 0;
+    std::string err_text;
+    bool end_steps = true;   // the run goes on with its end steps
+    std::vector<std::string> skipped;  // validators not built yet, in the order met
+  };
+
+  ValidatorSequence(const ValidatorEntries& entries, const NoticeQueries& queries, std::function<void()> commit,
+                    std::function<void(const std::string&)> log);
+
+  Outcome Run(int32_t ntc_id, const NoticeData& notice, const Options& options);
+
+  // The notice validator's number after which the run still ends normally.
+  static constexpr int32_t kNoticeContinueNbr = 85;
+
+ private:
+  void Article7(int32_t ntc_id);
+  void Full(int32_t ntc_id, const NoticeData& notice, const Options& options);
+  void SpaceBeams(int32_t ntc_id, bool partial_merge);
+  void EarthBeams(int32_t ntc_id);
+
+  // Calls one entry: true to go on. An empty entry is logged and skipped; a
+  // failure with a number above 0 sets the outcome (when `tested`). `commit`
+  // commits after a call that ran.
+  template <class Entry, class... Args>
+  bool Call(const char* name, const Entry& entry, bool tested, bool commit, Args&&... args);
+  void Fail(int32_t number, std::string text);
+
+  const ValidatorEntries& entries_;
+  const NoticeQueries& queries_;
+  std::function<void()> commit_;
+  std::function<void(const std::string&)> log_;
+  Outcome outcome_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,46 @@
+#pragma once
+// Helpers of the front-end tests: copies of the demo databases in a test's
+// own folder, a settings file pointing at them, and private ODBC files, so
+// that tests never touch the user's files and can run in parallel.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TestDatabases.h"
+
+namespace nimbrel::test {
+
+inline std::string DemoFile(const std::string& name) { return std::string(NIMBREL_DEMO_DIR) + "/" + name; }
+
+// Copies a demo database into dir under the same name; gives its path.
+inline std::string CopyDemo(const TempDir& dir, const std::string& name) {
+  const std::string to = dir.File(name);
+  std::filesystem::copy_file(DemoFile(name), to, std::filesystem::copy_options::overwrite_existing);
+  return to;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A QX_SOFT.ini for the demo copies in dir; `rules` replaces the rules file.
+inline std::string DemoSettings(const TempDir& dir, const std::string& rules) {
+  return "[GLOBAL]\nPellidordb=" + dir.File("demo_reference.db3") + "\nVALDBV6=" + rules +
+         "\nVALDBV6PLANS=" + dir.File("demo_plan_rules.db3") + "\n";
+}
+
+// Points this process's settings and ODBC files into dir.
+inline void UsePrivateFiles(const TempDir& dir) {
+  setenv("NIMBREL_INI", dir.File("QX_SOFT.ini").c_str(), 1);
+  setenv("ODBCINI", dir.File("odbc.ini").c_str(), 1);
+  setenv("ODBCSYSINI", dir.Path().c_str(), 1);
+}
+
+}  // namespace nimbrel::test
