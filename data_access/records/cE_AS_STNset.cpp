@@ -1,0 +1,242 @@
+#include "cE_AS_STNset.h"
+
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "ClassFactory.h"
+#include "Dms.h"
+#include "EngineFailure.h"
+#include "IdAllocation.h"
+#include "Notifier.h"
+#include "Renumbering.h"
+#include "TamblinState.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr KeyDef kKeys[] = {{"grp_id", KeyBind::Long}, {"seq_no", KeyBind::Integer}};
+
+constexpr RecordSetDef kDef{
+    .class_name = "cE_AS_STNset",
+    .source = "ce_as_stnset",
+    .table = "e_as_stn",
+    .new_record = &NewRecord<cE_AS_STN>,
+    .keys = kKeys,
+    .default_order = "seq_no",
+    .family = SetFamily::Own,
+};
+
+const ClassRegistration kSetClass{"7933857A-3B9E-4167-AA20-A1696681D885", "cE_AS_STNset",
+                                  &CreateObject<cE_AS_STNset>};
+const ClassRegistration kRecordClass{"B749772F-D338-4E18-9D31-2E7E3D87B3D7", "cE_AS_STN", nullptr};
+
+template <class F>
+void Quietly(F&& step) {
+  try {
+    step();
+  } catch (const Error&) {  // Reposition passes over every failure of a step
+  }
+}
+
+// Deletes a station's service classes and diagrams. Neither failure stops
+// the caller: the first is told, the second (a table older databases lack)
+// is not.
+void DeleteStationChildren(int32_t grp_id, int16_t seq_no) {
+  const Value key[] = {Value(grp_id), Value(seq_no)};
+  try {
+    SharedConnection("cE_AS_STNset").Execute("DELETE FROM e_srvcls WHERE grp_id = ? AND seq_e_as = ?", key);
+  } catch (const Error&) {
+    ShowMessage("remove kids from e_srvcls for grp_id " + std::to_string(grp_id) + " seq_no " +
+                    std::to_string(seq_no),
+                "");
+  }
+  try {
+    SharedConnection("cE_AS_STNset").Execute("DELETE FROM diag_e_as_stn WHERE grp_id = ? AND seq_e_as = ?", key);
+  } catch (const Error&) {  // older databases have no diag_e_as_stn
+  }
+}
+
+}  // namespace
+
+cE_AS_STNset::cE_AS_STNset() : RecordSet(kDef) {}
+
+cE_AS_STN& cE_AS_STNset::Current() const {
+  if (!current_) Raise(err::kObjectNotSet, "cE_AS_STNset");
+  return static_cast<cE_AS_STN&>(*current_);
+}
+
+void cE_AS_STNset::Init(const Value& grp_id, const Value& seq_no) {
+  std::vector<Value> params{Value(basic::CLng(grp_id))};
+  std::string sql = "SELECT * FROM e_as_stn WHERE grp_id = ?";
+  if (seq_no.IsNull()) {
+    if (stn_type_.IsNullOrEmpty() || (stn_type_.IsString() && stn_type_.RawString().empty())) {
+      sql += " AND (stn_type = 'S' OR stn_type = 'T')";
+    } else {
+      sql += " AND stn_type = ?";
+      params.emplace_back(basic::CStr(stn_type_));
+    }
+    sql += " ORDER BY " + OrderByList();
+  } else {
+    sql += " AND seq_no = ?";
+    params.emplace_back(basic::CInt(seq_no));
+  }
+  OpenSelection(std::move(sql), std::move(params));
+}
+
+void cE_AS_STNset::Reposition(std::string& Dir) {
+  Dir = basic::UCase(Dir);
+  current_ = Def().new_record();
+  if (!rs_) return;
+  Recordset& rs = *rs_;
+  if (Dir == "FIRST") Quietly([&] { rs.MoveFirst(); });
+  else if (Dir == "LAST") Quietly([&] { rs.MoveLast(); });
+  else if (Dir == "NEXT") Quietly([&] { rs.MoveNext(); });
+  else if (Dir == "PREVIOUS") Quietly([&] { rs.MovePrevious(); });
+  else {
+    int16_t key = 0;
+    Quietly([&] { key = basic::CInt(Value(Dir)); });
+    Quietly([&] {
+      rs.MoveFirst();
+      // An empty set leaves NoMatch as it was.
+      while (!rs.Eof()) {
+        const Value& seq = rs.Field("seq_no");
+        if (!seq.IsNull() && basic::CInt(seq) == key) {
+          no_match_ = 0;
+          return;
+        }
+        rs.MoveNext();
+        if (rs.Eof()) no_match_ = -1;
+      }
+    });
+  }
+  if (!rs.Eof() && !rs.Bof()) Quietly([&] { LoadRecord(); });
+}
+
+void cE_AS_STNset::AddNew(int32_t thegrp_id) {
+  int16_t seq_no = 0;
+  try {
+    CheckMerge("AddNew", "AddNew not allowed for merge");
+    seq_no = GetNewSeqNo(thegrp_id, "e_as_stn");
+    if (!rs_) Init(Value(thegrp_id), Value(seq_no));
+    if (stn_type_.IsNull()) {
+      Cn().Execute("INSERT INTO e_as_stn (grp_id, seq_no) VALUES (?, ?)", {Value(thegrp_id), Value(seq_no)});
+    } else {
+      Cn().Execute("INSERT INTO e_as_stn (grp_id, stn_type, seq_no) VALUES (?, ?, ?)",
+                   {Value(thegrp_id), Value(basic::CStr(stn_type_)), Value(seq_no)});
+    }
+    Rs().Requery();
+  } catch (...) {
+    RaiseAs(Source("AddNew"));
+  }
+  std::string key = std::to_string(seq_no);
+  Reposition(key);
+}
+
+int16_t cE_AS_STNset::GetNewSeq(int32_t thegrp_id) { return GetNewSeqNo(thegrp_id, "e_as_stn"); }
+
+void cE_AS_STNset::BeforeWrite(Record& rec) {
+  auto& stn = static_cast<cE_AS_STN&>(rec);
+  if (stn.lat_dec().IsNullOrEmpty() || !stn.lat_deg().IsNullOrEmpty()) return;
+  const Dms lat = DecimalToDms(basic::CDbl(stn.lat_dec()), true);
+  stn.lat_ns(Value(lat.hemisphere));
+  stn.lat_deg(Value(lat.degrees));
+  stn.lat_min(Value(lat.minutes));
+  stn.lat_sec(Value(lat.seconds));
+  if (stn.long_dec().IsNullOrEmpty()) {
+    // No longitude to derive from: its parts are unknown, not 0 E.
+    stn.long_ew(Value::Null());
+    stn.long_deg(Value::Null());
+    stn.long_min(Value::Null());
+    stn.long_sec(Value::Null());
+    return;
+  }
+  const Dms lon = DecimalToDms(basic::CDbl(stn.long_dec()), false);
+  stn.long_ew(Value(lon.hemisphere));
+  stn.long_deg(Value(lon.degrees));
+  stn.long_min(Value(lon.minutes));
+  stn.long_sec(Value(lon.seconds));
+}
+
+void cE_AS_STNset::Save() {
+  try {
+    Recordset& rs = Rs();
+    const bool adding = rs.GetEditMode() == EditMode::Add;
+    WriteRecord();
+    if (adding) {
+      rs.Requery();
+      if (!rs.Eof()) rs.MoveLast();
+    } else {
+      rs.SetBookmark(rs.LastModified());
+    }
+  } catch (const Error& e) {
+    if (IsOdbcFailure(e) && IsEmptyEngineError(e)) return;  // the driver's empty report is no failure
+    RaiseAs(Source("Save"));
+  }
+}
+
+void cE_AS_STNset::Remove() {
+  try {
+    CheckMerge("REMOVE", "REMOVE not allowed for merge");
+    const cE_AS_STN& stn = Current();
+    DeleteStationChildren(basic::CLng(stn.grp_id()), basic::CInt(stn.seq_no()));
+    Recordset& rs = Rs();
+    rs.Edit();
+    rs.Delete();
+  } catch (...) {
+    RaiseAs(Source("Remove"));
+  }
+}
+
+void cE_AS_STNset::RemoveALL() {
+  Recordset& rs = Rs();
+  if (rs.Eof()) return;
+  rs.MoveFirst();
+  while (!rs.Eof()) {
+    LoadRecord();
+    Remove();
+    if (!rs.Eof()) rs.MoveNext();
+  }
+}
+
+void cE_AS_STNset::RemoveJustTpnts() {
+  Recordset& rs = Rs();
+  rs.MoveFirst();
+  while (!rs.Eof()) {
+    DeleteStationChildren(basic::CLng(rs.Field("grp_id")), basic::CInt(rs.Field("seq_no")));
+    rs.Delete();
+    if (!rs.Eof()) rs.MoveNext();
+  }
+}
+
+void cE_AS_STNset::ConvertgeoCoords() {
+  cE_AS_STN& stn = Current();
+  stn.long_dec(DecimalFromDms(stn.long_ew(), stn.long_deg(), stn.long_min(), stn.long_sec()));
+  stn.lat_dec(DecimalFromDms(stn.lat_ns(), stn.lat_deg(), stn.lat_min(), stn.lat_sec()));
+}
+
+void cE_AS_STNset::SplitRow(int32_t newgrp_id, int16_t newseq_no) {
+  try {
+    const cE_AS_STN& stn = Current();
+    const int16_t old_seq = basic::CInt(stn.seq_no());
+    const int32_t old_grp = basic::CLng(stn.grp_id());
+    Recordset& rs = Rs();
+    if (rs.GetEditMode() != EditMode::Add) rs.Edit();
+    rs.SetField("grp_id", Value(newgrp_id));
+    rs.SetField("seq_no", Value(newseq_no));
+    rs.Update();
+    Cn().Execute("UPDATE e_srvcls SET seq_e_as = ?, grp_id = ? WHERE grp_id = ? AND seq_e_as = ?",
+                 {Value(newseq_no), Value(newgrp_id), Value(old_grp), Value(old_seq)});
+  } catch (...) {
+    RaiseAs(Source("SplitRow"));
+  }
+}
+
+void cE_AS_STNset::Renumseq_no(int32_t grp_id) {
+  try {
+    RenumGrpChildSeqNo("e_as_stn", grp_id);
+  } catch (...) {
+    RaiseAs(Source("Renumseq_no"));
+  }
+}
+
+}  // namespace nimbrel

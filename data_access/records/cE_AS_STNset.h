@@ -1,0 +1,66 @@
+#pragma once
+// cE_AS_STNset: the associated earth stations of a group (table e_as_stn),
+// a record set of its own shape. Init selects a group's stations of the
+// kind in stn_type (Null or "": the kinds "S" and "T"), ordered by seq_no (or
+// orderby), or one station by seq_no. Reposition passes over every failure
+// and searches seq_no (a key that is no number looks for 0). AddNew inserts
+// a row with the group's next seq_no (and stn_type when set) and moves to it.
+// A station's e_srvcls and diag_e_as_stn rows follow it: Remove and
+// RemoveJustTpnts delete them, SplitRow moves the service classes with the
+// station, Renumseq_no renumbers them with the stations.
+//
+// Save derives the degrees, minutes and seconds from lat_dec and long_dec
+// when lat_deg is not set, at full precision (Dms.h).
+//
+// Owns its selection and current record; opens on Tamblin().gCn.
+// Errors: Init, RemoveALL, GetNewSeq, RemoveJustTpnts and ConvertgeoCoords
+// raise errors unchanged; AddNew, Save, Remove, SplitRow and Renumseq_no
+// raise an engine failure under "ce_as_stnset:<member>"; merge refusals
+// "ce_as_stnset:AddNew" and ":REMOVE". A failed delete of a station's
+// service classes is told through the notifier and does not stop Remove.
+
+#include <cstdint>
+#include <string>
+
+#include "RecordSet.h"
+#include "cE_AS_STN.h"
+
+namespace nimbrel {
+
+class cE_AS_STNset : public RecordSet<cE_AS_STN, SetFamily::Own> {
+ public:
+  cE_AS_STNset();
+
+  void Init(const Value& grp_id, const Value& seq_no);
+  void Reposition(std::string& Dir);
+  void Reposition(std::string_view Dir) {
+    std::string dir(Dir);
+    Reposition(dir);
+  }
+  void RemoveALL();
+  void Remove();
+  void Save();
+  void AddNew(int32_t thegrp_id);
+  int16_t GetNewSeq(int32_t thegrp_id);
+  void RemoveJustTpnts();
+  void ConvertgeoCoords();
+  void SplitRow(int32_t newgrp_id, int16_t newseq_no);
+  void Renumseq_no(int32_t grp_id);
+
+  int16_t NoMatch() const noexcept { return no_match_; }
+  int16_t Dirty() const noexcept { return dirty_; }
+  void Dirty(int16_t v) noexcept { dirty_ = v; }
+  const std::string& orderby() const noexcept { return orderby_; }
+  void orderby(std::string v) { orderby_ = std::move(v); }
+  const Value& stn_type() const noexcept { return stn_type_; }
+  void stn_type(Value v) { stn_type_ = std::move(v); }
+
+ protected:
+  void BeforeWrite(Record& rec) override;
+
+ private:
+  cE_AS_STN& Current() const;
+  Value stn_type_ = Value::Null();
+};
+
+}  // namespace nimbrel

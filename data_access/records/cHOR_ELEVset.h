@@ -1,0 +1,28 @@
+#pragma once
+// cHOR_ELEVset: the horizon rows of an earth-station notice (table hor_elev),
+// one per azimuth, record-set shape C2. Init selects a notice's rows ordered
+// by azm (or orderby), or one azimuth; Reposition searches azm by the leading
+// number of its text. RemoveALL removes the rows from where the cursor stands
+// to the end. The load stops quietly at the first column it cannot read;
+// the write passes over columns the table lacks.
+//
+// Owns its selection and current record; opens on Tamblin().gCn.
+// Errors: as RecordSetBase.h with the sources "chor_elevset:Init",
+// ":Reposition", ":AddNew", ":Save", ":Remove", ":RemoveAll" and the merge
+// refusals ":AddNew", ":REMOVE".
+
+#include <cstdint>
+
+#include "RecordSet.h"
+#include "cHOR_ELEV.h"
+
+namespace nimbrel {
+
+class cHOR_ELEVset : public RecordSet<cHOR_ELEV, SetFamily::C2> {
+ public:
+  cHOR_ELEVset();
+  void Init(const Value& ntc_id, const Value& azm);
+  void AddNew(int32_t ntc_id);
+};
+
+}  // namespace nimbrel
