@@ -1,0 +1,470 @@
+#include "BasicRules.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <optional>
+
+#include "BasicRuntime.h"
+#include "Connection.h"
+#include "EngineText.h"
+#include "Error.h"
+#include "ErrorTriple.h"
+#include "NoticeContext.h"
+#include "Recordset.h"
+#include "ReferenceTests.h"
+#include "RuleLookup.h"
+#include "RuleStore.h"
+
+namespace nimbrel {
+
+using engine::IsBlank;
+using engine::TrimView;
+
+namespace {
+
+// The validation number whose current notice-level value is the plan
+// category of the notice.
+constexpr int16_t kPlanCategoryValNo = 21;
+
+std::optional<double> DateOf(const Value& v) {
+  if (v.IsDate()) return v.RawDouble();
+  if (!v.IsString()) return std::nullopt;
+  Value text{basic::Trim(v.RawString())};
+  if (!basic::IsDate(text)) return std::nullopt;
+  return basic::CDate(text);
+}
+
+// The plan category stored for the notice, then its plan option for the
+// field. Flag " " or the failing lookup's letter with its triple.
+void ReadPlanOption(int16_t ValNo, Value& plan_option, int32_t& nbr, std::string& src, std::string& dscr,
+                    std::string& flag) {
+  flag = " ";
+  Value category;
+  GetValueDefinedByValNo(" ", " ", 0, kPlanCategoryValNo, category, nbr, src, dscr, flag);
+  if (flag == "S" || flag == "E") return;
+  GetPlanMandOpt(ValNo, basic::ToText(category), plan_option, nbr, src, dscr, flag);
+}
+
+}  // namespace
+
+void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp*/, int32_t /*GrpId*/,
+                    const std::string& TableName, const std::string& FieldName, Value& FieldValue,
+                    std::string& NtcCode, std::string& MsgEmiRcp, int16_t ValNo, RuleResults& Results, bool& CxChk,
+                    bool& DuplChk, bool& DpndChk, bool& XtendChk, int32_t& ErrNbr, std::string& ErrSrc,
+                    std::string& ErrDscr, std::string& Status) {
+  Status = " ";
+  Results.Recreate(10);
+  Results.nMsg = 0;
+
+  EngineState& state = Engine();
+  EngineState::BasicRuleRow& rule = state.BasicRule;
+  int32_t nbr = 0;
+  std::string src, dscr, flag;
+  GetValRules(CurNtc().SpaEarth, ValNo, MsgEmiRcp, NtcCode, rule, nbr, src, dscr, flag);
+  if (flag == "E" || flag == "S") {
+    Results.nMsg = 1;
+    Results[1].RulId = "1";
+    Results[1].MsgType = "R";
+    Results[1].MsgSeqNo = 19;
+    ErrNbr = nbr;
+    ErrSrc = src;
+    ErrDscr = dscr;
+    Status = "F";
+    return;
+  }
+  CxChk = rule.cx_chk;
+  DuplChk = rule.dupl_chk;
+  DpndChk = rule.dpnd_chk;
+  XtendChk = rule.xtend_chk;
+
+  auto record = [&](const char* rul_id, int16_t number, const char* kind) {
+    Results.nMsg = static_cast<int16_t>(Results.nMsg + 1);
+    RuleResults::Entry& entry = Results[Results.nMsg];
+    entry.RulId = rul_id;
+    entry.MsgSeqNo = number;
+    entry.MsgType = kind;
+    if (kind[0] == 'R') {
+      Status = "E";
+      ErrNbr = nbr;
+      ErrSrc = src;
+      ErrDscr = dscr;
+    } else {
+      Status = " ";
+    }
+  };
+
+  if (rule.f_adm_qx == "I" && !CurNtc().QXAdm) return;
+
+  std::string mand_opt(TrimView(rule.mand_opt));
+  // ---- presence -------------------------------------------------------------
+  try {
+    if (mand_opt == "P") {
+      Value plan_option;
+      ReadPlanOption(ValNo, plan_option, nbr, src, dscr, flag);
+      if (flag == "S" || flag == "E") {
+        record("", 44, "R");
+        return;
+      }
+      if (IsBlank(plan_option)) {
+        // The field has no place in a notice of this plan category.
+        CxChk = DuplChk = DpndChk = XtendChk = false;
+        return;
+      }
+      mand_opt = basic::Trim(basic::ToText(plan_option));
+    }
+  } catch (const std::exception&) {
+    // a failing step is skipped
+  }
+  try {
+    if (mand_opt == "M") {
+      if (FieldValue.IsNull()) {
+        record("1", 1, "V");
+        return;
+      }
+      if (rule.chk_type == "D" && basic::IsDate(FieldValue) && basic::Year(basic::CDate(FieldValue)) < 1900) {
+        FieldValue = Value::Null();  // the zero date of an empty date column
+        record("1", 1, "V");
+        return;
+      }
+      if (IsBlank(FieldValue)) {
+        record("1", 1, "V");
+        return;
+      }
+    } else if (mand_opt == "O" || mand_opt == "C") {
+      if (IsBlank(FieldValue)) return;
+    } else if (mand_opt == "N") {
+      if (IsBlank(FieldValue)) return;
+      record("1", 1, "V");
+      return;
+    }
+  } catch (const std::exception&) {
+  }
+  const bool present = !IsBlank(FieldValue);
+
+  // ---- value tests ------------------------------------------------------------
+  if (rule.chk_type == "L" && present) {
+    try {
+      std::vector<std::string>& symbols = state.Symbols;
+      int16_t count = 0;
+      flag = " ";
+      GetVrBasLst(CurNtc().SpaEarth, ValNo, symbols, count, nbr, src, dscr, flag);
+      if (flag == "E" || flag == "S") {
+        record("2", 35, "R");
+        return;
+      }
+      bool found = false;
+      flag = " ";
+      ChkSymbolList(FieldValue, symbols, count, found, nbr, src, dscr, flag);
+      if (flag == "E") {
+        record("2", 36, "R");
+        return;
+      }
+      if (!found) {
+        record("2", 1, "V");
+        return;
+      }
+    } catch (const std::exception&) {
+    }
+  }
+
+  if (rule.data_type == "N") {
+    try {
+      if (!IsNumericText(FieldValue)) {
+        record("2", 1, "V");
+        return;
+      }
+      bool ok = false;
+      ChkNumFormat(ValNo, FieldValue, ok, nbr, src, dscr, flag);
+      if (!ok) record("2", 2, "V");
+    } catch (const std::exception&) {
+    }
+  }
+
+  if (rule.chk_type == "R") {
+    try {
+      if (!IsNumericText(FieldValue)) {
+        record("2", 1, "V");
+        return;
+      }
+      bool in_range = false;
+      flag = " ";
+      try {
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        const double value = engine::NumberOfValue(FieldValue);
+        // A bound the rule leaves Null does not limit that side.
+        const bool open_low = rule.value_fr.IsNullOrEmpty();
+        const bool open_high = rule.value_to.IsNullOrEmpty();
+        const double low = open_low ? -kInfinity : engine::NumberOfValue(rule.value_fr);
+        const double high = open_high ? kInfinity : engine::NumberOfValue(rule.value_to);
+        ChkRange(ValNo, value, open_low ? std::string("I") : rule.f_inc_fr, low,
+                 open_high ? std::string("I") : rule.f_inc_to, high, in_range, nbr, src, dscr, flag);
+      } catch (const std::exception& e) {
+        FillErrorTriple(e, "", nbr, src, dscr);
+        flag = "E";
+      }
+      if (flag == "E") {
+        record("2", 37, "R");
+        return;
+      }
+      if (!in_range) {
+        record("2", 1, "V");
+        return;
+      }
+    } catch (const std::exception&) {
+    }
+  }
+
+  if (rule.chk_type == "D" && present) {
+    try {
+      const std::optional<double> value = DateOf(FieldValue);
+      if (!value) {
+        record("2", 1, "V");
+        return;
+      }
+      if (!(IsBlank(rule.d_fr) && IsBlank(rule.d_to))) {
+        const std::optional<double> low = DateOf(rule.d_fr);
+        std::optional<double> high = DateOf(rule.d_to);
+        if (!high) high = basic::Now();
+        if (low && *value < *low) {
+          record("2", 1, "V");
+          return;
+        }
+        if (*value > *high) {
+          record("2", 1, "V");
+          return;
+        }
+      }
+    } catch (const std::exception&) {
+    }
+  }
+
+  if (rule.chk_type == "T") {
+    try {
+      bool found = false;
+      flag = " ";
+      ChkRefTable(basic::Trim(TableName), basic::Trim(FieldName), basic::ToText(FieldValue), state.RefCtryAdm,
+                  state.RefOrgAdms, found, nbr, src, dscr, flag);
+      if (flag == "E") {
+        // Unreported, the field would pass untested.
+        record("2", kRefTestFailedMsg, "R");
+        return;
+      }
+      if (!found) {
+        record("2", 1, "V");
+        return;
+      }
+    } catch (const std::exception&) {
+    }
+  }
+
+  if (rule.chk_type == "P") {
+    try {
+      const std::vector<std::string> patterns = SplitNonEmpty(rule.like_patt, engine::PatternSeparator(), -1, 0);
+      const std::string value = basic::Trim(basic::ToText(FieldValue));
+      bool matched = false;
+      for (const std::string& pattern : patterns) {
+        if (basic::Like(value, basic::Trim(pattern))) {
+          matched = true;
+          break;
+        }
+      }
+      if (!matched) record("2", 1, "V");
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+void GetValRules(const std::string& SpaEarth, int16_t ValNo, std::string& MsgEmiRcp, std::string& NtcCode,
+                 EngineState::BasicRuleRow& Rule, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
+                 std::string& Flag) {
+  Flag = " ";
+  ErrNbr = 0;
+  ErrSrc = " ";
+  ErrDscr = " ";
+  try {
+    const RuleStore& store = Rules();
+    const int i = store.FirstVrBasic(SpaEarth, ValNo);
+    if (i == 0) {
+      Flag = "S";
+      ErrNbr = CurNtc().ErrBase;
+      ErrSrc = " subroutine GetValRules ";
+      ErrDscr = "field name not found in the table vr_basic; field number:  " + std::to_string(ValNo);
+      return;
+    }
+    const auto row = static_cast<size_t>(i);
+    const RuleStore::VrBasicArrays& b = store.VrBasic;
+    NtcCode = b.ntc_code.at(row);
+    MsgEmiRcp = b.emi_rcp.at(row);
+    Rule.ntc_code = b.ntc_code[row];
+    Rule.emi_rcp = b.emi_rcp[row];
+    Rule.f_adm_qx = b.f_adm_qx[row];
+    Rule.chk_type = b.chk_type[row];
+    Rule.data_type = b.data_type[row];
+    Rule.mand_opt = b.mand_opt[row];
+    Rule.f_inc_fr = b.f_inc_fr[row];
+    Rule.value_fr = b.value_fr[row];
+    Rule.f_inc_to = b.f_inc_to[row];
+    Rule.value_to = b.value_to[row];
+    Rule.d_fr = b.d_fr[row];
+    Rule.d_to = b.d_to[row];
+    Rule.bool_expr = b.bool_expr[row];
+    Rule.like_patt = b.like_patt[row];
+    Rule.rf_table = b.rf_table[row];
+    Rule.cx_chk = b.cx_chk[row];
+    Rule.dupl_chk = b.dupl_chk[row];
+    Rule.dpnd_chk = b.dpnd_chk[row];
+    Rule.xtend_chk = b.xtend_chk[row];
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
+void GetVrBasLst(const std::string& SpaEarth, int16_t ValNo, std::vector<std::string>& Symbols, int16_t& Count,
+                 int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  Flag = " ";
+  Count = 0;
+  try {
+    const RuleStore& store = Rules();
+    const std::vector<int>& rows = store.AllVrBasLst(SpaEarth, ValNo);
+    if (Symbols.size() < rows.size() + 1) Symbols.resize(rows.size() + 1);
+    for (int i : rows) {
+      ++Count;
+      Symbols[static_cast<size_t>(Count)] = store.VrBasLst.sym_lst.at(static_cast<size_t>(i));
+    }
+    if (Count == 0) {
+      Flag = "S";
+      ErrNbr = CurNtc().ErrBase;
+      ErrSrc = "Error in routine GetVrBasLst";
+      ErrDscr = "Requested data not found";
+    }
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
+void GetPlanMandOpt(int16_t ValNo, const std::string& FValCat, Value& MandOpt, int32_t& ErrNbr,
+                    std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  Flag = " ";
+  try {
+    const std::shared_ptr<Connection>& cn = CurNtc().ValDbCn;
+    if (!cn) Raise(err::kObjectNotSet, "GetPlanMandOpt");
+    const std::array<Value, 2> params = {Value(ValNo), Value(FValCat)};
+    auto rs = cn->OpenRecordset("SELECT mand_opt FROM vr_plan_mand_opt WHERE val_no = ? AND f_val_cat = ?",
+                                RecordsetType::ForwardOnly, LockType::ReadOnly, params);
+    MandOpt = rs->Eof() ? Value(std::string()) : rs->Field("mand_opt");
+    rs->Close();
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
+bool IsNumericText(const Value& FieldValue) {
+  if (FieldValue.IsNull()) return false;
+  const std::string text = engine::RegionalText(FieldValue);
+  if (TrimView(text).empty()) return false;
+  const std::string_view decimal = engine::RegionalDecimal();
+  int digits = 0;
+  int decimals = 0;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      ++digits;
+      ++i;
+    } else if (c == '+' || c == '-') {
+      if (i != 0) return false;  // a sign only in front
+      ++i;
+    } else if (text.compare(i, decimal.size(), decimal) == 0) {
+      ++decimals;
+      i += decimal.size();
+    } else {
+      return false;  // blanks and every other character
+    }
+  }
+  return digits > 0 && decimals <= 1;
+}
+
+void ChkNumFormat(int16_t ValNo, const Value& FieldValue, bool& Ok, int32_t& ErrNbr, std::string& ErrSrc,
+                  std::string& ErrDscr, std::string& Flag) {
+  Flag = " ";
+  Ok = false;
+  try {
+    std::string format;
+    std::string flag;
+    GetFieldFormat(ValNo, format, flag);
+    if (format.find('.') == std::string::npos) {
+      Ok = true;
+      return;
+    }
+    const int decimals = engine::FormatDecimals(format, 0);
+    const std::string text = engine::RegionalText(FieldValue);
+    const size_t d = text.find(engine::RegionalDecimal());
+    if (d == std::string::npos) {
+      Ok = true;
+      return;
+    }
+    Ok = static_cast<int>(TrimView(text).size()) - static_cast<int>(d + 1) <= decimals;
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
+std::vector<std::string> SplitNonEmpty(std::string_view Text, std::string_view Separator, int32_t Limit,
+                                       int32_t /*Compare*/) {
+  std::vector<std::string> parts;
+  if (Separator.empty()) {
+    if (!Text.empty()) parts.emplace_back(Text);
+    return parts;
+  }
+  size_t start = 0;
+  int32_t made = 0;
+  while (true) {
+    const bool last = Limit >= 0 && made + 1 >= Limit;
+    const size_t at = last ? std::string_view::npos : Text.find(Separator, start);
+    const std::string_view part = Text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    ++made;
+    // A part that still holds the separator (the rest after the limit) is dropped too.
+    if (!part.empty() && part.find(Separator) == std::string_view::npos) parts.emplace_back(part);
+    if (at == std::string_view::npos) break;
+    start = at + Separator.size();
+  }
+  return parts;
+}
+
+void ChkIfFieldIsMandatory(const std::string& SpaEarth, int16_t ValNo, std::string& MandOpt,
+                           std::string& DataType, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
+                           std::string& Flag) {
+  try {
+    const RuleStore& store = Rules();
+    const int i = store.FirstVrBasic(SpaEarth, ValNo);
+    if (i == 0) {
+      Flag = "S";
+      ErrNbr = 0;
+      ErrSrc = "Error in routine ChkIfFieldIsMandatory for the field defined by  " + std::to_string(ValNo);
+      ErrDscr = "ValNo not found in arrays corresponding to VrBasic table";
+      return;
+    }
+    MandOpt = store.VrBasic.mand_opt.at(static_cast<size_t>(i));
+    DataType = store.VrBasic.data_type.at(static_cast<size_t>(i));
+    if (MandOpt != "P") return;
+    Value plan_option;
+    std::string flag;
+    ReadPlanOption(ValNo, plan_option, ErrNbr, ErrSrc, ErrDscr, flag);
+    if (flag == "S" || flag == "E") {
+      Flag = "E";
+      return;
+    }
+    MandOpt = IsBlank(plan_option) ? std::string("O") : basic::ToText(plan_option);
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
+}  // namespace nimbrel

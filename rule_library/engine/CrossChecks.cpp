@@ -1,0 +1,339 @@
+#include "CrossChecks.h"
+
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include "BasicRules.h"
+#include "BasicRuntime.h"
+#include "Comparisons.h"
+#include "EngineState.h"
+#include "EngineText.h"
+#include "Error.h"
+#include "ErrorTriple.h"
+#include "NoticeContext.h"
+#include "ReferenceTests.h"
+#include "RuleExpression.h"
+#include "RuleLookup.h"
+#include "RuleStore.h"
+
+namespace nimbrel {
+
+using engine::IsBlank;
+using engine::TrimView;
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// The field number of a placeholder "x(n)".
+int16_t PlaceholderValNo(std::string_view value_cx) {
+  std::string inner = basic::Replace(basic::Replace(TrimView(value_cx), "x(", ""), ")", "");
+  return basic::CInt(Value(basic::Trim(inner)));
+}
+
+}  // namespace
+
+void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId, const std::string& TableName,
+                 const std::string& FieldName, Value& FieldValue, const std::string& NtcCode,
+                 const std::string& MsgEmiRcp, int16_t ValNo, RuleResults& Results, int32_t& ErrNbr,
+                 std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
+  Status = " ";
+  const NoticeContext& ctx = CurNtc();
+  EngineState& state = Engine();
+  int32_t nbr = 0;
+  std::string src, dscr, flag = " ";
+  int16_t count = 0;
+  GetValNoVrCxChk(ctx.SpaEarth, ValNo, count, nbr, src, dscr, flag);
+  if (flag == "S" || flag == "E") {
+    Results.Recreate(1);
+    Results[1].MsgType = "R";
+    Results[1].MsgSeqNo = 7;
+    ErrNbr = nbr;
+    ErrSrc = src;
+    ErrDscr = dscr;
+    Status = "F";
+    return;
+  }
+  Results.nMsg = count;
+  Results.Recreate(count);
+
+  const bool mode_o = ctx.ValMode == "O";
+  try {
+    for (int k = 1; k <= count; ++k) {
+      EngineState::CxChkEntry& row = state.CxChk[k - 1];
+      RuleResults::Entry& result = Results[k];
+      result.RulId = row.rul_id;
+      // Reports the step that could not be done; the evaluation ends.
+      auto run_time = [&](int16_t number) {
+        result.MsgType = "R";
+        result.MsgSeqNo = number;
+        ErrNbr = nbr;
+        ErrSrc = src;
+        ErrDscr = dscr;
+        Status = "E";
+      };
+      auto failed = [&] { return flag == "S" || flag == "E"; };
+
+      std::string mand_opt, data_type;
+      flag = " ";
+      ChkIfFieldIsMandatory(ctx.SpaEarth, ValNo, mand_opt, data_type, nbr, src, dscr, flag);
+      if (failed()) return run_time(61);
+
+      // An empty optional date or number is never compared with a value.
+      const std::string_view value_cx = TrimView(row.value_cx);
+      const std::string value_cx_upper = basic::UCase(value_cx);
+      const std::string_view dtype = TrimView(data_type);
+      if (!value_cx.empty() && value_cx_upper != "BLANK" && value_cx_upper != "NULL" && IsBlank(FieldValue) &&
+          TrimView(mand_opt) != "M" && (dtype == "D" || dtype == "N")) {
+        continue;
+      }
+
+      bool outcome = false;
+      if (row.chk_type == "L") {
+        bool premise = false;
+        flag = " ";
+        if (StartsWith(row.value_cx, "&LV") || StartsWith(row.value_cx, "&LR")) {
+          int16_t n = 0;
+          GetValNoVrCxLst(ctx.SpaEarth, ValNo, row.rul_id, row.seq_no, n, nbr, src, dscr, flag);
+          if (failed()) return run_time(45);
+          Value own;
+          GetValueDefinedByValNo(BeamName, EmiRcp, GrpId, ValNo, own, nbr, src, dscr, flag);
+          if (failed()) return run_time(44);
+          EvalCxLst(own, row.value_cx.substr(1, 2), n, nbr, src, dscr, flag);
+          if (failed()) return run_time(46);
+          CombineCxLst(n, row.cxbool_op, premise, nbr, src, dscr, flag);
+          if (failed()) return run_time(47);
+        } else if (TrimView(row.cmp_op) == "IN") {
+          Value range(row.value_cx);
+          CheckValueRange(FieldValue, row.cmp_op, range, premise, nbr, src, dscr, flag);
+          if (failed()) return run_time(43);
+        } else {
+          Value against;
+          if (StartsWith(value_cx, "x(")) {
+            try {
+              GetValueDefinedByValNo(BeamName, EmiRcp, GrpId, PlaceholderValNo(value_cx), against, nbr, src, dscr,
+                                     flag);
+            } catch (const std::exception& e) {
+              FillErrorTriple(e, "", nbr, src, dscr);
+              flag = "E";
+            }
+            if (failed()) return run_time(44);
+          } else {
+            against = Value(row.value_cx);
+          }
+          CheckValueCmp(FieldValue, row.cmp_op, against, premise, nbr, src, dscr, flag);
+          if (failed()) return run_time(8);
+        }
+        if (!premise) continue;
+
+        int16_t relcount = 0;
+        GetValNoVrCxRel(row.chk_type, ctx.SpaEarth, NtcCode, BeamName, MsgEmiRcp, GrpId, ValNo, row.rul_id,
+                        row.seq_no, relcount, nbr, src, dscr, flag);
+        if (failed()) return run_time(9);
+        if (mode_o) {
+          bool in_table = false;
+          ChkCxRelInTable(TableName, relcount, in_table, nbr, src, dscr, flag);
+          if (failed()) return run_time(10);
+          if (!in_table) continue;
+        }
+        GetCxRelValues(BeamName, EmiRcp, GrpId, relcount, nbr, src, dscr, flag);
+        if (failed()) return run_time(mode_o ? 11 : 8);
+        EvalCxRelations(relcount, nbr, src, dscr, flag);
+        if (failed()) return run_time(12);
+        int16_t fields = 0;
+        CountRelFields(relcount, fields, nbr, src, dscr, flag);
+        if (failed()) return run_time(13);
+        EvalGlblRelBoolExp(relcount, fields, row.relbool_op, outcome, nbr, src, dscr, flag);
+        if (failed()) return run_time(14);
+        if (!outcome) {
+          result.MsgType = "V";
+          result.MsgSeqNo = row.seq_no;
+          if (mode_o) return;
+        }
+        continue;
+      }
+
+      if (row.chk_type == "F") {
+        if (!StartsWith(value_cx, "x(")) continue;
+        Value related;
+        flag = " ";
+        try {
+          const int16_t n = PlaceholderValNo(value_cx);
+          GetValueDefinedByValNo(BeamName, EmiRcp, GrpId, n, related, nbr, src, dscr, flag);
+          if (flag == "E" || (flag == "S" && !mode_o)) return run_time(44);
+          if (flag == "S") continue;
+          if (ctx.ValMode != "B" && !mode_o) continue;
+          if (IsBlank(related)) {
+            std::string related_mand, related_type;
+            ChkIfFieldIsMandatory(ctx.SpaEarth, n, related_mand, related_type, nbr, src, dscr, flag);
+            if (failed()) return run_time(61);
+            outcome = TrimView(related_mand) != "M";
+          } else {
+            CheckValueCmp(FieldValue, row.cmp_op, related, outcome, nbr, src, dscr, flag);
+            if (failed()) return run_time(8);
+          }
+        } catch (const std::exception& e) {
+          FillErrorTriple(e, "", nbr, src, dscr);
+          return run_time(44);
+        }
+      } else if (row.chk_type == "T") {
+        // The fixed test decides only for its own field; elsewhere the check holds.
+        outcome = true;
+        flag = " ";
+        ChkGeoLongNom(basic::Trim(BeamName), basic::Trim(EmiRcp), GrpId, basic::Trim(TableName),
+                      basic::Trim(FieldName), basic::ToText(FieldValue), outcome, nbr, src, dscr, flag);
+        if (failed()) return run_time(49);
+      } else if (row.chk_type == "B") {
+        flag = " ";
+        RecreateBoolExpr(BeamName, EmiRcp, GrpId, row.bool_expr, nbr, src, dscr, flag);
+        if (failed()) return run_time(16);
+        EvalBoolExpr(row.bool_expr, outcome, nbr, src, dscr, flag);
+        if (failed()) return run_time(18);
+      } else {
+        continue;
+      }
+      if (!outcome) {
+        result.MsgType = "V";
+        result.MsgSeqNo = row.seq_no;
+      }
+    }
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Status = "E";
+  }
+}
+
+void GetValNoVrCxChk(const std::string& SpaEarth, int16_t ValNo, int16_t& Count, int32_t& ErrNbr,
+                     std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  Flag = " ";
+  Count = 0;
+  try {
+    const RuleStore& store = Rules();
+    const RuleStore::VrCxChkArrays& c = store.VrCxChk;
+    WorkingSet<EngineState::CxChkEntry, 15>& set = Engine().CxChk;
+    set.Clear();
+    for (int i : store.AllVrCxChk(SpaEarth, ValNo)) {
+      const auto row = static_cast<size_t>(i);
+      EngineState::CxChkEntry& e = set.Append();
+      e.rul_id = c.rul_id.at(row);
+      e.seq_no = c.seq_no[row];
+      e.val_no = c.val_no[row];
+      e.chk_type = c.chk_type[row];
+      e.ntc_code = c.ntc_code[row];
+      e.emi_rcp = c.emi_rcp[row];
+      e.cmp_op = c.cmp_op[row];
+      e.value_cx = c.value_cx[row];
+      e.relbool_op = c.relbool_op[row];
+      e.cxbool_op = c.cxbool_op[row];
+      e.bool_expr = c.bool_expr[row];
+    }
+    if (set.Count() == 0) {
+      Flag = "S";
+      ErrNbr = CurNtc().ErrBase;
+      ErrSrc = "Error in routine GetValNoVrCxChk";
+      ErrDscr = "Requested data not found";
+      return;
+    }
+    Count = static_cast<int16_t>(set.Count());
+    if (Count == 1) set[0].relbool_op = "O";
+  } catch (const std::exception& e) {
+    Count = 0;
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
+void GetValNoVrCxLst(const std::string& SpaEarth, int16_t ValNo, const std::string& RulId, int16_t /*SeqNo*/,
+                     int16_t& Count, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
+                     std::string& Flag) {
+  try {
+    const RuleStore& store = Rules();
+    WorkingSet<EngineState::CxLstEntry, 30>& set = Engine().CxLst;
+    set.Clear();
+    for (int i : store.AllVrCxLst(SpaEarth, ValNo, RulId)) {
+      const auto row = static_cast<size_t>(i);
+      EngineState::CxLstEntry& e = set.Append();
+      e.cmp_op = basic::Trim(basic::ToText(store.VrCxLst.cmp_op.at(row)));
+      e.value_cx = Value(store.VrCxLst.value_cx.at(row));
+      e.outcome = false;
+    }
+    if (set.Count() == 0) {
+      Flag = "S";
+      return;
+    }
+    Count = static_cast<int16_t>(set.Count());
+    Flag = " ";
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
+void GetValNoVrCxRel(const std::string& /*ChkType*/, const std::string& SpaEarth, const std::string& /*NtcCode*/,
+                     const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId, int16_t ValNo,
+                     const std::string& RulId, int16_t /*SeqNo*/, int16_t& Count, int32_t& ErrNbr,
+                     std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  try {
+    const RuleStore& store = Rules();
+    const RuleStore::VrCxRelArrays& r = store.VrCxRel;
+    WorkingSet<EngineState::CxRelEntry, 300>& set = Engine().CxRel;
+    set.Clear();
+    for (int i : store.AllVrCxRel(SpaEarth, ValNo, RulId)) {
+      const auto row = static_cast<size_t>(i);
+      EngineState::CxRelEntry& e = set.Append();
+      e.rel_val_no = r.rel_val_no.at(row);
+      e.cmp_op = r.cmp_op[row];
+      e.bool_op = r.bool_op[row];
+      e.outcome = false;
+      const std::string_view value_rel = TrimView(r.value_rel[row]);
+      if (StartsWith(value_rel, "x(")) {
+        Value value;
+        std::string flag = " ";
+        GetValueDefinedByValNo(BeamName, EmiRcp, GrpId, PlaceholderValNo(value_rel), value, ErrNbr, ErrSrc,
+                               ErrDscr, flag);
+        if (flag == "S" || flag == "E") {
+          Flag = "E";
+          return;
+        }
+        e.value_rel = Value(basic::CStr(value));
+      } else {
+        e.value_rel = Value(r.value_rel[row]);
+      }
+    }
+    if (set.Count() == 0) {
+      Flag = "S";
+      return;
+    }
+    if (set.Count() == 1) set[0].bool_op = "O";
+    Count = static_cast<int16_t>(set.Count());
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
+void ChkCxRelInTable(const std::string& TableName, int16_t RelCount, bool& Result, int32_t& ErrNbr,
+                     std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  try {
+    const RuleStore& store = Rules();
+    const EngineState& state = Engine();
+    const std::string_view table = TrimView(TableName);
+    Result = true;
+    for (int r = 0; r < RelCount && Result; ++r) {
+      bool in_table = false;
+      for (int i : store.CurValSlotsOfValNo(state.CxRel[r].rel_val_no)) {
+        if (TrimView(store.VrDbStr.table.at(static_cast<size_t>(i))) == table) {
+          in_table = true;
+          break;
+        }
+      }
+      Result = in_table;
+    }
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,74 @@
+#include "RuleLookup.h"
+
+#include <exception>
+
+#include "EngineText.h"
+#include "ErrorTriple.h"
+#include "NoticeContext.h"
+#include "RuleStore.h"
+
+namespace nimbrel {
+
+using engine::TrimView;
+
+void GetValNo(const std::string& TableName, const std::string& FieldName, int16_t& ValNo, std::string& MsgEmiRcp,
+              std::string& Flag) {
+  Flag = " ";
+  try {
+    const RuleStore& store = Rules();
+    const int i = store.FirstVrDbStr(TableName, FieldName);
+    if (i == 0) {
+      Flag = "S";
+      return;
+    }
+    ValNo = store.VrDbStr.val_no.at(static_cast<size_t>(i));
+    MsgEmiRcp = store.VrDbStr.emi_rcp.at(static_cast<size_t>(i));
+    CurNtc().CurNtcCode = store.VrDbStr.ntc_code.at(static_cast<size_t>(i));
+  } catch (const std::exception&) {
+    Flag = "E";
+  }
+}
+
+void GetFieldFormat(int16_t ValNo, std::string& Format, std::string& Flag) {
+  Flag = " ";
+  try {
+    const RuleStore& store = Rules();
+    const int i = store.FirstVrDbStrOfValNo(ValNo);
+    if (i == 0) {
+      Flag = "S";
+      return;
+    }
+    Format = store.VrDbStr.format.at(static_cast<size_t>(i));
+  } catch (const std::exception&) {
+    Flag = "E";
+  }
+}
+
+void GetValueDefinedByValNo(const std::string& BeamName, const std::string& /*EmiRcp*/, int32_t GrpId,
+                            int16_t ValNo, Value& FieldValue, int32_t& ErrNbr, std::string& ErrSrc,
+                            std::string& ErrDscr, std::string& Flag) {
+  try {
+    const RuleStore& store = Rules();
+    const std::string_view beam = TrimView(BeamName);
+    for (int i : store.CurValSlotsOfValNo(ValNo)) {
+      const auto slot = static_cast<size_t>(i);
+      if (store.CurValGrpId.at(slot) != GrpId || TrimView(store.CurValBeam.at(slot)) != beam) continue;
+      const Value& stored = store.CurValValue.at(slot);
+      if (stored.IsNull()) {
+        FieldValue = Value(" ");
+      } else {
+        FieldValue = stored;
+      }
+      return;
+    }
+    Flag = "S";
+    ErrNbr = CurNtc().ErrBase;
+    ErrSrc = "Routine GetValueDefinedByValNo ";
+    ErrDscr = "Requested field not found";
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,217 @@
+#include "StructureRules.h"
+
+#include <array>
+#include <cctype>
+#include <exception>
+#include <memory>
+
+#include "BasicRuntime.h"
+#include "Connection.h"
+#include "EngineText.h"
+#include "Error.h"
+#include "ErrorTriple.h"
+#include "NoticeContext.h"
+#include "Recordset.h"
+#include "RuleStore.h"
+
+namespace nimbrel {
+
+namespace {
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The end (one past) of the quoted text, quoted identifier or comment that
+// starts at i, or i when none starts there. Unclosed: the end of s.
+size_t SkipNonCode(std::string_view s, size_t i) {
+  const char c = s[i];
+  if (c == '\'' || c == '"') {
+    size_t j = i + 1;
+    while (j < s.size()) {
+      if (s[j] == c) {
+        if (j + 1 < s.size() && s[j + 1] == c) {
+          j += 2;  // a doubled quote stays inside
+          continue;
+        }
+        return j + 1;
+      }
+      ++j;
+    }
+    return s.size();
+  }
+  if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+    const size_t end = s.find('\n', i);
+    return end == std::string_view::npos ? s.size() : end + 1;
+  }
+  if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+    const size_t end = s.find("*/", i + 2);
+    return end == std::string_view::npos ? s.size() : end + 2;
+  }
+  return i;
+}
+
+// Words that make a statement change data, schema, rights or the session.
+constexpr std::array<std::string_view, 21> kWritingWords = {
+    "INSERT", "UPDATE",  "DELETE",   "MERGE",  "UPSERT", "INTO",   "CREATE",
+    "DROP",   "ALTER",   "TRUNCATE", "GRANT",  "REVOKE", "ATTACH", "DETACH",
+    "PRAGMA", "VACUUM",  "REINDEX",  "COPY",   "CALL",   "EXECUTE", "LOCK"};
+
+// Runs a counting statement with the engine refusing writes for its
+// duration; the column "n" of its first row, or 0 without a row.
+int32_t RunReadOnlyCount(Connection& cn, const std::string& sql, const std::vector<Value>& params) {
+  const bool sqlite = cn.Kind() == Backend::Sqlite;
+  const bool server_transaction = !sqlite && cn.SqlDialect().server && !cn.InTransaction();
+  bool query_only_before = false;
+  if (sqlite) {
+    query_only_before = basic::CLng(cn.Scalar("PRAGMA query_only")) != 0;
+    cn.Execute("PRAGMA query_only = 1");
+  } else if (server_transaction) {
+    cn.BeginTrans();
+  }
+  auto restore = [&]() noexcept {
+    try {
+      if (sqlite && !query_only_before) cn.Execute("PRAGMA query_only = 0");
+      if (server_transaction && cn.InTransaction()) cn.Rollback();
+    } catch (const std::exception&) {
+      // the count's own outcome is what the caller needs to hear about
+    }
+  };
+  try {
+    if (server_transaction) cn.Execute("SET TRANSACTION READ ONLY");
+    auto rs = cn.OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly, params);
+    int32_t count = 0;
+    if (!rs->Eof()) count = basic::CLng(rs->Field("n"));
+    rs->Close();
+    restore();
+    return count;
+  } catch (...) {
+    restore();
+    throw;
+  }
+}
+
+}  // namespace
+
+void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std::string& SqlStmt, int16_t& SeqNo,
+                  int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
+  SqlStmt = " ";
+  const RuleStore& store = Rules();
+  const int i = store.FirstVrNtcStr(SpaEarth, TableName);
+  if (i != 0) {
+    const auto row = static_cast<size_t>(i);
+    SqlStmt = basic::Trim(basic::ToText(store.VrNtcStr.sql_stmt.at(row)));
+    SeqNo = basic::CInt(store.VrNtcStr.seq_no.at(row));
+  }
+  if (engine::TrimView(SqlStmt).empty()) {
+    Status = "E";
+    ErrNbr = 9999;
+    ErrSrc = "Sql statement not found in vr_ntc_str table";
+    ErrDscr = " Either vr_ntc_str is not valid or data wrongly gotten from arrays related to this table";
+  }
+}
+
+void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                     const std::string& TableName, int32_t& RowCount, int16_t& SeqNo, std::string& MsgType,
+                     int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
+  Status = " ";
+  try {
+    const NoticeContext& ctx = CurNtc();
+    std::string sql;
+    int32_t nbr = 0;
+    std::string src, dscr, status;
+    GetNtcStrSql(ctx.SpaEarth, TableName, sql, SeqNo, nbr, src, dscr, status);
+    if (status == "S" || status == "E") {
+      MsgType = "R";
+      ErrNbr = nbr;
+      ErrSrc = src;
+      ErrDscr = dscr;
+      Status = "F";
+      return;
+    }
+    std::string bound_sql;
+    std::vector<Value> params;
+    BindNtcStrPlaceholders(sql, ctx.CurNtcId, BeamName, EmiRcp, GrpId, bound_sql, params);
+    if (std::string problem = ReadOnlyQueryProblem(bound_sql); !problem.empty()) {
+      throw Error(err::kReadOnly, "Routine EvalNtcStrRules",
+                  "The notice-structure statement of table " + TableName + " is refused: " + problem);
+    }
+    if (!ctx.NtcDbCn) Raise(err::kObjectNotSet, "Routine EvalNtcStrRules");
+    RowCount = RunReadOnlyCount(*ctx.NtcDbCn, bound_sql, params);
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Status = "E";
+  }
+}
+
+void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::string& BeamName,
+                            const std::string& EmiRcp, int32_t GrpId, std::string& BoundSql,
+                            std::vector<Value>& Params) {
+  BoundSql.clear();
+  Params.clear();
+  BoundSql.reserve(SqlStmt.size());
+  for (size_t i = 0; i < SqlStmt.size();) {
+    const size_t skipped = SkipNonCode(SqlStmt, i);
+    if (skipped != i) {
+      BoundSql.append(SqlStmt.substr(i, skipped - i));
+      i = skipped;
+      continue;
+    }
+    const char c = SqlStmt[i];
+    const bool placeholder = c == '&' && i + 1 < SqlStmt.size() && SqlStmt[i + 1] >= '1' && SqlStmt[i + 1] <= '4' &&
+                             (i + 2 >= SqlStmt.size() || !IsWordChar(SqlStmt[i + 2]));
+    if (!placeholder) {
+      BoundSql += c;
+      ++i;
+      continue;
+    }
+    switch (SqlStmt[i + 1]) {
+      case '1': Params.emplace_back(NtcId); break;
+      case '2': Params.emplace_back(BeamName); break;
+      case '3': Params.emplace_back(EmiRcp); break;
+      default: Params.emplace_back(GrpId); break;
+    }
+    BoundSql += '?';
+    i += 2;
+  }
+}
+
+std::string ReadOnlyQueryProblem(std::string_view SqlStmt) {
+  std::string first_word;
+  bool statement_ended = false;
+  for (size_t i = 0; i < SqlStmt.size();) {
+    const size_t skipped = SkipNonCode(SqlStmt, i);
+    if (skipped != i) {
+      i = skipped;
+      continue;
+    }
+    const char c = SqlStmt[i];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+      continue;
+    }
+    if (statement_ended) return "it holds more than one statement";
+    if (c == ';') {
+      statement_ended = true;
+      ++i;
+      continue;
+    }
+    if (!IsWordChar(c)) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < SqlStmt.size() && IsWordChar(SqlStmt[end])) ++end;
+    const std::string word = basic::UCase(SqlStmt.substr(i, end - i));
+    i = end;
+    if (first_word.empty()) {
+      first_word = word;
+      if (word != "SELECT" && word != "WITH") return "it does not begin with SELECT";
+    }
+    for (std::string_view writing : kWritingWords) {
+      if (word == writing) return "it holds " + word;
+    }
+  }
+  if (first_word.empty()) return "it is empty";
+  return "";
+}
+
+}  // namespace nimbrel

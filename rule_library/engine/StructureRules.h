@@ -1,0 +1,54 @@
+#pragma once
+// Notice-structure rules (vr_ntc_str): per kind of notice and table, a
+// SELECT on the notice database that counts, in a column named "n", the
+// rows the table holds below a notice, beam or group. EvalNtcStrRules runs
+// the table's statement for the keys of the row being validated and hands
+// back the count; the validator decides what a count of 0 means.
+//
+// The statements come from the rules database and run as they are written,
+// with two safeguards:
+// - Placeholders are bound, never pasted: &1 the run's notice id, &2 the
+//   beam name, &3 the emission/reception code, &4 the group id. A
+//   placeholder is "&" and one digit 1 to 4 standing alone (&12 is none),
+//   outside quoted texts; every occurrence becomes a "?" bound in text
+//   order. Other "&"s stay as they are.
+// - The statement must only read: one SELECT (or WITH ... SELECT) statement
+//   without data-changing words, checked before it runs, and run with the
+//   engine in read-only mode (SQLite query_only; on a server a read-only
+//   transaction unless the caller has one open). A statement that would
+//   write is refused with status "E" and error 3027.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Value.h"
+
+namespace nimbrel {
+
+// The first statement of the kind and table (trimmed) and its seq_no.
+// Status is written only when there is none or it is blank: "E", 9999,
+// "Sql statement not found in vr_ntc_str table".
+void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std::string& SqlStmt, int16_t& SeqNo,
+                  int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status);
+
+// Runs the table's statement on NtcDbCn. RowCount := column "n" of the
+// first row (0 when there is none), written only when the statement ran.
+// No statement: Status "F", MsgType "R" and GetNtcStrSql's triple; any
+// failure to prepare, check, run or read it: "E" with the error's triple.
+// Never raises.
+void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                     const std::string& TableName, int32_t& RowCount, int16_t& SeqNo, std::string& MsgType,
+                     int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status);
+
+// BoundSql := the statement with its placeholders turned into "?";
+// Params := the values to bind, in order.
+void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::string& BeamName,
+                            const std::string& EmiRcp, int32_t GrpId, std::string& BoundSql,
+                            std::vector<Value>& Params);
+
+// Why the statement may not run as a read-only query; "" when it may.
+std::string ReadOnlyQueryProblem(std::string_view SqlStmt);
+
+}  // namespace nimbrel

@@ -1,0 +1,228 @@
+// Basic rules: one table of field values run through one small rule set
+// that holds every kind of basic rule, checked against the result entries,
+// status and flags the field validator acts on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BasicRules.h"
+#include "BasicRuntime.h"
+#include "DdlScript.h"
+#include "EngineRuleFixture.h"
+#include "SchemaScripts.h"
+#include "TestDatabases.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace engine_test;
+
+Value Date(int y, int m, int d) { return Value::Date(basic::DateSerial(y, m, d)); }
+
+struct BasicCase {
+  const char* name;
+  int16_t val_no;
+  Value value;
+  std::vector<std::string> results;
+  std::string status = " ";
+  std::string flags = "";        // "CxDuDpXt" as 0/1 when checked
+  std::string plan_category = "1";
+  bool value_becomes_null = false;
+  bool without_rules_db = false;
+};
+
+class EngineBasicRulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRun();
+    rules_db_ = OpenFreshDatabase(TestBackend::Sqlite, dir_);
+    RunDdl(*rules_db_, RulesSchemaDdl());
+    for (const auto& [val_no, cat, opt] : std::vector<std::tuple<int16_t, const char*, Value>>{
+             {116, "1", Value("M")}, {116, "3", Value::Null()}, {116, "4", Value("N")}}) {
+      rules_db_->Execute("INSERT INTO vr_plan_mand_opt (val_no, f_val_cat, mand_opt) VALUES (?, ?, ?)",
+                         {Value(val_no), Value(cat), opt});
+    }
+    CurNtc().ValDbCn = rules_db_;
+
+    SetFields({{21, "notice", "f_val_cat"}, {101, "t", "m_text"}, {102, "t", "m_date"}, {103, "t", "d_upper"},
+               {104, "t", "d_lower"}, {105, "t", "num", "999.99"}, {106, "t", "na"}, {107, "t", "adm_only"},
+               {108, "t", "sym"}, {109, "t", "nosym"}, {110, "t", "patt"}, {111, "t", "nopatt"},
+               {112, "notice", "adm"}, {113, "notice", "ntwk_org"}, {114, "t", "open_low", "99.99"},
+               {115, "t", "bad_flags"}, {116, "t", "plan"}, {117, "t", "exclusive", "999.9"},
+               {118, "t", "no_format"}});
+    SetBasics({
+        {.val_no = 21},
+        {.val_no = 101, .mand_opt = "M"},
+        {.val_no = 102, .mand_opt = "M", .chk_type = "D", .d_fr = Date(1950, 1, 1), .d_to = Date(2030, 12, 31)},
+        {.val_no = 103, .chk_type = "D", .d_to = Date(2000, 1, 1)},
+        {.val_no = 104, .chk_type = "D", .d_fr = Date(2000, 1, 1)},
+        {.val_no = 105, .chk_type = "R", .data_type = "N", .value_fr = Value(0.0), .value_to = Value(500.0)},
+        {.val_no = 106, .mand_opt = "N"},
+        {.val_no = 107, .mand_opt = "M", .f_adm_qx = "I", .cx_chk = true, .dpnd_chk = true},
+        {.val_no = 108, .chk_type = "L"},
+        {.val_no = 109, .chk_type = "L"},
+        {.val_no = 110, .chk_type = "P", .like_patt = "A##;B*"},
+        {.val_no = 111, .chk_type = "P", .like_patt = ";;"},
+        {.val_no = 112, .chk_type = "T"},
+        {.val_no = 113, .chk_type = "T"},
+        {.val_no = 114, .chk_type = "R", .f_inc_to = "E", .value_to = Value(10.0)},
+        {.val_no = 115, .chk_type = "R", .value_fr = Value(0.0), .f_inc_to = "X", .value_to = Value(10.0)},
+        {.val_no = 116, .mand_opt = "P", .cx_chk = true, .dpnd_chk = true, .xtend_chk = true},
+        {.val_no = 117, .chk_type = "R", .f_inc_fr = "E", .value_fr = Value(0.2), .value_to = Value(1.0)},
+        {.val_no = 118, .chk_type = "R", .value_fr = Value(0.0), .value_to = Value(1.0)},
+    });
+    SetSymbols({{108, "A"}, {108, "B"}});
+
+    ReferenceStore& refs = Refs();
+    refs.Recreate(ReferenceStore::Table::RfAdm, 2);
+    refs.RfAdm.adm = {"", "F", "USA"};
+    refs.RfAdmCount = 2;
+    refs.Index(ReferenceStore::Table::RfAdm);
+    // ORG has 3 member administrations; BIG has 11, one more than a finding can name.
+    std::vector<std::pair<std::string, std::string>> members = {{"ORG", "D"}, {"ORG", "F"}, {"ORG", "G"}};
+    for (int i = 0; i < 11; ++i) members.emplace_back("BIG", "A" + std::to_string(i));
+    refs.Recreate(ReferenceStore::Table::RfSatOrg, static_cast<int>(members.size()));
+    for (size_t i = 0; i < members.size(); ++i) {
+      refs.RfSatOrg.org_sym[i + 1] = members[i].first;
+      refs.RfSatOrg.adm[i + 1] = members[i].second;
+    }
+    refs.RfSatOrgCount = static_cast<int16_t>(members.size());
+    refs.Index(ReferenceStore::Table::RfSatOrg);
+  }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> rules_db_;
+};
+
+TEST_F(EngineBasicRulesTest, FieldValuesAgainstEachKindOfBasicRule) {
+  const std::vector<BasicCase> cases = {
+      // presence
+      {"mandatory Null", 101, Value::Null(), {"1/1/V"}},
+      {"mandatory blank", 101, Value("   "), {"1/1/V"}},
+      {"mandatory given", 101, Value("x"), {}},
+      {"mandatory date before 1900 becomes Null", 102, Date(1899, 12, 31), {"1/1/V"}, " ", "", "1", true},
+      {"not applicable and Null passes", 106, Value::Null(), {}},
+      {"not applicable and blank passes", 106, Value("  "), {}},
+      {"not applicable but given", 106, Value("x"), {"1/1/V"}},
+      {"administration rule outside administration mode", 107, Value::Null(), {}, " ", "1010"},
+      // dates
+      {"date inside both bounds", 102, Value("2000-01-01"), {}},
+      {"date before the lower bound", 102, Value("1940-06-01"), {"2/1/V"}},
+      {"date after the upper bound", 102, Value("2031-01-01"), {"2/1/V"}},
+      {"not a date", 102, Value("abc"), {"2/1/V"}},
+      {"only an upper bound: earlier date", 103, Value("1990-05-05"), {}},
+      {"only an upper bound: the bound itself", 103, Value("2000-01-01"), {}},
+      {"only an upper bound: later date", 103, Value("2000-01-02"), {"2/1/V"}},
+      {"only a lower bound: earlier date", 104, Value("1999-12-31"), {"2/1/V"}},
+      {"only a lower bound: up to now", 104, Value("2020-01-01"), {}},
+      {"only a lower bound: after now", 104, Value("2999-01-01"), {"2/1/V"}},
+      // numbers and ranges
+      {"optional blank number", 105, Value(" "), {}},
+      {"number with the format's decimals", 105, Value("1.23"), {}},
+      {"too many decimals, in range", 105, Value("1.234"), {"2/2/V"}},
+      {"too many decimals and out of range", 105, Value("600.123"), {"2/2/V", "2/1/V"}},
+      {"leading blank is not a number", 105, Value(" 5"), {"2/1/V"}},
+      {"leading minus is a number", 105, Value("-0"), {}},
+      {"trailing minus is not a number", 105, Value("5-"), {"2/1/V"}},
+      {"two points are not a number", 105, Value("1.2.3"), {"2/1/V"}},
+      {"Null lower bound leaves the range open below", 114, Value("-1000"), {}},
+      {"excluded upper bound", 114, Value("10"), {"2/1/V"}},
+      {"below the excluded upper bound", 114, Value("9.99"), {}},
+      {"flags I and X: never in range", 115, Value("5"), {"2/1/V"}},
+      {"rounded to the format before the test", 117, Value("0.25"), {"2/1/V"}},
+      {"rounded above the excluded bound", 117, Value("0.26"), {}},
+      {"format without a point: five decimals", 118, Value("1.000004"), {}},
+      {"format without a point: the sixth counts no more", 118, Value("1.00001"), {"2/1/V"}},
+      // symbols, patterns, reference lists
+      {"symbol in another case", 108, Value("a"), {}},
+      {"not a symbol", 108, Value("C"), {"2/1/V"}},
+      {"rule without symbols", 109, Value("a"), {"2/35/R"}, "E"},
+      {"first pattern", 110, Value("A12"), {}},
+      {"second pattern", 110, Value("Bxyz"), {}},
+      {"pattern letter case counts", 110, Value("a12"), {"2/1/V"}},
+      {"too short for the pattern", 110, Value("A1"), {"2/1/V"}},
+      {"empty pattern list rejects", 111, Value("x"), {"2/1/V"}},
+      {"in the reference list", 112, Value(" USA "), {}},
+      {"reference list letter case counts", 112, Value("usa"), {"2/1/V"}},
+      {"organisation", 113, Value("ORG"), {}},
+      {"failed reference test is reported", 113, Value("BIG"), {"2/34/R"}, "E"},
+      // plan category
+      {"plan option mandatory", 116, Value::Null(), {"1/1/V"}, " ", "1011", "1"},
+      {"no plan row for the category", 116, Value("x"), {}, " ", "0000", "2"},
+      {"plan row holding Null", 116, Value("x"), {}, " ", "0000", "3"},
+      {"plan option not applicable", 116, Value("x"), {"1/1/V"}, " ", "1011", "4"},
+      {"plan option unreadable", 116, Value("x"), {"/44/R"}, "E", "", "1", false, true},
+      // no rule
+      {"no basic rule", 999, Value("x"), {"1/19/R"}, "F"},
+  };
+  for (const BasicCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store("notice", "f_val_cat", Value(c.plan_category));
+    CurNtc().ValDbCn = c.without_rules_db ? nullptr : rules_db_;
+    const int def = Rules().FirstVrDbStrOfValNo(c.val_no);
+    const std::string table = def ? Rules().VrDbStr.table[static_cast<size_t>(def)] : "t";
+    const std::string field = def ? Rules().VrDbStr.field[static_cast<size_t>(def)] : "none";
+
+    Value value = c.value;
+    std::string ntc_code = "before", msg_emi_rcp = "before", status = "X", src, dscr;
+    int32_t nbr = 0;
+    bool cx = false, dupl = true, dpnd = false, xtend = false;
+    RuleResults results;
+    EvalBasicRules(" ", " ", 0, table, field, value, ntc_code, msg_emi_rcp, c.val_no, results, cx, dupl, dpnd,
+                   xtend, nbr, src, dscr, status);
+
+    EXPECT_EQ(Shown(results), c.results);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(results.Size, 10);
+    if (!c.flags.empty()) {
+      EXPECT_EQ(std::string() + (cx ? '1' : '0') + (dupl ? '1' : '0') + (dpnd ? '1' : '0') + (xtend ? '1' : '0'),
+                c.flags);
+    }
+    EXPECT_EQ(value.IsNull(), c.value.IsNull() || c.value_becomes_null);
+    if (c.status == "F") {
+      EXPECT_EQ(ntc_code, "before");
+      EXPECT_EQ(nbr, kErrBase);
+      EXPECT_EQ(src, " subroutine GetValRules ");
+    } else {
+      EXPECT_EQ(ntc_code, "all");
+      EXPECT_EQ(msg_emi_rcp, "B");
+    }
+    if (c.status == "E") {
+      EXPECT_NE(nbr, 0);
+    }
+  }
+}
+
+TEST_F(EngineBasicRulesTest, RegionalDecimalSignInNumbers) {
+  CurNtc().RegDecimal = ",";
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {"1,5", true}, {"1.5", false}, {",", false}, {"1,2,3", false}, {"-1,5", true}, {"1,5-", false}};
+  for (const auto& [text, numeric] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(IsNumericText(Value(text)), numeric);
+  }
+  // A number read from a numeric column is written with the regional sign.
+  EXPECT_TRUE(IsNumericText(Value(1.5)));
+  Value value(600.123);
+  std::string ntc_code, msg_emi_rcp, status, src, dscr;
+  int32_t nbr = 0;
+  bool cx = false, dupl = false, dpnd = false, xtend = false;
+  RuleResults results;
+  EvalBasicRules(" ", " ", 0, "t", "num", value, ntc_code, msg_emi_rcp, 105, results, cx, dupl, dpnd, xtend, nbr,
+                 src, dscr, status);
+  EXPECT_EQ(Shown(results), (std::vector<std::string>{"2/2/V", "2/1/V"}));
+}
+
+TEST(EngineSplitNonEmptyTest, DropsEmptyParts) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"A##;B*", {"A##", "B*"}}, {";;A;;", {"A"}}, {";;", {}}, {"", {}}, {" ;x", {" ", "x"}}};
+  for (const auto& [text, parts] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(SplitNonEmpty(text, ";", -1, 0), parts);
+  }
+}
+
+}  // namespace
+}  // namespace nimbrel

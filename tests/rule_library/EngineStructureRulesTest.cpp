@@ -1,0 +1,191 @@
+// Notice-structure rules: the statement of a table run on the notice
+// database with its keys bound, on each backend; and the two safeguards on
+// their own: how placeholders are bound and which statements may run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "DdlScript.h"
+#include "EngineRuleFixture.h"
+#include "Error.h"
+#include "SchemaScripts.h"
+#include "StructureRules.h"
+#include "TestDatabases.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace engine_test;
+
+struct NtcStrRow {
+  std::string spa_earth, val_table;
+  int16_t seq_no;
+  std::string sql;
+};
+
+void SetNtcStr(const std::vector<NtcStrRow>& rows) {
+  RuleStore& s = Rules();
+  const int n = static_cast<int>(rows.size());
+  s.RecreateVrNtcStr(n);
+  s.VrNtcStrCount = Value(static_cast<int16_t>(n));
+  for (int i = 1; i <= n; ++i) {
+    const NtcStrRow& r = rows[static_cast<size_t>(i - 1)];
+    const auto k = static_cast<size_t>(i);
+    s.VrNtcStr.spa_earth[k] = Value(r.spa_earth);
+    s.VrNtcStr.val_no[k] = Value(int16_t{9999});
+    s.VrNtcStr.val_table[k] = Value(r.val_table);
+    s.VrNtcStr.rul_id[k] = Value("1");
+    s.VrNtcStr.seq_no[k] = Value(r.seq_no);
+    s.VrNtcStr.sql_stmt[k] = Value(r.sql);
+  }
+  s.IndexVrNtcStr();
+}
+
+class EngineStructureRulesTest : public ::testing::TestWithParam<TestBackend> {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
+    ResetRun();
+    cn_ = OpenFreshDatabase(GetParam(), dir_);
+    RunDdl(*cn_, NoticeSchemaDdl());
+    for (const auto& [grp_id, ntc_id, beam, emi] : std::vector<std::tuple<int32_t, int32_t, const char*, const char*>>{
+             {5, 4711, "B1", "E"}, {6, 4711, "B1", "R"}, {7, 4711, "O'Brien", "E"}, {8, 9, "B1", "E"}}) {
+      cn_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (?, ?, ?, ?)",
+                   {Value(grp_id), Value(ntc_id), Value(beam), Value(emi)});
+    }
+    // A function that writes although the statement reads: only the
+    // engine's read-only mode stops it (SQLite has no such function).
+    if (GetParam() == TestBackend::Postgres) cn_->Execute("CREATE SEQUENCE ntc_seq");
+    CurNtc().NtcDbCn = cn_;
+    SetNtcStr({
+        {"E", "grp", 1, "select 0 as n"},
+        {"S", "amp", 8, "select count(*) as n from grp where beam_name <> 'A&B' and ntc_id = &1"},
+        {"S", "assgn", 5, "select count(*) as n from grp where ntc_id = &1 and grp_id = &4"},
+        {"S", "bad", 9, "select count(*) as n from no_such_table"},
+        {"S", "blank", 9, " "},
+        {"S", "cte", 9, "with x as (delete from grp returning *) select count(*) as n from x"},
+        {"S", "grp", 4, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3"},
+        {"S", "grp", 9, "select 0 as n"},
+        {"S", "nextval", 9, "select nextval('ntc_seq') as n"},
+        {"S", "nohold", 6, "select count(*) as n from grp"},
+        {"S", "norow", 7, "select ntc_id as n from grp where ntc_id = -1"},
+        {"S", "stacked", 9, "select count(*) as n from grp; delete from grp"},
+        {"S", "writes", 9, "delete from grp"},
+    });
+  }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+};
+
+struct StrCase {
+  const char* name;
+  std::string table;
+  std::string beam = "B1";
+  std::string emi_rcp = "E";
+  int32_t grp = 5;
+  int32_t count = 99999;  // 99999: not counted
+  int16_t seq_no = -1;
+  std::string status = " ";
+  int32_t err_nbr = 0;
+};
+
+TEST_P(EngineStructureRulesTest, CountsOfTheTablesStatements) {
+  const std::vector<StrCase> cases = {
+      {"keys bound; only the kind's first row", "grp", "B1", "E", 5, 1, 4},
+      {"a beam name with a quote is a value", "grp", "O'Brien", "E", 5, 1, 4},
+      {"notice and group placeholders", "assgn", "B1", "E", 6, 1, 5},
+      {"no placeholders", "nohold", "B1", "E", 5, 4, 6},
+      {"no row counts 0", "norow", "B1", "E", 5, 0, 7},
+      {"an & inside a text stays", "amp", "B1", "E", 5, 3, 8},
+      {"no statement for the table", "e_stn", "B1", "E", 5, 99999, -1, "F", 9999},
+      {"a blank statement", "blank", "B1", "E", 5, 99999, 9, "F", 9999},
+      {"a statement the database rejects", "bad", "B1", "E", 5, 99999, 9, "E", err::kOdbcCallFailed},
+      {"a statement that writes", "writes", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
+      {"a write behind a read", "stacked", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
+      {"a write inside a WITH", "cte", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
+      {"a function that writes", "nextval", "B1", "E", 5, 99999, 9, "E", err::kOdbcCallFailed},
+  };
+  for (const StrCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t count = 99999;
+    int16_t seq_no = -1;
+    std::string msg_type = "V";
+    int32_t nbr = 0;
+    std::string src, dscr, status = "X";
+    EvalNtcStrRules(c.beam, c.emi_rcp, c.grp, c.table, count, seq_no, msg_type, nbr, src, dscr, status);
+    EXPECT_EQ(status, c.status) << dscr;
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(seq_no, c.seq_no);
+    EXPECT_EQ(msg_type, c.status == "F" ? "R" : "V");
+    EXPECT_EQ(nbr, c.err_nbr);
+  }
+  // Nothing was written, and the connection writes again afterwards.
+  EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT count(*) FROM grp")), 4);
+  EXPECT_EQ(cn_->Execute("DELETE FROM grp WHERE grp_id = ?", {Value(int32_t{8})}), 1);
+  if (GetParam() == TestBackend::Postgres) {
+    EXPECT_FALSE(basic::CBool(cn_->Scalar("SELECT is_called FROM ntc_seq")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EngineStructureRulesTest, AllBackends(), BackendParamName());
+
+TEST(EngineStructurePlaceholdersTest, BoundInTextOrderOutsideTexts) {
+  struct Case {
+    const char* name;
+    std::string sql;
+    std::string bound;
+    std::vector<std::string> params;
+  };
+  const std::vector<Case> cases = {
+      {"notice id", "where ntc_id = &1", "where ntc_id = ?", {"Long 4711"}},
+      {"all four", "&1 &2 &3 &4", "? ? ? ?", {"Long 4711", "String \"B1\"", "String \"E\"", "Long 5"}},
+      {"out of order and repeated", "&4 and &1 or &4", "? and ? or ?", {"Long 5", "Long 4711", "Long 5"}},
+      {"side by side", "&1&2", "??", {"Long 4711", "String \"B1\""}},
+      {"more digits are no placeholder", "x = &12", "x = &12", {}},
+      {"other digits and letters", "x = &5 and y = &a and z = &1x", "x = &5 and y = &a and z = &1x", {}},
+      {"inside a text", "x = '&1'", "x = '&1'", {}},
+      {"inside a quoted name", "\"c&1\" = &1", "\"c&1\" = ?", {"Long 4711"}},
+      {"inside a comment", "-- &1\nselect &1 /* &2 */", "-- &1\nselect ? /* &2 */", {"Long 4711"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bound;
+    std::vector<Value> values;
+    BindNtcStrPlaceholders(c.sql, 4711, "B1", "E", 5, bound, values);
+    EXPECT_EQ(bound, c.bound);
+    std::vector<std::string> params;
+    for (const Value& v : values) params.push_back(v.Debug());
+    EXPECT_EQ(params, c.params);
+  }
+}
+
+TEST(EngineStructureReadOnlyTest, OnlyOneReadingStatementRuns) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"select count(*) as n from grp", true},
+      {"  SELECT 1 AS n;  ", true},
+      {"with x as (select 1 as n) select n from x", true},
+      {"select count(*) as n from grp where beam_name = 'delete'", true},
+      {"select \"update\" as n from t", true},
+      {"select 1 as n -- ; drop table grp", true},
+      {"select 1 as n /* ; */ ; /* trailing */", true},
+      {"delete from grp", false},
+      {"select 1 as n; delete from grp", false},
+      {"select * into grp2 from grp", false},
+      {"select 1 as n from grp for update", false},
+      {"with x as (delete from grp returning *) select count(*) as n from x", false},
+      {"pragma writable_schema = 1", false},
+      {"", false},
+      {"  -- only a comment", false},
+  };
+  for (const auto& [sql, allowed] : cases) {
+    SCOPED_TRACE(sql);
+    EXPECT_EQ(ReadOnlyQueryProblem(sql).empty(), allowed) << ReadOnlyQueryProblem(sql);
+  }
+}
+
+}  // namespace
+}  // namespace nimbrel
