@@ -1512,6 +1512,7 @@ INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id
     ('E', 'B', 'all', 'B', 0, 'R', 30, 'F', 'Notice-structure rules (vr_ntc_str) could not be loaded'),
     ('E', 'B', 'all', 'B', 0, 'R', 31, 'F', 'Duplicate rules (vr_dupl) could not be loaded'),
     ('E', 'B', 'all', 'B', 0, 'R', 32, 'F', 'Reference table rf_stn_cls could not be loaded'),
+    ('E', 'B', 'all', 'B', 0, 'R', 34, 'F', 'Reference-list test failed'),
     ('E', 'B', 'all', 'B', 0, 'R', 35, 'F', 'Symbol list of the field not found'),
     ('E', 'B', 'all', 'B', 0, 'R', 36, 'F', 'Symbol list test failed'),
     ('E', 'B', 'all', 'B', 0, 'R', 37, 'F', 'Range test failed'),
