@@ -28,21 +28,6 @@ constexpr char kRelationRows[] =
     " FROM vr_cx_rel r INNER JOIN vr_basic b ON r.rel_val_no = b.val_no AND r.spa_earth = b.spa_earth"
     " WHERE r.spa_earth = ? ORDER BY r.spa_earth, r.val_no, r.rul_id, r.seq_no, r.rel_val_no, r.lst_seq_no";
 
-// A key column: trimmed; Null stored as " " and the load marked failed.
-std::string KeyText(LoaderRowReader& rows, int col, std::string& ErrFlag) {
-  if (rows.IsNull(col)) {
-    ErrFlag = "E";
-    return " ";
-  }
-  return basic::Trim(rows.Text(col));
-}
-
-// A column with the substitute " ": trimmed unless Null.
-std::string TrimmedOr(LoaderRowReader& rows, int col) {
-  if (rows.IsNull(col)) return " ";
-  return basic::Trim(rows.Text(col));
-}
-
 // A comparison value. The words null and blank are tested on the value as
 // read, before trimming.
 std::string ComparisonValue(LoaderRowReader& rows, int col, const std::string& data_type,
@@ -61,113 +46,86 @@ void GetVrCxChkAll(const std::shared_ptr<Connection>& rules_db, std::string_view
                    std::string_view reg_decimal, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                    std::string& ErrFlag) {
   RuleStore& store = Rules();
-  store.RecreateVrCxChk(0);
-  store.VrCxChkCount = 0;
-  try {
-    Connection& cn = LoaderConnection(rules_db, "vr_cx_chk");
-    const Value kind[] = {Value(spa_earth)};
-    const int16_t n = LoaderRowReader::Count(cn, kCheckCount, kind);
-    store.VrCxChkCount = n;
-    if (n == 0) {
-      ErrFlag = "E";
-      return;
-    }
-    store.RecreateVrCxChk(n);
-    RuleStore::VrCxChkArrays& a = store.VrCxChk;
-    LoaderRowReader rows(cn, kCheckRows, kind, "vr_cx_chk", n);
-    while (rows.Next()) {
-      const size_t i = static_cast<size_t>(rows.Index());
-      a.spa_earth[i] = rows.Text(0);
-      a.val_no[i] = rows.Int16(1);
-      a.rul_id[i] = rows.Text(2);
-      a.seq_no[i] = rows.Int16(3);
-      a.ntc_code[i] = KeyText(rows, 4, ErrFlag);
-      a.emi_rcp[i] = KeyText(rows, 5, ErrFlag);
-      a.chk_type[i] = KeyText(rows, 6, ErrFlag);
-      a.cmp_op[i] = TrimmedOr(rows, 7);
-      const std::string data_type = rows.TextOr(8, " ");
-      a.value_cx[i] = ComparisonValue(rows, 9, data_type, reg_decimal);
-      a.relbool_op[i] = TrimmedOr(rows, 10);
-      a.cxbool_op[i] = TrimmedOr(rows, 11);
-      a.bool_expr[i] = TrimmedOr(rows, 12);
-    }
-  } catch (const std::exception& e) {
-    ReportLoadFailure(e, "", ErrNbr, ErrSrc, ErrDscr, ErrFlag);
-  }
-  store.IndexVrCxChk();
+  LoadKindTable(
+      rules_db, spa_earth, {"vr_cx_chk", kCheckCount, kCheckRows, ""},
+      [&](const Value& count) {
+        store.VrCxChkCount = basic::CInt(count);
+        store.RecreateVrCxChk(store.VrCxChkCount);
+        return static_cast<int>(store.VrCxChkCount);
+      },
+      [&](LoaderRowReader& rows, size_t i) {
+        RuleStore::VrCxChkArrays& a = store.VrCxChk;
+        a.spa_earth[i] = rows.Text(0);
+        a.val_no[i] = rows.Int16(1);
+        a.rul_id[i] = rows.Text(2);
+        a.seq_no[i] = rows.Int16(3);
+        a.ntc_code[i] = KeyText(rows, 4, ErrFlag);
+        a.emi_rcp[i] = KeyText(rows, 5, ErrFlag);
+        a.chk_type[i] = KeyText(rows, 6, ErrFlag);
+        a.cmp_op[i] = TrimmedOr(rows, 7);
+        const std::string data_type = rows.TextOr(8, " ");
+        a.value_cx[i] = ComparisonValue(rows, 9, data_type, reg_decimal);
+        a.relbool_op[i] = TrimmedOr(rows, 10);
+        a.cxbool_op[i] = TrimmedOr(rows, 11);
+        a.bool_expr[i] = TrimmedOr(rows, 12);
+      },
+      [&] { store.IndexVrCxChk(); }, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
 }
 
 void GetVrCxLstAll(const std::shared_ptr<Connection>& rules_db, std::string_view spa_earth,
                    std::string_view reg_decimal, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                    std::string& ErrFlag) {
   RuleStore& store = Rules();
-  store.RecreateVrCxLst(0);
-  store.VrCxLstCount = 0;
-  try {
-    Connection& cn = LoaderConnection(rules_db, "vr_cx_lst");
-    const Value kind[] = {Value(spa_earth)};
-    const int16_t n = LoaderRowReader::Count(cn, kListCount, kind);
-    store.VrCxLstCount = n;
-    if (n == 0) return;  // a kind may do without list entries
-    store.RecreateVrCxLst(n);
-    RuleStore::VrCxLstArrays& a = store.VrCxLst;
-    LoaderRowReader rows(cn, kListRows, kind, "vr_cx_lst", n);
-    while (rows.Next()) {
-      const size_t i = static_cast<size_t>(rows.Index());
-      a.spa_earth[i] = rows.Variant(0);
-      a.val_no[i] = rows.Variant(1);
-      a.rul_id[i] = rows.Variant(2);
-      a.seq_no[i] = rows.Variant(3);
-      a.cx_seq_no[i] = rows.Variant(4);
-      a.ntc_code[i] = Value(KeyText(rows, 5, ErrFlag));
-      a.emi_rcp[i] = Value(KeyText(rows, 6, ErrFlag));
-      a.cmp_op[i] = Value(KeyText(rows, 7, ErrFlag));
-      const std::string data_type = rows.TextOr(8, " ");
-      a.value_cx[i] = ComparisonValue(rows, 9, data_type, reg_decimal);
-    }
-  } catch (const std::exception& e) {
-    ReportLoadFailure(e, "", ErrNbr, ErrSrc, ErrDscr, ErrFlag);
-  }
-  store.IndexVrCxLst();
+  LoadKindTable(
+      rules_db, spa_earth, {"vr_cx_lst", kListCount, kListRows, "", false},
+      [&](const Value& count) {
+        store.VrCxLstCount = basic::CInt(count);
+        store.RecreateVrCxLst(store.VrCxLstCount);
+        return static_cast<int>(store.VrCxLstCount);
+      },
+      [&](LoaderRowReader& rows, size_t i) {
+        RuleStore::VrCxLstArrays& a = store.VrCxLst;
+        a.spa_earth[i] = rows.Variant(0);
+        a.val_no[i] = rows.Variant(1);
+        a.rul_id[i] = rows.Variant(2);
+        a.seq_no[i] = rows.Variant(3);
+        a.cx_seq_no[i] = rows.Variant(4);
+        a.ntc_code[i] = Value(KeyText(rows, 5, ErrFlag));
+        a.emi_rcp[i] = Value(KeyText(rows, 6, ErrFlag));
+        a.cmp_op[i] = Value(KeyText(rows, 7, ErrFlag));
+        const std::string data_type = rows.TextOr(8, " ");
+        a.value_cx[i] = ComparisonValue(rows, 9, data_type, reg_decimal);
+      },
+      [&] { store.IndexVrCxLst(); }, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
 }
 
 void GetVrCxRelAll(const std::shared_ptr<Connection>& rules_db, std::string_view spa_earth,
                    std::string_view reg_decimal, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                    std::string& ErrFlag) {
   RuleStore& store = Rules();
-  store.RecreateVrCxRel(0);
-  store.VrCxRelCount = 0;
-  try {
-    Connection& cn = LoaderConnection(rules_db, "vr_cx_rel");
-    const Value kind[] = {Value(spa_earth)};
-    const int16_t n = LoaderRowReader::Count(cn, kRelationCount, kind);
-    store.VrCxRelCount = n;
-    if (n == 0) {
-      ErrFlag = "E";
-      return;
-    }
-    store.RecreateVrCxRel(n);
-    RuleStore::VrCxRelArrays& a = store.VrCxRel;
-    LoaderRowReader rows(cn, kRelationRows, kind, "vr_cx_rel", n);
-    while (rows.Next()) {
-      const size_t i = static_cast<size_t>(rows.Index());
-      a.spa_earth[i] = rows.Text(0);
-      a.val_no[i] = rows.Int16(1);
-      a.rul_id[i] = rows.Text(2);
-      a.seq_no[i] = rows.Int16(3);
-      a.rel_val_no[i] = rows.Int16(4);
-      a.lst_seq_no[i] = rows.Int16(5);
-      a.ntc_code[i] = KeyText(rows, 6, ErrFlag);
-      a.emi_rcp[i] = KeyText(rows, 7, ErrFlag);
-      a.cmp_op[i] = KeyText(rows, 8, ErrFlag);
-      a.bool_op[i] = TrimmedOr(rows, 9);
-      const std::string data_type = rows.TextOr(10, " ");
-      a.value_rel[i] = ComparisonValue(rows, 11, data_type, reg_decimal);
-    }
-  } catch (const std::exception& e) {
-    ReportLoadFailure(e, "", ErrNbr, ErrSrc, ErrDscr, ErrFlag);
-  }
-  store.IndexVrCxRel();
+  LoadKindTable(
+      rules_db, spa_earth, {"vr_cx_rel", kRelationCount, kRelationRows, ""},
+      [&](const Value& count) {
+        store.VrCxRelCount = basic::CInt(count);
+        store.RecreateVrCxRel(store.VrCxRelCount);
+        return static_cast<int>(store.VrCxRelCount);
+      },
+      [&](LoaderRowReader& rows, size_t i) {
+        RuleStore::VrCxRelArrays& a = store.VrCxRel;
+        a.spa_earth[i] = rows.Text(0);
+        a.val_no[i] = rows.Int16(1);
+        a.rul_id[i] = rows.Text(2);
+        a.seq_no[i] = rows.Int16(3);
+        a.rel_val_no[i] = rows.Int16(4);
+        a.lst_seq_no[i] = rows.Int16(5);
+        a.ntc_code[i] = KeyText(rows, 6, ErrFlag);
+        a.emi_rcp[i] = KeyText(rows, 7, ErrFlag);
+        a.cmp_op[i] = KeyText(rows, 8, ErrFlag);
+        a.bool_op[i] = TrimmedOr(rows, 9);
+        const std::string data_type = rows.TextOr(10, " ");
+        a.value_rel[i] = ComparisonValue(rows, 11, data_type, reg_decimal);
+      },
+      [&] { store.IndexVrCxRel(); }, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
 }
 
 }  // namespace nimbrel

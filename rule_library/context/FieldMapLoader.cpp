@@ -104,82 +104,62 @@ void GetNtcFieldsValNo(const std::shared_ptr<Connection>& rules_db, const std::s
 void GetVrBasic(const std::shared_ptr<Connection>& rules_db, std::string_view spa_earth, int32_t& ErrNbr,
                 std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag) {
   RuleStore& store = Rules();
-  store.RecreateVrBasic(0);
-  store.VrBasicCount = 0;
-  try {
-    Connection& cn = LoaderConnection(rules_db, "vr_basic");
-    const Value kind[] = {Value(spa_earth)};
-    const int16_t n = LoaderRowReader::Count(cn, kBasicCount, kind);
-    store.VrBasicCount = n;
-    if (n == 0) {
-      ErrFlag = "E";
-      return;
-    }
-    store.RecreateVrBasic(n);
-    RuleStore::VrBasicArrays& a = store.VrBasic;
-    LoaderRowReader rows(cn, kBasicRows, kind, "vr_basic", n);
-    while (rows.Next()) {
-      const size_t i = static_cast<size_t>(rows.Index());
-      a.spa_earth[i] = rows.Text(0);
-      a.ntc_code[i] = rows.Text(1);
-      a.emi_rcp[i] = rows.Text(2);
-      a.val_no[i] = rows.Variant(3);
-      a.f_adm_qx[i] = rows.Text(4);
-      a.chk_type[i] = rows.TextOr(5, " ");
-      a.data_type[i] = rows.TextOr(6, " ");
-      a.mand_opt[i] = rows.TextOr(7, " ");
-      a.f_inc_fr[i] = rows.TextOr(8, " ");
-      a.value_fr[i] = rows.Variant(9);
-      a.f_inc_to[i] = rows.TextOr(10, " ");
-      a.value_to[i] = rows.Variant(11);
-      a.d_fr[i] = rows.Variant(12);
-      a.d_to[i] = rows.Variant(13);
-      a.bool_expr[i] = rows.TextOr(14, " ");
-      a.like_patt[i] = rows.TextOr(15, " ");
-      a.rf_table[i] = rows.TextOr(16, " ");
-      a.cx_chk[i] = rows.BooleanOr(17, false);
-      a.dupl_chk[i] = rows.BooleanOr(18, false);
-      a.dpnd_chk[i] = rows.BooleanOr(19, false);
-      a.xtend_chk[i] = rows.BooleanOr(20, false);
-    }
-  } catch (const std::exception& e) {
-    ReportLoadFailure(e, Prefix("GetVrBasic"), ErrNbr, ErrSrc, ErrDscr, ErrFlag);
-  }
-  store.IndexVrBasic();
+  LoadKindTable(
+      rules_db, spa_earth, {"vr_basic", kBasicCount, kBasicRows, Prefix("GetVrBasic")},
+      [&](const Value& count) {
+        store.VrBasicCount = basic::CInt(count);
+        store.RecreateVrBasic(store.VrBasicCount);
+        return static_cast<int>(store.VrBasicCount);
+      },
+      [&](LoaderRowReader& rows, size_t i) {
+        RuleStore::VrBasicArrays& a = store.VrBasic;
+        a.spa_earth[i] = rows.Text(0);
+        a.ntc_code[i] = rows.Text(1);
+        a.emi_rcp[i] = rows.Text(2);
+        a.val_no[i] = rows.Variant(3);
+        a.f_adm_qx[i] = rows.Text(4);
+        a.chk_type[i] = rows.TextOr(5, " ");
+        a.data_type[i] = rows.TextOr(6, " ");
+        a.mand_opt[i] = rows.TextOr(7, " ");
+        a.f_inc_fr[i] = rows.TextOr(8, " ");
+        a.value_fr[i] = rows.Variant(9);
+        a.f_inc_to[i] = rows.TextOr(10, " ");
+        a.value_to[i] = rows.Variant(11);
+        a.d_fr[i] = rows.Variant(12);
+        a.d_to[i] = rows.Variant(13);
+        a.bool_expr[i] = rows.TextOr(14, " ");
+        a.like_patt[i] = rows.TextOr(15, " ");
+        a.rf_table[i] = rows.TextOr(16, " ");
+        a.cx_chk[i] = rows.BooleanOr(17, false);
+        a.dupl_chk[i] = rows.BooleanOr(18, false);
+        a.dpnd_chk[i] = rows.BooleanOr(19, false);
+        a.xtend_chk[i] = rows.BooleanOr(20, false);
+      },
+      [&] { store.IndexVrBasic(); }, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
 }
 
 void GetVrBasLstAll(const std::shared_ptr<Connection>& rules_db, std::string_view spa_earth,
                     std::string_view reg_decimal, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                     std::string& ErrFlag) {
   RuleStore& store = Rules();
-  store.RecreateVrBasLst(0);
-  store.VrBasLstCount = 0;
-  try {
-    Connection& cn = LoaderConnection(rules_db, "vr_bas_lst");
-    const Value kind[] = {Value(spa_earth)};
-    const int16_t n = LoaderRowReader::Count(cn, kSymbolCount, kind);
-    store.VrBasLstCount = n;
-    if (n == 0) {
-      ErrFlag = "E";
-      return;
-    }
-    store.RecreateVrBasLst(n);
-    RuleStore::VrBasLstArrays& a = store.VrBasLst;
-    LoaderRowReader rows(cn, kSymbolRows, kind, "vr_bas_lst", n);
-    while (rows.Next()) {
-      const size_t i = static_cast<size_t>(rows.Index());
-      a.spa_earth[i] = rows.Text(0);
-      a.ntc_code[i] = rows.Text(1);
-      a.emi_rcp[i] = rows.Text(2);
-      a.val_no[i] = rows.Variant(3);
-      a.seq_no[i] = rows.Variant(4);
-      a.sym_lst[i] = rows.TextOr(5, " ");
-      if (rows.TextOr(6, " ") == "N") a.sym_lst[i] = WithDecimalSign(std::move(a.sym_lst[i]), reg_decimal);
-    }
-  } catch (const std::exception& e) {
-    ReportLoadFailure(e, Prefix("GetVrBasLstAll"), ErrNbr, ErrSrc, ErrDscr, ErrFlag);
-  }
-  store.IndexVrBasLst();
+  LoadKindTable(
+      rules_db, spa_earth, {"vr_bas_lst", kSymbolCount, kSymbolRows, Prefix("GetVrBasLstAll")},
+      [&](const Value& count) {
+        store.VrBasLstCount = basic::CInt(count);
+        store.RecreateVrBasLst(store.VrBasLstCount);
+        return static_cast<int>(store.VrBasLstCount);
+      },
+      [&](LoaderRowReader& rows, size_t i) {
+        RuleStore::VrBasLstArrays& a = store.VrBasLst;
+        a.spa_earth[i] = rows.Text(0);
+        a.ntc_code[i] = rows.Text(1);
+        a.emi_rcp[i] = rows.Text(2);
+        a.val_no[i] = rows.Variant(3);
+        a.seq_no[i] = rows.Variant(4);
+        a.sym_lst[i] = rows.TextOr(5, " ");
+        if (rows.TextOr(6, " ") == "N") a.sym_lst[i] = WithDecimalSign(std::move(a.sym_lst[i]), reg_decimal);
+      },
+      [&] { store.IndexVrBasLst(); }, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
 }
 
 }  // namespace nimbrel

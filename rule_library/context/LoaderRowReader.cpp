@@ -128,4 +128,17 @@ void ReportLoadFailure(const std::exception& e, std::string_view source_prefix, 
   ErrFlag = "E";
 }
 
+std::string KeyText(LoaderRowReader& rows, int col, std::string& ErrFlag) {
+  if (rows.IsNull(col)) {
+    ErrFlag = "E";
+    return " ";
+  }
+  return basic::Trim(rows.Text(col));
+}
+
+std::string TrimmedOr(LoaderRowReader& rows, int col) {
+  if (rows.IsNull(col)) return " ";
+  return basic::Trim(rows.Text(col));
+}
+
 }  // namespace nimbrel

@@ -75,4 +75,49 @@ std::string WithDecimalSign(std::string text, std::string_view reg_decimal);
 void ReportLoadFailure(const std::exception& e, std::string_view source_prefix, int32_t& ErrNbr,
                        std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag);
 
+// A key column: trimmed; Null stored as " " and the load marked failed.
+std::string KeyText(LoaderRowReader& rows, int col, std::string& ErrFlag);
+// A column with the substitute " ": trimmed unless Null.
+std::string TrimmedOr(LoaderRowReader& rows, int col);
+
+// What a loader of a rules table filtered by notice kind tells the steps
+// they all share (LoadKindTable).
+struct KindTable {
+  std::string_view table;          // names the rows in errors
+  std::string_view count_sql;      // the kind's row count, one "?" for the kind
+  std::string_view rows_sql;       // the kind's rows in the order the store keeps
+  std::string_view source_prefix;  // put before a failure's source
+  bool empty_fails = true;         // a kind without rows fails the load
+};
+
+// The steps of every loader of a kind-filtered rules table, in order: empty
+// the table (so a failed or empty load shows nothing of the previous run),
+// count the kind's rows, make the arrays, read each row, index.
+// sized(count) stores the count as the table keeps it, makes the arrays and
+// answers the number of rows (a 16-bit count raises 6 past 32767);
+// read(rows, i) fills row i; index() builds the table's lookups. A failure
+// goes to the error triple; the table is indexed as far as it was read.
+template <typename Sized, typename Read, typename Index>
+void LoadKindTable(const std::shared_ptr<Connection>& db, std::string_view spa_earth, const KindTable& t,
+                   Sized sized, Read read, Index index, int32_t& ErrNbr, std::string& ErrSrc,
+                   std::string& ErrDscr, std::string& ErrFlag) {
+  sized(Value(int16_t{0}));
+  try {
+    Connection& cn = LoaderConnection(db, t.table);
+    const Value kind[] = {Value(spa_earth)};
+    Value count = LoaderRowReader::CountValue(cn, t.count_sql, kind);
+    if (count.IsNull()) count = Value(int16_t{0});
+    const int n = sized(count);
+    if (n == 0) {
+      if (t.empty_fails) ErrFlag = "E";
+      return;
+    }
+    LoaderRowReader rows(cn, t.rows_sql, kind, std::string(t.table), n);
+    while (rows.Next()) read(rows, static_cast<size_t>(rows.Index()));
+  } catch (const std::exception& e) {
+    ReportLoadFailure(e, t.source_prefix, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
+  }
+  index();
+}
+
 }  // namespace nimbrel
