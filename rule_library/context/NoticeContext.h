@@ -31,6 +31,8 @@
 
 namespace nimbrel {
 
+class cDb;
+
 struct NoticeContext {
   // ---- connections (SetDbConnections, called by Init) ---------------------
   std::shared_ptr<Connection> NtcDbCn;  // notice database: notice tables and report tables; read by all
@@ -39,6 +41,7 @@ struct NoticeContext {
   // The production database that the engine's look-ups open for themselves
   // and keep between look-ups; written and read by the engine only.
   std::shared_ptr<Connection> ProdDbCn;
+  std::shared_ptr<cDb> ProdDbObj;  // the production database's cDb, kept until the next look-up replaces it
 
   // ---- run options and run facts (written by Init) ------------------------
   bool QXAdm = false;               // administration mode; rules reserved to it apply only when true

@@ -8,9 +8,11 @@
 #include <fmt/format.h>
 
 #include "BasicRuntime.h"
+#include "BeamRegistration.h"
 #include "Connection.h"
 #include "Error.h"
 #include "CurrentValues.h"
+#include "DiagramLists.h"
 #include "ErrorTriple.h"
 #include "FieldMapLoader.h"
 #include "NoticeClassification.h"
@@ -24,6 +26,7 @@
 #include "TamblinState.h"
 #include "Transaction.h"
 #include "cErrMsg.h"
+#include "cHalvexChecker.h"
 
 namespace nimbrel {
 namespace {
@@ -158,12 +161,19 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
     ctx.SkipApi = true;
   }
 
+  // Diagram lists left by a run that ended without Termin would collide with
+  // this run's keys.
+  ResetDiagramLists();
+  cHalvexChecker halvex;
   if (ctx.HalvexChk) {
-    // This build has no graphical antenna-diagram library, so asking for the
-    // cross-check fails as an uninstalled library does, before anything is
-    // written.
-    throw Error(kErrBase, "Function OpenHalvexdb  ",
-                " Please install Halvex software before using cross validation with Halvex.");
+    constexpr char kHalvexSource[] = "Function OpenHalvexdb  ";
+    const int32_t init_code = halvex.InitHalvexAPI();
+    if (init_code == cHalvexChecker::kNotInstalled) {
+      throw Error(kErrBase, kHalvexSource,
+                  " Please install Halvex software before using cross validation with Halvex.");
+    }
+    if (init_code != 0) throw Error(kErrBase, kHalvexSource, halvex.GetErrorInfo(init_code));
+    if (halvex.OpenHalvexdb(halvex_db_name_) != 0) throw Error(kErrBase, kHalvexSource, " Halvex database is invalid ");
   }
 
   ctx.CurMsgEmiRcp = " ";
@@ -217,6 +227,25 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   }
   ctx.IsTypeR = ctx.IsEarthNtc && type == "R";
   ctx.IsProv97A = ctx.IsEarthNtc && ctx.NtcProv == "9.7A";
+
+  if (ctx.HalvexChk) {
+    // The findings are not tested here: a recorder failure leaves "E" in
+    // status, which the next step's test ends the run with.
+    std::string sat_name, ntf_rsn, adm;
+    if (!halvex.GetHeaderInfo(ntcId, sat_name, ntf_rsn, adm)) {
+      RecordDiagramCheckFinding(ctx.QXAdm ? 11 : 6, "", status);
+      ctx.HalvexChk = false;
+      hvExit();
+    } else {
+      bool found = false;
+      CheckHalvexNtc(ntcId, sat_name, ntf_rsn, adm, found);
+      if (!found) {
+        RecordDiagramCheckFinding(ctx.QXAdm ? 10 : 5,
+                                  "Halvex Net:" + sat_name + " / Reason:" + ntf_rsn + " / Adm:" + adm, status);
+      }
+      halvex.GetListGraphic(ntcId);
+    }
+  }
 
   GetNtcFieldsValNo(ctx.ValDbCn, ctx.RefDbCn, ctx.SpaEarth, ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status);
   if (status == "E") run_time_failure(6, nullptr);
@@ -353,8 +382,11 @@ void cValInit::WriteRepSummary(int32_t ntcId) {
 }
 
 void cValInit::Termin(int32_t ntcId) {
-  // The graphical-database check reports its unused and missing diagrams
-  // here, before the summary, once that check is part of the run.
+  if (CurNtc().HalvexChk) {
+    ReportUnusedDiagrams();
+    hvExit();
+    ReportMissingDiagrams();
+  }
   WriteRepSummary(ntcId);
 }
 
