@@ -1,0 +1,278 @@
+// The program run as a process on a notice of the central server database
+// (the PostgreSQL data source, whose name ends in "ING"), as the launcher
+// starts it: what the run commits, the notice's new status, the history rows,
+// and what stays after a run that fails. The rules and reference databases
+// stay files. Every check reads the server after the program has ended, so
+// only committed work is seen.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "DdlScript.h"
+#include "FrontEndTestFiles.h"
+#include "OdbcIni.h"
+#include "Recordset.h"
+#include "SchemaScripts.h"
+#include "SqliteConnection.h"
+#include "UserAccount.h"
+
+extern char** environ;
+
+namespace nimbrel {
+namespace {
+
+constexpr int32_t kDemoNotice = 126500001;
+
+struct ProgramRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? std::string(v) : fallback;
+}
+
+class BatchProgramPostgresTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
+    cn_ = OpenFreshDatabase(TestBackend::Postgres, dir_);
+    RunDdl(*cn_, NoticeSchemaDdl());
+    cn_->ExecuteScript(test::ReadFile(std::string(NIMBREL_SOURCE_DIR) + "/examples/demo_notices.sql"));
+
+    test::CopyDemo(dir_, "demo_rules.db3");
+    test::CopyDemo(dir_, "demo_plan_rules.db3");
+    test::CopyDemo(dir_, "demo_reference.db3");
+    WriteSettings(dir_.File("demo_rules.db3"));
+    // The program writes the data sources of its database files into its
+    // ODBC files: it gets copies, so that the server's own files stay as
+    // the other tests need them.
+    const std::string sys_dir = EnvOr("ODBCSYSINI", "");
+    const std::string ini = EnvOr("ODBCINI", sys_dir + "/odbc.ini");
+    std::filesystem::copy_file(ini, dir_.File("odbc.ini"));
+    std::filesystem::copy_file(sys_dir + "/odbcinst.ini", dir_.File("odbcinst.ini"));
+  }
+
+  // The settings log the program on as the data source's own user (the
+  // test server trusts loopback connections), and
+  // name a fix tool that leaves a mark when it runs: it must never run on a
+  // server database.
+  void WriteSettings(const std::string& rules) {
+    const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
+    test::WriteFile(dir_.File("fix.sh"), "#!/bin/sh\ntouch '" + dir_.File("fix-ran") + "'\n");
+    std::filesystem::permissions(dir_.File("fix.sh"), std::filesystem::perms::owner_all);
+    test::WriteFile(dir_.File("QX_SOFT.ini"),
+                    test::DemoSettings(dir_, rules) + "[ServerLogin]\nServiceUser=" + UserAccount::Name() +
+                        "\nServiceLogin=" + login + "\nSharedUser=" + login +
+                        "\n[KadrixFIXV6]\nEXEName=" + dir_.File("fix.sh") + "\n");
+  }
+
+  static std::string Line(int32_t ntc_id, const std::string& skipapi = "1") {
+    return "ntc_id=" + std::to_string(ntc_id) + ",dbtype=Ingres,dsn=" + PostgresDsn() +
+           ",dbname=,kadrixfix=1,strapopt=N,partmrg=0,skipapi=" + skipapi + ",frqovlopt=N";
+  }
+
+  ProgramRun Start(std::vector<std::string> args) {
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string_view v(*e);
+      if (!v.starts_with("NIMBREL_INI=") && !v.starts_with("ODBCINI=") && !v.starts_with("ODBCSYSINI=")) {
+        env_text.emplace_back(v);
+      }
+    }
+    env_text.push_back("NIMBREL_INI=" + dir_.File("QX_SOFT.ini"));
+    env_text.push_back("ODBCINI=" + dir_.File("odbc.ini"));
+    env_text.push_back("ODBCSYSINI=" + dir_.Path());
+    std::vector<char*> envp;
+    for (std::string& s : env_text) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    args.insert(args.begin(), NIMBREL_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& s : args) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    const std::string out = dir_.File("stdout.txt");
+    const std::string err = dir_.File("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    ProgramRun run;
+    const int rc = posix_spawn(&pid, NIMBREL_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = test::ReadFile(out);
+    run.err = test::ReadFile(err);
+    return run;
+  }
+
+  int32_t Count(const std::string& sql, int32_t ntc_id) {
+    return basic::CLng(cn_->Scalar(sql, {Value(ntc_id)}));
+  }
+  std::string Text(const std::string& sql, int32_t ntc_id) {
+    return basic::CStr(cn_->Scalar(sql, {Value(ntc_id)}));
+  }
+
+  // A copy of the demo notice's notice and com_el rows under another id.
+  void CopyNotice(int32_t to, const std::string& st_cur) {
+    for (const char* table : {"notice", "com_el"}) {
+      cn_->Execute(std::string("CREATE TEMP TABLE copied AS SELECT * FROM ") + table + " WHERE ntc_id = ?",
+                   {Value(kDemoNotice)});
+      cn_->Execute("UPDATE copied SET ntc_id = ?, st_cur = ?", {Value(to), Value(st_cur)});
+      cn_->Execute(std::string("INSERT INTO ") + table + " SELECT * FROM copied");
+      cn_->Execute("DROP TABLE copied");
+    }
+  }
+
+  std::vector<std::string> HistoryStatuses(int32_t ntc_id) {
+    std::vector<std::string> out;
+    auto rs = cn_->OpenRecordset("SELECT st_cur FROM history WHERE ntc_id = ? ORDER BY seq_no",
+                                 RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(ntc_id)});
+    for (; !rs->Eof(); rs->MoveNext()) out.push_back(basic::CStr(rs->Field(0)));
+    return out;
+  }
+
+  // The committed end of a completed run on a notice in status "07": the
+  // report with its summary, the notice's outcome and one history row, all
+  // following the findings. Gives the number of fatal findings.
+  int32_t ExpectCommittedEnd(int32_t ntc_id, const std::string& printed) {
+    SCOPED_TRACE(ntc_id);
+    EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", ntc_id), 1);
+    const int32_t fatal = Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'F'", ntc_id);
+    const int32_t warning = Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'W'", ntc_id);
+    const bool clean = fatal == 0 && warning == 0;
+    const std::string summary = Text(
+        "SELECT msg_txt FROM vr_rep_det WHERE ntc_id = ? AND (msg_txt LIKE '%NO ERRORS FOUND%' "
+        "OR msg_txt LIKE '%ERRORS F/W%')", ntc_id);
+    EXPECT_FALSE(summary.empty()) << "the summary is committed";
+    EXPECT_NE(printed.find(summary), std::string::npos) << "the printed report holds the summary";
+
+    // The notice and its com_el row take the outcome.
+    const std::string outcome = clean ? "08" : "31";
+    EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?", ntc_id), outcome);
+    EXPECT_EQ(Text("SELECT st_prv FROM notice WHERE ntc_id = ?", ntc_id), "07");
+    EXPECT_EQ(Text("SELECT f_val FROM notice WHERE ntc_id = ?", ntc_id), clean ? "C" : (fatal > 0 ? "F" : "W"));
+    EXPECT_EQ(Text("SELECT st_cur FROM com_el WHERE ntc_id = ?", ntc_id), outcome);
+
+    // On the server the history's status comes from the counts, not the notice.
+    EXPECT_EQ(HistoryStatuses(ntc_id), std::vector<std::string>{outcome});
+    const std::string text = Text("SELECT hist_text FROM history WHERE ntc_id = ?", ntc_id);
+    EXPECT_TRUE(text.starts_with("NIMBREL ver. ")) << text;
+    EXPECT_TRUE(text.ends_with("; Errors F/W: " + std::to_string(fatal) + "/" + std::to_string(warning))) << text;
+    EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ? AND d_hist = CAST(d_hist AS date)", ntc_id), 1)
+        << "d_hist has no time of day";
+    return fatal;
+  }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+};
+
+TEST_F(BatchProgramPostgresTest, CompletedRunsCommitReportStatusAndOneHistoryRow) {
+  // A finding of an earlier run, which a full run (skipapi=0) clears.
+  cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt) "
+               "VALUES (?, 1, '1', 1, 'F', 'an earlier finding')",
+               {Value(kDemoNotice)});
+
+  const ProgramRun run = Start({"--print-report", Line(kDemoNotice, "0")});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("Validation completed"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("fix-ran"))) << "no fix tool on a server database";
+  EXPECT_NE(run.out.find("Report of notice 126500001"), std::string::npos) << run.out;
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND msg_txt = 'an earlier finding'",
+                  kDemoNotice), 0);
+  ExpectCommittedEnd(kDemoNotice, run.out);
+
+  // The other kinds of notice: non-geostationary (a notifying administration
+  // not in the reference list), earth station, and the Article-7 plan notice
+  // (plan rules; a station at 95 degrees north).
+  struct Case {
+    int32_t ntc_id;
+    bool has_fatal;
+  };
+  for (const Case c : {Case{126500002, true}, Case{126500003, false}, Case{126500004, true}}) {
+    const ProgramRun other = Start({"--print-report", Line(c.ntc_id)});
+    ASSERT_EQ(other.exit_code, 0) << c.ntc_id << "\n" << other.err;
+    const int32_t fatal = ExpectCommittedEnd(c.ntc_id, other.out);
+    if (c.has_fatal) EXPECT_GT(fatal, 0) << c.ntc_id;
+  }
+}
+
+TEST_F(BatchProgramPostgresTest, HistoryRowsAndStatusFollowTheNoticeIdAndItsStatus) {
+  // 326500001 pairs with the demo notice; 199999999 is the highest id with
+  // a single history row; a notice not in status "07" keeps its status.
+  constexpr int32_t kPairedId = 326500001;
+  constexpr int32_t kHighestSingle = 199999999;
+  CopyNotice(kPairedId, "07");
+  CopyNotice(kHighestSingle, "05");
+
+  for (int32_t id : {kPairedId, kHighestSingle}) {
+    const ProgramRun run = Start({Line(id)});
+    ASSERT_EQ(run.exit_code, 0) << id << "\n" << run.err;
+  }
+
+  const bool clean =
+      Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code IN ('F', 'W')", kPairedId) == 0;
+  EXPECT_EQ(HistoryStatuses(kPairedId), (clean ? std::vector<std::string>{"08", "06"}
+                                               : std::vector<std::string>{"31", "31"}));
+  EXPECT_EQ(Count("SELECT count(DISTINCT hist_text) FROM history WHERE ntc_id = ?", kPairedId), 1);
+  EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?", kPairedId), clean ? "08" : "31");
+  EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?", kDemoNotice), clean ? "06" : "31")
+      << "the paired notice takes the outcome too";
+  EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?", kDemoNotice), 0);
+
+  EXPECT_EQ(HistoryStatuses(kHighestSingle).size(), 1u);
+  EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?", kHighestSingle), "05");
+  EXPECT_EQ(Text("SELECT st_prv FROM notice WHERE ntc_id = ?", kHighestSingle), "05");
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", kHighestSingle), 1);
+}
+
+TEST_F(BatchProgramPostgresTest, FailedRunKeepsItsReportRowsAndNothingElse) {
+  cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt) "
+               "VALUES (?, 1, '1', 1, 'F', 'an earlier finding')",
+               {Value(kDemoNotice)});
+  // A rules database that lost one rule table: the validation context
+  // records why it cannot start, and stops.
+  const std::string broken = dir_.File("broken_rules.db3");
+  std::filesystem::copy_file(dir_.File("demo_rules.db3"), broken);
+  SqliteConnection::Open(broken, false, false)->Execute("DROP TABLE vr_basic");
+  WriteSettings(broken);
+
+  const ProgramRun run = Start({Line(kDemoNotice, "0")});
+
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_NE(run.out.find("Abnormal termination - run-time or critical error; check validation report"),
+            std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("Error no:7000; Problems initializing Validation (cValInit): "), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("ending the run's transaction"), std::string::npos) << run.err;
+
+  // The rows the failed run wrote stay, as the run left them: its header and
+  // the findings that tell why it stopped, the earlier finding cleared.
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", kDemoNotice), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'F' AND msg_txt LIKE "
+                  "'%vr_basic%'", kDemoNotice), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND msg_txt = 'an earlier finding'",
+                  kDemoNotice), 0);
+  // No end steps: status and history as before the run.
+  EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?", kDemoNotice), "07");
+  EXPECT_EQ(Text("SELECT st_cur FROM com_el WHERE ntc_id = ?", kDemoNotice), "07");
+  EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?", kDemoNotice), 0);
+}
+
+}  // namespace
+}  // namespace nimbrel

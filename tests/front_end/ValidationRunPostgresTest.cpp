@@ -1,0 +1,182 @@
+// The run core on a notice of the central server database (the PostgreSQL
+// data source, whose name ends in "ING"), with validators that stand in for
+// the rule library's: where the run commits, and what a failure keeps. The
+// checks read the server through a connection of their own, so they see
+// only what the run committed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "BasicRuntime.h"
+#include "DdlScript.h"
+#include "Error.h"
+#include "FrontEndTestFiles.h"
+#include "NoticeContext.h"
+#include "OdbcIni.h"
+#include "RecordingNotifier.h"
+#include "SchemaScripts.h"
+#include "TamblinState.h"
+#include "UserAccount.h"
+#include "ValidationRun.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr int32_t kNotice = 126500001;  // geostationary: notice, then position validator
+
+// Puts an environment variable back as it was when the object was made.
+class SavedEnv {
+ public:
+  explicit SavedEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) value_ = v;
+  }
+  ~SavedEnv() {
+    if (value_) {
+      setenv(name_, value_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  SavedEnv(const SavedEnv&) = delete;
+  SavedEnv& operator=(const SavedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> value_;
+};
+
+class ValidationRunPostgresTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
+    cn_ = OpenFreshDatabase(TestBackend::Postgres, dir_);
+    RunDdl(*cn_, NoticeSchemaDdl());
+    cn_->ExecuteScript(test::ReadFile(std::string(NIMBREL_SOURCE_DIR) + "/examples/demo_notices.sql"));
+
+    // The run writes the data sources of its database files into its ODBC
+    // files: it gets copies, and the login of the data source's own user.
+    const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
+    const std::string sys_dir = std::getenv("ODBCSYSINI");
+    std::filesystem::copy_file(EnvOr("ODBCINI", sys_dir + "/odbc.ini"), dir_.File("odbc.ini"));
+    std::filesystem::copy_file(sys_dir + "/odbcinst.ini", dir_.File("odbcinst.ini"));
+    test::CopyDemo(dir_, "demo_rules.db3");
+    test::CopyDemo(dir_, "demo_plan_rules.db3");
+    test::CopyDemo(dir_, "demo_reference.db3");
+    test::WriteFile(dir_.File("QX_SOFT.ini"), test::DemoSettings(dir_, dir_.File("demo_rules.db3")) +
+                                                  "[ServerLogin]\nServiceUser=" + UserAccount::Name() +
+                                                  "\nServiceLogin=" + login + "\nSharedUser=" + login + "\n");
+    test::UsePrivateFiles(dir_);
+    ResetNoticeContext();
+    ResetTamblinState();
+    previous_ = Notifier::SetCurrent(notifier_);
+
+    options_.db_type = "Ingres";
+    options_.dsn = PostgresDsn();
+    options_.fix_things = false;
+    options_.api_skip = false;
+    options_.oper_id = "TESTER";
+    options_.version_lit = "6.0.0";
+  }
+
+  void TearDown() override {
+    if (previous_) Notifier::SetCurrent(previous_);
+    ResetNoticeContext();
+    ResetTamblinState();
+  }
+
+  static std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::string(v) : fallback;
+  }
+
+  // Runs the notice with the given entries through a run core of its own.
+  RunResult RunWith(const ValidatorEntries& entries) {
+    ValidationRun run(entries, [this](const std::string& t) { log_.push_back(t); });
+    if (!run.OpenReferenceDatabase(dir_.File("demo_reference.db3"))) return {};
+    if (!run.OpenNoticeDatabase(options_, "")) return {};
+    return run.Run(options_, std::to_string(kNotice));
+  }
+
+  // A finding written on the run's connection, as a validator writes it.
+  static void AddFinding(int16_t val_no, const std::string& sever_code, const std::string& text) {
+    Tamblin().gCn->Execute(
+        "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt) VALUES (?, ?, '1', 1, ?, ?)",
+        {Value(kNotice), Value(val_no), Value(sever_code), Value(text)});
+  }
+
+  int32_t Count(const std::string& sql) { return basic::CLng(cn_->Scalar(sql, {Value(kNotice)})); }
+  std::string Text(const std::string& sql) { return basic::CStr(cn_->Scalar(sql, {Value(kNotice)})); }
+
+  SavedEnv ini_{"NIMBREL_INI"};
+  SavedEnv odbc_ini_{"ODBCINI"};
+  SavedEnv odbc_sys_ini_{"ODBCSYSINI"};
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+  std::shared_ptr<RecordingNotifier> notifier_ = std::make_shared<RecordingNotifier>();
+  std::shared_ptr<Notifier> previous_;
+  std::vector<std::string> log_;
+  RunOptions options_;
+};
+
+TEST_F(ValidationRunPostgresTest, EachValidatorStepIsCommittedAndTheEndStepsFollowTheFindings) {
+  int32_t seen_by_others = -1;
+  ValidatorEntries entries;
+  entries.ValNotice = [](int32_t) { AddFinding(10, "W", "from the notice validator"); };
+  entries.ValGeo = [this, &seen_by_others](int32_t) {
+    seen_by_others = Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no = 10");
+    AddFinding(11, "F", "from the position validator");
+  };
+
+  const RunResult result = RunWith(entries);
+
+  ASSERT_EQ(result.end, RunEnd::Completed) << result.reason;
+  EXPECT_EQ(seen_by_others, 1) << "the notice validator's work is committed before the next step";
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no IN (10, 11)"), 2);
+  EXPECT_NE(Text("SELECT msg_txt FROM vr_rep_det WHERE ntc_id = ? AND msg_txt LIKE '%ERRORS F/W: 1/1%'"), "")
+      << "the summary counts both findings";
+  EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?"), "31");
+  EXPECT_EQ(Text("SELECT st_prv FROM notice WHERE ntc_id = ?"), "07");
+  EXPECT_EQ(Text("SELECT f_val FROM notice WHERE ntc_id = ?"), "F");
+  EXPECT_EQ(Text("SELECT st_cur FROM com_el WHERE ntc_id = ?"), "31");
+  EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?"), 1);
+  EXPECT_EQ(Text("SELECT st_cur FROM history WHERE ntc_id = ?"), "31");
+  EXPECT_EQ(Text("SELECT hist_text FROM history WHERE ntc_id = ?").substr(0, 19), "NIMBREL ver. 6.0.0 ");
+  EXPECT_TRUE(Text("SELECT hist_text FROM history WHERE ntc_id = ?").ends_with("; Errors F/W: 1/1"));
+  EXPECT_EQ(Text("SELECT oper_id FROM history WHERE ntc_id = ?"), "TESTER");
+  EXPECT_FALSE(Tamblin().gCn && Tamblin().gCn->InTransaction()) << "the run leaves no transaction open";
+}
+
+TEST_F(ValidationRunPostgresTest, FailedValidatorKeepsCommittedWorkAndReportRowsAndRollsBackTheRest) {
+  ValidatorEntries entries;
+  entries.ValNotice = [](int32_t) {
+    AddFinding(10, "W", "from the notice validator");
+    Tamblin().gCn->Execute("UPDATE geo SET tol_east = 0.2 WHERE ntc_id = ?", {Value(kNotice)});
+  };
+  entries.ValGeo = [](int32_t) {
+    AddFinding(11, "F", "from the position validator");
+    Tamblin().gCn->Execute("UPDATE geo SET tol_west = 0.3 WHERE ntc_id = ?", {Value(kNotice)});
+    throw Error(7500, "cValGeo", "position validator failed");
+  };
+
+  const RunResult result = RunWith(entries);
+
+  ASSERT_EQ(result.end, RunEnd::Abnormal) << result.reason;
+  EXPECT_EQ(result.reason, "Error no:7500; position validator failed");
+  for (const std::string& line : log_) EXPECT_EQ(line.find("ending the run's transaction"), std::string::npos) << line;
+
+  // Committed after the notice validator: stays.
+  EXPECT_NEAR(basic::CDbl(cn_->Scalar("SELECT tol_east FROM geo WHERE ntc_id = ?", {Value(kNotice)})), 0.2, 1e-6);
+  // Written since: the report rows stay, the other change is rolled back.
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no IN (10, 11)"), 2);
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?"), 1);
+  EXPECT_NEAR(basic::CDbl(cn_->Scalar("SELECT tol_west FROM geo WHERE ntc_id = ?", {Value(kNotice)})), 0.1, 1e-6);
+  // No end steps.
+  EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?"), "07");
+  EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?"), 0);
+  EXPECT_FALSE(Tamblin().gCn && Tamblin().gCn->InTransaction()) << "the run leaves no transaction open";
+}
+
+}  // namespace
+}  // namespace nimbrel
