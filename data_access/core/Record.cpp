@@ -71,6 +71,13 @@ void Record::LetAt(size_t i, Value v) {
 }
 
 void Record::LoadAt(size_t i, const Value& field) {
+  LoadKindAt(i, field);
+  if ((columns_[i].flags & col::kTrimRight) != 0 && values_[i].IsString()) {
+    values_[i] = Value(basic::RTrim(values_[i].RawString()));
+  }
+}
+
+void Record::LoadKindAt(size_t i, const Value& field) {
   switch (columns_[i].kind) {
     case ColumnKind::Date:
       // A Null date leaves the property at the zero date: "no date".

@@ -46,6 +46,7 @@ constexpr uint8_t kNoLoad = 1;       // the load never fills it (stays as a new 
 constexpr uint8_t kNoWrite = 2;      // the write never writes it
 constexpr uint8_t kBlankAsNull = 4;  // "" (or Null) writes as Null
 constexpr uint8_t kZeroAsNull = 8;   // the number 0 writes as Null
+constexpr uint8_t kTrimRight = 16;   // a text loads without its trailing blanks
 }  // namespace col
 
 struct ColumnDef {
@@ -80,6 +81,8 @@ class Record : public ComObject {
 
  private:
   size_t IndexOrRaise(std::string_view name) const;
+  // The load by the column's kind, before the load flags.
+  void LoadKindAt(size_t i, const Value& field);
 
   std::span<const ColumnDef> columns_;
   std::vector<Value> values_;

@@ -11,9 +11,6 @@
 namespace nimbrel {
 namespace {
 
-constexpr char kMergeAddNew[] = "AddNew not allowed for merge";
-constexpr char kMergeRemove[] = "REMOVE not allowed for merge";
-
 // Runs one step of a member that passes over every failure (family F).
 template <class F>
 void Quietly(bool quiet, F&& step) {
@@ -38,6 +35,15 @@ void RaiseAs(std::string_view source) {
   try {
     throw;
   } catch (const Error& e) {
+    RaiseWithEngineError(e, std::string(source));
+  }
+}
+
+void RaiseAsUnlessEmpty(std::string_view source) {
+  try {
+    throw;
+  } catch (const Error& e) {
+    if (IsEmptyEngineError(e)) return;
     RaiseWithEngineError(e, std::string(source));
   }
 }
@@ -99,7 +105,7 @@ void RecordSetBase::InitKeysOn(std::string_view table, std::span<const Value> ke
     std::string order;
     const size_t n = std::min(keys.size(), def_.keys.size());
     for (size_t i = 0; i < n; ++i) {
-      if (i > 0 && keys[i].IsNull()) {
+      if ((i > 0 || def_.null_first_key) && keys[i].IsNull()) {
         if (i + 1 == def_.keys.size()) order = OrderByList();
         continue;
       }
@@ -164,9 +170,10 @@ void RecordSetBase::LoadRecord() {
       else rec.LoadAt(i, rs.Field(f));
     } catch (...) {
       if (def_.load_failure == LoadFailure::Raise) throw;
-      if (def_.load_failure == LoadFailure::EndSilently) return;
+      if (def_.load_failure == LoadFailure::EndSilently) break;
     }
   }
+  AfterLoad(rec);
 }
 
 // ---- writing ----------------------------------------------------------------
@@ -219,13 +226,14 @@ void RecordSetBase::SaveRow() {
       rs.SetBookmark(rs.LastModified());
     }
   } catch (...) {
-    RaiseAs(Source(def_.members.save));
+    if (def_.save_passes_empty_engine_error) RaiseAsUnlessEmpty(Source(def_.members.save));
+    else RaiseAs(Source(def_.members.save));
   }
 }
 
 void RecordSetBase::AddNewKeys(std::span<const Value> keys) {
   try {
-    CheckMerge(def_.members.add_new, kMergeAddNew);
+    CheckMergeAddNew(def_.members.add_new);
     if (!rs_) {
       std::vector<Value> first(def_.keys.size(), Value::Null());
       if (!keys.empty()) first[0] = keys[0];
@@ -248,16 +256,17 @@ void RecordSetBase::AddNewKeys(std::span<const Value> keys) {
 
 void RecordSetBase::DeleteOwnRow() {
   // Every record set refuses deletions under the merge option.
-  CheckMerge(def_.members.merge_remove_all, kMergeRemove);
+  CheckMergeRemove(def_.members.merge_remove_all);
   Rs().Delete();
 }
 
 void RecordSetBase::RemoveRow() {
   try {
-    CheckMerge(def_.members.merge_remove, kMergeRemove);
+    CheckMergeRemove(def_.members.merge_remove);
     Recordset& rs = Rs();
+    if (def_.remove_skips_end && rs.Eof()) return;
     const SetFamily family = def_.family;
-    if (family == SetFamily::D) RemoveDependants();
+    RemoveDependants();
     if (family != SetFamily::C && family != SetFamily::C2) rs.Edit();
     rs.Delete();
   } catch (...) {
@@ -265,12 +274,26 @@ void RecordSetBase::RemoveRow() {
   }
 }
 
+void RecordSetBase::RemoveAllOfNotice() {
+  CheckMergeRemove(def_.members.merge_remove_all);
+  Recordset& rs = Rs();
+  if (rs.Bof() && rs.Eof()) return;
+  if (def_.notice_wide_remove_all.from_first_row) rs.MoveFirst();
+  // At the end of rows the field read raises 3021 (no current record).
+  const Value ntc_id = rs.Field("ntc_id");
+  if (!ntc_id.IsNull()) def_.notice_wide_remove_all.delete_rows(basic::CLng(ntc_id));
+}
+
 void RecordSetBase::RemoveAllRows() {
   try {
+    if (def_.notice_wide_remove_all.delete_rows != nullptr) {
+      RemoveAllOfNotice();
+      return;
+    }
     switch (def_.family) {
       case SetFamily::A:
       case SetFamily::Own: {
-        CheckMerge(def_.members.merge_remove_all, kMergeRemove);
+        CheckMergeRemove(def_.members.merge_remove_all);
         Recordset& rs = Rs();
         if (rs.Eof()) return;
         rs.MoveFirst();

@@ -54,10 +54,31 @@ constexpr int32_t kMergeRefused = err::kObjectErrorBase + 532;
 constexpr int32_t kInvalidIndexValue = err::kObjectErrorBase + 1053;
 constexpr int32_t kNotUpdatable = err::kObjectErrorBase + 1054;
 
+// The texts of the merge refusals (kMergeRefused).
+inline constexpr std::string_view kMergeAddNewText = "AddNew not allowed for merge";
+inline constexpr std::string_view kMergeRemoveText = "REMOVE not allowed for merge";
+
 // Call only inside a catch block: raises the error being handled again, an
 // engine failure (3146) as its first engine error's number and text with the
 // given source, anything else unchanged (RaiseWithEngineError, EngineFailure.h).
 [[noreturn]] void RaiseAs(std::string_view source);
+
+// Call only inside a catch block: returns when the error being handled is an
+// empty engine error (IsEmptyEngineError, EngineFailure.h), which some
+// drivers report for a step that did its work; raises anything else as
+// RaiseAs(source) does.
+void RaiseAsUnlessEmpty(std::string_view source);
+
+// Runs step; an empty engine error of it is passed over, every other failure
+// raised as RaiseAs(source) does.
+template <class F>
+void PassingEmptyEngineErrors(std::string_view source, F&& step) {
+  try {
+    step();
+  } catch (...) {
+    RaiseAsUnlessEmpty(source);
+  }
+}
 
 class RecordSetBase : public ComObject {
  public:
@@ -76,7 +97,8 @@ class RecordSetBase : public ComObject {
 
   // ---- the shape's members; each raises as the header says ----------------
   // Init on the table of the RecordSetDef with one value per key (a Null key after the
-  // first drops its term; a Null trailing key brings the ORDER BY).
+  // first, or the first too under null_first_key, drops its term; a Null
+  // trailing key brings the ORDER BY).
   void InitKeys(std::span<const Value> keys);
   void InitKeys(std::initializer_list<Value> keys) { InitKeys(std::span<const Value>(keys.begin(), keys.size())); }
   void InitKeysOn(std::string_view table, std::span<const Value> keys, std::string_view member);
@@ -90,8 +112,13 @@ class RecordSetBase : public ComObject {
   void AddNewKeys(std::initializer_list<Value> keys) {
     AddNewKeys(std::span<const Value>(keys.begin(), keys.size()));
   }
+  // Save as the family says; under save_passes_empty_engine_error an empty
+  // engine error ends it quietly.
   void SaveRow();
+  // Remove: the merge refusal, the end test of remove_skips_end, the
+  // dependants (RemoveDependants), the row.
   void RemoveRow();
+  // RemoveALL as the family says, or notice-wide (notice_wide_remove_all).
   void RemoveAllRows();
   int16_t Count16() const;
   int32_t Count32() const;
@@ -106,9 +133,13 @@ class RecordSetBase : public ComObject {
   // The ORDER BY list of an Init whose trailing key is Null: the checked
   // ordering property, else the default order.
   virtual std::string OrderByList();
+  // Runs after each row loads into a new record (every LoadRecord that does
+  // not raise, the new row of AddNew too), to fill what the row alone does
+  // not hold; a failure raises as the load's own.
+  virtual void AfterLoad(Record&) {}
   // Runs before the record's values go into the row.
   virtual void BeforeWrite(Record&) {}
-  // Family D: deletes the current row's dependent rows before the row.
+  // Remove: deletes the current row's dependent rows before the row.
   virtual void RemoveDependants() {}
   // Family E: the class's own delete of the current row (by default the
   // row itself, refused under the merge option as RemoveALL).
@@ -118,6 +149,9 @@ class RecordSetBase : public ComObject {
   std::string Source(std::string_view member) const;
   // Raises the merge refusal when the merge option is on.
   void CheckMerge(std::string_view member, std::string_view text) const;
+  // The same with the text of AddNew's refusal, of a deletion's refusal.
+  void CheckMergeAddNew(std::string_view member) const { CheckMerge(member, kMergeAddNewText); }
+  void CheckMergeRemove(std::string_view member) const { CheckMerge(member, kMergeRemoveText); }
   Recordset& Rs() const;
   static Connection& Cn();
   // A key value as Init binds it.
@@ -131,6 +165,7 @@ class RecordSetBase : public ComObject {
 
  private:
   void MapColumns();
+  void RemoveAllOfNotice();
   bool Matches(const Value& field, const Value& key) const;
   Value SearchKey(const std::string& dir) const;
 

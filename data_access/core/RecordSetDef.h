@@ -23,12 +23,14 @@ class Record;
 //      and moves to the last row, else makes the last-modified row current.
 //   C, C2  Remove deletes without an edit; RemoveALL deletes from the current
 //      row to the end (C2 only moves the ordering property to the end).
-//   D  Remove deletes the row's dependants first; Save as B; public
-//      UpdateObject/UpdateRecord.
+//   D  Remove edits then deletes; Save as B; public UpdateObject/UpdateRecord.
 //   E  no Remove or Dirty; RemoveALL runs the class's own delete per row;
 //      Reposition keeps the current record until it loads another.
-//   F  read only; Reposition ignores every failure and searches ntc_id as a
-//      32-bit number; a search on an empty set leaves NoMatch as it was.
+//   F  read only; Reposition ignores every failure and searches
+//      reposition_column by reposition_key; a search on an empty set leaves
+//      NoMatch as it was.
+// In every shape Remove deletes the row's dependants first (the class's
+// RemoveDependants hook; a class without dependants has none).
 enum class SetFamily : uint8_t { A, B, C, C2, D, E, F, Own };
 
 // How a key value of Init/AddNew reaches its bound parameter.
@@ -60,6 +62,16 @@ struct ColumnAlias {
   std::string_view column;    // the record's column
   std::string_view fallback;  // the table column read instead
   bool trim = false;          // trim blanks from the fallback's text
+};
+
+// RemoveALL as one deletion of every row of a notice, the notice read from the
+// set's own selection (ntc_id), instead of the shape's row-by-row delete. It
+// is refused under the merge option ("<class text>:<merge_remove_all>"); an
+// empty selection deletes nothing; from the current row, a cursor at the end
+// of rows raises 3021.
+struct NoticeWideRemoval {
+  void (*delete_rows)(int32_t ntc_id) = nullptr;  // none: RemoveALL as the shape says
+  bool from_first_row = true;                     // else the notice of the row where the cursor stands
 };
 
 // What a failure while loading one column does.
@@ -101,6 +113,11 @@ struct RecordSetDef {
   LoadFailure load_failure = LoadFailure::Raise;
   bool reposition_keeps_record = false;  // no new empty record before the move (always so in E)
   bool b_save_requery = true;         // family B/D: requery after an added row (not cS_AS_STNset)
+  bool save_passes_empty_engine_error = false;  // Save returns quietly on an empty engine error (IsEmptyEngineError)
+  bool remove_skips_end = false;      // Remove does nothing when the cursor is at the end of rows
+  bool null_first_key = false;        // Init takes a Null first key as the later keys: the term drops (a Null
+                                      // only key selects the whole table in OrderByList's order)
+  NoticeWideRemoval notice_wide_remove_all{};
   MemberTexts members{};
 };
 

@@ -35,7 +35,7 @@ class NoticeRowRecordSet : public RecordSet<Rec, SetFamily::Own> {
 
   void AddNew(int32_t thentc_id) {
     try {
-      this->CheckMerge("AddNew", "AddNew not allowed for merge");
+      this->CheckMergeAddNew("AddNew");
       Connection& cn = this->Cn();
       const std::string table(this->Def().table);
       const Value rows = cn.Scalar("SELECT COUNT(*) FROM " + table + " WHERE ntc_id = ?", {Value(thentc_id)});

@@ -19,6 +19,7 @@ constexpr RecordSetDef kDef{
     .reposition_key = RepositionKey::ValLong,
     .skip_missing_on_load = true,
     .load_failure = LoadFailure::SkipColumn,
+    .null_first_key = true,
     .members = {.init = "init"},
 };
 
@@ -30,16 +31,6 @@ const ClassRegistration kRecordClass{"B26F7A02-767A-4B6E-A7F5-4ADA497C8E60", "cA
 
 cANT_TYPEset::cANT_TYPEset() : RecordSet(kDef) {}
 
-void cANT_TYPEset::Init(const Value& pattern_id) {
-  if (!pattern_id.IsNull()) {
-    InitKeys({pattern_id});
-    return;
-  }
-  try {
-    OpenSelection("SELECT * FROM ant_type ORDER BY pattern_id", {});
-  } catch (...) {
-    RaiseAs(Source(Def().members.init));
-  }
-}
+void cANT_TYPEset::Init(const Value& pattern_id) { InitKeys({pattern_id}); }
 
 }  // namespace nimbrel

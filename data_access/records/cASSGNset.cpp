@@ -80,7 +80,7 @@ int16_t cASSGNset::GetNewSeq(int32_t thegrp_id) {
 
 void cASSGNset::AddNew(int32_t thegrp_id) {
   try {
-    CheckMerge("AddNew", "AddNew not allowed for merge");
+    CheckMergeAddNew("AddNew");
     const int16_t seq = GetNewSeq(thegrp_id);
     if (!rs_) Init(Value(thegrp_id), Value(seq));
     Cn().Execute("INSERT INTO assgn (grp_id, seq_no) VALUES (?, ?)", {Value(thegrp_id), Value(seq)});
@@ -140,7 +140,7 @@ void cASSGNset::Save() {
 
 void cASSGNset::Remove() {
   try {
-    CheckMerge("REMOVE", "REMOVE not allowed for merge");
+    CheckMergeRemove("REMOVE");
     Recordset& rs = Rs();
     if (rs.Eof()) return;
     const Value g = rs.Field("grp_id");
@@ -180,7 +180,7 @@ void cASSGNset::Splitassgns(int32_t oldgrp_id, int16_t oldseq_no, int32_t newgrp
 
 void cASSGNset::Renumseq_no(int32_t grp_id) {
   try {
-    CheckMerge("Renumseq_no", "REMOVE not allowed for merge");
+    CheckMergeRemove("Renumseq_no");
     RenumGrpChildSeqNo("assgn", grp_id);
   } catch (...) {
     RaiseAs(Source("Renumseq_no"));

@@ -31,7 +31,7 @@ void cE_ANTset::Init(const Value& ntc_id, const Value& EmiRcp, const Value& beam
 
 void cE_ANTset::AddNew(int32_t ntc_id) {
   try {
-    CheckMerge("AddNew", "AddNew not allowed for merge");
+    CheckMergeAddNew("AddNew");
     if (!IsOpen()) OpenSelection("SELECT * FROM e_ant WHERE ntc_id = ?", {Value(ntc_id)}, false);
   } catch (...) {
     RaiseAs(Source("Addnew"));

@@ -5,7 +5,6 @@
 #include "BasicRuntime.h"
 #include "ClassFactory.h"
 #include "Dms.h"
-#include "EngineFailure.h"
 #include "IdAllocation.h"
 #include "Notifier.h"
 #include "Renumbering.h"
@@ -23,7 +22,8 @@ constexpr RecordSetDef kDef{
     .new_record = &NewRecord<cE_AS_STN>,
     .keys = kKeys,
     .default_order = "seq_no",
-    .family = SetFamily::Own,
+    .family = SetFamily::B,
+    .save_passes_empty_engine_error = true,
 };
 
 const ClassRegistration kSetClass{"7933857A-3B9E-4167-AA20-A1696681D885", "cE_AS_STNset",
@@ -115,7 +115,7 @@ void cE_AS_STNset::Reposition(std::string& Dir) {
 void cE_AS_STNset::AddNew(int32_t thegrp_id) {
   int16_t seq_no = 0;
   try {
-    CheckMerge("AddNew", "AddNew not allowed for merge");
+    CheckMergeAddNew("AddNew");
     seq_no = GetNewSeqNo(thegrp_id, "e_as_stn");
     if (!rs_) Init(Value(thegrp_id), Value(seq_no));
     if (stn_type_.IsNull()) {
@@ -157,26 +157,9 @@ void cE_AS_STNset::BeforeWrite(Record& rec) {
   stn.long_sec(Value(lon.seconds));
 }
 
-void cE_AS_STNset::Save() {
-  try {
-    Recordset& rs = Rs();
-    const bool adding = rs.GetEditMode() == EditMode::Add;
-    WriteRecord();
-    if (adding) {
-      rs.Requery();
-      if (!rs.Eof()) rs.MoveLast();
-    } else {
-      rs.SetBookmark(rs.LastModified());
-    }
-  } catch (const Error& e) {
-    if (IsOdbcFailure(e) && IsEmptyEngineError(e)) return;  // the driver's empty report is no failure
-    RaiseAs(Source("Save"));
-  }
-}
-
 void cE_AS_STNset::Remove() {
   try {
-    CheckMerge("REMOVE", "REMOVE not allowed for merge");
+    CheckMergeRemove("REMOVE");
     const cE_AS_STN& stn = Current();
     DeleteStationChildren(basic::CLng(stn.grp_id()), basic::CInt(stn.seq_no()));
     Recordset& rs = Rs();

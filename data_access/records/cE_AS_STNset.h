@@ -1,6 +1,7 @@
 #pragma once
 // cE_AS_STNset: the associated earth stations of a group (table e_as_stn),
-// a record set of its own shape. Init selects a group's stations of the
+// record-set shape B with its own selection, moves, adding and removal; its
+// Save is shape B's and passes over an empty engine error. Init selects a group's stations of the
 // kind in stn_type (Null or "": the kinds "S" and "T"), ordered by seq_no (or
 // orderby), or one station by seq_no. Reposition passes over every failure
 // and searches seq_no (a key that is no number looks for 0). AddNew inserts
@@ -27,7 +28,7 @@
 
 namespace nimbrel {
 
-class cE_AS_STNset : public RecordSet<cE_AS_STN, SetFamily::Own> {
+class cE_AS_STNset : public RecordSet<cE_AS_STN, SetFamily::B> {
  public:
   cE_AS_STNset();
 
@@ -39,7 +40,6 @@ class cE_AS_STNset : public RecordSet<cE_AS_STN, SetFamily::Own> {
   }
   void RemoveALL();
   void Remove();
-  void Save();
   void AddNew(int32_t thegrp_id);
   int16_t GetNewSeq(int32_t thegrp_id);
   void RemoveJustTpnts();
@@ -47,11 +47,6 @@ class cE_AS_STNset : public RecordSet<cE_AS_STN, SetFamily::Own> {
   void SplitRow(int32_t newgrp_id, int16_t newseq_no);
   void Renumseq_no(int32_t grp_id);
 
-  int16_t NoMatch() const noexcept { return no_match_; }
-  int16_t Dirty() const noexcept { return dirty_; }
-  void Dirty(int16_t v) noexcept { dirty_ = v; }
-  const std::string& orderby() const noexcept { return orderby_; }
-  void orderby(std::string v) { orderby_ = std::move(v); }
   const Value& stn_type() const noexcept { return stn_type_; }
   void stn_type(Value v) { stn_type_ = std::move(v); }
 

@@ -69,7 +69,7 @@ void cFREQset::Init(const Value& grp_id, const Value& seq_no) {
 
 void cFREQset::AddNew(int32_t thegrp_id) {
   try {
-    CheckMerge("AddNew", "AddNew not allowed for merge");
+    CheckMergeAddNew("AddNew");
     const int16_t seq = GetNewSeqNo(thegrp_id, "freq");
     if (!rs_) Init(Value(thegrp_id), Value(seq));
     Cn().Execute("INSERT INTO freq (grp_id, seq_no) VALUES (?, ?)", {Value(thegrp_id), Value(seq)});
@@ -94,7 +94,7 @@ void cFREQset::RemoveALL() {
   rs.MoveFirst();
   while (!rs.Eof()) {
     try {
-      CheckMerge("REMOVE", "REMOVE not allowed for merge");
+      CheckMergeRemove("REMOVE");
       Cn().Execute("DELETE FROM freq WHERE seq_no = ? AND grp_id = ?", {rs.Field("seq_no"), rs.Field("grp_id")});
     } catch (...) {
       RaiseAs(Source("REMOVE"));

@@ -139,9 +139,8 @@ cGRPset::cGRPset() : RecordSet(kDef) {}
 
 // ---- reading ----------------------------------------------------------------
 
-void cGRPset::LoadGroup() {
-  LoadRecord();
-  cGRP& rec = static_cast<cGRP&>(*current_);
+void cGRPset::AfterLoad(Record& loaded) {
+  cGRP& rec = static_cast<cGRP&>(loaded);
   if (rec.sr_type().IsNull()) rec.LetAt(cGRP::sr_type_col, Value());
   const Value grp_id = rec.grp_id();
   auto cls = Cn().OpenRecordset("SELECT stn_cls, nat_srv FROM srv_cls WHERE grp_id = ? ORDER BY stn_cls",
@@ -191,7 +190,7 @@ void cGRPset::Init(const Value& beam_name, const Value& emi_rcp, const Value& nt
     Recordset& rs = Rs();
     if (rs.Eof()) return;
     ntc_id_ = basic::CLng(rs.Field("ntc_id"));
-    LoadGroup();
+    LoadRecord();
   } catch (const Error& e) {
     if (IsEngineFailure(e)) RaiseAs(Source("Init"));
     Notifier::Current()->Show("error in init for grp_id " + basic::CStr(grp_id.IsNullOrEmpty() ? Value("") : grp_id) +
@@ -225,7 +224,7 @@ void cGRPset::InitMerge(const Value& beam_name, const Value& emi_rcp, const Valu
     if (rs.Eof()) return;
     merge_groups_.clear();
     while (!rs.Eof()) {
-      LoadGroup();
+      LoadRecord();
       merge_groups_.push_back(current_);
       rs.MoveNext();
     }
@@ -242,12 +241,6 @@ void cGRPset::Reposition(std::string& Dir) {
     return;
   }
   RepositionAs(Dir, "Reposition");
-  try {
-    Recordset& rs = Rs();
-    if (!rs.Eof() && !rs.Bof()) LoadGroup();
-  } catch (...) {
-    RaiseAs(Source("Reposition"));
-  }
 }
 
 void cGRPset::RepositionMerge(std::string& dir) {
@@ -311,7 +304,7 @@ int32_t cGRPset::GetNewgrpId(Connection& thecn, int16_t theyear) {
 
 void cGRPset::AddNew(const std::string& thebeam_name, const std::string& theemi_rcp, int32_t ntc_id) {
   try {
-    CheckMerge("AddNew", "AddNew not allowed for merge");
+    CheckMergeAddNew("AddNew");
     ntc_id_ = ntc_id;
     int32_t id = GetNewgrpId(Cn(), GetYearFromId(ntc_id));
     const std::string& name = Cn().Name();
@@ -414,16 +407,13 @@ void cGRPset::SaveExOpGrp(const cGRP& rec) {
 }
 
 void cGRPset::UpdateFreq(const cGRP& rec) {
-  try {
+  PassingEmptyEngineErrors("cfreqset:UpdateFreq", [&] {
     const Value& d = rec.d_prot_eff();
     const Value d_prot_eff = (d.IsNullOrEmpty() || basic::CDbl(d) == 0) ? Value::Null() : d;
     Cn().Execute("UPDATE freq SET d_prot_eff = ?, bdwdth = ?, wic_no = ?, fdg_reg = ? WHERE grp_id = ?",
                  {d_prot_eff, NullIfEmpty(rec.bdwdth()), NullIfEmpty(rec.wic_no()), NullIfEmpty(rec.fdg_reg()),
                   rec.grp_id()});
-  } catch (const Error& e) {
-    if (IsEmptyEngineError(e)) return;
-    RaiseAs("cfreqset:UpdateFreq");
-  }
+  });
 }
 
 // ---- removing ---------------------------------------------------------------
@@ -485,7 +475,7 @@ void cGRPset::RemoveALL() {
       RemoveGroupRow();
       rs.MoveNext();
       if (rs.Eof()) break;
-      LoadGroup();
+      LoadRecord();
     }
     rs_.reset();
   } catch (...) {

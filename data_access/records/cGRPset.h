@@ -57,8 +57,11 @@ class cGRPset : public RecordSet<cGRP, SetFamily::Own> {
   const Value& ntc_template() const noexcept { return ntc_template_; }
   void ntc_template(Value v) { ntc_template_ = std::move(v); }
 
+ protected:
+  // Fills the station classes and the beam group of the loaded row.
+  void AfterLoad(Record& loaded) override;
+
  private:
-  void LoadGroup();
   void InitMerge(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id);
   void RepositionMerge(std::string& dir);
   void WriteGrpRow(cGRP& rec);

@@ -53,7 +53,7 @@ void cHISTORYset::AddNew_hist_del(int32_t thentc_id) {
 void cHISTORYset::AddNewOn(std::string_view table, std::string_view member, std::string_view init_member,
                            int32_t ntc_id) {
   try {
-    CheckMerge(member, "AddNew not allowed for merge");
+    CheckMergeAddNew(member);
     std::string oper = basic::UCase(GetNetUserName());
     if (oper.empty()) oper = "NONAME";
     const Value today = Today();

@@ -2,7 +2,6 @@
 
 #include "ClassFactory.h"
 #include "NoticeDeletion.h"
-#include "NoticeWideDelete.h"
 
 namespace nimbrel {
 namespace {
@@ -19,6 +18,7 @@ constexpr RecordSetDef kDef{
     .family = SetFamily::C,
     .reposition_column = "ngma_id",
     .reposition_key = RepositionKey::ValDouble,
+    .notice_wide_remove_all = {.delete_rows = &DeleteNoticeNgmas, .from_first_row = false},
 };
 
 const ClassRegistration kSetClass{"74C2D452-7117-475D-B6C7-9966A52A5C48", "cNGMAset", &CreateObject<cNGMAset>};
@@ -31,15 +31,5 @@ cNGMAset::cNGMAset() : RecordSet(kDef) {}
 void cNGMAset::Init(const Value& ntc_id, const Value& ngma_id) { InitKeys({ntc_id, ngma_id}); }
 
 void cNGMAset::AddNew(int32_t ntc_id) { AddNewKeys({Value(ntc_id)}); }
-
-void cNGMAset::RemoveALL() {
-  try {
-    CheckMerge(Def().members.merge_remove_all, kMergeRemoveText);
-    const Value ntc_id = NoticeOfSet(Rs(), /*from_first_row=*/false);
-    if (!ntc_id.IsNull()) DeleteNoticeNgmas(basic::CLng(ntc_id));
-  } catch (...) {
-    RaiseAs(Source(Def().members.remove_all));
-  }
-}
 
 }  // namespace nimbrel

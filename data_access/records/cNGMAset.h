@@ -24,7 +24,6 @@ class cNGMAset : public RecordSet<cNGMA, SetFamily::C> {
   void Init(const Value& ntc_id, const Value& ngma_id);
   // Sets ntc_id only; the caller sets ngma_id before Save.
   void AddNew(int32_t ntc_id);
-  void RemoveALL();
 };
 
 }  // namespace nimbrel

@@ -69,7 +69,7 @@ void cORBIT_LNKset::Init(const Value& ntc_id, const std::string& emi_rcp, const 
 void cORBIT_LNKset::AddNew(int32_t ntc_id, const std::string& emi_rcp, const std::string& beam_name, int16_t orb_id,
                            int16_t orb_sat_id) {
   try {
-    CheckMerge("AddNew", "AddNew not allowed for merge");
+    CheckMergeAddNew("AddNew");
     if (!IsOpen()) Init(Value(ntc_id), emi_rcp, beam_name, Value(orb_id), Value(orb_sat_id));
   } catch (...) {
     RaiseAs(Source("AddNew"));

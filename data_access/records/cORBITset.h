@@ -1,8 +1,9 @@
 #pragma once
 // cORBITset: the orbital planes of a non-geostationary notice (table orbit),
 // record-set shape C. Init selects a notice's planes ordered by orb_id (or
-// orderby), or one plane; Reposition searches orb_id. Removing a plane
-// deletes its phase and orbit_lnk rows first (CascadeRecordSet.h).
+// orderby), or one plane; Reposition searches orb_id. Remove does nothing at
+// the end of the selection; otherwise it deletes the plane's phase and
+// orbit_lnk rows first (a failure there stops it before the plane goes).
 // The load and the write pass over columns the table lacks; the load stops
 // quietly at any other failure, the write raises it.
 //
@@ -13,19 +14,19 @@
 
 #include <cstdint>
 
-#include "CascadeRecordSet.h"
+#include "RecordSet.h"
 #include "cORBIT.h"
 
 namespace nimbrel {
 
-class cORBITset : public CascadeRecordSet<cORBIT> {
+class cORBITset : public RecordSet<cORBIT, SetFamily::C> {
  public:
   cORBITset();
   void Init(const Value& ntc_id, const Value& orb_id);
   void AddNew(int32_t ntc_id);
 
  protected:
-  void DeleteDependants(Recordset& rs) override;
+  void RemoveDependants() override;
 };
 
 }  // namespace nimbrel

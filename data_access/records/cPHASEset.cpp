@@ -22,6 +22,7 @@ constexpr RecordSetDef kDef{
     .skip_missing_on_load = true,
     .skip_missing_on_write = true,
     .load_failure = LoadFailure::EndSilently,
+    .remove_skips_end = true,
 };
 
 const ClassRegistration kSetClass{"E412D9EC-C609-4F9F-8277-7CBE55CB754C", "cPHASEset", &CreateObject<cPHASEset>};
@@ -29,12 +30,12 @@ const ClassRegistration kRecordClass{"CB5C43AC-B777-403C-A956-F10D5DB1E6FC", "cP
 
 }  // namespace
 
-cPHASEset::cPHASEset() : CascadeRecordSet(kDef) {}
+cPHASEset::cPHASEset() : RecordSet(kDef) {}
 
 std::string cPHASEset::OrderByList() {
   // Within one plane the satellites alone order the rows.
   if (plane_only_ && orderby_.empty()) return "orb_sat_id";
-  return CascadeRecordSet::OrderByList();
+  return RecordSet::OrderByList();
 }
 
 void cPHASEset::Init(const Value& ntc_id, const Value& orb_id, const Value& orb_sat_id) {
@@ -44,7 +45,7 @@ void cPHASEset::Init(const Value& ntc_id, const Value& orb_id, const Value& orb_
 
 void cPHASEset::AddNew(int32_t ntc_id, int16_t orb_id) {
   try {
-    CheckMerge("AddNew", "AddNew not allowed for merge");
+    CheckMergeAddNew("AddNew");
     if (!IsOpen()) Init(Value(ntc_id), Value(orb_id), Value::Null());
   } catch (...) {
     RaiseAs(Source("AddNew"));
@@ -52,7 +53,8 @@ void cPHASEset::AddNew(int32_t ntc_id, int16_t orb_id) {
   AddNewKeys({Value(ntc_id), Value(orb_id)});
 }
 
-void cPHASEset::DeleteDependants(Recordset& rs) {
+void cPHASEset::RemoveDependants() {
+  const Recordset& rs = Rs();
   const Value satellite[] = {Value(basic::CLng(rs.Field("ntc_id"))), Value(basic::CInt(rs.Field("orb_id"))),
                              Value(basic::CInt(rs.Field("orb_sat_id")))};
   Cn().Execute("DELETE FROM orbit_lnk WHERE ntc_id = ? AND orb_id = ? AND orb_sat_id = ?", satellite);

@@ -2,10 +2,12 @@
 // cPHASEset: the satellites of the orbital planes of a notice (table phase),
 // record-set shape C. Init selects a notice's phases (ordered by orderby,
 // else plane and satellite), a plane's (ordered by orderby, else satellite),
-// or one satellite; Reposition searches orb_sat_id. Removing a phase deletes
-// its orbit_lnk rows first (CascadeRecordSet.h). The load and the write pass
-// over columns the table lacks; the load stops quietly at any other failure,
-// the write raises it (a row is never left unwritten without a word).
+// or one satellite; Reposition searches orb_sat_id. Remove does nothing at
+// the end of the selection; otherwise it deletes the phase's orbit_lnk rows
+// first (a failure there stops it before the phase goes). The load and the
+// write pass over columns the table lacks; the load stops quietly at any
+// other failure, the write raises it (a row is never left unwritten without
+// a word).
 //
 // Owns its selection and current record; opens on Tamblin().gCn.
 // Errors: as RecordSetBase.h with the sources "cphaseset:Init",
@@ -14,12 +16,12 @@
 
 #include <cstdint>
 
-#include "CascadeRecordSet.h"
+#include "RecordSet.h"
 #include "cPHASE.h"
 
 namespace nimbrel {
 
-class cPHASEset : public CascadeRecordSet<cPHASE> {
+class cPHASEset : public RecordSet<cPHASE, SetFamily::C> {
  public:
   cPHASEset();
   void Init(const Value& ntc_id, const Value& orb_id, const Value& orb_sat_id);
@@ -27,7 +29,7 @@ class cPHASEset : public CascadeRecordSet<cPHASE> {
   void AddNew(int32_t ntc_id, int16_t orb_id);
 
  protected:
-  void DeleteDependants(Recordset& rs) override;
+  void RemoveDependants() override;
   std::string OrderByList() override;
 
  private:

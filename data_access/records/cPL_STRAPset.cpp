@@ -1,8 +1,8 @@
 #include "cPL_STRAPset.h"
 
+#include "BasicRuntime.h"
 #include "ClassFactory.h"
 #include "NoticeDeletion.h"
-#include "NoticeWideDelete.h"
 
 namespace nimbrel {
 namespace {
@@ -22,6 +22,7 @@ constexpr RecordSetDef kDef{
     .skip_missing_on_load = true,
     .skip_missing_on_write = true,
     .load_failure = LoadFailure::SkipColumn,
+    .notice_wide_remove_all = {.delete_rows = &DeleteNoticePlStraps, .from_first_row = true},
 };
 
 const ClassRegistration kSetClass{"D45AA688-9B45-498D-95B1-54B827CA633C", "cPL_STRAPset",
@@ -47,15 +48,5 @@ void cPL_STRAPset::Init(const Value& ntc_id, const Value& grp_id_up, const Value
 }
 
 void cPL_STRAPset::AddNew(int32_t ntc_id) { AddNewKeys({Value(ntc_id)}); }
-
-void cPL_STRAPset::RemoveALL() {
-  try {
-    CheckMerge(Def().members.merge_remove_all, kMergeRemoveText);
-    const Value ntc_id = NoticeOfSet(Rs(), /*from_first_row=*/true);
-    if (!ntc_id.IsNull()) DeleteNoticePlStraps(basic::CLng(ntc_id));
-  } catch (...) {
-    RaiseAs(Source(Def().members.remove_all));
-  }
-}
 
 }  // namespace nimbrel

@@ -27,7 +27,6 @@ class cPL_STRAPset : public RecordSet<cPL_STRAP, SetFamily::C> {
   cPL_STRAPset();
   void Init(const Value& ntc_id, const Value& grp_id_up, const Value& grp_id_dn);
   void AddNew(int32_t ntc_id);
-  void RemoveALL();
 };
 
 }  // namespace nimbrel

@@ -2,7 +2,6 @@
 
 #include "ClassFactory.h"
 #include "NoticeDeletion.h"
-#include "NoticeWideDelete.h"
 
 namespace nimbrel {
 namespace {
@@ -19,6 +18,7 @@ constexpr RecordSetDef kDef{
     .family = SetFamily::C,
     .reposition_column = "strp_id",
     .reposition_key = RepositionKey::ValDouble,
+    .notice_wide_remove_all = {.delete_rows = &DeleteNoticeStraps, .from_first_row = true},
 };
 
 const ClassRegistration kSetClass{"FAA9977A-4378-4473-863A-79C2F6EDBB63", "cSTRAPset", &CreateObject<cSTRAPset>};
@@ -31,15 +31,5 @@ cSTRAPset::cSTRAPset() : RecordSet(kDef) {}
 void cSTRAPset::Init(const Value& ntc_id, const Value& strp_id) { InitKeys({ntc_id, strp_id}); }
 
 void cSTRAPset::AddNew(int32_t ntc_id) { AddNewKeys({Value(ntc_id)}); }
-
-void cSTRAPset::RemoveALL() {
-  try {
-    CheckMerge(Def().members.merge_remove_all, kMergeRemoveText);
-    const Value ntc_id = NoticeOfSet(Rs(), /*from_first_row=*/true);
-    if (!ntc_id.IsNull()) DeleteNoticeStraps(basic::CLng(ntc_id));
-  } catch (...) {
-    RaiseAs(Source(Def().members.remove_all));
-  }
-}
 
 }  // namespace nimbrel

@@ -22,7 +22,6 @@ class cSTRAPset : public RecordSet<cSTRAP, SetFamily::C> {
   cSTRAPset();
   void Init(const Value& ntc_id, const Value& strp_id);
   void AddNew(int32_t ntc_id);
-  void RemoveALL();
 };
 
 }  // namespace nimbrel

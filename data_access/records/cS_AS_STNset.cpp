@@ -1,6 +1,5 @@
 #include "cS_AS_STNset.h"
 
-#include "BasicRuntime.h"
 #include "ClassFactory.h"
 
 namespace nimbrel {
@@ -29,31 +28,15 @@ const ClassRegistration kRecordClass{"D0A3DF4B-C209-47DA-94E1-100CC7428F88", "cS
 
 cS_AS_STNset::cS_AS_STNset() : RecordSet(kDef) {}
 
-void cS_AS_STNset::TrimLoadedNames() {
-  auto rec = CurrentObject();
-  if (!rec) return;
-  if (rec->beam_name().IsString()) rec->beam_name(Value(basic::RTrim(rec->beam_name().RawString())));
-  if (rec->beam_old().IsString()) rec->beam_old(Value(basic::RTrim(rec->beam_old().RawString())));
-}
-
 void cS_AS_STNset::Init(const Value& grp_id, const Value& sat_name, const Value& beam_name) {
   if (sat_name.IsNull()) {
     InitKeys({grp_id, Value::Null(), Value::Null()});
   } else {
     InitKeys({grp_id, sat_name, beam_name.IsNull() ? Value(std::string()) : beam_name});
   }
-  TrimLoadedNames();
 }
 
-void cS_AS_STNset::Reposition(std::string& Dir) {
-  Shape::Reposition(Dir);
-  TrimLoadedNames();
-}
-
-void cS_AS_STNset::AddNew(int32_t thegrp_id) {
-  AddNewKeys({Value(thegrp_id)});
-  TrimLoadedNames();
-}
+void cS_AS_STNset::AddNew(int32_t thegrp_id) { AddNewKeys({Value(thegrp_id)}); }
 
 void cS_AS_STNset::SplitRow(int32_t newgrp_id) {
   try {

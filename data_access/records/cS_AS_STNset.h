@@ -21,22 +21,11 @@
 namespace nimbrel {
 
 class cS_AS_STNset : public RecordSet<cS_AS_STN, SetFamily::B> {
-  using Shape = RecordSet<cS_AS_STN, SetFamily::B>;
-
  public:
   cS_AS_STNset();
   void Init(const Value& grp_id, const Value& sat_name, const Value& beam_name);
-  void Reposition(std::string& Dir);
-  void Reposition(std::string_view Dir) {
-    std::string dir(Dir);
-    Reposition(dir);
-  }
   void AddNew(int32_t thegrp_id);
   void SplitRow(int32_t newgrp_id);
-
- private:
-  // Takes the trailing blanks off the loaded beam names.
-  void TrimLoadedNames();
 };
 
 }  // namespace nimbrel

@@ -63,7 +63,7 @@ void cS_BEAMset::Init(const Value& ntc_id, const Value& EmiRcp, const Value& bea
 
 void cS_BEAMset::AddNew(int32_t ntc_id) {
   try {
-    CheckMerge("AddNew", "AddNew not allowed for merge");
+    CheckMergeAddNew("AddNew");
     if (!IsOpen()) Init(Value(ntc_id), Value::Null(), Value::Null());
   } catch (...) {
     RaiseAs(Source("AddNew"));
