@@ -1,15 +1,21 @@
-// nimbrel: validates one notice given by the batch command line.
+// nimbrel: without batch keys the main window; with them, one validation
+// run without any window (no display needed, Qt never initialised).
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "BatchCommandLine.h"
 #include "BatchStart.h"
+#ifdef NIMBREL_WITH_WINDOW
+#include "WindowStart.h"
+#endif
 
 namespace {
 
 void PrintUsage() {
   std::puts(
-      "usage: nimbrel [--print-report] ntc_id=ID,dbtype=Access|Ingres,dsn=[NAME],dbname=FILE,\n"
+      "usage: nimbrel                     (the main window)\n"
+      "       nimbrel [--print-report] ntc_id=ID,dbtype=Access|Ingres,dsn=[NAME],dbname=FILE,\n"
       "               [halvexdbname=FILE,]kadrixfix=0|1,strapopt=Y|N,partmrg=0|1,skipapi=0|1,\n"
       "               [qxuser=Y|N,]frqovlopt=Y|N\n"
       "       nimbrel --version\n"
@@ -38,5 +44,11 @@ int main(int argc, char** argv) {
     }
     items.push_back(arg);
   }
+#ifdef NIMBREL_WITH_WINDOW
+  const auto kind = nimbrel::BatchCommandLine::Parse(items).Kind();
+  if (kind != nimbrel::BatchCommandLine::Start::Batch && !print_report) {
+    return nimbrel::WindowStart::Run(argc, argv, kind == nimbrel::BatchCommandLine::Start::Launcher);
+  }
+#endif
   return nimbrel::BatchStart::Run(items, print_report);
 }

@@ -1,0 +1,36 @@
+#pragma once
+// HelpDialog: the program's version and description, the documents of the
+// program's folder (read-me, release notes, one of seven validation-rules
+// documents) and the way to the web-update dialog.
+//
+// A document opens in the viewer of the setting [Nimbrel_V6] DocumentViewer
+// (an absolute path), started with the document's path as its one argument:
+// no shell, and only files of the program's folder. A missing document
+// gives "File not found"; the dialog closes after every document button.
+
+#include <QDialog>
+#include <string>
+
+
+namespace nimbrel {
+
+class HelpDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // program_dir ends with '/'.
+  HelpDialog(std::string program_dir, std::string version_lit, QWidget* parent = nullptr);
+
+  // The chosen rules document (the full path).
+  const std::string& RulesDoc() const noexcept { return rules_doc_; }
+
+ private:
+  void OpenDocument(const std::string& path);
+  void CheckUpdate();
+
+  std::string program_dir_;
+  std::string version_lit_;
+  std::string rules_doc_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,54 @@
+#include "ReportViewerLauncher.h"
+
+#include "IniFile.h"
+#include "Notifier.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr char kTitle[] = "Nimbrel_V6";
+
+bool IsServer(const std::string& db_type) { return db_type == "Ingres"; }
+
+}  // namespace
+
+std::string ReportViewerLauncher::Arguments(const Request& request) {
+  const std::string& db = IsServer(request.db_type) ? request.dsn_name : request.db_name;
+  return " DB=" + db + ",ID=" + request.ntc_id_text + ",QQ=12,GO=Yes";
+}
+
+bool ReportViewerLauncher::ViewReport(const IniFile& settings, const Request& request) {
+  const bool ready = IsServer(request.db_type) ? !request.ntc_id_text.empty()
+                                               : !request.db_name.empty() && !request.ntc_id_text.empty();
+  if (!ready) {
+    ShowMessage("Please run Validation first", kTitle);
+    return false;
+  }
+  if (viewer_.Running()) {
+    ShowMessage("TESSALY is already running;\rUse the Validation Report query from the QuickQueries Tab", kTitle);
+    return false;
+  }
+  const std::string exe = settings.GetString(kSection, "EXEFile", "");
+  if (exe.empty()) {
+    ShowMessage("TESSALY not installed.  Please install it and try again.", kTitle);
+    return false;
+  }
+  if (exe.front() != '/') {
+    ShowMessage("Tessaly is not started: EXEFile must be an absolute path (" + exe + ").", kTitle);
+    return false;
+  }
+  std::string ini = settings.GetString(kSection, "ININame", "");
+  if (!ini.empty()) {
+    if (ini.find('/') == std::string::npos) ini = IniFile::SettingsFolder() + "/" + ini;
+    IniFile(ini).WriteString("Queries", "ValidationMessages", request.err_level == "F" ? "Error" : "All");
+  }
+  const std::string work_dir = settings.GetString(kSection, "WorkDir", "");
+  viewer_ = DetachedProcess::Start(exe, {Arguments(request)}, work_dir);
+  if (viewer_.Error() != 0) {
+    ShowMessage("Unable to launch Tessaly; Error = " + std::to_string(viewer_.Error()), kTitle);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,216 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "Connection.h"
+#include "HelpDialog.h"
+#include "IniFile.h"
+#include "NoticeFinderDialog.h"
+#include "SqliteConnection.h"
+#include "WebUpdateDialog.h"
+#include "WindowTestFiles.h"
+
+namespace nimbrel {
+namespace {
+
+using test::Find;
+
+void Show(QWidget* dialog) {
+  dialog->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+}
+
+void Click(QWidget* dialog, const char* name) { test::ClickButton(Find<QAbstractButton>(dialog, name)); }
+
+class HelpDialogTest : public test::WindowTest {
+ protected:
+  std::string ProgramDir() const { return dir_.Path() + "/"; }
+  // The document the viewer was given (the first line of its record).
+  std::string Opened() {
+    const std::string record = test::WaitForFile(dir_.File("viewer.txt"));
+    return record.substr(0, record.find('\n'));
+  }
+};
+
+TEST_F(HelpDialogTest, RulesDocumentFollowsTheChoiceOfThisShowingOnly) {
+  for (const char* file : {"VR6Ap42e.pdf", "VR6Ap43e.pdf"}) test::WriteFile(dir_.File(file), "%PDF");
+  {
+    HelpDialog help(ProgramDir(), "6.2.1");
+    EXPECT_EQ(Find<QLabel>(&help, "LblVersion")->text().toStdString(), "Version 6.2.1");
+    Show(&help);
+    Click(&help, "optVREe");
+    Click(&help, "cmdValRuleS");
+    EXPECT_EQ(Opened(), dir_.File("VR6Ap43e.pdf"));
+    EXPECT_FALSE(help.isVisible()) << "a document button closes the dialog";
+  }
+  remove(dir_.File("viewer.txt").c_str());
+  HelpDialog again(ProgramDir(), "6.2.1");
+  Show(&again);
+  Click(&again, "cmdValRuleS");
+  EXPECT_EQ(Opened(), dir_.File("VR6Ap42e.pdf"));
+  EXPECT_TRUE(notifier_->Messages().empty());
+}
+
+TEST_F(HelpDialogTest, MissingDocumentIsToldAndClosesTheDialog) {
+  HelpDialog help(ProgramDir(), "6.2.1");
+  Show(&help);
+  Click(&help, "cmdReadMe");
+  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"File not found"});
+  EXPECT_FALSE(help.isVisible());
+  QTest::qWait(100);
+  EXPECT_NE(access(dir_.File("viewer.txt").c_str(), F_OK), 0) << "no viewer for a missing file";
+}
+
+TEST_F(HelpDialogTest, CheckForUpdateKeepsTheHelpOpen) {
+  HelpDialog help(ProgramDir(), "6.2.1");
+  Show(&help);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* update = qobject_cast<WebUpdateDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(update, nullptr);
+    seen = true;
+    Click(update, "CmdCancel");
+  });
+  Click(&help, "cmdCheckUpdate");
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(help.isVisible());
+}
+
+class WebUpdateDialogTest : public test::WindowTest {};
+
+TEST_F(WebUpdateDialogTest, StoredLetterSelectsTheFrequency) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Check4Update=w\n", "W"}, {"Check4Update=A\n", "A"}, {"Check4Update=X\n", ""}, {"", ""}};
+  for (const auto& [line, letter] : cases) {
+    WriteSettings(line);
+    WebUpdateDialog dialog(600001, "6.2.1");
+    EXPECT_EQ(dialog.SelectedLetter(), letter) << line;
+  }
+}
+
+TEST_F(WebUpdateDialogTest, OkWritesTheLetterAndCancelWritesNothing) {
+  WriteSettings("Check4Update=X\n");
+  {
+    WebUpdateDialog dialog(600001, "6.2.1");
+    Show(&dialog);
+    Click(&dialog, "CmdOK");
+    EXPECT_EQ(IniFile::Settings().GetString("Nimbrel_V6", "Check4Update", "absent"), "absent");
+  }
+  {
+    WebUpdateDialog dialog(600001, "6.2.1");
+    Show(&dialog);
+    Click(&dialog, "OptDaily");
+    Click(&dialog, "CmdOK");
+    EXPECT_EQ(IniFile::Settings().GetString("Nimbrel_V6", "Check4Update", ""), "D");
+  }
+  const std::string before = test::ReadFile(dir_.File("QX_SOFT.ini"));
+  WebUpdateDialog dialog(600001, "6.2.1");
+  Show(&dialog);
+  Click(&dialog, "OptNever");
+  Click(&dialog, "CmdCancel");
+  EXPECT_EQ(test::ReadFile(dir_.File("QX_SOFT.ini")), before);
+}
+
+TEST_F(WebUpdateDialogTest, CheckNowOnlyTellsWhatTheVersionFileSays) {
+  const std::string file = dir_.File("update.inf");
+  WriteSettings("UpdateInfoFile=" + file + "\n");
+  struct Case {
+    std::string version_file;  // "-": none
+    std::string starts_with;
+  };
+  const Case cases[] = {
+      {"-", "Unable to run the Orvane Web Update utility!\r\rYour current version"},
+      {"[Nimbrel_V6]\nVersionSeqNo=600001\n", "You are using the newest version of Nimbrel (6.2.1)."},
+      {"[Nimbrel_V6]\nVersionSeqNo=600002\nVersionNoLit=6.2.2\nUpdateRequired=yes\n",
+       "NB!  There is a newer version of Nimbrel available!"},
+  };
+  for (const Case& c : cases) {
+    notifier_->Clear();
+    remove(file.c_str());
+    if (c.version_file != "-") test::WriteFile(file, c.version_file);
+    WebUpdateDialog dialog(600001, "6.2.1");
+    Show(&dialog);
+    Click(&dialog, "CmdNow");
+    ASSERT_EQ(notifier_->Messages().size(), 1u) << c.version_file;
+    EXPECT_EQ(notifier_->Messages()[0].text.rfind(c.starts_with, 0), 0u) << notifier_->Messages()[0].text;
+    EXPECT_TRUE(dialog.isVisible()) << "the check leaves the dialog open, and a required update ends nothing here";
+    EXPECT_FALSE(Find<QWidget>(&dialog, "GifProgress")->isVisible());
+  }
+}
+
+class NoticeFinderDialogTest : public test::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    cn_ = SqliteConnection::Open(dir_.File("demo_notices.db3"), false, false);
+  }
+  void Pick(NoticeFinderDialog& finder, const std::string& text) {
+    QComboBox* box = Find<QComboBox>(&finder, "cmboSatNames");
+    const int index = box->findText(QString::fromStdString(text));
+    ASSERT_GE(index, 0) << text;
+    box->setCurrentIndex(index);
+  }
+  std::vector<std::string> Items(NoticeFinderDialog& finder) {
+    QComboBox* box = Find<QComboBox>(&finder, "cmboSatNames");
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
+    return items;
+  }
+
+  std::shared_ptr<Connection> cn_;
+};
+
+TEST_F(NoticeFinderDialogTest, SatelliteWithOneNoticeReturnsItAtOnce) {
+  NoticeFinderDialog finder(cn_);
+  Show(&finder);
+  EXPECT_EQ(Items(finder), (std::vector<std::string>{"ALTAIR-NG", "HESPERIA-13E", "MERIDIAN-33W"}));
+  Pick(finder, "ALTAIR-NG");
+  Click(&finder, "OKButton");
+  EXPECT_EQ(finder.ReturnId(), "126500002");
+  EXPECT_EQ(finder.ReturnSatStn(), "ALTAIR-NG");
+  EXPECT_EQ(finder.result(), QDialog::Accepted);
+}
+
+TEST_F(NoticeFinderDialogTest, SecondStepReturnsThePickedNoticeAndItsStation) {
+  NoticeFinderDialog finder(cn_);
+  Show(&finder);
+  Pick(finder, "HESPERIA-13E");
+  Click(&finder, "OKButton");
+  EXPECT_EQ(finder.windowTitle().toStdString(), "List of Notices for the Satellite");
+  EXPECT_EQ(Find<QLabel>(&finder, "Title")->text().toStdString(), "Satellite Name: HESPERIA-13E");
+  EXPECT_TRUE(Find<QLabel>(&finder, "lblSatInfo")->isVisible());
+  ASSERT_EQ(Items(finder).size(), 2u);
+  Pick(finder, Items(finder)[1]);
+  Click(&finder, "OKButton");
+  EXPECT_EQ(finder.ReturnId(), "126500003");
+  EXPECT_EQ(finder.ReturnSatStn(), "KERLAN-1");
+}
+
+TEST_F(NoticeFinderDialogTest, CancelAfterTheFirstStepKeepsTheSatellite) {
+  NoticeFinderDialog finder(cn_);
+  Show(&finder);
+  Pick(finder, "HESPERIA-13E");
+  Click(&finder, "OKButton");
+  Click(&finder, "CancelButton");
+  EXPECT_EQ(finder.ReturnId(), "");
+  EXPECT_EQ(finder.ReturnSatStn(), "HESPERIA-13E");
+  EXPECT_EQ(finder.result(), QDialog::Rejected);
+}
+
+TEST_F(NoticeFinderDialogTest, EmptyDatabaseGivesNoId) {
+  cn_->Execute("DELETE FROM com_el");
+  NoticeFinderDialog finder(cn_);
+  Show(&finder);
+  EXPECT_EQ(Items(finder), std::vector<std::string>{"No satellite names"});
+  Click(&finder, "OKButton");
+  ASSERT_EQ(notifier_->Messages().size(), 1u);
+  EXPECT_EQ(notifier_->Messages()[0].text.rfind("No network info found for: No satellite names\n", 0), 0u);
+  Click(&finder, "OKButton");
+  EXPECT_EQ(finder.ReturnId(), "");
+}
+
+}  // namespace
+}  // namespace nimbrel

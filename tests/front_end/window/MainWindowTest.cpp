@@ -1,0 +1,199 @@
+#include "MainWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "BasicRuntime.h"
+#include "IniFile.h"
+#include "NoticeFinderDialog.h"
+#include "ValidationRun.h"
+#include "WindowTestFiles.h"
+
+namespace nimbrel {
+namespace {
+
+using test::Find;
+
+class MainWindowTest : public test::WindowTest {
+ protected:
+  std::unique_ptr<MainWindow> Open(const std::string& role) {
+    MainWindow::Config config;
+    config.found_role = role;
+    config.program_dir = dir_.Path() + "/";
+    config.oper_id = "TESTER";
+    config.pick_file = [this](const std::string&) { return picked_; };
+    auto window = std::make_unique<MainWindow>(config);
+    EXPECT_TRUE(window->Load());
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return window;
+  }
+  void Click(QWidget* window, const char* name) { test::ClickButton(Find<QAbstractButton>(window, name)); }
+  void TypeNoticeId(QWidget* window, const char* id) {
+    QComboBox* box = Find<QComboBox>(window, "cmbNtcId");
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), id);
+  }
+  std::string Text(QWidget* window, const char* label) { return Find<QLabel>(window, label)->text().toStdString(); }
+  bool Shown(QWidget* window, const char* name) { return Find<QWidget>(window, name)->isVisibleTo(window); }
+
+  std::string picked_;
+};
+
+// A user's road: open the demo database, pick a notice, set options, run,
+// read the status line and the counts, open the report.
+TEST_F(MainWindowTest, OpenPickRunAndShowTheReport) {
+  auto window = Open("N");
+  QWidget* w = window.get();
+  EXPECT_EQ(Text(w, "lblStatus"), "Click on the <Explorer> button to select and open a database");
+  EXPECT_EQ(Text(w, "lblOpName"), "TESTER");
+  EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+
+  picked_ = dir_.File("demo_notices.db3");
+  Click(w, "cmdOpenDB");
+  EXPECT_EQ(Text(w, "lblDBname"), basic::LCase(picked_));
+  EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->count(), 4);
+  EXPECT_EQ(Text(w, "lblStatus"), "Enter a Notice Id or select one from the drop-down list");
+
+  TypeNoticeId(w, "126500001");
+  EXPECT_EQ(Text(w, "lblSatName"), "HESPERIA-13E");
+  EXPECT_TRUE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+  Click(w, "ChkFreqOvlp");
+  Click(w, "optFatal");
+  EXPECT_EQ(window->Logic().Values().frq_ovl_opt, "Y");
+  EXPECT_EQ(window->Logic().Values().err_level, "F");
+  EXPECT_TRUE(window->Logic().Values().fix_things) << "an outside user always runs the fix tool";
+
+  Click(w, "cmdRun");
+  const std::string status = Text(w, "lblStatus");
+  EXPECT_TRUE(status == "Validation completed without errors." ||
+              status == "Validation completed. Click on the <Report> button to view results")
+      << status << "\n" << ::testing::PrintToString(notifier_->Texts());
+  EXPECT_NE(Text(w, "lblCounts").find("Notice 126500001: "), std::string::npos) << Text(w, "lblCounts");
+  EXPECT_NE(Text(w, "lblCounts").find(" fatal, "), std::string::npos);
+  EXPECT_FALSE(Find<QWidget>(w, "GifProg")->isVisible());
+  ASSERT_TRUE(Find<QPushButton>(w, "cmdViewR")->isEnabled());
+  EXPECT_TRUE(Shown(w, "IconPointerShow"));
+
+  QTest::qWait(50);
+  ASSERT_TRUE(window->grab().save(QString(NIMBREL_SCREENSHOT_DIR) + "/main_window.png"));
+
+  Click(w, "cmdViewR");
+  EXPECT_EQ(test::WaitForFile(dir_.File("viewer.txt")),
+            " DB=" + picked_ + ",ID=126500001,QQ=12,GO=Yes\n" + dir_.File("work") + "\n");
+  EXPECT_EQ(IniFile(dir_.File("tessaly.ini")).GetString("Queries", "ValidationMessages", ""), "Error");
+  EXPECT_FALSE(Shown(w, "IconPointerShow"));
+}
+
+TEST_F(MainWindowTest, UnknownNoticeIdStopsTheRunWithItsStatus) {
+  auto window = Open("N");
+  QWidget* w = window.get();
+  picked_ = dir_.File("demo_notices.db3");
+  Click(w, "cmdOpenDB");
+  TypeNoticeId(w, "12a");
+  EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+  EXPECT_EQ(Text(w, "lblStatus"), "Please enter or select a proper network ID before continuing!");
+  TypeNoticeId(w, "4711");
+  Click(w, "cmdRun");
+  EXPECT_EQ(Text(w, "lblStatus"), "Please enter or select a valid notice ID before continuing!");
+  EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(w, "cmdViewR")->isEnabled());
+}
+
+TEST_F(MainWindowTest, CancelledFileDialogOpensNothing) {
+  auto window = Open("N");
+  picked_ = "";
+  Click(window.get(), "cmdOpenDB");
+  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"You MUST select a valid Kadrix-formatted database to continue!"});
+  EXPECT_FALSE(window->Run().DbOpened());
+  EXPECT_FALSE(Find<QComboBox>(window.get(), "cmbNtcId")->isEnabled());
+}
+
+TEST_F(MainWindowTest, BureauUserChoosesTypeAndRole) {
+  auto window = Open("Y");
+  QWidget* w = window.get();
+  EXPECT_TRUE(Shown(w, "frameDBType"));
+  EXPECT_TRUE(Shown(w, "frameUser"));
+  EXPECT_EQ(Text(w, "lblQXUser"), "QX");
+  EXPECT_TRUE(Find<QRadioButton>(w, "OptIngres")->isChecked());
+  EXPECT_FALSE(Shown(w, "frameValOp"));
+
+  Click(w, "cmdOpenDB");
+  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"DSN was not selected"});
+  notifier_->Clear();
+  QTest::keyClicks(Find<QComboBox>(w, "CblDSN")->lineEdit(), "NOPE-ING");
+  Click(w, "cmdOpenDB");
+  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"ODBC entry for DSN:NOPE-ING missing. Please contact KVD."});
+
+  Click(w, "OptAccess");
+  EXPECT_FALSE(Find<QComboBox>(w, "CblDSN")->isEnabled());
+  picked_ = dir_.File("demo_notices.db3");
+  Click(w, "cmdOpenDB");
+  ASSERT_TRUE(window->Run().DbOpened());
+  TypeNoticeId(w, "126500001");
+  for (const char* frame : {"frameFixTh", "frameAPIChk", "framePMrg", "frameValOp"}) EXPECT_TRUE(Shown(w, frame)) << frame;
+  Click(w, "chkFTDisable");
+  EXPECT_FALSE(window->Logic().Values().fix_things);
+
+  TypeNoticeId(w, "126500004");  // a plan notice
+  EXPECT_EQ(Text(w, "lblSatName"), "MERIDIAN-33W");
+  for (const char* frame : {"frameFixTh", "frameAPIChk", "framePMrg", "frameValOp"}) EXPECT_FALSE(Shown(w, frame)) << frame;
+  EXPECT_EQ(window->Logic().Values().strap_opt, "Y");
+
+  Click(w, "OptNonQX");
+  EXPECT_EQ(window->Logic().Values().qx_user, "N");
+  EXPECT_EQ(window->Logic().Values().db_type, "Access");
+  Click(w, "OptQX");
+  EXPECT_EQ(window->Logic().Values().qx_user, "Y");
+}
+
+TEST_F(MainWindowTest, OutsideUserCannotTakeTheBureauRole) {
+  auto window = Open("N");
+  QWidget* w = window.get();
+  EXPECT_FALSE(Shown(w, "frameUser"));
+  EXPECT_FALSE(Shown(w, "frameDBType"));
+  EXPECT_EQ(Text(w, "lblQXUser"), "");
+  // Even a button that is forced on does not raise the role.
+  Find<QRadioButton>(w, "OptQX")->setChecked(true);
+  Find<QRadioButton>(w, "OptQX")->click();
+  EXPECT_EQ(window->Logic().Values().qx_user, "N");
+  EXPECT_EQ(Text(w, "lblQXUser"), "");
+}
+
+TEST_F(MainWindowTest, FinderFillsTheNoticeId) {
+  auto window = Open("N");
+  QWidget* w = window.get();
+  picked_ = dir_.File("demo_notices.db3");
+  Click(w, "cmdOpenDB");
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* finder = qobject_cast<NoticeFinderDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(finder, nullptr);
+    seen = true;
+    Find<QComboBox>(finder, "cmboSatNames")->setCurrentText("ALTAIR-NG");
+    QTest::mouseClick(Find<QPushButton>(finder, "OKButton"), Qt::LeftButton);
+  });
+  Click(w, "cmdGetSats");
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->currentText().toStdString(), " 126500002");
+  EXPECT_EQ(Text(w, "lblSatName"), "ALTAIR-NG");
+  EXPECT_TRUE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+}
+
+TEST_F(MainWindowTest, MissingReferenceDatabaseIsTold) {
+  test::WriteFile(dir_.File("QX_SOFT.ini"), "[GLOBAL]\nPellidordb=" + dir_.File("missing.db3") + "\n");
+  MainWindow::Config config;
+  MainWindow window(config);
+  EXPECT_FALSE(window.Load());
+  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{" Ref database doesn't exist"});
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,60 @@
+#include "WindowStart.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace nimbrel {
+namespace {
+
+// Puts an environment variable back as it was.
+class EnvScope {
+ public:
+  explicit EnvScope(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) value_ = v;
+  }
+  ~EnvScope() {
+    if (value_) {
+      setenv(name_, value_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  EnvScope(const EnvScope&) = delete;
+  EnvScope& operator=(const EnvScope&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> value_;
+};
+
+// Without a display a person could see, the program must not start a
+// window that waits for ever (a start without batch keys then says so).
+TEST(WindowStartTest, WindowNeedsADisplayAPersonCanSee) {
+  EnvScope platform("QT_QPA_PLATFORM");
+  EnvScope display("DISPLAY");
+  EnvScope wayland("WAYLAND_DISPLAY");
+  struct Case {
+    const char* platform;
+    const char* display;
+    const char* wayland;
+    bool expected;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, false}, {nullptr, ":0", nullptr, true},       {nullptr, "", nullptr, false},
+      {nullptr, nullptr, "wayland-0", true}, {"offscreen", ":0", nullptr, false}, {"minimal", ":0", nullptr, false},
+      {"xcb", ":0", nullptr, true},          {"vnc", nullptr, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    c.platform ? setenv("QT_QPA_PLATFORM", c.platform, 1) : unsetenv("QT_QPA_PLATFORM");
+    c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+    c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(WindowStart::HasDisplay(), c.expected)
+        << (c.platform ? c.platform : "-") << " " << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
+  }
+}
+
+}  // namespace
+}  // namespace nimbrel
