@@ -2,8 +2,9 @@
 
 #include "BasicRuntime.h"
 #include "ClassFactory.h"
-#include "EngineFailure.h"
 #include "IdAllocation.h"
+#include "NoticeMaintenance.h"
+#include "NoticeRemoval.h"
 #include "RegionalSettings.h"
 #include "TamblinState.h"
 
@@ -43,17 +44,6 @@ constexpr ColumnDef kSummaryColumns[] = {
 const ClassRegistration kSetClass{"2EE34BEA-321F-471A-8174-F504CF47BDE5", "cNOTICEset", &CreateObject<cNOTICEset>};
 const ClassRegistration kRecordClass{"28E9870A-6211-4192-8CB1-CEE1EB9AE2A3", "cNOTICE", nullptr};
 
-// Runs a step of the summary write, passing over an engine failure without
-// an engine error of its own.
-template <class F>
-void PassingEmptyErrors(F&& step) {
-  try {
-    step();
-  } catch (const Error& e) {
-    if (!IsEmptyEngineError(e)) throw;
-  }
-}
-
 }  // namespace
 
 cNOTICEset::cNOTICEset() : RecordSet(kDef) {}
@@ -82,7 +72,7 @@ void cNOTICEset::Reposition_RS49(std::string& Dir) { RepositionAs(Dir, "Repositi
 
 void cNOTICEset::AddNew(const Value& ntc_id) {
   try {
-    CheckMerge("AddNew", "AddNew not allowed for merge");
+    CheckMergeAddNew("AddNew");
     const int32_t id = ntc_id.IsNull() ? GetNewNtcId(Tamblin().gCn) : basic::CLng(ntc_id);
     Cn().Execute("INSERT INTO notice (ntc_id) VALUES (?)", {Value(id)});
     Init(Value(id));
@@ -108,20 +98,24 @@ void cNOTICEset::Save() {
 void cNOTICEset::UpdateComel() {
   try {
     const cNOTICE& rec = *CurrentObject();
+    // Each step of the summary write passes over an engine failure without
+    // an engine error of its own.
+    const std::string source = Source("UpdateComel");
     std::unique_ptr<Recordset> rs;
-    PassingEmptyErrors([&] {
+    PassingEmptyEngineErrors(source, [&] {
       rs = Cn().OpenRecordset("SELECT * FROM com_el WHERE ntc_id = ?", RecordsetType::Dynamic,
                               LockType::Optimistic, std::vector<Value>{rec.ntc_id()});
     });
     if (!rs) Raise(err::kObjectNotSet, Source("UpdateComel"));
-    PassingEmptyErrors([&] {
+    PassingEmptyEngineErrors(source, [&] {
       if (rs->Bof() && rs->Eof()) rs->AddNew();
       else rs->Edit();
     });
     for (const ColumnDef& c : kSummaryColumns) {
-      PassingEmptyErrors([&] { rs->SetField(c.name, WriteValueFor(rec.Get(c.name), c.kind, c.flags)); });
+      PassingEmptyEngineErrors(source,
+                               [&] { rs->SetField(c.name, WriteValueFor(rec.Get(c.name), c.kind, c.flags)); });
     }
-    PassingEmptyErrors([&] { rs->Update(); });
+    PassingEmptyEngineErrors(source, [&] { rs->Update(); });
     rs->Close();
   } catch (...) {
     RaiseAs(Source("UpdateComel"));
@@ -140,5 +134,46 @@ void cNOTICEset::UpdateRec() {
     RaiseAs(Source("UpdateRec"));
   }
 }
+
+// ---- deleting (NoticeRemoval.h) ----------------------------------------------
+
+void cNOTICEset::Remove() {
+  try {
+    const int32_t ntc_id = basic::CLng(Rs().Field("ntc_id"));
+    if (ntc_id != 0) RemoveWholeNotice(ntc_id);
+  } catch (...) {
+    RaiseAs(Source("Remove"));
+  }
+}
+
+void cNOTICEset::RemoveMygrpsKids(int32_t ntc_id) { RemoveNoticeGroupKids(ntc_id); }
+void cNOTICEset::RemoveMygrps(int32_t ntc_id) { RemoveNoticeGroups(ntc_id); }
+void cNOTICEset::RemoveNoticeLevelRows(int32_t thentc_id) { nimbrel::RemoveNoticeLevelRows(thentc_id); }
+void cNOTICEset::Remove30BRefSit(int32_t thentc_id) { RemoveNotice30BRefSit(thentc_id); }
+void cNOTICEset::RemovePlanNtwkPack(int32_t ntc_id) { RemoveNoticePlanNtwkPack(ntc_id); }
+void cNOTICEset::RemoveRS49_IDates(int32_t thentc_id) { RemoveNoticeRS49IDates(thentc_id); }
+void cNOTICEset::RemoveMyNtcLinks(int32_t thentc_id) { RemoveNoticeOwnLinks(thentc_id); }
+
+// ---- changing a whole notice (NoticeMaintenance.h) -----------------------------
+
+void cNOTICEset::Renumntc_id(int32_t oldntcid, int32_t newntcid) {
+  RenumberNoticeId(oldntcid, newntcid);
+  try {
+    Init(Value(newntcid));
+  } catch (...) {
+    RaiseAs(Source("RenumNtc"));
+  }
+}
+
+void cNOTICEset::ClearFlags(int32_t ntc_id) { ClearNoticeFlags(ntc_id); }
+void cNOTICEset::CRD_Update(int32_t crd_ntc_id) { CarryCrdOver(crd_ntc_id); }
+void cNOTICEset::InternalMod_Update(int32_t intmod_ntc_id) { CarryInternalModOver(intmod_ntc_id); }
+void cNOTICEset::SetDateUpdateNow(int32_t ntc_id) { StampNoticeUpdateDate(ntc_id); }
+void cNOTICEset::CreateGrpLinks(int32_t NID, const std::string& CurCat, int16_t& resFlag) {
+  CreateNoticeGroupLinks(NID, CurCat, resFlag);
+}
+void cNOTICEset::PaginateMyGroups(int32_t ntc_id) { PaginateNoticeGroups(ntc_id); }
+void cNOTICEset::UpdateMyGroupsFreqStuff(int32_t ntc_id) { UpdateNoticeGroupsFreqRange(ntc_id); }
+void cNOTICEset::UpdatemyBeamsFreqStuff(int32_t ntc_id) { UpdateNoticeBeamsFreqRange(ntc_id); }
 
 }  // namespace nimbrel

@@ -12,6 +12,11 @@
 //                         below 200000000, GetNewNtcId) and opens it
 //   Save()                writes the summary row first (added when missing),
 //                         then the notice row with d_upd set to today
+//   Remove(), RemoveALL() delete the notice of the current row with all its
+//                         rows (RemoveALL too removes that one notice only)
+// Deleting parts of a notice (NoticeRemoval.h) and changing a whole notice
+// in place (NoticeMaintenance.h) need no Init; only Renumntc_id leaves the
+// set on a notice (the renumbered one).
 // Loading passes over columns an older table lacks and stops quietly at any
 // other failure; writing passes over missing columns too.
 //
@@ -21,7 +26,9 @@
 // ":UpdateComel" and ":UpdateRec"; a key that is Null or no number raises
 // 94 or 13 unchanged; AddNew under the merge option base + 532; Save on a
 // read-only connection or selection base + 1054 "Database or Recordset not
-// updatable." before anything is written. A failure in the summary row
+// updatable." before anything is written. Remove and RemoveALL raise engine
+// failures under "cNOTICEset:Remove" and 3021 without a current row; the
+// other operations raise as their helper files say. A failure in the summary row
 // leaves the notice row unwritten; an engine failure there whose first
 // error is empty (number 0) is passed over.
 
@@ -43,6 +50,28 @@ class cNOTICEset : public RecordSet<cNOTICE, SetFamily::Own> {
   void Reposition_RS49(std::string& Dir);
   void AddNew(const Value& ntc_id);
   void Save();
+
+  // Deleting a notice or parts of it (NoticeRemoval.h).
+  void Remove();
+  void RemoveALL() { Remove(); }
+  void RemoveMygrpsKids(int32_t ntc_id);
+  void RemoveMygrps(int32_t ntc_id);
+  void RemoveNoticeLevelRows(int32_t thentc_id);
+  void Remove30BRefSit(int32_t thentc_id);
+  void RemovePlanNtwkPack(int32_t ntc_id);
+  void RemoveRS49_IDates(int32_t thentc_id);
+  void RemoveMyNtcLinks(int32_t thentc_id);
+
+  // Changing a whole notice in place (NoticeMaintenance.h).
+  void Renumntc_id(int32_t oldntcid, int32_t newntcid);
+  void ClearFlags(int32_t ntc_id);
+  void CRD_Update(int32_t crd_ntc_id);
+  void InternalMod_Update(int32_t intmod_ntc_id);
+  void SetDateUpdateNow(int32_t ntc_id);
+  void CreateGrpLinks(int32_t NID, const std::string& CurCat, int16_t& resFlag);
+  void PaginateMyGroups(int32_t ntc_id);
+  void UpdateMyGroupsFreqStuff(int32_t ntc_id);
+  void UpdatemyBeamsFreqStuff(int32_t ntc_id);
 
  private:
   void UpdateComel();

@@ -1,0 +1,43 @@
+#pragma once
+// Deleting a notice, or parts of it, by statements on the shared connection:
+// the work behind cNOTICEset's Remove, RemoveMygrpsKids, RemoveMygrps,
+// RemoveNoticeLevelRows, Remove30BRefSit, RemovePlanNtwkPack,
+// RemoveRS49_IDates and RemoveMyNtcLinks. A whole notice goes in three
+// steps, in this order: the rows below its groups (while its grp rows still
+// name them), its groups, then its notice-level rows and the links and
+// references of other notices to it. Every value is bound; table names are
+// fixed here.
+//
+// Besides the tables of the old layout, the group step deletes carrier_fr
+// and the notice step overlap and vrs_ntwk, which hang on the notice as well
+// and would otherwise stay behind under a deleted notice.
+//
+// No transaction is opened: a failure ends the operation at that table and
+// leaves the rows already deleted. Tables that older databases may lack are
+// passed over when their delete fails. Errors (nimbrel::Error): engine
+// failures (3146) under "cNOTICEset:RemovegrpKid" (group-level rows and
+// RemoveRS49_IDates), "cNOTICEset:RemoveMyKids" (notice-level rows),
+// "cNOTICEset:Removegrp" (grp); the links and references of other notices and
+// the notice's network-package lookup raise unchanged; 91 before a shared
+// connection is set.
+
+#include <cstdint>
+
+namespace nimbrel {
+
+void RemoveNoticeGroupKids(int32_t ntc_id);
+void RemoveNoticeGroups(int32_t ntc_id);
+void RemoveNoticeLevelRows(int32_t ntc_id);
+// The whole notice: the three steps above.
+void RemoveWholeNotice(int32_t ntc_id);
+// c2i and ap30b reference rows naming one of the notice's groups; never raises.
+void RemoveNotice30BRefSit(int32_t ntc_id) noexcept;
+// The results of the notice's network package, unless another notice of the
+// same plan still has that package; the results' own deletes never raise.
+void RemoveNoticePlanNtwkPack(int32_t ntc_id);
+// Finding references of type "I" of the groups the notice's group links name.
+void RemoveNoticeRS49IDates(int32_t ntc_id);
+// The notice's own ntc_lnk and grp_lnk rows (not the links of others to it).
+void RemoveNoticeOwnLinks(int32_t ntc_id);
+
+}  // namespace nimbrel

@@ -1,0 +1,151 @@
+// Deleting a notice and its parts through cNOTICEset on both backends: each
+// step takes exactly the rows it names, the whole notice leaves no orphan and
+// no reference to it, and tables an older database lacks are passed over
+// where they may be.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "OrphanWalk.h"
+#include "RecordSetTestFixture.h"
+#include "cNOTICEset.h"
+
+namespace nimbrel {
+namespace {
+
+// Notice 5 (groups 100, 101) is deleted; notice 6 (groups 200, 201) stays.
+// Notice 6 links to 5 and names it in its references.
+class NoticeDeletionTest : public NoticeDatabaseTest {
+ protected:
+  void SetUp() override {
+    NoticeDatabaseTest::SetUp();
+    if (IsSkipped()) return;
+    Exec("INSERT INTO mask_info (mask_id) VALUES (1)");
+    SeedWholeNotice(*cn_, {6, 200, 201, 6, 200, "PB"});
+    survivors_ = TableCounts(*cn_);
+    SeedWholeNotice(*cn_, {5, 100, 101, 6, 200, "PA"});
+    Exec("INSERT INTO ntc_lnk (ntc_id, lnk_ntc_id) VALUES (6, 5)");
+    Exec("INSERT INTO grp_lnk (grp_id, lnk_grp_id, ntc_id, lnk_ntc_id) VALUES (200, 100, 6, 5)");
+    Exec("INSERT INTO tr_aff_ntw (ntc_id, aff_ntc_id) VALUES (6, 5)");
+    Exec("INSERT INTO ap30b_tr_res (ntc_id, ntc_id_i, ntc_id_a) VALUES (6, 5, 6)");
+    Exec("INSERT INTO ap30b_tr_res (ntc_id, ntc_id_i, ntc_id_a) VALUES (6, 6, 5)");
+  }
+  int64_t GroupRows(const std::string& table) {
+    return Count("SELECT COUNT(*) FROM " + table + " WHERE grp_id IN (100, 101)");
+  }
+
+  std::map<std::string, int64_t> survivors_;
+};
+
+TEST_P(NoticeDeletionTest, RemoveTakesTheWholeNoticeAndEveryReferenceToIt) {
+  cNOTICEset notices;
+  notices.Init(Value(5));
+  notices.Remove();
+  EXPECT_EQ(TableCounts(*cn_), survivors_);
+  EXPECT_EQ(FindOrphans(*cn_), std::vector<std::string>{});
+}
+
+TEST_P(NoticeDeletionTest, EachStepTakesOnlyItsRowsAndTheStepsInOrderLeaveTheOtherNotice) {
+  cNOTICEset notices;
+  auto before = TableCounts(*cn_);
+  notices.RemoveMygrpsKids(5);
+  auto after = TableCounts(*cn_);
+  for (const auto& [table, rows] : before) {
+    SCOPED_TRACE(table);
+    const auto columns = cn_->TableColumns(table);
+    const bool group_level = table != "grp" && table != "vr_rep_det" && table != "beam_tr" &&
+                             std::find(columns.begin(), columns.end(), "grp_id") != columns.end();
+    if (group_level)
+      EXPECT_EQ(GroupRows(table), 0);
+    else if (table.rfind("c2i_", 0) != 0 && table.rfind("ap30b_ref", 0) != 0)
+      EXPECT_EQ(after[table], rows);
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_aggr WHERE grp_id_dn = 100"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ap30b_ref_se WHERE grp_id_i = 101"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ap30b_ref_se WHERE grp_id_i = 201"), 1);
+
+  before = after;
+  notices.RemoveMygrps(5);
+  after = TableCounts(*cn_);
+  EXPECT_EQ(after["grp"], before["grp"] - 2);
+  after["grp"] = before["grp"];
+  EXPECT_EQ(after, before);
+
+  notices.RemoveNoticeLevelRows(5);
+  EXPECT_EQ(TableCounts(*cn_), survivors_);
+  EXPECT_EQ(FindOrphans(*cn_), std::vector<std::string>{});
+}
+
+TEST_P(NoticeDeletionTest, TablesAnOlderDatabaseLacksArePassedOverOnlyWhereTheyMayBe) {
+  for (const char* table : {"ovrl_epm", "diag_grp", "ostrel_results", "ap30b_ref_agg"}) {
+    Exec(std::string("DROP TABLE ") + table);
+  }
+  cNOTICEset notices;
+  notices.Init(Value(5));
+  notices.Remove();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM notice WHERE ntc_id = 5"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM sat_sys_provn WHERE ntwk_pack = 'PA'"), 1)
+      << "the package's results stop at the first missing table";
+
+  SeedWholeNotice(*cn_, {7, 300, 301, 6, 200, "PC"});
+  Exec("DROP TABLE pwr_ctrl");
+  auto e = Caught([&] { notices.RemoveMygrpsKids(7); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->Source(), "cNOTICEset:RemovegrpKid");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM emiss WHERE grp_id = 300"), 0) << "tables before it were emptied";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM mod_char WHERE grp_id = 300"), 1) << "tables after it were not";
+}
+
+TEST_P(NoticeDeletionTest, NetworkPackageResultsGoOnlyWhenNoOtherNoticeOfThePlanHasThePackage) {
+  cNOTICEset notices;
+  Exec("INSERT INTO notice (ntc_id, plan_id, ntwk_pack) VALUES (8, 'P1', 'PA')");
+  notices.RemovePlanNtwkPack(5);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ostrel_results WHERE ntwk_pack = 'PA'"), 1);
+  Exec("UPDATE notice SET plan_id = NULL WHERE ntc_id = 5");
+  Exec("DELETE FROM notice WHERE ntc_id = 8");
+  notices.RemovePlanNtwkPack(5);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM sat_sys_provn WHERE ntwk_pack = 'PA'"), 1);
+  Exec("UPDATE notice SET plan_id = 'P1' WHERE ntc_id = 5");
+  notices.RemovePlanNtwkPack(5);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ostrel_results WHERE ntwk_pack = 'PA'") +
+                Count("SELECT COUNT(*) FROM sat_sys_provn WHERE ntwk_pack = 'PA'") +
+                Count("SELECT COUNT(*) FROM ostrel_a30b_results WHERE ntwk_pack = 'PA'"),
+            0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ostrel_results WHERE ntwk_pack = 'PB'"), 1);
+}
+
+TEST_P(NoticeDeletionTest, LinkDeletionsTakeOnlyTheNoticesOwnLinksAndTheLinkedGroupsDates) {
+  Exec("INSERT INTO fdg_ref (grp_id, seq_no, d_type) VALUES (200, 2, 'I')");
+  Exec("INSERT INTO fdg_ref (grp_id, seq_no, d_type) VALUES (200, 3, 'X')");
+  cNOTICEset notices;
+  notices.RemoveRS49_IDates(5);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM fdg_ref WHERE grp_id = 200 AND d_type = 'I'"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM fdg_ref WHERE grp_id = 200"), 2);
+
+  notices.RemoveMyNtcLinks(5);
+  EXPECT_EQ(
+      Count("SELECT COUNT(*) FROM ntc_lnk WHERE ntc_id = 5") + Count("SELECT COUNT(*) FROM grp_lnk WHERE ntc_id = 5"),
+      0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ntc_lnk WHERE lnk_ntc_id = 5"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM grp_lnk WHERE lnk_ntc_id = 5"), 1);
+}
+
+TEST_P(NoticeDeletionTest, RemoveAllRemovesOnlyTheCurrentNoticeAndNeedsOne) {
+  Exec("UPDATE notice SET spl_ntc_id = 77 WHERE ntc_id IN (5, 6)");
+  cNOTICEset notices;
+  notices.InitRS49(77);
+  const int64_t first = static_cast<int64_t>(notices.CurrentObject()->ntc_id().NumberAsDouble());
+  notices.RemoveALL();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM notice WHERE ntc_id = ?", {Value(static_cast<int32_t>(first))}), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM notice"), 1);
+
+  cNOTICEset empty;
+  empty.Init(Value(99));
+  EXPECT_EQ(ErrorNumber([&] { empty.Remove(); }), err::kNoCurrentRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, NoticeDeletionTest, AllBackends(), BackendParamName());
+
+}  // namespace
+}  // namespace nimbrel
