@@ -316,20 +316,9 @@ void GetValNoVrCxRel(const std::string& /*ChkType*/, const std::string& SpaEarth
 void ChkCxRelInTable(const std::string& TableName, int16_t RelCount, bool& Result, int32_t& ErrNbr,
                      std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   try {
-    const RuleStore& store = Rules();
     const EngineState& state = Engine();
-    const std::string_view table = TrimView(TableName);
     Result = true;
-    for (int r = 0; r < RelCount && Result; ++r) {
-      bool in_table = false;
-      for (int i : store.CurValSlotsOfValNo(state.CxRel[r].rel_val_no)) {
-        if (TrimView(store.VrDbStr.table.at(static_cast<size_t>(i))) == table) {
-          in_table = true;
-          break;
-        }
-      }
-      Result = in_table;
-    }
+    for (int r = 0; r < RelCount && Result; ++r) Result = ValNoIsInTable(state.CxRel[r].rel_val_no, TableName);
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
     Flag = "E";

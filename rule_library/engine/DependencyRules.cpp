@@ -7,6 +7,7 @@
 #include "Error.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
+#include "RuleLookup.h"
 #include "RuleStore.h"
 
 namespace nimbrel {
@@ -149,20 +150,9 @@ void GetDataForCurrDpndVal(const std::string& RulId, int16_t& Count, int32_t& Er
 void ChkDpndRelInTable(const std::string& TableName, int16_t Count, bool& Result, int32_t& ErrNbr,
                        std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   try {
-    const RuleStore& store = Rules();
     const EngineState& state = Engine();
-    const std::string_view table = TrimView(TableName);
     Result = true;
-    for (int r = 0; r < Count && Result; ++r) {
-      bool in_table = false;
-      for (int i : store.CurValSlotsOfValNo(state.DpndRuleRows[r].rel_val_no)) {
-        if (TrimView(store.VrDbStr.table.at(static_cast<size_t>(i))) == table) {
-          in_table = true;
-          break;
-        }
-      }
-      Result = in_table;
-    }
+    for (int r = 0; r < Count && Result; ++r) Result = ValNoIsInTable(state.DpndRuleRows[r].rel_val_no, TableName);
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
     Flag = "E";

@@ -71,4 +71,13 @@ void GetValueDefinedByValNo(const std::string& BeamName, const std::string& /*Em
   }
 }
 
+bool ValNoIsInTable(int16_t ValNo, std::string_view TableName) {
+  const RuleStore& store = Rules();
+  const std::string_view table = TrimView(TableName);
+  for (int i : store.CurValSlotsOfValNo(ValNo)) {
+    if (TrimView(store.VrDbStr.table.at(static_cast<size_t>(i))) == table) return true;
+  }
+  return false;
+}
+
 }  // namespace nimbrel

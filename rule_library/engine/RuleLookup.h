@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Value.h"
 
@@ -38,5 +39,9 @@ void GetFieldFormat(int16_t ValNo, std::string& Format, std::string& Flag);
 void GetValueDefinedByValNo(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId, int16_t ValNo,
                             Value& FieldValue, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                             std::string& Flag);
+
+// True when a field of ValNo is a field of TableName (both trimmed), as the
+// related fields of a cross-check or dependency rule must be.
+bool ValNoIsInTable(int16_t ValNo, std::string_view TableName);
 
 }  // namespace nimbrel
