@@ -22,18 +22,12 @@
 #include "SqliteConnection.h"
 #include "UserAccount.h"
 
-extern char** environ;
-
 namespace nimbrel {
 namespace {
 
 constexpr int32_t kDemoNotice = 126500001;
 
-struct ProgramRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
+using test::ProgramRun;
 
 std::string EnvOr(const char* name, const std::string& fallback) {
   const char* v = std::getenv(name);
@@ -80,44 +74,7 @@ class BatchProgramPostgresTest : public ::testing::Test {
            ",dbname=,kadrixfix=1,strapopt=N,partmrg=0,skipapi=" + skipapi + ",frqovlopt=N";
   }
 
-  ProgramRun Start(std::vector<std::string> args) {
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string_view v(*e);
-      if (!v.starts_with("NIMBREL_INI=") && !v.starts_with("ODBCINI=") && !v.starts_with("ODBCSYSINI=")) {
-        env_text.emplace_back(v);
-      }
-    }
-    env_text.push_back("NIMBREL_INI=" + dir_.File("QX_SOFT.ini"));
-    env_text.push_back("ODBCINI=" + dir_.File("odbc.ini"));
-    env_text.push_back("ODBCSYSINI=" + dir_.Path());
-    std::vector<char*> envp;
-    for (std::string& s : env_text) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    args.insert(args.begin(), NIMBREL_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& s : args) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    const std::string out = dir_.File("stdout.txt");
-    const std::string err = dir_.File("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    ProgramRun run;
-    const int rc = posix_spawn(&pid, NIMBREL_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = test::ReadFile(out);
-    run.err = test::ReadFile(err);
-    return run;
-  }
+  ProgramRun Start(std::vector<std::string> args) { return test::RunProgram(dir_, std::move(args)); }
 
   int32_t Count(const std::string& sql, int32_t ntc_id) {
     return basic::CLng(cn_->Scalar(sql, {Value(ntc_id)}));

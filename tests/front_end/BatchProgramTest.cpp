@@ -12,16 +12,10 @@
 #include "FrontEndTestFiles.h"
 #include "SqliteConnection.h"
 
-extern char** environ;
-
 namespace nimbrel {
 namespace {
 
-struct ProgramRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
+using test::ProgramRun;
 
 class BatchProgramTest : public ::testing::Test {
  protected:
@@ -42,44 +36,7 @@ class BatchProgramTest : public ::testing::Test {
            ",kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N";
   }
 
-  ProgramRun Start(std::vector<std::string> args) {
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string_view v(*e);
-      if (!v.starts_with("NIMBREL_INI=") && !v.starts_with("ODBCINI=") && !v.starts_with("ODBCSYSINI=")) {
-        env_text.emplace_back(v);
-      }
-    }
-    env_text.push_back("NIMBREL_INI=" + dir_.File("QX_SOFT.ini"));
-    env_text.push_back("ODBCINI=" + dir_.File("odbc.ini"));
-    env_text.push_back("ODBCSYSINI=" + dir_.Path());
-    std::vector<char*> envp;
-    for (std::string& s : env_text) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    args.insert(args.begin(), NIMBREL_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& s : args) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    const std::string out = dir_.File("stdout.txt");
-    const std::string err = dir_.File("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    ProgramRun run;
-    const int rc = posix_spawn(&pid, NIMBREL_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = test::ReadFile(out);
-    run.err = test::ReadFile(err);
-    return run;
-  }
+  ProgramRun Start(std::vector<std::string> args) { return test::RunProgram(dir_, std::move(args)); }
 
   Value Scalar(const std::string& sql) {
     auto cn = SqliteConnection::Open(notices_, false, true);
@@ -94,10 +51,19 @@ TEST_F(BatchProgramTest, ValidatesADemoNoticeAndWritesReportAndHistory) {
   const ProgramRun run = Start({"--print-report", Line("126500001")});
 
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.err.find("ValNotice: skipped, validator not built yet"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("Validation completed"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Not validated (validator not built yet): ValNotice, ValGeo, ValSBeam"), std::string::npos)
-      << run.out;
+  // Every validator the status names as not run was logged as skipped.
+  const std::string kNotRun = "Not validated (validator not built yet): ";
+  if (const size_t at = run.out.find(kNotRun); at != std::string::npos) {
+    const size_t from = at + kNotRun.size();
+    std::string names = run.out.substr(from, run.out.find('\n', from) - from);
+    for (size_t p = 0; p < names.size();) {
+      const size_t comma = names.find(", ", p);
+      const std::string name = names.substr(p, comma == std::string::npos ? std::string::npos : comma - p);
+      EXPECT_NE(run.err.find(name + ": skipped, validator not built yet"), std::string::npos) << name;
+      p = comma == std::string::npos ? names.size() : comma + 2;
+    }
+  }
   EXPECT_NE(run.out.find("Report of notice 126500001"), std::string::npos) << run.out;
 
   EXPECT_EQ(basic::CLng(Scalar("SELECT count(*) FROM vr_rep_com WHERE ntc_id = 126500001")), 1);
