@@ -1,0 +1,221 @@
+#include "cEMISSset.h"
+
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "ClassFactory.h"
+#include "IdAllocation.h"
+#include "Notifier.h"
+#include "Renumbering.h"
+#include "TamblinState.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr KeyDef kKeys[] = {{"grp_id", KeyBind::Long}, {"seq_no", KeyBind::Integer}};
+
+constexpr RecordSetDef kDef{
+    .class_name = "cEMISSset",
+    .source = "cemissset",
+    .table = "emiss",
+    .new_record = &NewRecord<cEMISS>,
+    .keys = kKeys,
+    .default_order = "seq_no",
+    .family = SetFamily::Own,
+    .reposition_column = "seq_no",
+    .reposition_key = RepositionKey::ValLong,
+    .members = {.merge_remove = "REMOVE"},
+};
+
+const ClassRegistration kSetClass{"FCD4F78B-7E06-4D21-AD17-B53DE881E21F", "cEMISSset", &CreateObject<cEMISSset>};
+const ClassRegistration kRecordClass{"9CE5CAF4-52E8-48DA-92DE-9BE8D2E5B9E8", "cEMISS", nullptr};
+
+// The tables below an emission, by the name of their statements.
+struct KidTable {
+  std::string_view name;
+  const char* delete_sql;
+  const char* move_sql;  // nullptr: the rows stay with the old emission
+};
+constexpr KidTable kKidTables[] = {
+    {"mod_char", "DELETE FROM mod_char WHERE grp_id = ? AND seq_emiss = ?",
+     "UPDATE mod_char SET grp_id = ?, seq_emiss = ? WHERE grp_id = ? AND seq_emiss = ?"},
+    {"diag_mod_char", "DELETE FROM diag_mod_char WHERE grp_id = ? AND seq_emiss = ?", nullptr},
+    {"pwr_ctrl", "DELETE FROM pwr_ctrl WHERE grp_id = ? AND seq_emiss = ?",
+     "UPDATE pwr_ctrl SET grp_id = ?, seq_emiss = ? WHERE grp_id = ? AND seq_emiss = ?"},
+};
+
+const KidTable& Kid(std::string_view table) {
+  for (const KidTable& k : kKidTables) {
+    if (k.name == basic::LCase(table)) return k;
+  }
+  Raise(err::kInvalidCall, "RemoveEmissionKids");
+}
+
+}  // namespace
+
+void RemoveEmissionKids(std::string_view table, const Value& grp_id, const Value& seq_emiss) {
+  const KidTable& kid = Kid(table);
+  try {
+    SharedConnection("RemoveEmissionKids").Execute(kid.delete_sql, {grp_id, seq_emiss});
+  } catch (const std::exception&) {
+    // Older databases have no diag_mod_char table: nothing to tell.
+    if (kid.name == "diag_mod_char") return;
+    ShowMessage("remove kids from " + std::string(kid.name) + " for grp_id " + basic::ToText(grp_id) + " seq_no " +
+                    basic::ToText(seq_emiss),
+                "cEMISSset", msgbox::kOkOnly, msgbox::kOk);
+  }
+}
+
+cEMISSset::cEMISSset() : RecordSet(kDef) {}
+
+void cEMISSset::Init(const Value& grp_id, const Value& seq_no) {
+  try {
+    std::string sql = "SELECT * FROM emiss WHERE grp_id = ?";
+    std::vector<Value> params{Value(basic::CLng(grp_id))};
+    if (seq_no.IsNull()) {
+      sql += " ORDER BY " + OrderByList();
+    } else {
+      sql += " AND seq_no = ?";
+      params.push_back(Value(basic::CInt(seq_no)));
+    }
+    OpenSelection(std::move(sql), std::move(params));
+  } catch (...) {
+    RaiseAs("cEmissset:Init");
+  }
+}
+
+void cEMISSset::AfterLoad(Record& rec) {
+  auto& e = static_cast<cEMISS&>(rec);
+  auto rs = Cn().OpenRecordset("SELECT * FROM pwr_ctrl WHERE grp_id = ? AND seq_emiss = ?", RecordsetType::Snapshot,
+                               LockType::ReadOnly, std::vector<Value>{e.grp_id(), e.seq_no()});
+  if (rs->Eof()) return;
+  e.pwr_ctrl(rs->Field("pwr_ctrl"));
+  e.seq_assgn(rs->Field("seq_assgn"));
+  e.seq_emiss(rs->Field("seq_emiss"));
+}
+
+void cEMISSset::Reposition(std::string& Dir) {
+  try {
+    RepositionAs(Dir, "Reposition");
+  } catch (const Error&) {  // the class passes over a failed move
+  }
+}
+
+void cEMISSset::AddNew(int32_t thegrp_id) {
+  try {
+    CheckMergeAddNew("AddNew");
+    const int16_t seq = GetNewSeqNo(thegrp_id, "emiss");
+    if (!rs_) Init(Value(thegrp_id), Value(seq));
+    AddNewKeys({Value(thegrp_id), Value(seq)});
+  } catch (...) {
+    RaiseAs(Source("AddNew"));
+  }
+}
+
+void cEMISSset::BeforeWrite(Record& rec) {
+  // The column takes no Null: a missing designation is stored as one blank.
+  const Value& d = static_cast<cEMISS&>(rec).design_emi();
+  Rs().SetField("design_emi", d.IsNullOrEmpty() || basic::ToText(d).empty() ? Value(" ") : d);
+}
+
+void cEMISSset::WritePwrCtrl() {
+  auto& e = static_cast<cEMISS&>(*current_);
+  if (e.pwr_ctrl().IsNullOrEmpty()) return;
+  auto rs = Cn().OpenRecordset("SELECT * FROM pwr_ctrl WHERE grp_id = ? AND seq_emiss = ?", RecordsetType::Dynamic,
+                               LockType::Optimistic, std::vector<Value>{e.grp_id(), e.seq_no()});
+  if (rs->Eof()) {
+    rs->AddNew();
+    rs->SetField("seq_emiss", e.seq_no());
+    rs->SetField("seq_assgn", e.seq_assgn().IsEmpty() ? Value::Null() : e.seq_assgn());
+    rs->SetField("pwr_ctrl", e.pwr_ctrl());
+    rs->SetField("grp_id", e.grp_id());
+    rs->Update();
+  } else if (!basic::Equal(rs->Field("pwr_ctrl"), e.pwr_ctrl())) {
+    // Only the value: the row keeps the assignment it names.
+    rs->Edit();
+    rs->SetField("pwr_ctrl", e.pwr_ctrl());
+    rs->Update();
+  }
+}
+
+void cEMISSset::Save() {
+  PassingEmptyEngineErrors(Source("Save"), [&] {
+    if (!current_) Raise(err::kObjectNotSet, Source("Save"));
+    WriteRecord();
+  });
+  PassingEmptyEngineErrors(Source("Save"), [&] { WritePwrCtrl(); });
+}
+
+void cEMISSset::RemoveDependants() {
+  const Value g = Rs().Field("grp_id");
+  const Value s = Rs().Field("seq_no");
+  for (const KidTable& kid : kKidTables) RemoveEmissionKids(kid.name, g, s);
+}
+
+void cEMISSset::Remove() { PassingEmptyEngineErrors(Source("REMOVE"), [&] { RemoveRow(); }); }
+
+void cEMISSset::RemoveALL() {
+  Recordset& rs = Rs();
+  if (rs.Bof() && rs.Eof()) return;
+  rs.MoveFirst();
+  while (!rs.Eof()) {
+    Remove();
+    rs.MoveNext();
+  }
+}
+
+void cEMISSset::SplitRow(int32_t newgrp_id, int16_t newseq_no) {
+  Value old_g;
+  Value old_s;
+  try {
+    if (!current_) Raise(err::kObjectNotSet, Source("SplitRow"));
+    old_g = CurrentObject()->grp_id();
+    old_s = CurrentObject()->seq_no();
+    Recordset& rs = Rs();
+    if (rs.GetEditMode() != EditMode::Add) rs.Edit();
+    rs.SetField("grp_id", Value(newgrp_id));
+    rs.SetField("seq_no", Value(newseq_no));
+    rs.Update();
+  } catch (...) {
+    RaiseAs(Source("SplitRow"));
+  }
+  try {
+    for (const KidTable& kid : kKidTables) {
+      if (kid.move_sql == nullptr) continue;
+      Cn().Execute(kid.move_sql, {Value(newgrp_id), Value(newseq_no), old_g, old_s});
+    }
+  } catch (...) {
+    RaiseAs(Source("SplitChild"));
+  }
+}
+
+void cEMISSset::Renumseq_no(int32_t grp_id) {
+  try {
+    CheckMergeRemove("Renumseq_no");
+    RenumGrpChildSeqNo("emiss", grp_id);
+  } catch (...) {
+    RaiseAs(Source("Renumseq_no"));
+  }
+}
+
+void cEMISSset::ChangeDesignEmi(const Value& ntc_id, const Value& beam_name, const Value& emi_rcp,
+                                const Value& olddesign_emi, const Value& newdesign_emi) {
+  if (olddesign_emi.IsNull() || newdesign_emi.IsNull()) {
+    throw Error(kInvalidDesignEmi, "cEMISSset:ChangeDesignEmi", "invalid design_emi sent as parameter");
+  }
+  std::string sql = "UPDATE emiss SET design_emi = ? WHERE design_emi = ?";
+  std::vector<Value> params{Value(basic::ToText(newdesign_emi)), Value(basic::ToText(olddesign_emi))};
+  if (!ntc_id.IsNull()) {
+    sql += " AND grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ?";
+    params.push_back(Value(basic::CLng(ntc_id)));
+    if (!beam_name.IsNull()) {
+      sql += " AND beam_name = ? AND emi_rcp = ?";
+      params.push_back(Value(basic::ToText(beam_name)));
+      params.push_back(Value(basic::ToText(emi_rcp)));
+    }
+    sql += ")";
+  }
+  Cn().Execute(sql, params);
+}
+
+}  // namespace nimbrel

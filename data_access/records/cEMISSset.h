@@ -1,0 +1,79 @@
+#pragma once
+// cEMISSset: the emissions of a group (table emiss), a class of its own
+// shape that also keeps each emission's power-control row (pwr_ctrl). The
+// load adds the pwr_ctrl row's values to the record; Save writes the
+// emission (an empty designation as one blank) and then, when the record
+// holds a power-control value, adds or changes the pwr_ctrl row. Remove
+// deletes the emission's mod_char, diag_mod_char and pwr_ctrl rows first;
+// SplitRow moves an emission with its pwr_ctrl and mod_char rows to another
+// group; Renumseq_no renumbers a group's emissions and their dependants;
+// ChangeDesignEmi replaces one designation by another in the whole database,
+// a notice or one beam of it.
+//
+// Owns its selection and current record; opens on Tamblin().gCn.
+// Errors: as RecordSetBase.h with the sources "cEmissset:Init",
+// "cemissset:AddNew", ":Save", ":REMOVE", ":SplitRow", ":SplitChild",
+// ":Renumseq_no"; merge refusals "cemissset:AddNew", ":REMOVE",
+// ":Renumseq_no". Save and Remove pass over an empty engine error and go on.
+// A dependent table that cannot be cleared is reported through the Notifier
+// (silently for diag_mod_char, which older databases lack) and Remove goes
+// on. Reposition passes over every failure. RemoveALL and ChangeDesignEmi
+// raise unchanged; ChangeDesignEmi raises kInvalidDesignEmi for a Null
+// designation before it changes anything.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "RecordSet.h"
+#include "cEMISS.h"
+
+namespace nimbrel {
+
+constexpr int32_t kInvalidDesignEmi = err::kObjectErrorBase + 514;
+
+class cEMISSset : public RecordSet<cEMISS, SetFamily::Own> {
+ public:
+  cEMISSset();
+
+  Recordset& emissions_RS() const { return Rs(); }
+  Recordset& RS() const { return Rs(); }
+  int16_t Dirty() const noexcept { return dirty_; }
+  void Dirty(int16_t v) noexcept { dirty_ = v; }
+  const std::string& orderby() const noexcept { return orderby_; }
+  void orderby(std::string v) { orderby_ = std::move(v); }
+  // The statement of the last Init (values bound, shown as "?").
+  const std::string& ssql() const noexcept { return Sql(); }
+
+  void Init(const Value& grp_id, const Value& seq_no);
+  void Reposition(std::string& Dir);
+  void Reposition(std::string_view Dir) {
+    std::string dir(Dir);
+    Reposition(dir);
+  }
+  void RemoveALL();
+  void Remove();
+  void Save();
+  void AddNew(int32_t thegrp_id);
+  void SplitRow(int32_t newgrp_id, int16_t newseq_no);
+  void Renumseq_no(int32_t grp_id);
+  // Null ntc_id: every emission of the database; a Null beam_name: the
+  // notice's groups; else the groups of that beam and emi_rcp.
+  void ChangeDesignEmi(const Value& ntc_id, const Value& beam_name, const Value& emi_rcp,
+                       const Value& olddesign_emi, const Value& newdesign_emi);
+
+ protected:
+  void AfterLoad(Record& rec) override;
+  void BeforeWrite(Record& rec) override;
+  void RemoveDependants() override;
+
+ private:
+  void WritePwrCtrl();
+};
+
+// Deletes the rows of a table below emission seq_emiss of group grp_id
+// (mod_char, diag_mod_char or pwr_ctrl). A failure is shown through the
+// Notifier, except for diag_mod_char, and never raised: the caller goes on.
+void RemoveEmissionKids(std::string_view table, const Value& grp_id, const Value& seq_emiss);
+
+}  // namespace nimbrel

@@ -1,0 +1,43 @@
+#pragma once
+// cGPUBset: the publication references of a group (table gpub), record-set
+// shape A. inittype (Null in a new set) narrows Init(grp_id, Null) to one
+// special-section type and stamps the rows AddNew adds; Init(grp_id, seq_no)
+// selects one row whatever its type. AddNew writes the new row (the group's
+// next seq_no) at once and makes it current. Renumseq_no numbers the group's
+// rows 1, 2, 3 ... in seq_no order, without requerying the set.
+// CopySSNstoGroups replaces the type "N" rows of the notice's other groups
+// (or of one beam's) by copies of the source group's, numbered after each
+// target's remaining rows, then renumbers each target.
+//
+// Owns its selection and current record; opens on Tamblin().gCn.
+// Errors: as RecordSetBase.h with the sources "cGPUBset:<member>"; merge
+// refusals "cGPUBset:AddNew", ":REMOVE", ":REMOVEALL", ":Renumseq_no",
+// ":CopySSNstoGroups" (before anything changes). CopySSNstoGroups has no
+// other handler: a failure reaches the caller as raised, the steps already
+// done left in place.
+
+#include <cstdint>
+#include <string>
+
+#include "RecordSet.h"
+#include "cGPUB.h"
+
+namespace nimbrel {
+
+class cGPUBset : public RecordSet<cGPUB, SetFamily::A> {
+ public:
+  cGPUBset();
+  void Init(const Value& grp_id, const Value& seq_no);
+  void Renumseq_no(int32_t grp_id);
+  void AddNew(int32_t thegrp_id);
+  const Value& inittype() const noexcept { return inittype_; }
+  void inittype(Value v) { inittype_ = std::move(v); }
+  // An empty beam_name: every other group of the notice; else the other
+  // groups of that beam (compared without surrounding blanks) and emi_rcp.
+  void CopySSNstoGroups(int32_t srcgrp_id, int32_t ntc_id, const std::string& beam_name, const std::string& emi_rcp);
+
+ private:
+  Value inittype_ = Value::Null();
+};
+
+}  // namespace nimbrel
