@@ -7,6 +7,7 @@
 #include "BasicRuntime.h"
 #include "ClassFactory.h"
 #include "EngineFailure.h"
+#include "GroupMaintenance.h"
 #include "IdsAndText.h"
 #include "Notifier.h"
 #include "TamblinState.h"
@@ -481,6 +482,36 @@ void cGRPset::RemoveALL() {
   } catch (...) {
     RaiseAs(Source("RemoveAll"));
   }
+}
+
+// ---- group maintenance --------------------------------------------------------
+
+void cGRPset::Renumgrp_id(int32_t oldgrp_id, int32_t newgrp_id) { RenumberGroup(oldgrp_id, newgrp_id); }
+
+void cGRPset::MoveGroup(int32_t grp_id, int32_t newntcid) { MoveGroupToNotice(grp_id, newntcid); }
+
+void cGRPset::InitRS49(const std::string& beam_name, const std::string& emi_rcp, int32_t ntc_id,
+                       const std::string& stn_name) {
+  try {
+    OpenSelection("SELECT * FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ? AND area_name = ? "
+                  "ORDER BY grp_id",
+                  {Value(ntc_id), Value(beam_name), Value(emi_rcp), Value(stn_name)});
+  } catch (...) {
+    RaiseAs(Source("InitRS49"));
+  }
+}
+
+void cGRPset::UpdateGroupFreqMinMax(int32_t grp_id) { UpdateGroupFreqRange(grp_id); }
+
+void cGRPset::UpdateGrpsBeamFreqMinMax(int32_t grp_id) { UpdateGroupsBeamFreqRange(grp_id); }
+
+void cGRPset::UpdateBeamFreqMinMax(int32_t ntc_id, const std::string& beam_name, const std::string& emi_rcp,
+                                   const Value& beam_table) {
+  UpdateBeamFreqRange(ntc_id, beam_name, emi_rcp, basic::CStr(beam_table));
+}
+
+std::string cGRPset::GetGroupSensor_type(int32_t grp_id, const std::string& /*stn_cls_list*/) {
+  return GroupSensorType(grp_id);
 }
 
 }  // namespace nimbrel

@@ -47,6 +47,19 @@ class cGRPset : public RecordSet<cGRP, SetFamily::Own> {
   void RemoveMygrpsKids(int32_t grp_id);
   void RemoveGrp30BRefSit(int32_t thegrp_id);
 
+  // Whole-group operations on the shared connection (GroupMaintenance.h).
+  void Renumgrp_id(int32_t oldgrp_id, int32_t newgrp_id);
+  void MoveGroup(int32_t grp_id, int32_t newntcid);
+  // Opens the selection of the groups of a notice's beam and direction
+  // whose area_name is stn_name, ordered by grp_id (orderby is not used).
+  void InitRS49(const std::string& beam_name, const std::string& emi_rcp, int32_t ntc_id, const std::string& stn_name);
+  void UpdateGroupFreqMinMax(int32_t grp_id);
+  void UpdateGrpsBeamFreqMinMax(int32_t grp_id);
+  void UpdateBeamFreqMinMax(int32_t ntc_id, const std::string& beam_name, const std::string& emi_rcp,
+                            const Value& beam_table);
+  // stn_cls_list plays no part.
+  std::string GetGroupSensor_type(int32_t grp_id, const std::string& stn_cls_list);
+
   int16_t NoMatch() const noexcept { return no_match_; }
   int16_t Dirty() const noexcept { return dirty_; }
   void Dirty(int16_t v) noexcept { dirty_ = v; }
