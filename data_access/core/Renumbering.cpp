@@ -1,5 +1,7 @@
 #include "Renumbering.h"
 
+#include <span>
+
 #include <exception>
 #include <string>
 #include <vector>
@@ -104,35 +106,68 @@ void RenumNtcSeqNo(std::string_view table, int32_t ntc_id) {
   RenumberRows(SharedConnection(source), table, "ntc_id", ntc_id, [](int16_t, int16_t) {});
 }
 
+namespace {
+
+// A group's row in another table that names a numbered row of the group by
+// its number. Besides the rows the classic carry moved (power control,
+// modulation, frequency and station-class rows), carriers, diagrams, mask
+// links and EPM links hang on the same numbers: left behind when a gap
+// closes, they would name another emission or station.
+struct NumberRef {
+  std::string_view table;
+  const char* column;
+};
+constexpr NumberRef kEmissionRefs[] = {{"pwr_ctrl", "seq_emiss"},   {"mod_char", "seq_emiss"},
+                                       {"carrier_fr", "seq_emiss"}, {"diag_mod_char", "seq_emiss"},
+                                       {"link_epm", "seq_emiss"}};
+constexpr NumberRef kAssignmentRefs[] = {{"freq", "seq_no"}, {"link_epm", "seq_assgn"}};
+constexpr NumberRef kStationRefs[] = {{"e_srvcls", "seq_e_as"},
+                                      {"diag_e_as_stn", "seq_e_as"},
+                                      {"mask_lnk2", "seq_e_as"},
+                                      {"link_epm", "seq_e_as"}};
+
+std::span<const NumberRef> RefsOf(std::string_view parent) {
+  if (parent == "emiss") return kEmissionRefs;
+  if (parent == "assgn") return kAssignmentRefs;
+  if (parent == "e_as_stn") return kStationRefs;
+  return {};
+}
+
+// Moves the group's rows of ref from number old_seq to new_seq. Failures are
+// passed over: older databases lack some of these tables.
+void CarryNumber(const NumberRef& ref, int32_t grp_id, int16_t old_seq, int16_t new_seq) {
+  const char* source = "RenumChildSeqRef";
+  const std::string ident = NoticeTableIdent(ref.table, source);
+  try {
+    SharedConnection(source).Execute(
+        "UPDATE " + ident + " SET " + ref.column + " = ? WHERE grp_id = ? AND " + ref.column + " = ?",
+        {Value(new_seq), Value(grp_id), Value(old_seq)});
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
 void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id) {
   const char* source = "RenumGrpChildSeqNo";
   NoticeTableIdent(table, source);
   const std::string parent = LowerAscii(table);
   RenumberRows(SharedConnection(source), table, "grp_id", grp_id, [&](int16_t old_seq, int16_t n) {
-    if (parent == "emiss") {
-      RenumChildSeqRef("pwr_ctrl", grp_id, old_seq, n);
-      RenumChildSeqRef("mod_char", grp_id, old_seq, n);
-    } else if (parent == "assgn") {
-      RenumChildSeqRef("freq", grp_id, old_seq, n);
-    } else if (parent == "e_as_stn") {
-      RenumChildSeqRef("e_srvcls", grp_id, old_seq, n);
-    }
+    for (const NumberRef& ref : RefsOf(parent)) CarryNumber(ref, grp_id, old_seq, n);
   });
 }
 
 void RenumChildSeqRef(std::string_view table, int32_t grp_id, int16_t old_seq, int16_t new_seq) {
-  const char* source = "RenumChildSeqRef";
-  const std::string ident = NoticeTableIdent(table, source);
-  const char* column = nullptr;
-  if (Among(table, {"pwr_ctrl", "mod_char"})) column = "seq_emiss";
-  else if (Among(table, {"e_srvcls"})) column = "seq_e_as";
-  else if (Among(table, {"freq"})) column = "seq_no";
-  if (column == nullptr) return;  // no parent number to follow
-  try {
-    SharedConnection(source).Execute(
-        "UPDATE " + ident + " SET " + column + " = ? WHERE grp_id = ? AND " + column + " = ?",
-        {Value(new_seq), Value(grp_id), Value(old_seq)});
-  } catch (const std::exception&) {  // every failure is passed over
+  const std::string name = LowerAscii(table);
+  NoticeTableIdent(name, "RenumChildSeqRef");
+  // The classic one-table form: the column a table names its parent by.
+  for (std::string_view parent : {"emiss", "e_as_stn", "assgn"}) {
+    for (const NumberRef& ref : RefsOf(parent)) {
+      if (ref.table == name && ref.table != "link_epm") {
+        CarryNumber(ref, grp_id, old_seq, new_seq);
+        return;
+      }
+    }
   }
 }
 

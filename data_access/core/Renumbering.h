@@ -32,12 +32,15 @@ void RenumGrpIdInChildTables(int32_t old_grp_id, int32_t new_grp_id);
 void RenumGrpIdInTable(std::string_view table, int32_t old_grp_id, int32_t new_grp_id);
 
 // The group's rows of table get seq_no 1, 2, 3 ... in seq_no order; the rows
-// below each carry the change: emiss -> pwr_ctrl and mod_char (seq_emiss),
-// assgn -> freq (seq_no), e_as_stn -> e_srvcls (seq_e_as).
+// below each carry the change: emiss -> pwr_ctrl, mod_char, carrier_fr,
+// diag_mod_char, link_epm (seq_emiss); assgn -> freq (seq_no), link_epm
+// (seq_assgn); e_as_stn -> e_srvcls, diag_e_as_stn, mask_lnk2, link_epm
+// (seq_e_as).
 void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id);
 // The group's rows of a child table that point at parent number old_seq now
-// point at new_seq (pwr_ctrl, mod_char: seq_emiss; e_srvcls: seq_e_as;
-// freq: seq_no; other tables: nothing).
+// point at new_seq (pwr_ctrl, mod_char, carrier_fr, diag_mod_char:
+// seq_emiss; e_srvcls, diag_e_as_stn, mask_lnk2: seq_e_as; freq: seq_no;
+// other tables, link_epm among them since it names three parents: nothing).
 void RenumChildSeqRef(std::string_view table, int32_t grp_id, int16_t old_seq, int16_t new_seq);
 
 // Moves every notice-level row of notice old_ntc_id to new_ntc_id.

@@ -111,9 +111,20 @@ TEST_P(DataRoutinesTest, RenumberingAGroupsRowsCarriesIntoTheirChildRows) {
     std::vector<Link> tables;  // the parent first
   };
   const Case cases[] = {
-      {"emiss", {{"emiss", "seq_no", "attch_pep"}, {"pwr_ctrl", "seq_emiss", "seq_assgn"}, {"mod_char", "seq_emiss", "range_agc"}}},
-      {"assgn", {{"assgn", "seq_no", "chan_no"}, {"freq", "seq_no", "bdwdth"}}},
-      {"e_as_stn", {{"e_as_stn", "seq_no", "lat_deg"}, {"e_srvcls", "seq_e_as", "seq_no"}}},
+      {"emiss",
+       {{"emiss", "seq_no", "attch_pep"},
+        {"pwr_ctrl", "seq_emiss", "seq_assgn"},
+        {"mod_char", "seq_emiss", "range_agc"},
+        {"carrier_fr", "seq_emiss", "seq_no"},
+        {"diag_mod_char", "seq_emiss", "diag_no"},
+        {"link_epm", "seq_emiss", "epm"}}},
+      {"assgn", {{"assgn", "seq_no", "chan_no"}, {"freq", "seq_no", "bdwdth"}, {"link_epm", "seq_assgn", "epm"}}},
+      {"e_as_stn",
+       {{"e_as_stn", "seq_no", "lat_deg"},
+        {"e_srvcls", "seq_e_as", "seq_no"},
+        {"diag_e_as_stn", "seq_e_as", "diag_no"},
+        {"mask_lnk2", "seq_e_as", "seq_no"},
+        {"link_epm", "seq_e_as", "epm"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.parent);
