@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "cE_ANTset.h"
 #include "cFREQset.h"
+#include "cGRPset.h"
 #include "cNOTICEset.h"
 #include "cPROVNset.h"
 #include "cS_BEAMset.h"
@@ -30,6 +31,12 @@ void RebuildNoticeFreq(int32_t ntc_id, const Value& thetemplate) {
   cFREQset freq;
   freq.BuildFreqforNotice(ntc_id, thetemplate);
   UpdateNoticeFreqMinMax(ntc_id);
+}
+
+void UpdateGroupAndBeamFreqMinMax(int32_t grp_id) {
+  cGRPset groups;
+  groups.UpdateGroupFreqMinMax(grp_id);
+  groups.UpdateGrpsBeamFreqMinMax(grp_id);
 }
 
 void RenumberGroupProvns(int32_t grp_id) {

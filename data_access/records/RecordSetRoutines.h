@@ -17,6 +17,9 @@ void SetNoticeModR(int32_t ntc_id);
 void UpdateNoticeFreqMinMax(int32_t ntc_id);
 // The notice's freq rows rebuilt (cFREQset.BuildFreqforNotice), then the ranges.
 void RebuildNoticeFreq(int32_t ntc_id, const Value& thetemplate);
+// The group's freq_min/freq_max from its freq rows, then its beam's
+// (cGRPset.UpdateGroupFreqMinMax, UpdateGrpsBeamFreqMinMax).
+void UpdateGroupAndBeamFreqMinMax(int32_t grp_id);
 // The group's provisions renumbered (cPROVNset.ReNumberSeq).
 void RenumberGroupProvns(int32_t grp_id);
 // Every earth-station antenna, or space-station beam, of the notice with the
