@@ -2484,3 +2484,36 @@ INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id
     ('E', 'S', 'all', 'B', 611, '4.2', 1, 'W', 'Nominal longitude needed for this publication reference'),
     ('E', 'E', 'all', 'B', 1611, '4.1', 1, 'W', 'Publication references RES46/A and RES46/C are needed'),
     ('E', 'E', 'all', 'B', 1611, '4.2', 1, 'W', 'Nominal longitude needed for this publication reference');
+
+-- Texts of the notice validator's own checks (notice id, provision 9.17,
+-- action code, aeronautical earth-station flag), and the checks of
+-- action code and f_aes_char switched on.
+INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id, seq_no, sever_code, msg_txt) VALUES
+    ('E', 'S', 'all', 'B', 1, '3', 1, 'F', 'Notice id: serial number (last six digits) must be above 500000'),
+    ('E', 'S', 'all', 'B', 1, '3', 2, 'F', 'Notice id must have eight or nine digits'),
+    ('E', 'S', 'all', 'B', 1, '4', 1, 'F', 'Notice id: first digit does not suit the year of receipt (0 before 2000, 1 or 3 from 2000)'),
+    ('E', 'S', 'all', 'B', 1, '5', 1, 'F', 'Notice id: year digits differ from the year of receipt'),
+    ('E', 'S', 'all', 'B', 1, '6.1', 1, 'F', 'Notice id: serial number outside the range of its notification reason (check 6.1)'),
+    ('E', 'S', 'all', 'B', 1, '6.2', 1, 'F', 'Notice id: serial number outside the range of its notification reason (check 6.2)'),
+    ('E', 'S', 'all', 'B', 1, '6.3', 1, 'F', 'Notice id: serial number outside the range of its notification reason (check 6.3)'),
+    ('E', 'S', 'all', 'B', 1, '6.4', 1, 'F', 'Notice id: serial number outside the range of its notification reason (check 6.4)'),
+    ('E', 'S', 'all', 'B', 1, '6.5', 1, 'F', 'Notice id: serial number outside the range of its notification reason (check 6.5)'),
+    ('E', 'S', 'all', 'B', 5, '2', 2, 'W', 'Provision 9.17: check that the coordination requirement applies'),
+    ('E', 'S', 'all', 'B', 6, '4', 1, 'F', 'Action code M or S: the satellite name (and the nominal longitude of a geostationary satellite) or the station name is missing'),
+    ('E', 'S', 'all', 'B', 17, '3', 1, 'F', 'f_aes_char must be Y: the notice has groups of class EJ or TJ between 14000 and 14500 MHz'),
+    ('E', 'S', 'all', 'B', 17, '3', 2, 'F', 'f_aes_char is Y but the notice has no group of class EJ or TJ between 14000 and 14500 MHz'),
+    ('E', 'E', 'all', 'B', 1, '3', 1, 'F', 'Notice id: serial number (last six digits) must be above 500000'),
+    ('E', 'E', 'all', 'B', 1, '3', 2, 'F', 'Notice id must have eight or nine digits'),
+    ('E', 'E', 'all', 'B', 1, '4', 1, 'F', 'Notice id: first digit does not suit the year of receipt (0 before 2000, 1 or 3 from 2000)'),
+    ('E', 'E', 'all', 'B', 1, '5', 1, 'F', 'Notice id: year digits differ from the year of receipt'),
+    ('E', 'E', 'all', 'B', 1, '6.1', 1, 'F', 'Notice id: serial number outside the range of its notification reason (check 6.1)'),
+    ('E', 'E', 'all', 'B', 1, '6.2', 1, 'F', 'Notice id: serial number outside the range of its notification reason (check 6.2)'),
+    ('E', 'E', 'all', 'B', 1, '6.3', 1, 'F', 'Notice id: serial number outside the range of its notification reason (check 6.3)'),
+    ('E', 'E', 'all', 'B', 1, '6.4', 1, 'F', 'Notice id: serial number outside the range of its notification reason (check 6.4)'),
+    ('E', 'E', 'all', 'B', 1, '6.5', 1, 'F', 'Notice id: serial number outside the range of its notification reason (check 6.5)'),
+    ('E', 'E', 'all', 'B', 5, '2', 2, 'W', 'Provision 9.17: check that the coordination requirement applies'),
+    ('E', 'E', 'all', 'B', 6, '4', 1, 'F', 'Action code M or S: the satellite name (and the nominal longitude of a geostationary satellite) or the station name is missing'),
+    ('E', 'E', 'all', 'B', 17, '3', 1, 'F', 'f_aes_char must be Y: the notice has groups of class EJ or TJ between 14000 and 14500 MHz'),
+    ('E', 'E', 'all', 'B', 17, '3', 2, 'F', 'f_aes_char is Y but the notice has no group of class EJ or TJ between 14000 and 14500 MHz');
+
+UPDATE vr_basic SET xtend_chk = -1 WHERE val_no IN (6, 17);

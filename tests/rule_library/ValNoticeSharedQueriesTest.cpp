@@ -1,0 +1,107 @@
+// The shared notice queries on the demo non-geostationary notice, its
+// groups changed where a case needs it.
+#include "SharedNoticeQueries.h"
+
+#include <gtest/gtest.h>
+
+#include "ValidatorDemoFixture.h"
+
+namespace nimbrel {
+namespace {
+
+using validator_test::kNonGeoNotice;
+
+constexpr int32_t kDownGroup = 126500201;  // emission, EC, 11200-11450 MHz
+constexpr int32_t kUpGroup = 126500202;    // reception, EC, 14000-14250 MHz
+
+class ValNoticeSharedQueriesTest : public validator_test::ValidatorDemoFixture {
+ protected:
+  void SetUp() override {
+    ValidatorDemoFixture::SetUp();
+    if (IsSkipped()) return;
+    Init(kNonGeoNotice);
+  }
+  void Classes(std::vector<const char*> classes) {
+    notices_->Execute("DELETE FROM srv_cls WHERE grp_id = ?", {Value(kDownGroup)});
+    int16_t seq = 0;
+    for (const char* cls : classes) {
+      notices_->Execute("INSERT INTO srv_cls (grp_id, seq_no, stn_cls) VALUES (?, ?, ?)",
+                        {Value(kDownGroup), Value(++seq), Value(cls)});
+    }
+  }
+};
+
+TEST_P(ValNoticeSharedQueriesTest, StationClassesOfAGroup) {
+  struct Case {
+    std::vector<const char*> classes;
+    bool es, no_other;
+  };
+  const Case cases[] = {
+      {{}, false, true},
+      {{"ES"}, true, false},
+      {{"ED", "ET"}, false, true},
+      {{"ED", "EC"}, false, false},
+  };
+  for (const Case& c : cases) {
+    Classes(c.classes);
+    EXPECT_EQ(HasSrvClsES(kDownGroup), c.es) << c.classes.size();
+    EXPECT_EQ(HasOtherSrvCls(kDownGroup), c.no_other) << c.classes.size();
+  }
+}
+
+TEST_P(ValNoticeSharedQueriesTest, AnAssignmentWhollyInsideANarrowWindow) {
+  struct Case {
+    const char* name;
+    double freq;
+    const char* sym;
+    Value bdwdth;  // kHz
+    bool emission, reception;
+  };
+  const Case cases[] = {
+      {"11701 to 11709 MHz", 11705, "M", Value(int32_t{8000}), true, false},
+      {"the same in kHz", 11705000, "K", Value(int32_t{8000}), true, false},
+      {"the same in GHz", 11.705, "G", Value(int32_t{8000}), true, false},
+      {"11699 to 11709 MHz", 11704, "M", Value(int32_t{10000}), false, false},
+      {"from one window into the next", 12200, "M", Value(int32_t{10000}), false, false},
+      {"14501 to 14511 MHz", 14506, "M", Value(int32_t{10000}), false, true},
+      {"no bandwidth", 11705, "M", Value::Null(), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notices_->Execute("UPDATE assgn SET freq_assgn = ?, freq_sym = ? WHERE grp_id = ?",
+                      {Value(c.freq), Value(c.sym), Value(kDownGroup)});
+    notices_->Execute("UPDATE grp SET bdwdth = ? WHERE grp_id = ?", {c.bdwdth, Value(kDownGroup)});
+    EXPECT_EQ(GetAssgnBdwdth(kDownGroup, "E"), c.emission);
+    EXPECT_EQ(GetAssgnBdwdth(kDownGroup, "R"), c.reception);
+  }
+}
+
+TEST_P(ValNoticeSharedQueriesTest, NineElevenABandsOfTheNoticeABeamOrAGroup) {
+  // Class EB receives 620-790 MHz under 9.11A (reference demo), emission.
+  const auto result = [](int32_t ntc_id, const char* beam, const char* emi_rcp, int32_t grp_id) {
+    std::string r = "-", src, dscr, status = " ";
+    int32_t nbr = 0;
+    FixNgR46NtcType(ntc_id, beam, emi_rcp, grp_id, r, nbr, src, dscr, status);
+    EXPECT_EQ(status, " ") << dscr;
+    return r;
+  };
+  EXPECT_EQ(result(0, " ", " ", 0), "E");
+  EXPECT_EQ(result(kNonGeoNotice, " ", " ", 0), " ");
+
+  notices_->Execute("UPDATE srv_cls SET stn_cls = 'EB' WHERE grp_id = ?", {Value(kDownGroup)});
+  notices_->Execute("UPDATE freq SET freq_min = 700, freq_max = 720 WHERE grp_id = ?", {Value(kDownGroup)});
+  EXPECT_EQ(result(kNonGeoNotice, " ", " ", 0), "Y");
+  EXPECT_EQ(result(kNonGeoNotice, "ALT-KU-DL", "E", 0), "Y");
+  EXPECT_EQ(result(kNonGeoNotice, "ALT-KU-UL", "R", 0), " ");
+  EXPECT_EQ(result(kNonGeoNotice, " ", " ", kDownGroup), "Y");
+  EXPECT_EQ(result(kNonGeoNotice, "ALT-KU-DL", "E", kUpGroup), " ");  // the group wins over the beam
+
+  // Touching edges do not overlap.
+  notices_->Execute("UPDATE freq SET freq_min = 790, freq_max = 800 WHERE grp_id = ?", {Value(kDownGroup)});
+  EXPECT_EQ(result(kNonGeoNotice, " ", " ", kDownGroup), " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ValNoticeSharedQueriesTest, AllBackends(), BackendParamName());
+
+}  // namespace
+}  // namespace nimbrel

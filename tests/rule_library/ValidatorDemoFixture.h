@@ -1,0 +1,117 @@
+#pragma once
+// A validation run on the demo databases for the validator tests: rules and
+// reference on SQLite files, the notice database on the test's backend.
+// A test may change the demo data before Init, runs its validator, and
+// compares the findings of the notice (rows of vr_rep_det, one line each).
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "DdlScript.h"
+#include "EngineState.h"
+#include "Error.h"
+#include "NoticeContext.h"
+#include "ReferenceStore.h"
+#include "RuleStore.h"
+#include "SchemaScripts.h"
+#include "TamblinState.h"
+#include "TestDatabases.h"
+#include "cValInit.h"
+
+namespace nimbrel::validator_test {
+
+constexpr int32_t kGeoNotice = 126500001;
+constexpr int32_t kNonGeoNotice = 126500002;
+constexpr int32_t kEarthNotice = 126500003;
+constexpr int32_t kArt7Notice = 126500004;
+
+inline std::string ExampleScript(const char* name) {
+  std::ifstream in(std::string(NIMBREL_SOURCE_DIR) + "/examples/" + name);
+  if (!in) throw std::runtime_error(std::string("cannot read ") + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
+    Fresh();
+    rules_.reset();
+    reference_ = Demo(TestBackend::Sqlite, reference_dir_, ReferenceSchemaDdl(), "demo_reference.sql");
+    notices_ = Demo(GetParam(), notice_dir_, NoticeSchemaDdl(), "demo_notices.sql");
+  }
+  void TearDown() override { Fresh(); }
+
+  static void Fresh() {
+    ResetNoticeContext();
+    ResetRuleStore();
+    ResetReferenceStore();
+    ResetTamblinState();
+    ResetEngineState();
+  }
+
+  static std::shared_ptr<Connection> Demo(TestBackend backend, TempDir& dir, std::string_view schema,
+                                          const char* script) {
+    auto cn = OpenFreshDatabase(backend, dir);
+    RunDdl(*cn, schema);
+    cn->ExecuteScript(ExampleScript(script));
+    return cn;
+  }
+
+  // The rules database of the notice: the plan rules for the Article-7 demo.
+  std::shared_ptr<Connection>& RulesFor(int32_t ntc_id) {
+    if (!rules_) {
+      rules_ = Demo(TestBackend::Sqlite, rules_dir_, RulesSchemaDdl(),
+                    ntc_id == kArt7Notice ? "demo_plan_rules.sql" : "demo_rules.sql");
+    }
+    return rules_;
+  }
+
+  void Init(int32_t ntc_id, bool qx_adm = false, std::string mode = "B") {
+    init_.Init(notices_, RulesFor(ntc_id), reference_, qx_adm, mode, true, false, "E", ntc_id, "OPER1");
+  }
+
+  // val_no|rul_id|sever|text|beam|emi|grp|table|field|value|row, in key order.
+  std::vector<std::string> Findings(int32_t ntc_id) {
+    std::vector<std::string> out;
+    auto st = notices_->Prepare(
+        "SELECT val_no, rul_id, sever_code, msg_txt, beam_name, emi_rcp, grp_id, table_name, field_name, "
+        "value_val, seq_no_rec FROM vr_rep_det WHERE ntc_id = ? ORDER BY val_no, rul_id, seq_no");
+    st->Bind(std::vector<Value>{Value(ntc_id)});
+    while (st->Step()) {
+      std::string line;
+      for (int i = 0; i < 11; ++i) {
+        if (i) line += "|";
+        const Value v = st->Get(i);
+        line += v.IsNull() ? "~" : basic::ToText(v);
+      }
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  // The error a call raises; fails the test when it raises none.
+  template <class Call>
+  Error Raised(Call call) {
+    try {
+      call();
+    } catch (const Error& e) {
+      return e;
+    }
+    ADD_FAILURE() << "no error raised";
+    return Error(0, "", "");
+  }
+
+  TempDir rules_dir_, reference_dir_, notice_dir_;
+  std::shared_ptr<Connection> rules_, reference_, notices_;
+  cValInit init_;
+};
+
+}  // namespace nimbrel::validator_test
