@@ -192,6 +192,13 @@ void GoOn(const std::function<void()>& step);
 // Raises the block as an EntryError.
 [[noreturn]] void RaiseBlock(const ErrorBlock& error);
 
+// An entry's first step: a notice id that is not the run's notice records
+// administrative message 3 with the block and raises the context's error
+// base with source and description (the recorder's own error when the
+// message cannot be recorded).
+void RequireRunNotice(int32_t ntcId, const MessageBlock& block, ErrorBlock& error, const char* source,
+                      const char* description);
+
 // A column read as Null (or as "" from a text column) validated and stored
 // as the one-blank text, as the readers of the notice classes do.
 Value BlankIfNull(const Value& v);

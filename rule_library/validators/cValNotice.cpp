@@ -94,16 +94,7 @@ void cValNotice::ValNotice(int32_t ntcId) {
   ctx.ErrBase = kNoticeErrBase;
   cErrMsg recorder;
 
-  if (ntcId != ctx.CurNtcId) {
-    recorder.CreateAdmMsg(ntcId, block_.BeamName, block_.EmiRcp, block_.GrpId, block_.TableName, block_.FieldName,
-                          block_.FieldValue, 3, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
-    if (error_.ErrFlag != "E") {
-      error_.ErrNbr = ctx.ErrBase;
-      error_.ErrSrc = "Notice Class";
-      error_.ErrDscr = "Invalid NtcId - as parameter - in Notice class ";
-    }
-    RaiseBlock(error_);
-  }
+  RequireRunNotice(ntcId, block_, error_, "Notice Class", "Invalid NtcId - as parameter - in Notice class ");
 
   if (ctx.ValMode == "O") {
     std::string table = "notice";
