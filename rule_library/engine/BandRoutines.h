@@ -1,0 +1,47 @@
+#pragma once
+// Frequency-band routines of the validators: the C / Ku classification of a
+// pair of field values, the plan band that a geostationary notice's emission
+// assignments occupy, and the reference values that the gain, beamwidth and
+// antenna-diameter checks of an associated earth station compare with.
+
+#include <cstdint>
+#include <string>
+
+#include "Value.h"
+
+namespace nimbrel {
+
+// BandType := "C" when the current values of ValNoLow and ValNoHigh (whole
+// MHz; a value missing or beyond 16 bits counts 0) both lie in 4500-4800 or
+// both in 6725-7025, "Ku" when both lie in 10700-11450 or both in
+// 12750-13250, else "". The values are read with GetValueDefinedByValNo,
+// which gets CurErrNbr, ErrSrc, ErrDscr and Flag (it writes them when a value
+// is not found); this routine never reads Flag. A run-time error goes to
+// CurErrNbr, ErrSrc and ErrDscr and leaves BandType as it stood.
+void GetBandType(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId, int16_t ValNoLow,
+                 int16_t ValNoHigh, std::string& BandType, std::string& ErrSrc, std::string& ErrDscr,
+                 std::string& Flag);
+
+// The plan band of notice ntcId's emission assignments: from the lowest
+// assignment less half its group's bandwidth to the highest plus half its
+// group's bandwidth, "11.7-12.2", "12.2-12.5" or "12.2-12.7" for the first
+// band that holds both edges, "" when none does, when the notice has no
+// emission assignment or when both bandwidths are 0. A failure (no notice
+// connection, a statement the database rejects, a Null frequency or
+// bandwidth) goes to CurNtc()'s error triple and gives "".
+std::string ChkGeoBandBdwdth(int32_t ntcId);
+
+// The reference values and ranges of an associated earth-station antenna
+// for the plan notice's validation category (ValCat12, ValCat34, ValCat56,
+// tested in that order), the group's EmiRcp ("E" or "R"), the antenna's
+// PatternId and Gain, and the current group's band (CurGrpFreqMin and
+// CurGrpFreqMax, MHz). Only the outputs that the applying case defines are
+// written; the others keep what the caller put in them. Diameters in
+// metres, beamwidths in degrees, gains in dBi; 999.99 means no upper limit.
+// A PatternId that is not a number matches no listed pattern; a Gain that is
+// not a number leaves the two cases of patterns 88 and 297 unwritten.
+void GetEAsStnRefValues(const std::string& EmiRcp, const Value& PatternId, const Value& Gain, float& RefDiam,
+                        float& MinDiam, float& MaxDiam, float& RefBmwdth, float& MinBmwdth, float& MaxBmwdth,
+                        float& RefGain, float& MinGain, float& MaxGain);
+
+}  // namespace nimbrel

@@ -1,0 +1,48 @@
+#include "NumericRoutines.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "BasicRuntime.h"
+#include "EngineText.h"
+#include "Error.h"
+
+namespace nimbrel {
+
+Value Log10(const Value& X) {
+  const double x = engine::NumberOfValue(X);
+  if (!(x > 0)) Raise(err::kInvalidCall, "Log10");
+  return Value(std::log10(x));
+}
+
+double ArcSin(double X) {
+  if (!(std::fabs(X) <= 1)) Raise(err::kInvalidCall, "ArcSin");
+  // The beam checks compare the ends with whole degrees.
+  if (X == 1) return 90;
+  if (X == -1) return -90;
+  return std::asin(X) * 180 / std::numbers::pi;
+}
+
+int32_t FreqUnitFactor(const Value& Designation) {
+  if (Designation.IsNullOrEmpty()) return 0;
+  // Only the bandwidth part: the class symbols after it use K and G too.
+  const std::string part = basic::UCase(basic::Left(basic::Trim(basic::CStr(Designation)), 4));
+  double factor = 0;
+  size_t letter = std::string::npos;
+  for (const auto& [unit, unit_factor] : {std::pair{'K', 1.0}, std::pair{'M', 1e3}, std::pair{'G', 1e6}}) {
+    letter = part.find(unit);
+    if (letter != std::string::npos) {
+      factor = unit_factor;
+      break;
+    }
+  }
+  if (letter == std::string::npos) return 0;
+  const std::string whole = part.substr(0, letter);
+  const std::string fraction = part.substr(letter + 1);
+  double khz = basic::Val(whole) * factor;
+  if (!fraction.empty()) khz += basic::Val(fraction) / std::pow(10.0, static_cast<double>(fraction.size())) * factor;
+  return static_cast<int32_t>(std::llround(khz));
+}
+
+}  // namespace nimbrel

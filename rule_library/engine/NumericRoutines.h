@@ -1,0 +1,32 @@
+#pragma once
+// Numeric routines the validators share: the decimal logarithm of a field
+// value, the arcsine in degrees that the beam checks use, and the necessary
+// bandwidth that an emission designation writes.
+//
+// None of them catches anything: a value that is no number, or outside the
+// function's domain, raises to the caller (13 type mismatch, 94 Null,
+// 5 invalid call).
+
+#include <cstdint>
+
+#include "Value.h"
+
+namespace nimbrel {
+
+// log10 of X as a Double. X is read as the rules read numbers (a text may
+// use the regional decimal sign); X <= 0 raises 5.
+Value Log10(const Value& X);
+
+// asin(X) in degrees; exactly 90 and -90 at 1 and -1. |X| > 1 (or NaN) raises 5.
+double ArcSin(double X);
+
+// The necessary bandwidth of an emission designation, in kHz, rounded to a
+// whole number: the letter K, M or G of the four-character bandwidth part
+// ("2M50G7W") stands for the decimal point, in kHz, MHz or GHz ("200K" 200,
+// "2M50" 2500, "1G20" 1200000). The callers multiply by 1000 for Hz, so the
+// factor is that of the unit, not a scaled one. 0 when the bandwidth part has
+// none of those letters (also for "H", a bandwidth below 1 kHz) or when the
+// designation is Null or Empty.
+int32_t FreqUnitFactor(const Value& Designation);
+
+}  // namespace nimbrel
