@@ -4,10 +4,7 @@
 // and what stays after a run that fails. The rules and reference databases
 // stay files. Every check reads the server after the program has ended, so
 // only committed work is seen.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +12,7 @@
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
-#include "FrontEndTestFiles.h"
+#include "ProgramRunner.h"
 #include "OdbcIni.h"
 #include "Recordset.h"
 #include "SchemaScripts.h"

@@ -1,15 +1,12 @@
 // The program run as a process on copies of the demo databases, as another
 // program would start it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "BasicRuntime.h"
-#include "FrontEndTestFiles.h"
+#include "ProgramRunner.h"
 #include "SqliteConnection.h"
 
 namespace nimbrel {

@@ -1,0 +1,67 @@
+#pragma once
+// Runs the program as another program would, for the tests that start it as
+// a process (they get NIMBREL_PROGRAM, the built program's path).
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FrontEndTestFiles.h"
+
+extern char** environ;
+
+namespace nimbrel::test {
+
+// What a run of the program left: its exit status and its two streams.
+struct ProgramRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program as another program would, with this process's environment
+// but for its settings and ODBC files, which point into dir; waits for it.
+inline ProgramRun RunProgram(const TempDir& dir, std::vector<std::string> args) {
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view v(*e);
+    if (!v.starts_with("NIMBREL_INI=") && !v.starts_with("ODBCINI=") && !v.starts_with("ODBCSYSINI=")) {
+      env_text.emplace_back(v);
+    }
+  }
+  env_text.push_back("NIMBREL_INI=" + dir.File("QX_SOFT.ini"));
+  env_text.push_back("ODBCINI=" + dir.File("odbc.ini"));
+  env_text.push_back("ODBCSYSINI=" + dir.Path());
+  std::vector<char*> envp;
+  for (std::string& s : env_text) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  args.insert(args.begin(), NIMBREL_PROGRAM);
+  std::vector<char*> argv;
+  for (std::string& s : args) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  const std::string out = dir.File("stdout.txt");
+  const std::string err = dir.File("stderr.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  ProgramRun run;
+  const int rc = posix_spawn(&pid, NIMBREL_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFile(out);
+  run.err = ReadFile(err);
+  return run;
+}
+
+}  // namespace nimbrel::test
