@@ -162,6 +162,30 @@ void cGRPset::AfterLoad(Record& loaded) {
   rec.LetAt(cGRP::beamgrp_id_col, beamgrp.IsEmpty() ? Value::Null() : beamgrp);
 }
 
+// The statement of Init: one group by id, else the notice's groups, of one
+// beam when a name is given (of one direction when a code is given; in the
+// merge selection a missing code matches no group).
+void cGRPset::Selection(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id,
+                        bool merge, std::string& sql, std::vector<Value>& params) {
+  if (!grp_id.IsNull()) {
+    sql = "SELECT * FROM grp WHERE grp_id = ?";
+    params.push_back(Value(basic::CLng(grp_id)));
+    return;
+  }
+  ntc_id_ = basic::CLng(ntc_id);
+  sql = "SELECT * FROM grp WHERE ntc_id = ?";
+  params.push_back(Value(ntc_id_));
+  if (!beam_name.IsNull()) {
+    sql += " AND beam_name = ?";
+    params.push_back(Value(basic::CStr(beam_name)));
+    if (merge || !emi_rcp.IsNull()) {
+      sql += " AND emi_rcp = ?";
+      params.push_back(emi_rcp.IsNull() ? Value::Null() : Value(basic::CStr(emi_rcp)));
+    }
+  }
+  sql += " ORDER BY " + OrderByList();
+}
+
 void cGRPset::Init(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id) {
   if (Tamblin().gMergeOption) {
     InitMerge(beam_name, emi_rcp, ntc_id, grp_id);
@@ -170,23 +194,7 @@ void cGRPset::Init(const Value& beam_name, const Value& emi_rcp, const Value& nt
   try {
     std::string sql;
     std::vector<Value> params;
-    if (!grp_id.IsNull()) {
-      sql = "SELECT * FROM grp WHERE grp_id = ?";
-      params.push_back(Value(basic::CLng(grp_id)));
-    } else {
-      ntc_id_ = basic::CLng(ntc_id);
-      sql = "SELECT * FROM grp WHERE ntc_id = ?";
-      params.push_back(Value(ntc_id_));
-      if (!beam_name.IsNull()) {
-        sql += " AND beam_name = ?";
-        params.push_back(Value(basic::CStr(beam_name)));
-        if (!emi_rcp.IsNull()) {
-          sql += " AND emi_rcp = ?";
-          params.push_back(Value(basic::CStr(emi_rcp)));
-        }
-      }
-      sql += " ORDER BY " + OrderByList();
-    }
+    Selection(beam_name, emi_rcp, ntc_id, grp_id, /*merge=*/false, sql, params);
     OpenSelection(std::move(sql), std::move(params), /*load=*/false);
     Recordset& rs = Rs();
     if (rs.Eof()) return;
@@ -205,21 +213,7 @@ void cGRPset::InitMerge(const Value& beam_name, const Value& emi_rcp, const Valu
   try {
     std::string sql;
     std::vector<Value> params;
-    if (!grp_id.IsNull()) {
-      sql = "SELECT * FROM grp WHERE grp_id = ?";
-      params.push_back(Value(basic::CLng(grp_id)));
-    } else {
-      ntc_id_ = basic::CLng(ntc_id);
-      sql = "SELECT * FROM grp WHERE ntc_id = ?";
-      params.push_back(Value(ntc_id_));
-      if (!beam_name.IsNull()) {
-        // Without a code the merge selection holds no group.
-        sql += " AND beam_name = ? AND emi_rcp = ?";
-        params.push_back(Value(basic::CStr(beam_name)));
-        params.push_back(emi_rcp.IsNull() ? Value::Null() : Value(basic::CStr(emi_rcp)));
-      }
-      sql += " ORDER BY " + OrderByList();
-    }
+    Selection(beam_name, emi_rcp, ntc_id, grp_id, /*merge=*/true, sql, params);
     OpenSelection(std::move(sql), std::move(params), /*load=*/false, /*snapshot=*/true);
     Recordset& rs = Rs();
     if (rs.Eof()) return;

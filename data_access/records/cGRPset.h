@@ -75,6 +75,8 @@ class cGRPset : public RecordSet<cGRP, SetFamily::Own> {
   void AfterLoad(Record& loaded) override;
 
  private:
+  void Selection(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id, bool merge,
+                 std::string& sql, std::vector<Value>& params);
   void InitMerge(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id);
   void RepositionMerge(std::string& dir);
   void WriteGrpRow(cGRP& rec);
