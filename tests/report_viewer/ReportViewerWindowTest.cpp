@@ -97,6 +97,9 @@ TEST_P(ReportViewerWindowTest, ShowsEveryFindingOrTheFatalOnes) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle().toStdString(), "QX Tessaly");
     EXPECT_EQ(window.ShownRows(), rows);
+    if (level == ValidationReport::Level::All && GetParam() == TestBackend::Sqlite) {
+      EXPECT_TRUE(window.grab().save(QString(NIMBREL_SCREENSHOT_DIR) + "/report_viewer.png"));
+    }
     EXPECT_EQ(window.findChild<QLabel*>("lblShown")->text().toStdString(), shown);
     // The counts cover the whole report whichever findings are shown.
     EXPECT_EQ(window.HeaderText(),
