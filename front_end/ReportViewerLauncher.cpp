@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "Notifier.h"
+#include "ViewerSettings.h"
 
 namespace nimbrel {
 namespace {
@@ -37,10 +38,9 @@ bool ReportViewerLauncher::ViewReport(const IniFile& settings, const Request& re
     ShowMessage("Tessaly is not started: EXEFile must be an absolute path (" + exe + ").", kTitle);
     return false;
   }
-  std::string ini = settings.GetString(kSection, "ININame", "");
-  if (!ini.empty()) {
-    if (ini.find('/') == std::string::npos) ini = IniFile::SettingsFolder() + "/" + ini;
-    IniFile(ini).WriteString("Queries", "ValidationMessages", request.err_level == "F" ? "Error" : "All");
+  if (const std::string ini = ViewerSettings::Path(settings); !ini.empty()) {
+    IniFile(ini).WriteString(ViewerSettings::kQueries, ViewerSettings::kMessages,
+                             ViewerSettings::LevelText(request.err_level == "F"));
   }
   const std::string work_dir = settings.GetString(kSection, "WorkDir", "");
   viewer_ = DetachedProcess::Start(exe, {Arguments(request)}, work_dir);

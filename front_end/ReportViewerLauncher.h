@@ -16,6 +16,7 @@
 #include <string>
 
 #include "DetachedProcess.h"
+#include "ViewerSettings.h"
 
 namespace nimbrel {
 
@@ -23,7 +24,7 @@ class IniFile;
 
 class ReportViewerLauncher {
  public:
-  static constexpr char kSection[] = "Tessaly6.0";
+  static constexpr const char* kSection = ViewerSettings::kSection;
 
   struct Request {
     std::string db_type;       // "Ingres" (exactly) a server database; anything else a file

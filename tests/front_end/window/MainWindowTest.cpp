@@ -9,10 +9,13 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <cstdlib>
 
 #include "BasicRuntime.h"
 #include "IniFile.h"
 #include "NoticeFinderDialog.h"
+#include "SqliteConnection.h"
 #include "ValidationRun.h"
 #include "WindowTestFiles.h"
 
@@ -90,6 +93,52 @@ TEST_F(MainWindowTest, OpenPickRunAndShowTheReport) {
             " DB=" + picked_ + ",ID=126500001,QQ=12,GO=Yes\n" + dir_.File("work") + "\n");
   EXPECT_EQ(IniFile(dir_.File("tessaly.ini")).GetString("Queries", "ValidationMessages", ""), "Error");
   EXPECT_FALSE(Shown(w, "IconPointerShow"));
+}
+
+// Report with the demo settings starts the report viewer built beside the
+// program; its window comes up with the fatal findings of the run. The viewer
+// runs offscreen like this test and tells what its window shows through its
+// window log.
+TEST_F(MainWindowTest, ReportShowsTheViewerWindowWithTheDemoSettings) {
+  const IniFile demo(test::DemoFile("QX_SOFT.ini"));
+  std::string viewer;
+  for (const char* key : {"EXEFile", "ININame", "WorkDir"}) {
+    viewer += std::string(key) + "=" + demo.GetString("Tessaly6.0", key, "") + "\n";
+  }
+  test::WriteFile(dir_.File("QX_SOFT.ini"), test::DemoSettings(dir_, dir_.File("demo_rules.db3")) +
+                                                "[Nimbrel_V6]\nWorkDir=" + dir_.File("work") + "\n[Tessaly6.0]\n" +
+                                                viewer + "[KadrixFIXV6]\nEXEName=\n");
+  const std::string log = dir_.File("viewer-window.txt");
+  setenv("NIMBREL_VIEWER_WINDOW_LOG", log.c_str(), 1);
+
+  auto window = Open("N");
+  QWidget* w = window.get();
+  picked_ = dir_.File("demo_notices.db3");
+  Click(w, "cmdOpenDB");
+  TypeNoticeId(w, "126500001");
+  Click(w, "optFatal");
+  Click(w, "cmdRun");
+  ASSERT_TRUE(Find<QPushButton>(w, "cmdViewR")->isEnabled()) << Text(w, "lblStatus");
+  Click(w, "cmdViewR");
+  const std::string shown = test::WaitForFile(log);
+  unsetenv("NIMBREL_VIEWER_WINDOW_LOG");
+  for (const std::string& text : notifier_->Texts()) {
+    EXPECT_EQ(text.find("essaly"), std::string::npos) << "the viewer was started: " << text;
+  }
+
+  ASSERT_TRUE(shown.starts_with("pid\t")) << shown;
+  kill(std::stoi(shown.substr(4)), SIGTERM);
+  EXPECT_NE(shown.find("\ntitle\tQX Tessaly\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\nheader\tReport of notice 126500001\t"), std::string::npos) << shown;
+  EXPECT_EQ(IniFile(dir_.File("Tessaly.ini")).GetString("Queries", "ValidationMessages", ""), "Error");
+  // The fatal findings of the run, and only they.
+  auto cn = SqliteConnection::Open(picked_, false, true);
+  const int fatal = basic::CLng(cn->Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = 126500001 AND sever_code = 'F'"));
+  int rows = 0;
+  for (size_t at = shown.find("\nrow\t"); at != std::string::npos; at = shown.find("\nrow\t", at + 1), ++rows) {
+    EXPECT_EQ(shown.substr(at + 5, 2), "F\t") << shown;
+  }
+  EXPECT_EQ(rows, fatal) << shown;
 }
 
 TEST_F(MainWindowTest, UnknownNoticeIdStopsTheRunWithItsStatus) {

@@ -1,0 +1,100 @@
+#include "ValidationReport.h"
+
+#include <fmt/format.h>
+
+#include "BasicRuntime.h"
+#include "Connection.h"
+#include "Recordset.h"
+
+namespace nimbrel {
+namespace {
+
+std::string Text(const Value& v) { return basic::ToText(v); }
+
+bool IsSeverity(const std::string& code, char letter) {
+  return code.size() == 1 && (code[0] == letter || code[0] == letter - 'A' + 'a');
+}
+
+}  // namespace
+
+ValidationReport ValidationReport::Read(Connection& cn, int32_t ntc_id, Level level) {
+  ValidationReport report;
+  report.ntc_id_ = ntc_id;
+  const std::vector<Value> params = {Value(ntc_id)};
+
+  auto head = cn.OpenRecordset("SELECT oper_id, d_start, d_end FROM vr_rep_com WHERE ntc_id = ?",
+                               RecordsetType::Snapshot, LockType::ReadOnly, params);
+  const bool has_head = !head->Eof();
+  if (has_head) {
+    report.oper_id_ = Text(head->Field("oper_id"));
+    report.started_ = Text(head->Field("d_start"));
+    report.ended_ = Text(head->Field("d_end"));
+  }
+
+  auto rs = cn.OpenRecordset(
+      "SELECT sever_code, table_name, field_name, value_val, msg_txt, beam_name, grp_id FROM vr_rep_det "
+      "WHERE ntc_id = ? ORDER BY val_no, rul_id, seq_no",
+      RecordsetType::Snapshot, LockType::ReadOnly, params);
+  int rows = 0;
+  for (; !rs->Eof(); rs->MoveNext(), ++rows) {
+    ReportFinding f{.severity = Text(rs->Field("sever_code")),
+                    .table = Text(rs->Field("table_name")),
+                    .field = Text(rs->Field("field_name")),
+                    .value = Text(rs->Field("value_val")),
+                    .message = Text(rs->Field("msg_txt")),
+                    .beam = Text(rs->Field("beam_name")),
+                    .group = Text(rs->Field("grp_id"))};
+    const bool fatal = IsSeverity(f.severity, 'F');
+    if (fatal) {
+      ++report.fatal_;
+    } else if (IsSeverity(f.severity, 'W')) {
+      ++report.warning_;
+    } else {
+      ++report.other_;
+    }
+    if (level == Level::All || fatal) report.findings_.push_back(std::move(f));
+  }
+
+  if (has_head || rows > 0) {
+    report.found_ = Found::Report;
+  } else {
+    const Value n = cn.Scalar("SELECT count(*) FROM notice WHERE ntc_id = ?", params);
+    report.found_ = !n.IsNullOrEmpty() && basic::CDbl(n) > 0 ? Found::NoReport : Found::NoNotice;
+  }
+  return report;
+}
+
+std::string ValidationReport::Problem() const {
+  switch (found_) {
+    case Found::Report:
+      return "";
+    case Found::NoNotice:
+      return fmt::format("Notice {} is not in this database.", ntc_id_);
+    case Found::NoReport:
+      break;
+  }
+  return fmt::format("Notice {} has no validation report: validate it first.", ntc_id_);
+}
+
+std::string ValidationReport::HeaderText() const {
+  if (found_ != Found::Report) return Problem();
+  std::string text = fmt::format("Report of notice {}\n", ntc_id_);
+  text += fmt::format("Run started {}, ended {}{}\n", started_.empty() ? "(unknown)" : started_,
+                      ended_.empty() ? "(not ended)" : ended_, oper_id_.empty() ? "" : ", by " + oper_id_);
+  text += fmt::format("Findings: {} fatal, {} warning, {} other", fatal_, warning_, other_);
+  return text;
+}
+
+std::string ValidationReport::TitleLine() {
+  return fmt::format("{:<3} {:<12} {:<14} {:<16} {:<12} {:<9} {}", "sev", "table", "field", "value", "beam", "group",
+                     "message");
+}
+
+std::string ValidationReport::FindingLine(const ReportFinding& f) {
+  return fmt::format("{:<3} {:<12} {:<14} {:<16} {:<12} {:<9} {}", f.severity, f.table, f.field, f.value, f.beam,
+                     f.group, f.message);
+}
+
+std::string ValidationReport::CountLine(size_t rows) { return fmt::format("{} finding row(s)", rows); }
+
+}  // namespace nimbrel

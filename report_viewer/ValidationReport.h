@@ -1,0 +1,74 @@
+#pragma once
+// ValidationReport: one notice's validation report as the notice database
+// holds it (the header row of vr_rep_com, the findings of vr_rep_det), read
+// once and given as text. The batch printer and the report viewer both read
+// the report here and show these texts, so a finding reads the same in a
+// terminal and in the window.
+//
+// Read() only selects, with the notice id as a bound parameter; it never
+// writes. It borrows the connection. Errors of the database (a missing
+// table, a lost connection) are raised as nimbrel::Error and are the
+// caller's to show.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nimbrel {
+
+class Connection;
+
+struct ReportFinding {
+  std::string severity;  // "F" fatal, "W" warning, anything else as stored
+  std::string table;
+  std::string field;
+  std::string value;
+  std::string message;
+  std::string beam;
+  std::string group;     // the group id in decimal, "" for none
+};
+
+class ValidationReport {
+ public:
+  // Which findings a reader wants: every one, or the fatal ones only.
+  enum class Level { All, Error };
+  // What Read() found for the notice.
+  enum class Found { Report, NoNotice, NoReport };
+
+  // The notice's report in the report's key order (val_no, rul_id, seq_no).
+  // Counts always cover the whole report; `findings` only the level's.
+  static ValidationReport Read(Connection& cn, int32_t ntc_id, Level level = Level::All);
+
+  int32_t NtcId() const noexcept { return ntc_id_; }
+  Found State() const noexcept { return found_; }
+  const std::vector<ReportFinding>& Findings() const noexcept { return findings_; }
+  int Fatal() const noexcept { return fatal_; }
+  int Warning() const noexcept { return warning_; }
+  int Other() const noexcept { return other_; }
+
+  // "Report of notice N", the run's start and end, and the counts, one a
+  // line (no line end after the last); for a notice without a report, the
+  // sentence that says so.
+  std::string HeaderText() const;
+  // Why there is nothing to show ("" when there is a report).
+  std::string Problem() const;
+
+  // The column titles and one finding as the printer lays them out.
+  static std::string TitleLine();
+  static std::string FindingLine(const ReportFinding& finding);
+  // "N finding row(s)"
+  static std::string CountLine(size_t rows);
+
+ private:
+  int32_t ntc_id_ = 0;
+  Found found_ = Found::NoReport;
+  std::string oper_id_;
+  std::string started_;
+  std::string ended_;
+  std::vector<ReportFinding> findings_;
+  int fatal_ = 0;
+  int warning_ = 0;
+  int other_ = 0;
+};
+
+}  // namespace nimbrel

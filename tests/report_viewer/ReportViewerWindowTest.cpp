@@ -1,0 +1,229 @@
+// The viewer on a notice database holding a small report, on each backend:
+// the rows it shows for "All" and "Error", its filters and sorting, the
+// header, the messages for what it cannot show, and that it never writes.
+#include "ReportViewerWindow.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "BasicRuntime.h"
+#include "DdlScript.h"
+#include "SchemaScripts.h"
+#include "TestDatabases.h"
+
+extern char** environ;
+
+namespace nimbrel {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr int32_t kNotice = 126500001;
+constexpr int32_t kUnreported = 126500002;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The report of kNotice: (severity, table, field, value, message, beam, group)
+// in the report's key order.
+const Rows kAll = {
+    {"F", "notice", "adm", "XYZ", "Administration is not in the reference list", "", ""},
+    {"W", "s_beam", "beam_name", "HE13D", "Beam has no antenna diagram", "HE13D", ""},
+    {"F", "grp", "freq_min", "10.2", "Lower frequency outside the band", "HE13D", "17"},
+    {"F", "grp", "freq_max", "31", "Upper frequency outside the band", "HE13U", "9"},
+    {"I", "", "", "", "ERRORS F/W: 3/1", "", ""},
+};
+const Rows kFatal = {kAll[0], kAll[2], kAll[3]};
+
+class ReportViewerWindowTest : public ::testing::TestWithParam<TestBackend> {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
+    cn_ = OpenFreshDatabase(GetParam(), dir_);
+    RunDdl(*cn_, NoticeSchemaDdl());
+    cn_->ExecuteScript(ReadText(std::string(NIMBREL_SOURCE_DIR) + "/examples/demo_notices.sql"));
+    cn_->Execute(
+        "INSERT INTO vr_rep_com (ntc_id, oper_id, d_val, d_start, d_end) "
+        "VALUES (?, 'TESTER', '2026-12-14 00:00:00', '2026-12-14 10:00:01', '2026-12-14 10:00:05')",
+        {Value(kNotice)});
+    // Written out of order: the viewer shows the report's key order.
+    cn_->ExecuteScript(
+        "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, beam_name, emi_rcp, grp_id, "
+        "table_name, field_name, value_val) VALUES "
+        "(126500001, 9, 'S00', 1, 'I', 'ERRORS F/W: 3/1', NULL, NULL, NULL, NULL, NULL, NULL), "
+        "(126500001, 3, 'G12', 2, 'F', 'Upper frequency outside the band', 'HE13U', 'R', 9, 'grp', 'freq_max', '31'), "
+        "(126500001, 1, 'N01', 1, 'F', 'Administration is not in the reference list', NULL, NULL, NULL, 'notice', "
+        "'adm', 'XYZ'), "
+        "(126500001, 3, 'G12', 1, 'F', 'Lower frequency outside the band', 'HE13D', 'E', 17, 'grp', 'freq_min', "
+        "'10.2'), "
+        "(126500001, 2, 'B07', 1, 'W', 'Beam has no antenna diagram', 'HE13D', 'E', NULL, 's_beam', 'beam_name', "
+        "'HE13D')\n");
+  }
+
+  // The database as the Report button names it: the file, or the data source.
+  std::string Database() const { return GetParam() == TestBackend::Sqlite ? cn_->Name() : PostgresDsn(); }
+  std::vector<std::string> Line(int32_t ntc_id) const {
+    return {" DB=" + Database() + ",ID=" + std::to_string(ntc_id) + ",QQ=12,GO=Yes"};
+  }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+};
+
+TEST_P(ReportViewerWindowTest, ShowsEveryFindingOrTheFatalOnes) {
+  for (const auto& [level, rows, shown] :
+       {std::tuple{ValidationReport::Level::All, kAll, "5 of 5 findings shown"},
+        std::tuple{ValidationReport::Level::Error, kFatal, "3 of 3 fatal findings shown"}}) {
+    ReportViewerWindow window;
+    ASSERT_TRUE(window.Load(Line(kNotice), level)) << window.Problem();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.windowTitle().toStdString(), "QX Tessaly");
+    EXPECT_EQ(window.ShownRows(), rows);
+    if (level == ValidationReport::Level::All && GetParam() == TestBackend::Sqlite) {
+      EXPECT_TRUE(window.grab().save(QString(NIMBREL_SCREENSHOT_DIR) + "/report_viewer.png"));
+    }
+    EXPECT_EQ(window.findChild<QLabel*>("lblShown")->text().toStdString(), shown);
+    // The counts cover the whole report whichever findings are shown.
+    EXPECT_EQ(window.HeaderText(),
+              "Report of notice 126500001\nRun started 2026-12-14 10:00:01, ended 2026-12-14 10:00:05, by TESTER\n"
+              "Findings: 3 fatal, 1 warning, 1 other\nDatabase: " + Database());
+  }
+}
+
+TEST_P(ReportViewerWindowTest, FiltersBySeverityAndTableAndSorts) {
+  ReportViewerWindow window;
+  ASSERT_TRUE(window.Load(Line(kNotice), ValidationReport::Level::All)) << window.Problem();
+  auto* severity = window.findChild<QComboBox*>("cmbSeverity");
+  auto* table = window.findChild<QComboBox*>("cmbTable");
+  ASSERT_NE(severity, nullptr);
+  ASSERT_NE(table, nullptr);
+
+  table->setCurrentText("grp");
+  EXPECT_EQ(window.ShownRows(), (Rows{kAll[2], kAll[3]}));
+  // Groups sort as numbers: 9 before 17.
+  window.findChild<QTableView*>("tblFindings")->sortByColumn(6, Qt::AscendingOrder);
+  EXPECT_EQ(window.ShownRows(), (Rows{kAll[3], kAll[2]}));
+  window.findChild<QTableView*>("tblFindings")->sortByColumn(0, Qt::DescendingOrder);
+  table->setCurrentText("(all)");
+  severity->setCurrentText("W");
+  EXPECT_EQ(window.ShownRows(), (Rows{kAll[1]}));
+  table->setCurrentText("notice");
+  EXPECT_EQ(window.ShownRows(), Rows{});
+  EXPECT_EQ(window.findChild<QLabel*>("lblShown")->text().toStdString(), "0 of 5 findings shown");
+}
+
+TEST_P(ReportViewerWindowTest, SaysWhyItShowsNothing) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {Line(999999999), "Notice 999999999 is not in this database."},
+      {Line(kUnreported), "Notice 126500002 has no validation report: validate it first."},
+      {{" DB=" + dir_.File("missing.db3") + ",ID=1,QQ=12,GO=Yes"},
+       "The report of notice 1 cannot be read: The database '" + dir_.File("missing.db3") +
+           "' was not found: it is neither a file nor a data source."},
+      {{" DB=NoSuchSource-ING,ID=1,QQ=12,GO=Yes"},
+       "The report of notice 1 cannot be read: The database 'NoSuchSource-ING' was not found: it is neither a file "
+       "nor a data source."},
+      {{" DB=" + Database() + ",ID=x1"}, "The notice id 'x1' is not a notice id"},
+  };
+  for (const auto& [line, start] : cases) {
+    ReportViewerWindow window;
+    EXPECT_FALSE(window.Load(line, ValidationReport::Level::All));
+    EXPECT_TRUE(window.Problem().starts_with(start)) << window.Problem();
+    EXPECT_TRUE(window.HeaderText().starts_with(start)) << "the window shows it";
+    EXPECT_EQ(window.ShownRows(), Rows{});
+  }
+}
+
+TEST_P(ReportViewerWindowTest, NeverWritesTheDatabase) {
+  const std::string before = GetParam() == TestBackend::Sqlite ? ReadText(cn_->Name()) : "";
+  {
+    ReportViewerWindow window;
+    ASSERT_TRUE(window.Load(Line(kNotice), ValidationReport::Level::All));
+  }
+  if (GetParam() == TestBackend::Sqlite) {
+    EXPECT_EQ(ReadText(cn_->Name()), before);
+  }
+  EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ?", {Value(kNotice)})), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReportViewerWindowTest, AllBackends(), BackendParamName());
+
+// The program itself, as the Report button starts it: offscreen, its level
+// from its own settings file, what its window shows read from its window log.
+class ReportViewerProgramTest : public ReportViewerWindowTest {
+ protected:
+  // Starts the viewer with `args`, waits for its window log, ends it.
+  std::string Start(const std::vector<std::string>& args) {
+    const std::string log = dir_.File("window.txt");
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string_view v(*e);
+      if (!v.starts_with("NIMBREL_INI=") && !v.starts_with("NIMBREL_VIEWER_WINDOW_LOG=")) env_text.emplace_back(v);
+    }
+    env_text.push_back("NIMBREL_INI=" + dir_.File("QX_SOFT.ini"));
+    env_text.push_back("NIMBREL_VIEWER_WINDOW_LOG=" + log);
+    env_text.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (std::string& s : env_text) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argv_text = {NIMBREL_VIEWER_PROGRAM};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : argv_text) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, NIMBREL_VIEWER_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0) return "";
+    for (int i = 0; i < 200 && !std::filesystem::exists(log); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return ReadText(log);
+  }
+  void Settings(const std::string& messages) {
+    std::ofstream(dir_.File("QX_SOFT.ini")) << "[Tessaly6.0]\nININame=Tessaly.ini\n";
+    std::ofstream(dir_.File("Tessaly.ini")) << "[Queries]\nValidationMessages=" << messages << "\n";
+  }
+  static std::string RowLines(const Rows& rows) {
+    std::string text;
+    for (const auto& row : rows) {
+      text += "row";
+      for (const std::string& cell : row) text += "\t" + cell;
+      text += "\n";
+    }
+    return text;
+  }
+};
+
+TEST_P(ReportViewerProgramTest, ShowsTheLevelItsSettingsAsk) {
+  for (const auto& [messages, rows] : {std::pair{"All", kAll}, std::pair{"error", kFatal}, std::pair{"", kAll}}) {
+    Settings(messages);
+    const std::string log = Start(Line(kNotice));
+    EXPECT_NE(log.find("\ntitle\tQX Tessaly\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("header\tReport of notice 126500001\t"), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with(RowLines(rows))) << messages << "\n" << log;
+    std::filesystem::remove(dir_.File("window.txt"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReportViewerProgramTest, AllBackends(), BackendParamName());
+
+}  // namespace
+}  // namespace nimbrel
