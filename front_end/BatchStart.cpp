@@ -91,7 +91,9 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
       fmt::print("Not validated (validator not built yet): {}\n", fmt::join(result.skipped, ", "));
     }
   }
-  if (print_report && result.end != RunEnd::NotStarted && run.NoticeConnection()) {
+  // A run that ended abnormally left the earlier report: printing it would
+  // pass it off as this run's.
+  if (print_report && result.end == RunEnd::Completed && run.NoticeConnection()) {
     try {
       ReportPrinter::Print(*run.NoticeConnection(), result.ntc_id, stdout);
     } catch (const Error& e) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "BasicRuntime.h"
 #include "Error.h"
 #include "Notifier.h"
@@ -22,9 +24,10 @@ std::string ShortDate(double serial) {
   }
 }
 
-// Adds one row numbered after the rows of ntc_id; false after telling why.
-void AddRow(cHISTORYset& set, int32_t ntc_id, const HistoryFacts& facts, const std::string& st_cur,
-            const std::string& text) {
+// Adds one row numbered after the rows of ntc_id; on failure tells why and
+// gives the error.
+std::optional<Error> AddRow(cHISTORYset& set, int32_t ntc_id, const HistoryFacts& facts, const std::string& st_cur,
+                            const std::string& text) {
   try {
     set.AddNew(ntc_id);
     auto h = set.CurrentObject();
@@ -36,8 +39,11 @@ void AddRow(cHISTORYset& set, int32_t ntc_id, const HistoryFacts& facts, const s
     h.reset();
     set.Save();
   } catch (const Error& e) {
-    ShowMessage("History save error for " + std::to_string(ntc_id) + " ! " + e.Description(), "Nimbrel_V6");
+    const std::string text = "History save error for " + std::to_string(ntc_id) + " ! " + e.Description();
+    ShowMessage(text, "Nimbrel_V6");
+    return Error(e.Number(), e.Source(), text, e.EngineErrors());
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -55,12 +61,14 @@ void HistoryWriter::WriteHistory(const NoticeQueries& queries, const HistoryFact
   const std::string text = HistoryText(facts, fatal, warning);
 
   cHISTORYset set;
-  AddRow(set, ntc_id, facts, status, text);
+  std::optional<Error> failed = AddRow(set, ntc_id, facts, status, text);
   if (facts.db_type == "Ingres" && ntc_id >= kSecondRowFrom) {
     // Numbered from the notice itself: an id kept from an earlier run would
     // number it among another notice's rows.
-    AddRow(set, ntc_id, facts, status == "08" ? "06" : status, text);
+    std::optional<Error> second = AddRow(set, ntc_id, facts, status == "08" ? "06" : status, text);
+    if (!failed) failed = std::move(second);
   }
+  if (failed) throw *failed;
 }
 
 }  // namespace nimbrel

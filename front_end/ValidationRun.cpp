@@ -7,12 +7,14 @@
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "Error.h"
-#include "FailedRunTransaction.h"
 #include "FixToolLauncher.h"
 #include "HistoryWriter.h"
 #include "IniFile.h"
 #include "Notifier.h"
+#include "NoticeContext.h"
 #include "Recordset.h"
+#include "RunNeeds.h"
+#include "RunTransaction.h"
 #include "TamblinState.h"
 #include "ValidatorSequence.h"
 #include "cDb.h"
@@ -29,6 +31,15 @@ constexpr int16_t kLowestDbVersion = 6;
 bool EqualsIgnoreCase(const std::string& a, const char* b) { return basic::LCase(a) == basic::LCase(b); }
 
 void Tell(const std::string& text) { ShowMessage(text, kTitle); }
+
+// The error's description and, when it does not hold it already, the
+// engine's own text ("ODBC--call failed." alone says nothing of the cause).
+std::string Described(const Error& e) {
+  std::string text = e.Description();
+  const std::string engine = RunTransaction::Why(e);
+  if (text.find(engine) == std::string::npos) text += " " + engine;
+  return text;
+}
 
 int16_t DbVersion(Connection& cn) {
   const Value v = cn.Scalar("SELECT version_no FROM kadrix_ooak");
@@ -220,12 +231,21 @@ RunResult ValidationRun::HandleRunError(int32_t number, const std::string& text,
   return r;
 }
 
-void ValidationRun::EndFailedTransaction(int32_t ntc_id) {
-  if (server_ && notice_cn_) {
-    const std::string problem = FailedRunTransaction::End(*notice_cn_, ntc_id);
-    if (!problem.empty()) log_("ending the run's transaction: " + problem);
+void ValidationRun::EndFailedTransaction(int32_t) {
+  if (transaction_) {
+    const std::string problem = transaction_->Rollback();
+    if (!problem.empty()) log_("rolling the run back: " + problem);
   }
+  transaction_.reset();
   run_param_.reset();
+}
+
+RunResult ValidationRun::FailRun(int32_t number, const std::string& text, int32_t ntc_id,
+                                 std::vector<std::string> skipped) {
+  RunResult r = HandleRunError(number, RunTransaction::Explained(text), ntc_id);
+  EndFailedTransaction(ntc_id);
+  r.skipped = std::move(skipped);
+  return r;
 }
 
 RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_id_text) {
@@ -265,6 +285,13 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     r.reason = "no rules database could be opened: " + rules_db_file_;
     return r;
   }
+  // A table missing anywhere, or a notice database that cannot be written,
+  // would end the run half way: refuse before anything is touched.
+  if (!ref_cn_) return Refuse(" Ref database doesn't exist");
+  if (const std::string missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_);
+      !missing.empty()) {
+    return Refuse(missing);
+  }
 
   server_ = options.db_type == "Ingres";
   if (server_) {
@@ -283,13 +310,20 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   const bool straps_val = options.strap_opt == "Y";
   const bool freq_overlap_val = options.frq_ovl_opt == "Y";
 
+  // One transaction for the whole run, files and servers alike: what the
+  // run writes is seen only once it has all been written.
+  transaction_ = std::make_unique<RunTransaction>(notice_cn_);
+  if (const std::string refused = transaction_->Begin(ntc_id, db_name_); !refused.empty()) {
+    transaction_.reset();
+    return Refuse(refused);
+  }
+
   status_ = "Notice " + ntc_id_text_ + " is being validated";
   log_(status_);
 
   run_param_ = std::make_unique<cTamblinParam>();
   try {
     run_param_->DB(notice_db_);
-    if (server_) run_param_->BeginTrans();
   } catch (const Error& e) {
     log_("database context: " + e.Description());
   }
@@ -302,52 +336,36 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
       init.Init(notice_cn_, rules_cn_, ref_cn_, qx_adm, val_mode, straps_val, freq_overlap_val, language, ntc_id,
                 options.oper_id);
     } catch (const Error& e) {
-      if (e.Number() > 0) {
-        RunResult r = HandleRunError(e.Number(), "Problems initializing Validation (cValInit): " + e.Description(),
-                                     ntc_id);
-        EndFailedTransaction(ntc_id);
-        return r;
-      }
+      // Error 0 is the old engine's "no error": it still ends this run, since
+      // the validation context may not have started.
+      return FailRun(e.Number() > 0 ? e.Number() : err::kInvalidCall,
+                     "Problems initializing Validation (cValInit): " + Described(e), ntc_id, {});
     } catch (const std::exception& e) {
-      RunResult r = HandleRunError(err::kInvalidCall, std::string("Problems initializing Validation (cValInit): ") +
-                                                          e.what(), ntc_id);
-      EndFailedTransaction(ntc_id);
-      return r;
+      return FailRun(err::kInvalidCall, std::string("Problems initializing Validation (cValInit): ") + e.what(),
+                     ntc_id, {});
     }
   }
 
-  auto commit = [this] {
-    if (!server_ || !run_param_) return;
-    run_param_->CommitTrans();
-    run_param_->BeginTrans();
-  };
-  ValidatorSequence sequence(entries_, queries, commit, log_);
+  // No commit between validators: the run commits once, at its end.
+  ValidatorSequence sequence(entries_, queries, [] {}, log_);
   ValidatorSequence::Options seq_options;
   seq_options.plan_notice = notice.plan_notice;
   seq_options.strap_opt = options.strap_opt;
   seq_options.partial_merge = options.partial_merge;
   const ValidatorSequence::Outcome outcome = sequence.Run(ntc_id, notice, seq_options);
   if (outcome.failed) {
-    RunResult r = HandleRunError(outcome.err_nbr, outcome.err_text, ntc_id);
-    if (!outcome.end_steps) {
-      EndFailedTransaction(ntc_id);
-      r.skipped = outcome.skipped;
-      return r;
-    }
+    if (!outcome.end_steps) return FailRun(outcome.err_nbr, outcome.err_text, ntc_id, outcome.skipped);
+    HandleRunError(outcome.err_nbr, outcome.err_text, ntc_id);
   }
   return EndSteps(options, notice, ntc_id, outcome.skipped);
 }
 
 RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& notice, int32_t ntc_id,
                                   std::vector<std::string> skipped) {
-  if (server_ && run_param_) {
-    try {
-      run_param_->CommitTrans();
-    } catch (const Error& e) {
-      log_("final commit: " + e.Description());
-    }
-  }
-  run_param_.reset();
+  // A finding that could not be stored makes the report incomplete, whoever
+  // ignored the recorder's answer.
+  const auto lost = [&] { return CurNtc().LostFinding; };
+  if (!lost().empty()) return FailRun(cValInit::kErrBase, "A finding could not be stored: " + lost(), ntc_id, skipped);
 
   {
     cValInit end;
@@ -355,7 +373,8 @@ RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& n
       end.Termin(ntc_id);
       if (server_ && notice.st_cur == "07") end.UpdateStatus(ntc_id);
     } catch (const Error& e) {
-      log_("end of the run: " + e.Description());
+      return FailRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase, "End of the run: " + Described(e),
+                     ntc_id, skipped);
     }
   }
 
@@ -366,18 +385,25 @@ RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& n
   facts.oper_id = options.oper_id;
   facts.version_lit = options.version_lit;
   facts.rule_lib_date = options.rule_lib_date;
-  try {
-    HistoryWriter::WriteHistory(queries, facts, ntc_id);
-  } catch (const Error& e) {
-    log_("history: " + e.Description());
-  }
-
   bool clean = false;
   try {
+    HistoryWriter::WriteHistory(queries, facts, ntc_id);
     clean = queries.CountReportRows(ntc_id);
   } catch (const Error& e) {
-    log_("report count: " + e.Description());
+    return FailRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase, "History: " + Described(e), ntc_id,
+                   skipped);
   }
+  if (!lost().empty()) return FailRun(cValInit::kErrBase, "A finding could not be stored: " + lost(), ntc_id, skipped);
+
+  try {
+    transaction_->Commit();
+  } catch (const Error& e) {
+    return FailRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase,
+                   "The run's report could not be committed: " + RunTransaction::Why(e), ntc_id, skipped);
+  }
+  transaction_.reset();
+  run_param_.reset();
+
   status_ = clean ? "Validation completed without errors."
                   : "Validation completed. Click on the <Report> button to view results";
   RunResult r;

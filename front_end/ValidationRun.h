@@ -3,9 +3,13 @@
 // state a run needs (the open notice, rules and reference databases, the
 // notice chosen, the kept history id, the status text) and does everything a
 // run does: check the notice id, read the notice, choose the rules database,
-// start the fix tool, start the validation context, call the validators in
-// their order, commit on a server database, end the run, write the history
-// and count the findings. The main window and the batch path both drive it.
+// check that the run has all it needs, start the fix tool, begin the run's
+// one transaction (RunTransaction), start the validation context, call the
+// validators in their order, end the run, write the history, count the
+// findings and commit. Any failure on the way, a finding that could not be
+// stored included, rolls the whole run back: the earlier report, status and
+// history stay, and the run ends abnormally with the reason. The main window
+// and the batch path both drive it.
 //
 // Ownership: it owns the cDb objects of its three databases; the library's
 // shared connection and the rule library's context borrow their
@@ -28,6 +32,7 @@ namespace nimbrel {
 class Connection;
 class cDb;
 class cTamblinParam;
+class RunTransaction;
 
 // The front-end values a run reads (options, role, operator, build facts).
 struct RunOptions {
@@ -95,7 +100,11 @@ class ValidationRun {
   bool IsWrongDB(bool plan_notice);
   void ChooseValDb(const RunOptions& options, bool plan_notice);
   RunResult HandleRunError(int32_t number, const std::string& text, int32_t ntc_id);
+  // Rolls the run's transaction back: the earlier report, status and
+  // history stay as they were.
   void EndFailedTransaction(int32_t ntc_id);
+  // HandleRunError, then EndFailedTransaction.
+  RunResult FailRun(int32_t number, const std::string& text, int32_t ntc_id, std::vector<std::string> skipped);
   RunResult EndSteps(const RunOptions& options, const NoticeData& notice, int32_t ntc_id,
                      std::vector<std::string> skipped);
   RunResult Refuse(const std::string& message);
@@ -119,6 +128,7 @@ class ValidationRun {
   std::shared_ptr<Connection> ref_cn_;
 
   std::unique_ptr<cTamblinParam> run_param_;
+  std::unique_ptr<RunTransaction> transaction_;
   bool server_ = false;
   std::string ntc_id_text_;
   std::string status_;

@@ -128,6 +128,18 @@ void OdbcConnection::Connect(const std::string& connection_string) {
   }
 }
 
+void OdbcConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit) {
+  if (dbms_name_ != "PostgreSQL") return;
+  // SET takes no parameters; the values are our own numbers.
+  const auto set = [this](const char* name, std::chrono::milliseconds value) {
+    if (value.count() <= 0) return;
+    OdbcStatement statement(dbc_.get(), std::string("SET ") + name + " = " + std::to_string(value.count()));
+    statement.Step();
+  };
+  set("lock_timeout", lock_wait);
+  set("statement_timeout", statement_limit);
+}
+
 std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
   return std::make_unique<OdbcStatement>(dbc_.get(), sql);
 }

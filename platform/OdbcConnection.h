@@ -16,6 +16,7 @@
 // Transactions: BeginTrans turns autocommit off until CommitTrans or Rollback.
 // A connection dropped inside a transaction rolls it back.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,12 @@ class OdbcConnection : public Connection {
   void CommitTrans() override;
   void Rollback() override;
   bool InTransaction() const noexcept override { return in_transaction_; }
+  // How long a statement waits for a lock another connection holds, and how
+  // long one statement may run (zero keeps the server's own): on PostgreSQL
+  // the session's lock_timeout and statement_timeout, which end such a
+  // statement on the server (SQLSTATE 55P03, 57014). Other engines keep
+  // their own. Raises the server's refusal as 3146.
+  void SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit);
 
   bool TableExists(std::string_view table) override;
   std::vector<std::string> TableColumns(std::string_view table) override;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "Error.h"
 #include "SqliteStatement.h"
@@ -111,10 +112,17 @@ void SqliteConnection::Run(const char* sql, const char* op) {
   if (rc != SQLITE_OK) RaiseSqlite(db_.get(), rc, op);
 }
 
-void SqliteConnection::BeginTrans() { Run("BEGIN", "Connection:BeginTrans"); }
+void SqliteConnection::BeginTrans() {
+  Run(Updatable() ? "BEGIN IMMEDIATE" : "BEGIN", "Connection:BeginTrans");
+}
 void SqliteConnection::CommitTrans() { Run("COMMIT", "Connection:CommitTrans"); }
 void SqliteConnection::Rollback() { Run("ROLLBACK", "Connection:Rollback"); }
 bool SqliteConnection::InTransaction() const noexcept { return sqlite3_get_autocommit(db_.get()) == 0; }
+
+void SqliteConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds) {
+  if (lock_wait.count() <= 0) return;
+  sqlite3_busy_timeout(db_.get(), static_cast<int>(std::min<int64_t>(lock_wait.count(), INT32_MAX)));
+}
 
 bool SqliteConnection::TableExists(std::string_view table) {
   SqliteStatement st(db_.get(),

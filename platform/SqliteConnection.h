@@ -7,7 +7,13 @@
 // created, and 3146 (engine text attached) when the file is not a database,
 // is locked, or cannot be read. A file it created is removed again when the
 // open fails, so nothing half-written stays behind.
+//
+// A transaction on a writable file takes the write lock at once (BEGIN
+// IMMEDIATE), waiting up to the busy time (2 s until SetWaits changes it):
+// two writers then queue on the lock instead of one failing half way when
+// its first write meets the other's lock.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -30,6 +36,10 @@ class SqliteConnection : public Connection {
   void CommitTrans() override;
   void Rollback() override;
   bool InTransaction() const noexcept override;
+  // How long a statement waits for a lock another connection holds (the
+  // busy time; zero keeps it); a file has no statement limit. A statement
+  // past it fails with SQLITE_BUSY.
+  void SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit);
 
   bool TableExists(std::string_view table) override;
   std::vector<std::string> TableColumns(std::string_view table) override;

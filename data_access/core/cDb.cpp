@@ -1,12 +1,13 @@
 #include "cDb.h"
 
 #include <filesystem>
-#include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "BasicRuntime.h"
+#include "DatabaseWaits.h"
 #include "EngineFailure.h"
 #include "Error.h"
 #include "IniFile.h"
@@ -14,6 +15,7 @@
 #include "NoticeTables.h"
 #include "OdbcConnection.h"
 #include "OdbcIni.h"
+#include "ProcessDataSources.h"
 #include "Recordset.h"
 #include "SettingsFile.h"
 #include "SqliteConnection.h"
@@ -27,7 +29,6 @@ constexpr char kSqliteDsn[] = "SQLITEDSN";
 constexpr char kLocalDbDsn[] = "mykadrix";
 constexpr char kReadOnlyDsn[] = "Pellidordb";
 constexpr char kNoUser[] = "NONAME";
-constexpr char kSqliteDriver[] = "SQLite3 ODBC driver";
 constexpr char kMessageTitle[] = "Tamblindb";
 const std::string kInitSource = "cDB:InitConnection";
 constexpr char kSupported[] =
@@ -154,9 +155,11 @@ void cDb::RaiseUnsupportedFile(const std::string& source) const {
               "Cannot open '" + db_name_ + "': " + what + " cannot be opened on this system. " + kSupported);
 }
 
-bool cDb::IsDSNPresent(const std::string& name) const { return OdbcIni::IsDsnPresent(name); }
+bool cDb::IsDSNPresent(const std::string& name) const {
+  return ProcessDataSources::File(name).has_value() || OdbcIni::IsDsnPresent(name);
+}
 
-void cDb::RemoveTempODBCDsn() { OdbcIni::RemoveDsn(ds_name_); }
+void cDb::RemoveTempODBCDsn() { ProcessDataSources::Remove(ds_name_); }
 
 void cDb::AddTempODBCDsn() {
   if (db_name_.empty()) {
@@ -173,14 +176,11 @@ void cDb::AddTempODBCDsn() {
       return;
     case FileKind::Db3: {
       if (ds_name_ == kDefaultDsn) ds_name_ = kSqliteDsn;
-      // The data source outlives the process's folder: keep the file's full path.
+      // Named in this process only (see ProcessDataSources): the file as
+      // given, made absolute so that a change of folder cannot move it.
       std::error_code ec;
       const std::filesystem::path file = std::filesystem::absolute(db_name_, ec);
-      const std::map<std::string, std::string> attributes = {
-          {"DESCRIPTION", "Temp sqliteDSN"}, {"DATABASE", ec ? db_name_ : file.string()}, {"NoWCHAR", "1"}};
-      if (!OdbcIni::WriteDsn(ds_name_, kSqliteDriver, attributes)) {
-        ShowMessage("Create Temp DSN Failed", kMessageTitle);
-      }
+      ProcessDataSources::Add(ds_name_, ec ? db_name_ : file.string());
       return;
     }
     case FileKind::Mdb:
@@ -194,6 +194,16 @@ void cDb::AddTempODBCDsn() {
 
 std::shared_ptr<Connection> cDb::OpenDataSource(const std::string& dsn, const std::string& user,
                                                 const std::string& password, bool read_only) const {
+  std::shared_ptr<Connection> cn = OpenSource(dsn, user, password, read_only);
+  DatabaseWaits::Current().ApplyTo(*cn);
+  return cn;
+}
+
+std::shared_ptr<Connection> cDb::OpenSource(const std::string& dsn, const std::string& user,
+                                            const std::string& password, bool read_only) const {
+  if (const std::optional<std::string> file = ProcessDataSources::File(dsn)) {
+    return SqliteConnection::Open(*file, /*create=*/false, read_only);
+  }
   const std::string driver = OdbcIni::GetAttribute(dsn, "Driver");
   if (Contains(LowerAscii(driver), "sqlite")) {
     const std::string file = OdbcIni::GetAttribute(dsn, "Database");

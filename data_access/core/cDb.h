@@ -2,16 +2,21 @@
 // cDb: one database held open. Every database of the system is opened through
 // one: a notice, rules or reference database that is a SQLite file (.db3,
 // .sqlite, .db), reached through the temporary data source AddTempODBCDsn
-// registers, or a server database behind an ODBC data source. A data source
+// names, or a server database behind an ODBC data source. A data source
 // whose name ends with "ING" is a server database and is opened under a
 // server account; others under the default user.
 //
 // Calling order: set DsName (empty means "VELMADSN"), DBName for a file and
 // NTUserid when the caller knows the user; for a file call AddTempODBCDsn;
 // call InitConnection; take Cn (and aWorkspace, the connection transactions
-// run on). A data source whose driver is SQLite is opened on its DATABASE
-// file directly (read-only while fReadonly is set); any other through the
-// ODBC driver manager.
+// run on). The temporary data sources of files live in this process only
+// (ProcessDataSources): the user's odbc.ini is read, never written, so runs
+// at once cannot remove each other's, and the file is opened by its path as
+// given. A user's data source whose driver is SQLite is opened on its
+// DATABASE file directly (read-only while fReadonly is set); any other
+// through the ODBC driver manager. Every connection gets the waits of the
+// settings file (DatabaseWaits: the busy time of files, the lock and
+// statement timeouts of a server).
 //
 // Ownership: the cDb owns its connection. Cn hands out shared references;
 // a caller (or the library's shared connection) that keeps one keeps the
@@ -70,7 +75,7 @@ class cDb {
   void InitConnection();
   // Always fails: the classic engine's own file format is not available.
   void InitJetDb();
-  // Removes the data source DsName from the user's data sources.
+  // Forgets the temporary data source DsName of this process.
   void RemoveTempODBCDsn();
   // The database InitJetDb would open: never set here.
   std::shared_ptr<Connection> DB() const noexcept { return nullptr; }
@@ -80,8 +85,8 @@ class cDb {
   const std::string& DsName() const noexcept { return ds_name_; }
   void DsName(std::string name);
 
-  // Registers the user data source DsName for the file DBName (SQLite files
-  // only; other kinds show "Create Temp DSN Failed").
+  // Names the file DBName as the temporary data source DsName of this
+  // process (SQLite files only; other kinds show "Create Temp DSN Failed").
   void AddTempODBCDsn();
   // Opens DsName (empty: "VELMADSN") under the default user, read-only while
   // fReadonly is set.
@@ -93,7 +98,7 @@ class cDb {
   // Accepted and ignored.
   void Workspace(const Value&) noexcept {}
 
-  // True when the current user has a data source of that name.
+  // True when this process named a data source so, or the current user has one.
   bool IsDSNPresent(const std::string& name) const;
 
   bool fReadonly() const noexcept { return f_readonly_; }
@@ -124,9 +129,13 @@ class cDb {
  private:
   enum class FileKind { None, Mdf, Mdb, Accdb, Db3 };
   FileKind Kind() const;
-  // Opens a data source: its SQLite file, or through the driver manager.
+  // Opens a data source and gives it the configured waits (DatabaseWaits).
   std::shared_ptr<Connection> OpenDataSource(const std::string& dsn, const std::string& user,
                                              const std::string& password, bool read_only) const;
+  // A data source this process named for a file, a user's SQLite data
+  // source (its file directly), or any other through the driver manager.
+  std::shared_ptr<Connection> OpenSource(const std::string& dsn, const std::string& user,
+                                         const std::string& password, bool read_only) const;
   [[noreturn]] void RaiseUnsupportedFile(const std::string& source) const;
   void OpenForNtUser();
 

@@ -64,6 +64,12 @@ struct NoticeContext {
   std::string CurErrSrc;
   std::string CurErrDscr;
 
+  // The first finding of the run that the recorder could not store: its
+  // error ("" while every finding was stored). Callers may ignore a
+  // recorder's status; the front end never does: a run with a lost finding
+  // ends abnormally. Cleared by Init, set by the recorder.
+  std::string LostFinding;
+
   // ---- facts of the notice (Init's notice look-up unless said) ------------
   int32_t CurNtcId = 0;             // set only when the notice is found; every validator entry compares with it
   std::string NtcType;              // ntc_type

@@ -78,6 +78,8 @@ void Guarded(std::string_view member, int32_t& ErrNbr, std::string& ErrSrc, std:
   } catch (const std::exception& e) {
     ErrFlag = "E";
     FillErrorTriple(e, SourcePrefix(member), ErrNbr, ErrSrc, ErrDscr);
+    std::string& lost = CurNtc().LostFinding;
+    if (lost.empty()) lost = fmt::format("Error no:{}; {}{}", ErrNbr, ErrSrc, ErrDscr);
   }
 }
 

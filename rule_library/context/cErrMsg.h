@@ -15,7 +15,8 @@
 // caller's status letter and error triple: ErrFlag "E", ErrNbr the error's
 // number, ErrSrc "Routine <member> in cErrMsg class;  " + the error's source,
 // ErrDscr its description. A finding that cannot be stored is therefore never
-// dropped unnoticed: that covers a failed insert, a finding whose sequence
+// dropped unnoticed (the first such failure of a run is also kept in
+// NoticeContext::LostFinding, which the front end ends the run on): that covers a failed insert, a finding whose sequence
 // number within its (notice, val_no, rul_id) would pass 32767 (6, overflow),
 // and a key that other writers keep taking (3022). When another
 // writer takes the sequence number between the count and the insert, the

@@ -136,6 +136,7 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   };
 
   ctx.ErrBase = kErrBase;
+  ctx.LostFinding.clear();
   ctx.ValLanguage = Language;
   ctx.AdmMsgKey.language = ctx.ValLanguage;
   ctx.AdmMsgKey.spa_earth = "B";

@@ -33,10 +33,13 @@ void FieldValidatorFrame::Report(const RuleResults::Entry& entry, const std::str
     Status = "E";
   } else if (entry.MsgType == "V") {
     ctx.CurRulId = entry.RulId;
+    // The recorder's own answer: "E" with its error when the finding could
+    // not be stored, which ends the field and its class.
+    std::string recorded = " ";
     cErrMsg().CreateValMsg(keys.ntc_id, ctx.CurValNo, ctx.CurNtcCode, entry.RulId, ctx.CurMsgEmiRcp,
                            entry.MsgSeqNo, keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value,
-                           keys.seq_no_bgrp, ErrNbr, ErrSrc, ErrDscr, local);
-    Status = " ";
+                           keys.seq_no_bgrp, ErrNbr, ErrSrc, ErrDscr, recorded);
+    Status = recorded == "E" ? "E" : " ";
   }
 }
 

@@ -7,12 +7,14 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "BasicRuntime.h"
 #include "IniFile.h"
 #include "Notifier.h"
 #include "OdbcConnection.h"
+#include "ProcessDataSources.h"
 #include "RecordingNotifier.h"
 #include "SqliteConnection.h"
 #include "TamblinTestSupport.h"
@@ -205,6 +207,12 @@ INSTANTIATE_TEST_SUITE_P(Backends, cDbTest, AllBackends(), BackendParamName());
 
 class cDbFileTest : public ::testing::Test {
  protected:
+  // The bytes of the user's odbc.ini ("" when there is none).
+  static std::string UsersOdbcIni() {
+    std::ifstream in(std::getenv("ODBCINI"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
   void SetUp() override {
     UsePrivateOdbcFiles();
     ResetTamblinState();
@@ -212,7 +220,10 @@ class cDbFileTest : public ::testing::Test {
   }
   void TearDown() override {
     Notifier::SetCurrent(previous_);
-    for (const char* name : {"VELMADSN", "SQLITEDSN", "mykadrix", "NimbrelFile", "Other"}) OdbcIni::RemoveDsn(name);
+    for (const char* name : {"VELMADSN", "SQLITEDSN", "mykadrix", "NimbrelFile", "Other", "Good"}) {
+      OdbcIni::RemoveDsn(name);
+      ProcessDataSources::Remove(name);
+    }
     ResetTamblinState();
     UserAccount::ClearOverride();
   }
@@ -223,7 +234,7 @@ class cDbFileTest : public ::testing::Test {
   std::shared_ptr<Notifier> previous_;
 };
 
-TEST_F(cDbFileTest, AddTempODBCDsnRegistersSqliteFilesOnly) {
+TEST_F(cDbFileTest, AddTempODBCDsnNamesSqliteFilesOnlyAndInThisProcessOnly) {
   struct Case {
     std::string ds_name;
     std::string db_name;
@@ -242,6 +253,9 @@ TEST_F(cDbFileTest, AddTempODBCDsnRegistersSqliteFilesOnly) {
       {"NimbrelFile", dir_.File("notice.txt"), "Create Temp DSN Failed", "NimbrelFile", false},
       {"NimbrelFile", dir_.File("notice.mdf"), "Create Temp DSN for sqlserver localdb Failed ", "mykadrix", false},
   };
+  // The user's own data sources stay as they are, even one of the same name.
+  ASSERT_TRUE(OdbcIni::WriteDsn("SQLITEDSN", "SQLite3 ODBC driver", {{"DATABASE", dir_.File("users.db3")}}));
+  const std::string users_file = UsersOdbcIni();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.db_name);
     notifier_->Clear();
@@ -251,12 +265,35 @@ TEST_F(cDbFileTest, AddTempODBCDsnRegistersSqliteFilesOnly) {
     db.AddTempODBCDsn();
     EXPECT_EQ(notifier_->Texts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     EXPECT_EQ(db.DsName(), c.ds_after);
-    EXPECT_EQ(db.IsDSNPresent(c.ds_after), c.registered);
+    EXPECT_EQ(ProcessDataSources::File(c.ds_after).has_value(), c.registered);
     if (c.registered) {
-      EXPECT_EQ(OdbcIni::GetAttribute(c.ds_after, "DATABASE"), c.db_name);
+      EXPECT_TRUE(db.IsDSNPresent(c.ds_after));
+      EXPECT_EQ(ProcessDataSources::File(c.ds_after), c.db_name);
     }
-    if (!c.ds_after.empty()) OdbcIni::RemoveDsn(c.ds_after);
+    EXPECT_TRUE(UsersOdbcIni() == users_file) << "the user's odbc.ini was written";
+    if (!c.ds_after.empty()) ProcessDataSources::Remove(c.ds_after);
   }
+  EXPECT_EQ(OdbcIni::GetAttribute("SQLITEDSN", "DATABASE"), dir_.File("users.db3"));
+}
+
+TEST_F(cDbFileTest, AFileIsOpenedByItsPathAsGiven) {
+  // A name ending in a blank is another file than the one without it.
+  const std::string blank = dir_.File("notice.db3 ");
+  {
+    auto cn = SqliteConnection::Open(blank, true, false);
+    RunDdl(*cn, NoticeSchemaDdl());
+  }
+  SqliteConnection::Open(dir_.File("notice.db3"), true, false)->Execute("CREATE TABLE decoy (x INTEGER)");
+  const std::string users_file = UsersOdbcIni();
+  cDb db;
+  db.DBName(blank);
+  db.AddTempODBCDsn();
+  db.NTUserid(Value("NONAME"));
+  db.InitConnection();
+  ASSERT_NE(db.Cn(), nullptr);
+  EXPECT_EQ(db.Cn()->Name(), blank);
+  EXPECT_TRUE(db.Cn()->TableExists("notice"));
+  EXPECT_TRUE(UsersOdbcIni() == users_file) << "no data source is written for a file";
 }
 
 TEST_F(cDbFileTest, DefaultSqliteSourceOpensWithoutVersionCheck) {
@@ -326,8 +363,7 @@ TEST_F(cDbFileTest, NamesThatWouldAddAttributesAreRefused) {
   EXPECT_EQ(db.DsName(), "Good");
   EXPECT_EQ(db.DBName(), dir_.File("good.db3"));
   db.AddTempODBCDsn();
-  EXPECT_EQ(OdbcIni::GetAttribute("Good", "Driver"), "SQLite3 ODBC driver");
-  OdbcIni::RemoveDsn("Good");
+  EXPECT_EQ(ProcessDataSources::File("Good"), dir_.File("good.db3"));
 }
 
 TEST_F(cDbFileTest, LoggedOnUserOpensNothingOnAPlainSourceWithoutFile) {

@@ -1,18 +1,26 @@
 // The program run as a process on a notice of the central server database
 // (the PostgreSQL data source, whose name ends in "ING"), as the launcher
 // starts it: what the run commits, the notice's new status, the history rows,
-// and what stays after a run that fails. The rules and reference databases
-// stay files. Every check reads the server after the program has ended, so
-// only committed work is seen.
+// and that a run that fails, is refused, or is killed leaves the earlier
+// report, status and history as they were; runs started together; the
+// user's ODBC file. The rules and reference databases stay files. Every
+// check reads the server after the program has ended, so only committed
+// work is seen.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <thread>
 #include <vector>
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "ProgramRunner.h"
+#include "OdbcConnection.h"
 #include "OdbcIni.h"
 #include "Recordset.h"
 #include "SchemaScripts.h"
@@ -43,9 +51,7 @@ class BatchProgramPostgresTest : public ::testing::Test {
     test::CopyDemo(dir_, "demo_plan_rules.db3");
     test::CopyDemo(dir_, "demo_reference.db3");
     WriteSettings(dir_.File("demo_rules.db3"));
-    // The program writes the data sources of its database files into its
-    // ODBC files: it gets copies, so that the server's own files stay as
-    // the other tests need them.
+    // The program gets copies of the ODBC files, which it must leave as they are.
     const std::string sys_dir = EnvOr("ODBCSYSINI", "");
     const std::string ini = EnvOr("ODBCINI", sys_dir + "/odbc.ini");
     std::filesystem::copy_file(ini, dir_.File("odbc.ini"));
@@ -56,14 +62,14 @@ class BatchProgramPostgresTest : public ::testing::Test {
   // test server trusts loopback connections), and
   // name a fix tool that leaves a mark when it runs: it must never run on a
   // server database.
-  void WriteSettings(const std::string& rules) {
+  void WriteSettings(const std::string& rules, const std::string& more = "") {
     const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
     test::WriteFile(dir_.File("fix.sh"), "#!/bin/sh\ntouch '" + dir_.File("fix-ran") + "'\n");
     std::filesystem::permissions(dir_.File("fix.sh"), std::filesystem::perms::owner_all);
     test::WriteFile(dir_.File("QX_SOFT.ini"),
                     test::DemoSettings(dir_, rules) + "[ServerLogin]\nServiceUser=" + UserAccount::Name() +
                         "\nServiceLogin=" + login + "\nSharedUser=" + login +
-                        "\n[KadrixFIXV6]\nEXEName=" + dir_.File("fix.sh") + "\n");
+                        "\n[KadrixFIXV6]\nEXEName=" + dir_.File("fix.sh") + "\n" + more);
   }
 
   static std::string Line(int32_t ntc_id, const std::string& skipapi = "1") {
@@ -131,6 +137,41 @@ class BatchProgramPostgresTest : public ::testing::Test {
     return fatal;
   }
 
+  // What a run may change for a notice, as text: its report, status and history.
+  std::string Kept(int32_t ntc_id) {
+    std::string out;
+    const char* queries[] = {
+        "SELECT ntc_id, oper_id, d_end FROM vr_rep_com WHERE ntc_id = ?",
+        "SELECT val_no, rul_id, seq_no, sever_code, msg_txt FROM vr_rep_det WHERE ntc_id = ? "
+        "ORDER BY val_no, rul_id, seq_no",
+        "SELECT st_cur, st_prv, f_val, d_upd FROM notice WHERE ntc_id = ?",
+        "SELECT st_cur FROM com_el WHERE ntc_id = ?",
+        "SELECT seq_no, st_cur, hist_text FROM history WHERE ntc_id = ? ORDER BY seq_no"};
+    for (const char* sql : queries) {
+      auto rs = cn_->OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(ntc_id)});
+      for (; !rs->Eof(); rs->MoveNext()) {
+        for (int i = 0; i < rs->FieldCount(); ++i) out += basic::ToText(rs->Field(i)) + "|";
+        out += "\n";
+      }
+      out += "--\n";
+    }
+    return out;
+  }
+
+  // A second connection to the server, as another program holds one.
+  static std::shared_ptr<Connection> Other() { return OdbcConnection::Open(PostgresDsn(), "", "", false); }
+
+  // Waits until some connection waits for a lock on the table, or the program ended.
+  void AwaitLockWait(const std::string& table, pid_t pid) {
+    for (;;) {
+      const Value waiting = cn_->Scalar(
+          "SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = CAST(? AS regclass)", {Value(table)});
+      if (basic::CLng(waiting) > 0) return;
+      if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
   TempDir dir_;
   std::shared_ptr<Connection> cn_;
 };
@@ -195,12 +236,10 @@ TEST_F(BatchProgramPostgresTest, HistoryRowsAndStatusFollowTheNoticeIdAndItsStat
   EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", kHighestSingle), 1);
 }
 
-TEST_F(BatchProgramPostgresTest, FailedRunKeepsItsReportRowsAndNothingElse) {
-  cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt) "
-               "VALUES (?, 1, '1', 1, 'F', 'an earlier finding')",
-               {Value(kDemoNotice)});
-  // A rules database that lost one rule table: the validation context
-  // records why it cannot start, and stops.
+TEST_F(BatchProgramPostgresTest, ARunThatCannotUseItsRulesIsRefusedBeforeTouchingTheReport) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  const std::string before = Kept(kDemoNotice);
+  // A rules database that lost one rule table.
   const std::string broken = dir_.File("broken_rules.db3");
   std::filesystem::copy_file(dir_.File("demo_rules.db3"), broken);
   SqliteConnection::Open(broken, false, false)->Execute("DROP TABLE vr_basic");
@@ -208,24 +247,126 @@ TEST_F(BatchProgramPostgresTest, FailedRunKeepsItsReportRowsAndNothingElse) {
 
   const ProgramRun run = Start({Line(kDemoNotice, "0")});
 
-  EXPECT_EQ(run.exit_code, 1) << run.err;
-  EXPECT_NE(run.out.find("Abnormal termination - run-time or critical error; check validation report"),
-            std::string::npos) << run.out;
-  EXPECT_NE(run.err.find("Error no:7000; Problems initializing Validation (cValInit): "), std::string::npos)
-      << run.err;
-  EXPECT_EQ(run.err.find("ending the run's transaction"), std::string::npos) << run.err;
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_NE(run.err.find("lacks the table(s) vr_basic"), std::string::npos) << run.err;
+  EXPECT_EQ(Kept(kDemoNotice), before);
+}
 
-  // The rows the failed run wrote stay, as the run left them: its header and
-  // the findings that tell why it stopped, the earlier finding cleared.
-  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", kDemoNotice), 1);
-  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'F' AND msg_txt LIKE "
-                  "'%vr_basic%'", kDemoNotice), 1);
-  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND msg_txt = 'an earlier finding'",
-                  kDemoNotice), 0);
-  // No end steps: status and history as before the run.
-  EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?", kDemoNotice), "07");
-  EXPECT_EQ(Text("SELECT st_cur FROM com_el WHERE ntc_id = ?", kDemoNotice), "07");
-  EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?", kDemoNotice), 0);
+TEST_F(BatchProgramPostgresTest, AWriteThatFailsEndsTheRunAbnormallyAndKeepsTheEarlierReport) {
+  // Notice 126500002 has fatal findings; its earlier report is a complete run's.
+  constexpr int32_t kNotice = 126500002;
+  ASSERT_EQ(Start({Line(kNotice)}).exit_code, 0);
+  cn_->Execute("CREATE FUNCTION injected_failure() RETURNS trigger LANGUAGE plpgsql AS "
+               "'BEGIN RAISE EXCEPTION ''injected failure''; END'");
+  struct Case {
+    const char* step;
+    const char* trigger;
+    const char* reason = "injected failure";
+  };
+  const Case cases[] = {
+      // The start of the run names the step that failed.
+      {"the report header", "BEFORE INSERT ON vr_rep_com FOR EACH ROW",
+       "The first line in the table vr_rep_com was not created"},
+      {"a fatal finding", "BEFORE INSERT ON vr_rep_det FOR EACH ROW WHEN (NEW.sever_code = 'F')"},
+      {"the summary", "BEFORE INSERT ON vr_rep_det FOR EACH ROW WHEN (NEW.msg_txt LIKE 'v%ERRORS F/W%')"},
+      {"the end time", "BEFORE UPDATE ON vr_rep_com FOR EACH ROW"},
+      {"the notice's status", "BEFORE UPDATE ON notice FOR EACH ROW"},
+      {"the history row", "BEFORE INSERT ON history FOR EACH ROW"},
+  };
+  // The notice waits for its outcome again, so that the run writes its status.
+  for (const char* table : {"notice", "com_el"}) {
+    cn_->Execute(std::string("UPDATE ") + table + " SET st_cur = '07' WHERE ntc_id = ?", {Value(kNotice)});
+  }
+  const std::string before = Kept(kNotice);
+  for (const Case& c : cases) {
+    for (const char* table : {"vr_rep_com", "vr_rep_det", "notice", "history"}) {
+      cn_->Execute(std::string("DROP TRIGGER IF EXISTS injected ON ") + table);
+    }
+    cn_->Execute(std::string("CREATE TRIGGER injected ") + c.trigger + " EXECUTE FUNCTION injected_failure()");
+    const ProgramRun run = Start({"--print-report", Line(kNotice)});
+    EXPECT_EQ(run.exit_code, 1) << c.step << "\n" << run.err;
+    EXPECT_EQ(run.out.find("Validation completed"), std::string::npos) << c.step << "\n" << run.out;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.step << "\n" << run.err;
+    EXPECT_EQ(Kept(kNotice), before) << c.step;
+  }
+}
+
+TEST_F(BatchProgramPostgresTest, ABusyNoticeIsRefusedAndAHungStatementEndsTheRun) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  const std::string before = Kept(kDemoNotice);
+  auto other = Other();
+
+  // Another run holds the notice: this one waits, then refuses.
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nLockWaitSeconds=1\n");
+  other->BeginTrans();
+  other->Scalar("SELECT ntc_id FROM notice WHERE ntc_id = ? FOR UPDATE", {Value(kDemoNotice)});
+  const ProgramRun refused = Start({Line(kDemoNotice)});
+  other->Rollback();
+  EXPECT_EQ(refused.exit_code, 2) << refused.err;
+  EXPECT_NE(refused.err.find("Notice 126500001 is being validated by another run, which did not end within 1 s"),
+            std::string::npos) << refused.err;
+  EXPECT_EQ(Kept(kDemoNotice), before);
+
+  // A statement that hangs on the server: the statement timeout ends the run.
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nLockWaitSeconds=60\nStatementTimeoutSeconds=1\n");
+  other->BeginTrans();
+  other->Execute("LOCK TABLE history IN ACCESS EXCLUSIVE MODE");
+  const ProgramRun hung = Start({Line(kDemoNotice)});
+  other->Rollback();
+  EXPECT_EQ(hung.exit_code, 1) << hung.err;
+  EXPECT_NE(hung.err.find("StatementTimeoutSeconds, 1 s"), std::string::npos) << hung.err;
+  EXPECT_EQ(Kept(kDemoNotice), before);
+}
+
+TEST_F(BatchProgramPostgresTest, AKilledRunLeavesTheEarlierReport) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  const std::string before = Kept(kDemoNotice);
+  // The run is held at its history, with its report written, and killed there.
+  auto other = Other();
+  other->BeginTrans();
+  other->Execute("LOCK TABLE history IN ACCESS EXCLUSIVE MODE");
+  const test::StartedProgram started = test::StartProgram(dir_, {Line(kDemoNotice)}, "killed");
+  AwaitLockWait("history", started.pid);
+  kill(started.pid, SIGKILL);
+  EXPECT_EQ(test::WaitProgram(started).exit_code, -1) << "the run ended before it was killed";
+  other->Rollback();
+  EXPECT_EQ(Kept(kDemoNotice), before);
+}
+
+TEST_F(BatchProgramPostgresTest, RunsStartedTogetherEachEndWithOneCompleteReport) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> notices;
+  };
+  const Case cases[] = {
+      {"four notices", {126500001, 126500002, 126500003, 126500004}},
+      {"one notice four times", {126500002, 126500002, 126500002, 126500002}},
+  };
+  const std::string odbc_ini = test::ReadFile(dir_.File("odbc.ini"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cn_->Execute("DELETE FROM history");
+    std::vector<test::StartedProgram> started;
+    for (size_t i = 0; i < c.notices.size(); ++i) {
+      started.push_back(test::StartProgram(dir_, {Line(c.notices[i])}, "run" + std::to_string(i)));
+    }
+    std::map<int32_t, int32_t> completed;
+    for (size_t i = 0; i < started.size(); ++i) {
+      const ProgramRun run = test::WaitProgram(started[i]);
+      EXPECT_EQ(run.exit_code, 0) << run.err;
+      if (run.exit_code == 0) ++completed[c.notices[i]];
+    }
+    for (const auto& [ntc_id, runs] : completed) {
+      SCOPED_TRACE(ntc_id);
+      EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", ntc_id), 1);
+      EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND (msg_txt LIKE '%NO ERRORS FOUND%' "
+                      "OR msg_txt LIKE '%ERRORS F/W%')", ntc_id), 1);
+      EXPECT_EQ(Count("SELECT count(*) FROM (SELECT val_no, rul_id, seq_no FROM vr_rep_det WHERE ntc_id = ? "
+                      "GROUP BY val_no, rul_id, seq_no HAVING count(*) > 1) AS twice", ntc_id), 0);
+      EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?", ntc_id), runs);
+    }
+  }
+  EXPECT_EQ(test::ReadFile(dir_.File("odbc.ini")), odbc_ini) << "the user's odbc.ini was written";
 }
 
 }  // namespace

@@ -1,8 +1,16 @@
 // The program run as a process on copies of the demo databases, as another
-// program would start it.
+// program would start it: what a run writes, what a refused or failed run
+// leaves (the notice database byte for byte as before), a kill half way,
+// runs started together, and the user's ODBC file.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <thread>
 #include <vector>
 
 #include "BasicRuntime.h"
@@ -24,8 +32,9 @@ class BatchProgramTest : public ::testing::Test {
     WriteSettings(dir_.File("demo_rules.db3"));
   }
 
-  void WriteSettings(const std::string& rules) {
-    test::WriteFile(dir_.File("QX_SOFT.ini"), test::DemoSettings(dir_, rules));
+  // `more` adds sections (the waits of [Database]).
+  void WriteSettings(const std::string& rules, const std::string& more = "") {
+    test::WriteFile(dir_.File("QX_SOFT.ini"), test::DemoSettings(dir_, rules) + more);
   }
 
   std::string Line(const std::string& ntc_id) const {
@@ -38,6 +47,26 @@ class BatchProgramTest : public ::testing::Test {
   Value Scalar(const std::string& sql) {
     auto cn = SqliteConnection::Open(notices_, false, true);
     return cn->Scalar(sql);
+  }
+  int32_t Count(const std::string& sql) { return basic::CLng(Scalar(sql)); }
+
+  // The notice's report is one complete run's: one header with its end
+  // time, one summary, and as many history rows as runs completed.
+  void ExpectOneCompleteReport(const std::string& ntc_id, int32_t completed_runs) {
+    SCOPED_TRACE(ntc_id);
+    EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE d_end IS NOT NULL AND ntc_id = " + ntc_id), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = " + ntc_id), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = " + ntc_id +
+                    " AND (msg_txt LIKE '%NO ERRORS FOUND%' OR msg_txt LIKE '%ERRORS F/W%')"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM (SELECT val_no, rul_id, seq_no FROM vr_rep_det WHERE ntc_id = " + ntc_id +
+                    " GROUP BY val_no, rul_id, seq_no HAVING count(*) > 1)"), 0) << "no finding twice";
+    EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = " + ntc_id), completed_runs);
+  }
+
+  // Runs the statements on a connection of the test's own.
+  void Execute(std::initializer_list<const char*> statements) {
+    auto cn = SqliteConnection::Open(notices_, false, false);
+    for (const char* sql : statements) cn->Execute(sql);
   }
 
   TempDir dir_;
@@ -110,8 +139,9 @@ TEST_F(BatchProgramTest, RefusalsEndWithAReasonAndLeaveTheNoticeDatabaseAsItWas)
 }
 
 TEST_F(BatchProgramTest, RunThatFailsEndsAbnormallyWithExitOne) {
-  // A rules database without rule tables: the validation context cannot start.
-  WriteSettings(dir_.File("demo_reference.db3"));
+  // A notice database that refuses the report's header: the validation
+  // context cannot start.
+  Execute({"CREATE TRIGGER injected BEFORE INSERT ON vr_rep_com BEGIN SELECT RAISE(ABORT, 'injected failure'); END"});
   const ProgramRun run = Start({Line("126500001")});
   EXPECT_EQ(run.exit_code, 1) << run.err;
   EXPECT_NE(run.out.find("Abnormal termination - run-time or critical error; check validation report"),
@@ -133,6 +163,166 @@ TEST_F(BatchProgramTest, NoArgumentsIsNoBatchRun) {
   const ProgramRun run = Start({});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_NE(run.err.find("batch keys"), std::string::npos) << run.err;
+}
+
+TEST_F(BatchProgramTest, AWriteThatFailsEndsTheRunAbnormallyAndKeepsTheEarlierReport) {
+  // Notice 126500002 has fatal findings; its earlier report is a complete run's.
+  ASSERT_EQ(Start({Line("126500002")}).exit_code, 0);
+  struct Case {
+    const char* step;
+    const char* trigger;
+  };
+  const Case cases[] = {
+      {"a fatal finding", "CREATE TRIGGER injected BEFORE INSERT ON vr_rep_det WHEN NEW.sever_code = 'F' "
+                          "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"},
+      {"the summary", "CREATE TRIGGER injected BEFORE INSERT ON vr_rep_det WHEN NEW.msg_txt LIKE 'v%ERRORS F/W%' "
+                      "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"},
+      {"the end time", "CREATE TRIGGER injected BEFORE UPDATE ON vr_rep_com "
+                       "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"},
+      {"the history row", "CREATE TRIGGER injected BEFORE INSERT ON history "
+                          "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"},
+  };
+  for (const Case& c : cases) {
+    Execute({"DROP TRIGGER IF EXISTS injected", c.trigger});
+    const std::string before = test::ReadFile(notices_);
+    const ProgramRun run = Start({"--print-report", Line("126500002")});
+    EXPECT_EQ(run.exit_code, 1) << c.step << "\n" << run.err;
+    EXPECT_EQ(run.out.find("Validation completed"), std::string::npos) << c.step << "\n" << run.out;
+    EXPECT_EQ(run.out.find("Report of notice"), std::string::npos) << c.step << ": the earlier report is not this run's";
+    EXPECT_NE(run.err.find("injected failure"), std::string::npos) << c.step << "\n" << run.err;
+    EXPECT_TRUE(test::ReadFile(notices_) == before) << c.step << ": the notice database changed";
+  }
+}
+
+TEST_F(BatchProgramTest, ALockHeldByAnotherConnectionEndsTheRunWithoutChangingTheFile) {
+  ASSERT_EQ(Start({Line("126500001")}).exit_code, 0);
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nLockWaitSeconds=1\n");
+  const std::string before = test::ReadFile(notices_);
+  auto other = SqliteConnection::Open(notices_, false, false);
+
+  // Another program writing the file: the run waits, then refuses before it starts.
+  other->BeginTrans();
+  const ProgramRun refused = Start({Line("126500001")});
+  other->Rollback();
+  EXPECT_EQ(refused.exit_code, 2) << refused.err;
+  EXPECT_NE(refused.err.find("is busy: another run or program kept it locked for 1 s"), std::string::npos)
+      << refused.err;
+  EXPECT_TRUE(test::ReadFile(notices_) == before);
+
+  // Another program reading the file all along: the run cannot write its
+  // report into the file, and ends abnormally with nothing changed.
+  other->Execute("BEGIN");
+  other->Scalar("SELECT count(*) FROM notice");
+  const ProgramRun blocked = Start({Line("126500001")});
+  other->Execute("COMMIT");
+  EXPECT_EQ(blocked.exit_code, 1) << blocked.err;
+  EXPECT_NE(blocked.err.find("database is locked"), std::string::npos) << blocked.err;
+  EXPECT_EQ(blocked.out.find("Validation completed"), std::string::npos) << blocked.out;
+  EXPECT_TRUE(test::ReadFile(notices_) == before);
+}
+
+TEST_F(BatchProgramTest, AKilledRunLeavesTheEarlierReport) {
+  ASSERT_EQ(Start({Line("126500002")}).exit_code, 0);
+  const std::string before = test::ReadFile(notices_);
+  // A reader keeps the run from committing, so that it is surely half way
+  // (its journal written) when it is killed.
+  auto reader = SqliteConnection::Open(notices_, false, true);
+  reader->Execute("BEGIN");
+  reader->Scalar("SELECT count(*) FROM notice");
+  const test::StartedProgram started = test::StartProgram(dir_, {Line("126500002")}, "killed");
+  const std::string journal = notices_ + "-journal";
+  while (!std::filesystem::exists(journal) && waitpid(started.pid, nullptr, WNOHANG) == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(std::filesystem::exists(journal)) << "the run ended before it wrote";
+  kill(started.pid, SIGKILL);
+  EXPECT_EQ(test::WaitProgram(started).exit_code, -1);
+  reader->Execute("COMMIT");
+  reader.reset();
+
+  // The next opening rolls back what the killed run left in the file.
+  SqliteConnection::Open(notices_, false, false)->Scalar("SELECT count(*) FROM vr_rep_com");
+  EXPECT_TRUE(test::ReadFile(notices_) == before) << "the killed run left changes";
+  ExpectOneCompleteReport("126500002", 1);
+}
+
+TEST_F(BatchProgramTest, RunsStartedTogetherEachEndWithOneCompleteReport) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> notices;
+  };
+  const Case cases[] = {
+      {"four notices of one file", {"126500001", "126500002", "126500003", "126500004"}},
+      {"one notice four times", {"126500002", "126500002", "126500002", "126500002"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notices_ = test::CopyDemo(dir_, "demo_notices.db3");
+    std::vector<test::StartedProgram> started;
+    for (size_t i = 0; i < c.notices.size(); ++i) {
+      started.push_back(test::StartProgram(dir_, {Line(c.notices[i])}, "run" + std::to_string(i)));
+    }
+    std::map<std::string, int32_t> completed;
+    for (const test::StartedProgram& s : started) {
+      const ProgramRun run = test::WaitProgram(s);
+      EXPECT_EQ(run.exit_code, 0) << run.err;
+      EXPECT_EQ(run.err.find("Data source"), std::string::npos) << run.err;
+      if (run.exit_code == 0) ++completed[c.notices[&s - started.data()]];
+    }
+    for (const auto& [ntc_id, runs] : completed) ExpectOneCompleteReport(ntc_id, runs);
+  }
+}
+
+TEST_F(BatchProgramTest, TheUsersOdbcFileStaysAsItWas) {
+  // A data source of the user's under the name the run gives its files.
+  const std::string users = "[SQLITEDSN]\nDriver = SQLite3 ODBC driver\nDATABASE = " + dir_.File("mine.db3") +
+                            "\n\n[PELLIDOR]\nDriver = SQLite3 ODBC driver\nDATABASE = /nowhere.db3\n";
+  test::WriteFile(dir_.File("odbc.ini"), users);
+  const ProgramRun run = Start({Line("126500001")});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(test::ReadFile(dir_.File("odbc.ini")), users);
+
+  // Without a file of the user's, none is written.
+  std::filesystem::remove(dir_.File("odbc.ini"));
+  EXPECT_EQ(Start({Line("126500001")}).exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("odbc.ini")));
+}
+
+TEST_F(BatchProgramTest, WhatTheRunNeedsIsCheckedBeforeTheEarlierReportIsTouched) {
+  ASSERT_EQ(Start({Line("126500001")}).exit_code, 0);
+  struct Case {
+    std::string name;
+    std::string database;  // the demo copy that loses the table
+    std::string table;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"rules without messages", "demo_rules.db3", "vr_val_msg", "lacks the table(s) vr_val_msg"},
+      {"reference without field formats", "demo_reference.db3", "rf_morvik", "lacks the table(s) rf_morvik"},
+      {"notice database without history", "demo_notices.db3", "history", "lacks the table(s) history"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir_.File(c.database);
+    const std::string kept = test::ReadFile(file);
+    SqliteConnection::Open(file, false, false)->Execute("DROP TABLE " + c.table);
+    const std::string before = test::ReadFile(notices_);
+    const ProgramRun run = Start({Line("126500001")});
+    EXPECT_EQ(run.exit_code, 2) << c.name << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
+    EXPECT_TRUE(test::ReadFile(notices_) == before) << c.name << ": the notice database changed";
+    test::WriteFile(file, kept);
+  }
+}
+
+TEST_F(BatchProgramTest, AReadOnlyNoticeFileIsRefusedBeforeTheRun) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
+  const std::string before = test::ReadFile(notices_);
+  std::filesystem::permissions(notices_, std::filesystem::perms::owner_read);
+  const ProgramRun run = Start({Line("126500001")});
+  std::filesystem::permissions(notices_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_NE(run.err.find("read only"), std::string::npos) << run.err;
+  EXPECT_TRUE(test::ReadFile(notices_) == before);
 }
 
 }  // namespace

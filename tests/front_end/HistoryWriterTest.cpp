@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BasicRuntime.h"
+#include "Error.h"
 #include "FrontEndTestFiles.h"
 #include "NoticeQueries.h"
 #include "RecordingNotifier.h"
@@ -84,6 +85,23 @@ TEST_F(HistoryWriterTest, SecondServerRowIsNumberedInTheNoticesOwnHistory) {
 
   HistoryWriter::WriteHistory(NoticeQueries(cn_), facts_, 199999999);
   EXPECT_EQ(Rows(), "199999999 1 08 TESTER|200000005 1 08 TESTER|200000005 2 06 TESTER|");
+}
+
+TEST_F(HistoryWriterTest, ARowThatCannotBeSavedIsToldTriedOnAndRaised) {
+  // The first row is refused, the second still written, then the failure raised.
+  cn_->Execute("CREATE TRIGGER injected BEFORE INSERT ON history WHEN NEW.st_cur = '08' "
+               "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+  facts_.db_type = "Ingres";
+  try {
+    HistoryWriter::WriteHistory(NoticeQueries(cn_), facts_, 200000005);
+    ADD_FAILURE() << "a history row that could not be saved passed unnoticed";
+  } catch (const Error& e) {
+    EXPECT_NE(e.Description().find("History save error for 200000005 ! "), std::string::npos) << e.Description();
+    EXPECT_NE(e.Description().find("injected failure"), std::string::npos) << e.Description();
+  }
+  EXPECT_EQ(Rows(), "200000005 1 06 TESTER|");
+  ASSERT_EQ(notifier_->Texts().size(), 1u);
+  EXPECT_EQ(notifier_->Texts()[0].rfind("History save error for 200000005 ! ", 0), 0u) << notifier_->Texts()[0];
 }
 
 }  // namespace

@@ -23,9 +23,18 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs the program as another program would, with this process's environment
-// but for its settings and ODBC files, which point into dir; waits for it.
-inline ProgramRun RunProgram(const TempDir& dir, std::vector<std::string> args) {
+// A started program: its process id and where its two streams go.
+struct StartedProgram {
+  pid_t pid = -1;
+  std::string out_file;
+  std::string err_file;
+};
+
+// Starts the program as another program would, with this process's
+// environment but for its settings and ODBC files, which point into dir;
+// its streams go to files named after `name` in dir. Does not wait.
+inline StartedProgram StartProgram(const TempDir& dir, std::vector<std::string> args,
+                                   const std::string& name = "std") {
   std::vector<std::string> env_text;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view v(*e);
@@ -45,23 +54,36 @@ inline ProgramRun RunProgram(const TempDir& dir, std::vector<std::string> args) 
   for (std::string& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);
 
-  const std::string out = dir.File("stdout.txt");
-  const std::string err = dir.File("stderr.txt");
+  StartedProgram started;
+  started.out_file = dir.File(name + "out.txt");
+  started.err_file = dir.File(name + "err.txt");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, started.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, started.err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  ProgramRun run;
   const int rc = posix_spawn(&pid, NIMBREL_PROGRAM, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return run;
+  if (rc == 0) started.pid = pid;
+  return started;
+}
+
+// Waits for a started program; exit_code -1 when it did not exit by itself
+// (killed) or never started.
+inline ProgramRun WaitProgram(const StartedProgram& started) {
+  ProgramRun run;
+  if (started.pid <= 0) return run;
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(started.pid, &status, 0);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFile(out);
-  run.err = ReadFile(err);
+  run.out = ReadFile(started.out_file);
+  run.err = ReadFile(started.err_file);
   return run;
+}
+
+// Runs the program (see StartProgram) and waits for it.
+inline ProgramRun RunProgram(const TempDir& dir, std::vector<std::string> args) {
+  return WaitProgram(StartProgram(dir, std::move(args)));
 }
 
 }  // namespace nimbrel::test

@@ -1,8 +1,8 @@
 // The run core on a notice of the central server database (the PostgreSQL
 // data source, whose name ends in "ING"), with validators that stand in for
-// the rule library's: where the run commits, and what a failure keeps. The
-// checks read the server through a connection of their own, so they see
-// only what the run committed.
+// the rule library's: the run commits once, at its end, and a failure keeps
+// nothing of it. The checks read the server through a connection of their
+// own, so they see only what the run committed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,8 +55,8 @@ class ValidationRunPostgresTest : public ::testing::Test {
     RunDdl(*cn_, NoticeSchemaDdl());
     cn_->ExecuteScript(test::ReadFile(std::string(NIMBREL_SOURCE_DIR) + "/examples/demo_notices.sql"));
 
-    // The run writes the data sources of its database files into its ODBC
-    // files: it gets copies, and the login of the data source's own user.
+    // The run gets private copies of the ODBC files, and the login of the
+    // data source's own user.
     const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
     const std::string sys_dir = std::getenv("ODBCSYSINI");
     std::filesystem::copy_file(EnvOr("ODBCINI", sys_dir + "/odbc.ini"), dir_.File("odbc.ini"));
@@ -120,7 +120,7 @@ class ValidationRunPostgresTest : public ::testing::Test {
   RunOptions options_;
 };
 
-TEST_F(ValidationRunPostgresTest, EachValidatorStepIsCommittedAndTheEndStepsFollowTheFindings) {
+TEST_F(ValidationRunPostgresTest, TheRunCommitsOnceAtItsEndAndTheEndStepsFollowTheFindings) {
   int32_t seen_by_others = -1;
   ValidatorEntries entries;
   entries.ValNotice = [](int32_t) { AddFinding(10, "W", "from the notice validator"); };
@@ -132,7 +132,7 @@ TEST_F(ValidationRunPostgresTest, EachValidatorStepIsCommittedAndTheEndStepsFoll
   const RunResult result = RunWith(entries);
 
   ASSERT_EQ(result.end, RunEnd::Completed) << result.reason;
-  EXPECT_EQ(seen_by_others, 1) << "the notice validator's work is committed before the next step";
+  EXPECT_EQ(seen_by_others, 0) << "nothing of the run is seen before it commits";
   EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no IN (10, 11)"), 2);
   EXPECT_NE(Text("SELECT msg_txt FROM vr_rep_det WHERE ntc_id = ? AND msg_txt LIKE '%ERRORS F/W: 1/1%'"), "")
       << "the summary counts both findings";
@@ -148,7 +148,10 @@ TEST_F(ValidationRunPostgresTest, EachValidatorStepIsCommittedAndTheEndStepsFoll
   EXPECT_FALSE(Tamblin().gCn && Tamblin().gCn->InTransaction()) << "the run leaves no transaction open";
 }
 
-TEST_F(ValidationRunPostgresTest, FailedValidatorKeepsCommittedWorkAndReportRowsAndRollsBackTheRest) {
+TEST_F(ValidationRunPostgresTest, FailedValidatorRollsTheWholeRunBackAndKeepsTheEarlierReport) {
+  cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id) VALUES (?, 'EARLIER')", {Value(kNotice)});
+  cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt) "
+               "VALUES (?, 1, '1', 1, 'F', 'an earlier finding')", {Value(kNotice)});
   ValidatorEntries entries;
   entries.ValNotice = [](int32_t) {
     AddFinding(10, "W", "from the notice validator");
@@ -164,15 +167,14 @@ TEST_F(ValidationRunPostgresTest, FailedValidatorKeepsCommittedWorkAndReportRows
 
   ASSERT_EQ(result.end, RunEnd::Abnormal) << result.reason;
   EXPECT_EQ(result.reason, "Error no:7500; position validator failed");
-  for (const std::string& line : log_) EXPECT_EQ(line.find("ending the run's transaction"), std::string::npos) << line;
+  for (const std::string& line : log_) EXPECT_EQ(line.find("rolling the run back"), std::string::npos) << line;
 
-  // Committed after the notice validator: stays.
-  EXPECT_NEAR(basic::CDbl(cn_->Scalar("SELECT tol_east FROM geo WHERE ntc_id = ?", {Value(kNotice)})), 0.2, 1e-6);
-  // Written since: the report rows stay, the other change is rolled back.
-  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no IN (10, 11)"), 2);
-  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?"), 1);
+  // Nothing of the run stays: the earlier report, the notice rows, status and history as they were.
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ?"), 1);
+  EXPECT_EQ(Text("SELECT msg_txt FROM vr_rep_det WHERE ntc_id = ?"), "an earlier finding");
+  EXPECT_EQ(Text("SELECT oper_id FROM vr_rep_com WHERE ntc_id = ?"), "EARLIER");
+  EXPECT_NEAR(basic::CDbl(cn_->Scalar("SELECT tol_east FROM geo WHERE ntc_id = ?", {Value(kNotice)})), 0.1, 1e-6);
   EXPECT_NEAR(basic::CDbl(cn_->Scalar("SELECT tol_west FROM geo WHERE ntc_id = ?", {Value(kNotice)})), 0.1, 1e-6);
-  // No end steps.
   EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?"), "07");
   EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?"), 0);
   EXPECT_FALSE(Tamblin().gCn && Tamblin().gCn->InTransaction()) << "the run leaves no transaction open";

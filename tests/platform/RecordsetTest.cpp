@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "DdlScript.h"
 #include "Error.h"
+#include "OdbcConnection.h"
+#include "SqliteConnection.h"
 #include "TestDatabases.h"
 
 namespace nimbrel {
@@ -228,6 +232,52 @@ TEST_P(RecordsetTest, RolledBackWorkLeavesNothing) {
   cn_->Execute("DELETE FROM adm_assoc");
   cn_->Rollback();
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM adm_assoc").RawLong(), 4);
+}
+
+TEST_P(RecordsetTest, AWriterWaitsForAnothersLockOnlyAsLongAsItsWaitsAllow) {
+  using std::chrono::milliseconds;
+  const bool server = GetParam() == TestBackend::Postgres;
+  std::shared_ptr<OdbcConnection> server_other;
+  std::shared_ptr<SqliteConnection> file_other;
+  if (server) {
+    server_other = OdbcConnection::Open(PostgresDsn(), "", "", false);
+    server_other->SetWaits(milliseconds(200), milliseconds(0));
+  } else {
+    file_other = SqliteConnection::Open(cn_->Name(), false, false);
+    file_other->SetWaits(milliseconds(200), milliseconds(0));
+  }
+  Connection* other = server ? static_cast<Connection*>(server_other.get()) : file_other.get();
+  // A file's writer takes the lock when its transaction begins; a server's
+  // when it touches the row.
+  cn_->BeginTrans();
+  cn_->Execute("DELETE FROM adm_assoc WHERE ntc_id = 200");
+  try {
+    other->BeginTrans();
+    other->Execute("DELETE FROM adm_assoc WHERE ntc_id = 200");
+    ADD_FAILURE() << "the second writer did not wait for the lock";
+  } catch (const Error& e) {
+    ASSERT_FALSE(e.EngineErrors().empty());
+    const EngineError& first = e.EngineErrors().front();
+    if (server) {
+      EXPECT_EQ(first.sqlstate, "55P03") << first.description;
+    } else {
+      EXPECT_EQ(first.number & 0xff, 5) << first.description;  // SQLITE_BUSY
+    }
+  }
+  if (other->InTransaction()) other->Rollback();
+  cn_->Rollback();
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM adm_assoc").RawLong(), 4);
+
+  if (!server) return;
+  // A statement past the server's limit is ended by the server.
+  server_other->SetWaits(milliseconds(0), milliseconds(200));
+  try {
+    other->Execute("SELECT pg_sleep(5)");
+    ADD_FAILURE() << "the statement ran past its limit";
+  } catch (const Error& e) {
+    ASSERT_FALSE(e.EngineErrors().empty());
+    EXPECT_EQ(e.EngineErrors().front().sqlstate, "57014") << e.EngineErrors().front().description;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordsetTest, ::testing::Values(TestBackend::Sqlite, TestBackend::Postgres),

@@ -119,6 +119,29 @@ TEST_P(ValidatorFrameTest, FailuresEndTheFieldWithF) {
   EXPECT_TRUE(Findings(kGeoNotice).empty());
 }
 
+TEST_P(ValidatorFrameTest, AFindingThatCannotBeStoredEndsTheFieldWithTheRecordersError) {
+  notices_->Execute("DROP TABLE vr_rep_det");
+  struct Case {
+    const char* name;
+    const char* value;
+    std::vector<RuleResults::Entry> answer;
+  };
+  const Case cases[] = {
+      {"a basic rule's finding", "X", {}},
+      {"a check's finding", "C", {{"8", "V", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurNtc().LostFinding.clear();
+    probe_.answer = c.answer;
+    const Outcome out = Validate(kNtfRsn, c.value);
+    EXPECT_EQ(out.status, "E");
+    EXPECT_NE(out.nbr, 0);
+    EXPECT_EQ(out.src.rfind("Routine CreateValMsg in cErrMsg class;", 0), 0u) << out.src;
+    EXPECT_FALSE(CurNtc().LostFinding.empty()) << "the run learns of the lost finding";
+  }
+}
+
 TEST_P(ValidatorFrameTest, TheTableDecidesWhichFindingsAreFatal) {
   FieldRule basic_fatal = kNtfRsn;
   basic_fatal.basic_finding_fatal = true;

@@ -1,0 +1,66 @@
+#include "RunNeeds.h"
+
+#include <fmt/format.h>
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "Connection.h"
+#include "Error.h"
+#include "RunTransaction.h"
+
+namespace nimbrel {
+namespace {
+
+// The tables the start of a run reads; the report tables are created when
+// missing, so they are not needed here.
+constexpr std::string_view kRulesTables[] = {"vr_db_str", "vr_basic",   "vr_bas_lst", "vr_cx_chk",
+                                             "vr_cx_lst", "vr_cx_rel",  "vr_dpnd",    "vr_ntc_str",
+                                             "vr_dupl",   "vr_val_msg"};
+constexpr std::string_view kReferenceTables[] = {
+    "rf_morvik", "rf_adm",    "rf_sat_org", "rf_status",  "rf_sat_name", "rf_stn_name", "rf_polar",
+    "rf_ctry",   "rf_stn_cls", "rf_stnclsx", "rf_gain",    "rf_freqbid",  "rf_op_agcy",  "rf_adm_resp",
+    "rf_bdwdth", "rf_ctry_area", "rf_ngfss", "rf_charact"};
+constexpr std::string_view kNoticeTables[] = {"kadrix_ooak", "notice", "com_el", "history"};
+
+// The tables of the list that cn lacks, joined by ", ".
+std::string Absent(Connection& cn, std::span<const std::string_view> tables) {
+  std::string absent;
+  for (std::string_view table : tables) {
+    if (!cn.TableExists(table)) absent += (absent.empty() ? "" : ", ") + std::string(table);
+  }
+  return absent;
+}
+
+std::string Check(Connection& cn, std::span<const std::string_view> tables, const std::string& what) {
+  try {
+    const std::string absent = Absent(cn, tables);
+    if (!absent.empty()) return fmt::format("The {} lacks the table(s) {}.", what, absent);
+  } catch (const Error& e) {
+    return fmt::format("The {} cannot be read: {}", what, RunTransaction::Why(e));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name, Connection& rules,
+                              const std::string& rules_name, Connection& reference) {
+  if (std::string problem = Check(rules, kRulesTables, "rules database " + rules_name); !problem.empty()) {
+    return problem;
+  }
+  if (std::string problem = Check(reference, kReferenceTables, "reference database " + reference.Name());
+      !problem.empty()) {
+    return problem;
+  }
+  if (std::string problem = Check(notice, kNoticeTables, "notice database " + notice_name); !problem.empty()) {
+    return problem;
+  }
+  if (!notice.Updatable()) {
+    return "The notice database " + notice_name + " is read only: this account may not write it.";
+  }
+  return {};
+}
+
+}  // namespace nimbrel

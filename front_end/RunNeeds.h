@@ -1,0 +1,26 @@
+#pragma once
+// RunNeeds: what a validation run needs from its three databases, checked
+// before the run touches anything: the rule tables in the rules database,
+// the reference lists in the reference database, the notice tables in the
+// notice database, and leave to write the notice database. A run that would
+// fail half way on a missing table or a read-only file is refused before
+// the earlier report, status and history are touched, with a message that
+// names the database and what it lacks.
+//
+// Reads the catalogs only. Never raises: an engine failure while checking is
+// itself the answer.
+
+#include <string>
+
+namespace nimbrel {
+
+class Connection;
+
+class RunNeeds {
+ public:
+  // "" when the run has all it needs, else why not (one sentence).
+  static std::string Missing(Connection& notice, const std::string& notice_name, Connection& rules,
+                             const std::string& rules_name, Connection& reference);
+};
+
+}  // namespace nimbrel

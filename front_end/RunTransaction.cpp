@@ -1,0 +1,106 @@
+#include "RunTransaction.h"
+
+#include <fmt/format.h>
+
+#include "Connection.h"
+#include "DatabaseWaits.h"
+#include "Error.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr char kLockSql[] = "SELECT ntc_id FROM notice WHERE ntc_id = ? FOR UPDATE";
+// A write that changes nothing: a file whose folder or journal cannot be
+// written refuses it here, before the run has touched anything.
+constexpr char kWriteProbeSql[] = "UPDATE kadrix_ooak SET version_no = version_no";
+
+const EngineError* FirstEngineError(const Error& e) {
+  return e.EngineErrors().empty() ? nullptr : &e.EngineErrors().front();
+}
+
+// SQLite's "database is locked" and "table is locked", or a server's lock
+// timeout (SQLSTATE 55P03).
+bool IsBusy(const Error& e) {
+  const EngineError* first = FirstEngineError(e);
+  if (first == nullptr) return false;
+  if (first->sqlstate == "55P03") return true;
+  const int primary = first->number & 0xff;
+  return first->sqlstate != "25006" && (primary == 5 || primary == 6);
+}
+
+bool IsReadOnly(const Error& e) {
+  const EngineError* first = FirstEngineError(e);
+  return first != nullptr && (first->sqlstate == "25006" || (first->number & 0xff) == 8);
+}
+
+}  // namespace
+
+RunTransaction::~RunTransaction() {
+  if (Open()) Rollback();
+}
+
+bool RunTransaction::Open() const noexcept { return cn_ && cn_->InTransaction(); }
+
+std::string RunTransaction::Why(const Error& e) {
+  const EngineError* first = FirstEngineError(e);
+  if (first != nullptr && !first->description.empty()) return first->description;
+  return e.Description();
+}
+
+std::string RunTransaction::Explained(const std::string& reason) {
+  if (reason.find("statement timeout") == std::string::npos) return reason;
+  return fmt::format("{} (a statement on the data source ran longer than [Database] StatementTimeoutSeconds, "
+                     "{} s; nothing of the run was kept)",
+                     reason, DatabaseWaits::Current().statement_timeout.count());
+}
+
+std::string RunTransaction::Begin(int32_t ntc_id, const std::string& db_name) {
+  if (!cn_) return "No notice database is open.";
+  const bool server = cn_->SqlDialect().server;
+  const auto wait = DatabaseWaits::Current().lock_wait.count();
+  const auto refuse = [&](const Error& e) {
+    Rollback();
+    if (IsBusy(e)) {
+      if (server) {
+        return fmt::format("Notice {} is being validated by another run, which did not end within {} s "
+                           "([Database] LockWaitSeconds). Nothing was changed; validate it again when that "
+                           "run has ended.",
+                           ntc_id, wait);
+      }
+      return fmt::format("The notice database {} is busy: another run or program kept it locked for {} s "
+                         "([Database] LockWaitSeconds). Nothing was changed; validate again when it is free.",
+                         db_name, wait);
+    }
+    if (IsReadOnly(e)) {
+      return "The notice database " + db_name + " cannot be written (" + Why(e) +
+             "). Nothing was changed; the file and its folder must be writable.";
+    }
+    return "The run could not begin on the notice database " + db_name + ": " + Why(e);
+  };
+  try {
+    cn_->BeginTrans();
+    if (server) {
+      cn_->Scalar(kLockSql, {Value(ntc_id)});
+    } else {
+      cn_->Execute(kWriteProbeSql);
+    }
+  } catch (const Error& e) {
+    return refuse(e);
+  }
+  return {};
+}
+
+void RunTransaction::Commit() { cn_->CommitTrans(); }
+
+std::string RunTransaction::Rollback() noexcept {
+  try {
+    if (cn_ && cn_->InTransaction()) cn_->Rollback();
+  } catch (const Error& e) {
+    return Why(e);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,56 @@
+#pragma once
+// RunTransaction: the one transaction of a validation run on its notice
+// database, file or server. Everything the run writes (the report, the
+// notice's status, the history) happens inside it, so the earlier report,
+// status and history stay exactly as they were until the run commits; a
+// failure rolls it all back, and a program killed half way leaves nothing
+// either (SQLite rolls the file's journal back at the next opening, the
+// server drops the open transaction with the connection).
+//
+// Begin takes the lock that keeps runs apart: on a database file the file's
+// write lock (BEGIN IMMEDIATE), so runs on one file queue on it; on a server
+// the notice's row (SELECT ... FOR UPDATE), so two runs of one notice never
+// interleave while runs of other notices go on. Either waits up to the
+// settings' LockWaitSeconds (DatabaseWaits) and then refuses with a message
+// that says what is busy; a refused run has changed nothing.
+//
+// Borrows the connection. Never raises but from Commit; the destructor
+// rolls back a transaction still open.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace nimbrel {
+
+class Connection;
+class Error;
+
+class RunTransaction {
+ public:
+  explicit RunTransaction(std::shared_ptr<Connection> cn) : cn_(std::move(cn)) {}
+  ~RunTransaction();
+  RunTransaction(const RunTransaction&) = delete;
+  RunTransaction& operator=(const RunTransaction&) = delete;
+
+  // Begins the run's transaction on notice ntc_id of the database named
+  // db_name (for the messages) and checks that the database takes a write.
+  // "" when begun, else why the run cannot start (nothing begun).
+  std::string Begin(int32_t ntc_id, const std::string& db_name);
+  // Commits; raises the engine's error (the transaction is over either way).
+  void Commit();
+  // Rolls back what the run wrote; "" or why the rollback failed.
+  std::string Rollback() noexcept;
+  bool Open() const noexcept;
+
+  // The engine's own text of a failure, else its description.
+  static std::string Why(const Error& e);
+  // The reason of an abnormal end, with a word on the setting when a server
+  // ended a statement that ran too long.
+  static std::string Explained(const std::string& reason);
+
+ private:
+  std::shared_ptr<Connection> cn_;
+};
+
+}  // namespace nimbrel
