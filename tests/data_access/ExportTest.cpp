@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +334,21 @@ TEST_P(ExportTest, TargetQueries) {
   target.Execute("INSERT INTO notice (ntc_id, st_cur, tgt_ntc_id) VALUES (300000500, '06', 9)");
   EXPECT_TRUE(ex->IntModCfex(200000600, 9));
   EXPECT_FALSE(ex->IntModCfex(500000500, 9));
+}
+
+TEST_P(ExportTest, TheExportUserDefaultsToTheSharedAccountOfTheSettings) {
+  std::ofstream(settings_.Path()) << "[ServerLogin]\nSharedUser=exporter\n";
+  cExport ex;
+  ex.SourceDbName(SourceFile());
+  ex.TargetDbName(SourceFile());
+  ex.InitExportODBC();
+  EXPECT_EQ(ex.export_userid(), "exporter");
+  Tamblin().gUserId = "SOMEONE";
+  cExport known_user;
+  known_user.SourceCN(ex.SourceCN());
+  known_user.TargetDbName(SourceFile());
+  known_user.InitExportODBC();
+  EXPECT_EQ(known_user.export_userid(), "") << "the library's user opens the data sources";
 }
 
 TEST_P(ExportTest, GetNewgrpIdOnAServerCountsByYearAndHighIds) {
