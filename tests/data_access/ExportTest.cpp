@@ -223,6 +223,34 @@ TEST_P(ExportTest, AFailureHalfWayLeavesTheTargetExactlyAsBefore) {
   EXPECT_EQ(DumpDatabase(*ex->TargetCN()), before);
 }
 
+TEST_P(ExportTest, AnOlderTargetLacksOptionalTablesAndColumnsButNotRequiredOnes) {
+  const std::string source_file = SourceFile();
+  {
+    auto source = SqliteConnection::Open(source_file, false, false);
+    source->Execute("INSERT INTO ex_op_grp (grp_id, beamgrp_id) VALUES (1101, 5)");
+    source->Execute("INSERT INTO sat_oper (ntc_id, lat_fr, lat_to, nbr_op_sat) VALUES (1001, -10, 10, 3)");
+  }
+  auto ex = NewExport(source_file);
+  target_setup_->Execute("DROP TABLE ex_op_grp");
+  target_setup_->Execute("DROP TABLE sat_oper");
+  target_setup_->Execute("ALTER TABLE provn DROP COLUMN coord_st");
+  Export(*ex, 1001);
+  Connection& target = *ex->TargetCN();
+  EXPECT_EQ(GroupIds(target, 1001).size(), 2u);
+  EXPECT_EQ(basic::CLng(target.Scalar("SELECT count(*) FROM provn WHERE grp_id" + std::string(kGroups),
+                                      {Value(1001)})),
+            2);
+
+  // A table every export needs: the export fails and writes nothing.
+  target_setup_->Execute("DROP TABLE assgn");
+  const auto groups_before = DumpRows(target, "SELECT * FROM grp", {});
+  const Error e = CaughtError([&] { Export(*ex, 2001); });
+  EXPECT_EQ(e.Source(), "cExport:Update_grp ");
+  EXPECT_EQ(e.Description().rfind("cExport:Update_grp for assgn from grp 2101 to grp ", 0), 0u) << e.Description();
+  EXPECT_EQ(DumpRows(target, "SELECT * FROM grp", {}), groups_before);
+  EXPECT_FALSE(ex->IsNoticeInTarget());
+}
+
 TEST_P(ExportTest, ANoticeMissingFromTheSourceWritesNothing) {
   auto ex = NewExport(SourceFile());
   const auto before = DumpDatabase(*ex->TargetCN());
