@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include <cctype>
+
 #include "Error.h"
 #include "Recordset.h"
 
@@ -53,6 +55,35 @@ void Connection::ExecuteScript(std::string_view script) {
     }
   }
   if (statement.find_first_not_of(" \t\r\n") != std::string::npos) Execute(statement);
+}
+
+namespace {
+
+std::string SavepointIdent(const Connection& cn, std::string_view name, const char* source) {
+  bool fixed = !name.empty();
+  for (char c : name) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) fixed = false;
+  }
+  if (!fixed) Raise(err::kInvalidCall, source);
+  if (!cn.InTransaction()) {
+    throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed),
+                {EngineError{0, "A savepoint needs an open transaction.", "25000"}});
+  }
+  return std::string(name);
+}
+
+}  // namespace
+
+void Connection::Savepoint(std::string_view name) {
+  Execute("SAVEPOINT " + SavepointIdent(*this, name, "Connection:Savepoint"));
+}
+
+void Connection::ReleaseSavepoint(std::string_view name) {
+  Execute("RELEASE SAVEPOINT " + SavepointIdent(*this, name, "Connection:ReleaseSavepoint"));
+}
+
+void Connection::RollbackToSavepoint(std::string_view name) {
+  Execute("ROLLBACK TO SAVEPOINT " + SavepointIdent(*this, name, "Connection:RollbackToSavepoint"));
 }
 
 std::string QuoteIdent(std::string_view ident) {

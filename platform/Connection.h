@@ -65,6 +65,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
   virtual void CommitTrans() = 0;
   virtual void Rollback() = 0;
   virtual bool InTransaction() const noexcept = 0;
+  // Savepoints nest inside the open transaction (both engines take the
+  // standard statements): RollbackToSavepoint undoes what followed the
+  // savepoint and keeps the transaction and the savepoint; Release ends the
+  // savepoint and keeps its work for the transaction's end. `name` is a
+  // fixed identifier of the caller (letters, digits, "_"; 5, invalid call,
+  // otherwise); outside a transaction they raise 3146.
+  virtual void Savepoint(std::string_view name);
+  virtual void ReleaseSavepoint(std::string_view name);
+  virtual void RollbackToSavepoint(std::string_view name);
 
   // Schema questions, answered from the engine's catalog (names in lower case).
   virtual bool TableExists(std::string_view table) = 0;

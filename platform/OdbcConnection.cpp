@@ -1,6 +1,7 @@
 #include "OdbcConnection.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -116,6 +117,15 @@ void OdbcConnection::Connect(const std::string& connection_string) {
   search_escape_ = InfoText(dbc, SQL_SEARCH_PATTERN_ESCAPE);
   const bool postgres = dbms_name_ == "PostgreSQL";
   if (postgres) row_id_column_ = "ctid";
+  if (postgres && odbc::Lower(InfoText(dbc, SQL_DRIVER_NAME)).find("psqlodbc") != std::string::npos) {
+    // The driver names its savepoint after its own connection handle.
+    SQLHDBC driver_dbc = SQL_NULL_HDBC;
+    if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_HDBC, &driver_dbc, sizeof driver_dbc, nullptr))) {
+      char name[64];
+      std::snprintf(name, sizeof name, "_EXEC_SVP_%p", static_cast<void*>(driver_dbc));
+      driver_savepoint_ = name;
+    }
+  }
 
   if (read_only_) {
     // A hint to drivers that honour it; PostgreSQL's driver does not, so the
@@ -170,6 +180,25 @@ void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
     throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed), std::move(failure));
   }
   odbc::Check(rc, SQL_HANDLE_DBC, dbc, source);
+}
+
+void OdbcConnection::Savepoint(std::string_view name) {
+  Connection::Savepoint(name);
+  RestoreDriverSavepoint();
+}
+
+void OdbcConnection::ReleaseSavepoint(std::string_view name) {
+  Connection::ReleaseSavepoint(name);
+  RestoreDriverSavepoint();
+}
+
+void OdbcConnection::RollbackToSavepoint(std::string_view name) {
+  Connection::RollbackToSavepoint(name);
+  RestoreDriverSavepoint();
+}
+
+void OdbcConnection::RestoreDriverSavepoint() {
+  if (!driver_savepoint_.empty()) Execute("SAVEPOINT " + driver_savepoint_);
 }
 
 std::string OdbcConnection::TablePattern(std::string_view table) const {

@@ -47,6 +47,9 @@ class OdbcConnection : public Connection {
   void CommitTrans() override;
   void Rollback() override;
   bool InTransaction() const noexcept override { return in_transaction_; }
+  void Savepoint(std::string_view name) override;
+  void ReleaseSavepoint(std::string_view name) override;
+  void RollbackToSavepoint(std::string_view name) override;
   // How long a statement waits for a lock another connection holds, and how
   // long one statement may run (zero keeps the server's own): on PostgreSQL
   // the session's lock_timeout and statement_timeout, which end such a
@@ -69,6 +72,12 @@ class OdbcConnection : public Connection {
 
   void Connect(const std::string& connection_string);
   void EndTransaction(bool commit, const std::string& source);
+  // PostgreSQL's driver undoes a failed statement alone by keeping one
+  // savepoint of its own, released and set again before each statement; a
+  // savepoint of ours set after it would go with it. After each of our
+  // savepoint statements the driver's savepoint is set again, later than
+  // ours, so that the driver releases only that one.
+  void RestoreDriverSavepoint();
   // The table name as a catalog search pattern: lower case, with the
   // driver's escape before '_' and '%' so that they match only themselves.
   std::string TablePattern(std::string_view table) const;
@@ -80,6 +89,7 @@ class OdbcConnection : public Connection {
   std::string dbms_name_;
   std::string row_id_column_;
   std::string search_escape_;
+  std::string driver_savepoint_;  // "" when the driver keeps none
 };
 
 }  // namespace nimbrel

@@ -1,6 +1,11 @@
 #pragma once
 // Transaction: a guard that begins a transaction on a connection and rolls it
-// back when it goes out of scope uncommitted. Never throws from its destructor.
+// back when it goes out of scope uncommitted. SavepointGuard: the same for a
+// savepoint inside an open transaction, so that one step of a larger piece
+// of work can be undone alone. Neither throws from its destructor.
+
+#include <string>
+#include <utility>
 
 #include "Connection.h"
 
@@ -26,6 +31,35 @@ class Transaction {
 
  private:
   Connection* cn_;
+};
+
+// Sets the savepoint `name` (a fixed identifier) on construction; Release
+// keeps the work for the enclosing transaction; going out of scope
+// unreleased rolls back to the savepoint and ends it, leaving the
+// transaction open with what came before. Guards of one connection must end
+// in the reverse order of their making, as the engine's savepoints do.
+class SavepointGuard {
+ public:
+  SavepointGuard(Connection& cn, std::string name) : cn_(&cn), name_(std::move(name)) { cn_->Savepoint(name_); }
+  ~SavepointGuard() {
+    if (cn_ == nullptr) return;
+    try {
+      cn_->RollbackToSavepoint(name_);
+      cn_->ReleaseSavepoint(name_);
+    } catch (...) {  // a destructor never throws; the transaction's end decides
+    }
+  }
+  SavepointGuard(const SavepointGuard&) = delete;
+  SavepointGuard& operator=(const SavepointGuard&) = delete;
+
+  void Release() {
+    cn_->ReleaseSavepoint(name_);
+    cn_ = nullptr;
+  }
+
+ private:
+  Connection* cn_;
+  std::string name_;
 };
 
 }  // namespace nimbrel

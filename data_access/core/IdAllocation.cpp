@@ -67,4 +67,9 @@ int32_t GetNewPatternId(const std::shared_ptr<Connection>& cn) {
   return NextLong(Require(cn, source).Scalar("SELECT max(pattern_id) AS newpattern_id FROM ant_type"), source);
 }
 
+int32_t GetNextrs49No() {
+  const char* source = "GetNextrs49No";
+  return NextLong(SharedConnection(source).Scalar("SELECT max(rs49ntc_id) AS newntc_id FROM ntwk_syst"), source);
+}
+
 }  // namespace nimbrel

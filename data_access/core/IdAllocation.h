@@ -30,5 +30,8 @@ int16_t GetNewNtcSeqNo(std::string_view table, int32_t ntc_id);
 int32_t GetNewMaskId(const std::shared_ptr<Connection>& cn);
 // One more than the highest pattern_id of ant_type.
 int32_t GetNewPatternId(const std::shared_ptr<Connection>& cn);
+// One more than the highest network-system number (rs49ntc_id of ntwk_syst),
+// on the shared connection.
+int32_t GetNextrs49No();
 
 }  // namespace nimbrel

@@ -361,4 +361,6 @@ void cDb::CheckVersion() noexcept {
   }
 }
 
+std::string SharedServerAccount() { return Setting("SharedUser", "kwelmor"); }
+
 }  // namespace nimbrel

@@ -148,4 +148,8 @@ class cDb {
   int16_t db_version_no_sub_ = 0;
 };
 
+// The account name a server data source is opened under when no network user
+// is known (SharedUser of [ServerLogin]); never its password.
+std::string SharedServerAccount();
+
 }  // namespace nimbrel
