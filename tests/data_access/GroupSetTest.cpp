@@ -5,6 +5,10 @@
 #include <string>
 
 #include "BasicRuntime.h"
+#include "TestDatabases.h"
+#include "SqliteConnection.h"
+#include "SchemaScripts.h"
+#include "DdlScript.h"
 #include "RecordSetTestFixture.h"
 #include "TamblinState.h"
 #include "cGRPset.h"
@@ -39,6 +43,31 @@ class GroupSetTest : public NoticeDatabaseTest {
     return Count("SELECT COUNT(*) FROM " + table + " WHERE grp_id = ?", {Value(grp_id)});
   }
 };
+
+// On a server database (a data source whose name ends in ING) group ids
+// run per year of receipt from yy600000, and once the year's upper range
+// is used up, on from the highest id of its lower range.
+TEST(GroupIdTest, ServerDatabasesNumberGroupsPerYear) {
+  TempDir dir;
+  auto cn = SqliteConnection::Open(dir.File("NOTICES-ING"), /*create=*/true, /*read_only=*/false);
+  RunDdl(*cn, NoticeSchemaDdl());
+  ASSERT_EQ(cn->Name().substr(cn->Name().size() - 3), "ING");
+  cGRPset set;
+  EXPECT_EQ(set.GetNewgrpId(*cn, 2024), 24600000);
+  EXPECT_EQ(set.GetNewgrpId(*cn, 2024), 24600001);
+  EXPECT_EQ(set.GetNewgrpId(*cn, 2005), 105600000) << "a year below 10 keeps its leading 1";
+  EXPECT_EQ(set.GetNewgrpId(*cn, 2024), 24600002) << "each year counts on its own";
+  cn->Execute("UPDATE alloc_id SET grp_id_last = 24999999 WHERE ntc_year = 2024");
+  cn->Execute("INSERT INTO grp (grp_id, ntc_id) VALUES (24000123, 1), (23999999, 1), (24600005, 1)");
+  EXPECT_EQ(set.GetNewgrpId(*cn, 2024), 24000124);
+  EXPECT_EQ(basic::CLng(cn->Scalar("SELECT grp_id_last FROM alloc_id WHERE ntc_year = 2024")), 24000124);
+  // A file database numbers on from its highest group id.
+  TempDir other;
+  auto file = SqliteConnection::Open(other.File("notices.db3"), true, false);
+  RunDdl(*file, NoticeSchemaDdl());
+  file->Execute("INSERT INTO grp (grp_id, ntc_id) VALUES (41, 1)");
+  EXPECT_EQ(set.GetNewgrpId(*file, 2024), 42);
+}
 
 TEST_P(GroupSetTest, InitSelectsByNoticeBeamOrGroup) {
   struct Case {
