@@ -156,6 +156,34 @@ TEST_P(GroupSetTest, AddSaveReloadAndRemoveWithDependants) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM grp_lnk WHERE lnk_grp_id = ?", {Value(id)}), 0);
 }
 
+// Removing a group takes the planned straps on its side of the link (the
+// downlink column for an emitting group, the uplink one for a receiving
+// group) and the C/I and plan reference rows that name it; rows of other
+// groups stay.
+TEST_P(GroupSetTest, RemoveTakesPlannedStrapsAndReferenceRowsOfTheGroup) {
+  Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn) VALUES (100, 2, 1), (100, 1, 2), (100, 3, 3), (100, 2, 5)");
+  Exec("INSERT INTO c2i_aggr (grp_id_up, grp_id_dn) VALUES (9, 1), (1, 9)");
+  Exec("INSERT INTO c2i_se (grp_id_aup, grp_id_adn) VALUES (9, 1), (1, 9)");
+  Exec("INSERT INTO ap30b_ref_agg (grp_id_up, grp_id_dn) VALUES (9, 1), (1, 9), (9, 9)");
+  Exec("INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (1, 9), (9, 1), (9, 9)");
+  cGRPset set;
+  set.Init(Value::Null(), Value::Null(), Value::Null(), Value(1));  // emitting
+  set.Remove();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_dn = 1"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_up = 1"), 1) << "the other side stays";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_aggr"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_aggr WHERE grp_id_up = 1"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_se"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ap30b_ref_agg"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ap30b_ref_se"), 1);
+  cGRPset receiving;
+  receiving.Init(Value::Null(), Value::Null(), Value::Null(), Value(2));
+  receiving.Remove();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_up = 2"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_dn = 2"), 1) << "the other side stays";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap"), 2);
+}
+
 TEST_P(GroupSetTest, FailedWriteOfTheGroupRowStopsSave) {
   Exec("CREATE UNIQUE INDEX grp_area_name ON grp (area_name)");
   Exec("UPDATE grp SET area_name = 'TAKEN' WHERE grp_id = 2");
