@@ -2528,5 +2528,7 @@ INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id
 
 UPDATE vr_basic SET xtend_chk = -1 WHERE val_no IN (6, 17);
 
--- The provision's own check (9.17 needs a look) is switched on too.
-UPDATE vr_basic SET xtend_chk = -1 WHERE val_no = 5;
+-- The provision's own check (9.17 needs a look) and the notice id's (its
+-- digits against the date of receipt and the notification reason, in
+-- administration mode) are switched on too.
+UPDATE vr_basic SET xtend_chk = -1 WHERE val_no IN (1, 5);

@@ -57,7 +57,7 @@ TEST(DemoDataTest, NotificationReasonListsAgreeWithTheirCheck) {
 
 TEST(DemoDataTest, HardCodedNoticeChecksAreSwitchedOnInTheDemoRules) {
   auto cn = OpenDemo("demo_rules.db3");
-  for (const char* field : {"prov", "act_code", "ntwk_org", "ntf_rsn", "f_aes_char"}) {
+  for (const char* field : {"ntc_id", "prov", "act_code", "ntwk_org", "ntf_rsn", "f_aes_char"}) {
     SCOPED_TRACE(field);
     EXPECT_GT(Count(*cn, std::string("SELECT count(*) FROM vr_basic b JOIN vr_db_str s ON s.spa_earth = b.spa_earth "
                                      "AND s.val_no = b.val_no WHERE s.\"table\" = 'notice' AND s.field = '") +
