@@ -30,10 +30,10 @@ INSERT INTO kadrix_ooak (version_no, version_no_sub) VALUES
 --     (c_pfd.freq_max cross-check against freq_min)
 
 INSERT INTO notice (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntf_occurs, prov, plan_id, ntwk_org, st_cur, st_prv, d_st_cur, d_rcv, d_adm, d_upd, tgt_ntc_id, f_adm_proxi, f_int_ext, f_aes_char, f_aa_type, f_mod_type) VALUES
-    (126500001, 'A', 'F', 'HES13E-N01', 'G', 'N', '1', '11.2', NULL, 'EUT', '07', '05', '2024-04-02 00:00:00', '2024-03-14 00:00:00', '2024-03-01 00:00:00', '2024-04-02 00:00:00', NULL, 'N', 'E', 'N', NULL, NULL);
+    (126500001, 'A', 'F', 'HES13E-N01', 'G', 'N', '1', '11.2', NULL, 'EUT', '07', '05', '2026-04-02 00:00:00', '2026-03-14 00:00:00', '2026-03-01 00:00:00', '2026-04-02 00:00:00', NULL, 'N', 'E', 'N', NULL, NULL);
 
 INSERT INTO com_el (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntwk_org, plan_id, prov, st_cur, d_rcv, tgt_ntc_id, sat_name, stn_name, ctry, long_nom, lat_dec, long_dec) VALUES
-    (126500001, 'A', 'F', 'HES13E-N01', 'G', 'N', 'EUT', NULL, '11.2', '07', '2024-03-14 00:00:00', NULL, 'HESPERIA-13E', NULL, NULL, 13, NULL, NULL);
+    (126500001, 'A', 'F', 'HES13E-N01', 'G', 'N', 'EUT', NULL, '11.2', '07', '2026-03-14 00:00:00', NULL, 'HESPERIA-13E', NULL, NULL, 13, NULL, NULL);
 
 INSERT INTO adm_assoc (ntc_id, adm) VALUES
     (126500001, 'LUX');
@@ -121,10 +121,10 @@ INSERT INTO e_srvcls (grp_id, seq_e_as, seq_no, stn_cls, nat_srv) VALUES
 --     administrations (notice.adm against rf_adm)
 
 INSERT INTO notice (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntf_occurs, prov, plan_id, ntwk_org, st_cur, st_prv, d_st_cur, d_rcv, d_adm, d_upd, tgt_ntc_id, f_adm_proxi, f_int_ext, f_aes_char, f_aa_type, f_mod_type) VALUES
-    (126500002, 'A', 'XYZ', 'ALT-NG-01', 'N', 'N', '1', '11.2', NULL, NULL, '07', '05', '2024-05-20 00:00:00', '2024-05-06 00:00:00', '2024-04-30 00:00:00', '2024-05-20 00:00:00', NULL, 'N', 'E', 'N', NULL, NULL);
+    (126500002, 'A', 'XYZ', 'ALT-NG-01', 'N', 'N', '1', '11.2', NULL, NULL, '07', '05', '2026-05-20 00:00:00', '2026-05-06 00:00:00', '2026-04-30 00:00:00', '2026-05-20 00:00:00', NULL, 'N', 'E', 'N', NULL, NULL);
 
 INSERT INTO com_el (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntwk_org, plan_id, prov, st_cur, d_rcv, tgt_ntc_id, sat_name, stn_name, ctry, long_nom, lat_dec, long_dec) VALUES
-    (126500002, 'A', 'XYZ', 'ALT-NG-01', 'N', 'N', NULL, NULL, '11.2', '07', '2024-05-06 00:00:00', NULL, 'ALTAIR-NG', NULL, NULL, NULL, NULL, NULL);
+    (126500002, 'A', 'XYZ', 'ALT-NG-01', 'N', 'N', NULL, NULL, '11.2', '07', '2026-05-06 00:00:00', NULL, 'ALTAIR-NG', NULL, NULL, NULL, NULL, NULL);
 
 INSERT INTO non_geo (ntc_id, sat_name, ref_body, nbr_plane, nbr_sat_td, nbr_sat_nh, nbr_sat_sh, density, avg_dist, f_x_zone, x_zone, attch_x_zone, f_epfd, f_active, f_pfd_lim) VALUES
     (126500002, 'ALTAIR-NG', 'E', 2, 4, 2, 2, NULL, NULL, 'Y', 10, NULL, 'N', 'Y', 'N');
@@ -193,10 +193,10 @@ INSERT INTO e_srvcls (grp_id, seq_e_as, seq_no, stn_cls, nat_srv) VALUES
 --     (e_stn.elev_max, boolean cross-check against elev_min)
 
 INSERT INTO notice (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntf_occurs, prov, plan_id, ntwk_org, st_cur, st_prv, d_st_cur, d_rcv, d_adm, d_upd, tgt_ntc_id, f_adm_proxi, f_int_ext, f_aes_char, f_aa_type, f_mod_type) VALUES
-    (126500003, 'A', 'F', 'KERLAN-1-01', 'S', 'N', '1', '11.2', NULL, NULL, '07', '05', '2024-06-11 00:00:00', '2024-06-03 00:00:00', '2024-05-28 00:00:00', '2024-06-11 00:00:00', NULL, 'N', 'E', 'N', NULL, NULL);
+    (126500003, 'A', 'F', 'KERLAN-1-01', 'S', 'N', '1', '11.2', NULL, NULL, '07', '05', '2026-06-11 00:00:00', '2026-06-03 00:00:00', '2026-05-28 00:00:00', '2026-06-11 00:00:00', NULL, 'N', 'E', 'N', NULL, NULL);
 
 INSERT INTO com_el (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntwk_org, plan_id, prov, st_cur, d_rcv, tgt_ntc_id, sat_name, stn_name, ctry, long_nom, lat_dec, long_dec) VALUES
-    (126500003, 'A', 'F', 'KERLAN-1-01', 'S', 'N', NULL, NULL, '11.2', '07', '2024-06-03 00:00:00', NULL, 'HESPERIA-13E', 'KERLAN-1', 'F', 13, 48.7528, -3.4583);
+    (126500003, 'A', 'F', 'KERLAN-1-01', 'S', 'N', NULL, NULL, '11.2', '07', '2026-06-03 00:00:00', NULL, 'HESPERIA-13E', 'KERLAN-1', 'F', 13, 48.7528, -3.4583);
 
 -- Errors: long_deg missing, elev_max (15) below elev_min (20).
 INSERT INTO e_stn (ntc_id, stn_name, ctry, lat_deg, lat_ns, lat_min, lat_sec, long_deg, long_ew, long_min, long_sec, lat_dec, long_dec, sat_name, long_nom, ant_alt, azm_fr, azm_to, elev_min, elev_max, diag_hor, f_active, f_pfd_se) VALUES
@@ -258,10 +258,10 @@ INSERT INTO gpub (grp_id, seq_no, pub_ref, pub_no) VALUES
 --     (e_as_stn.lat_deg outside 0 to 90)
 
 INSERT INTO notice (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntf_occurs, prov, plan_id, ntwk_org, st_cur, st_prv, d_st_cur, d_rcv, d_adm, d_upd, tgt_ntc_id, f_adm_proxi, f_int_ext, f_aes_char, f_aa_type, f_mod_type) VALUES
-    (126500004, 'A', 'F', 'MER33W-A7', 'G', 'P', '1', '7.2', NULL, NULL, '07', '05', '2024-07-09 00:00:00', '2024-07-01 00:00:00', '2024-06-26 00:00:00', '2024-07-09 00:00:00', NULL, 'N', 'E', 'N', NULL, NULL);
+    (126500004, 'A', 'F', 'MER33W-A7', 'G', 'P', '1', '7.2', NULL, NULL, '07', '05', '2026-07-09 00:00:00', '2026-07-01 00:00:00', '2026-06-26 00:00:00', '2026-07-09 00:00:00', NULL, 'N', 'E', 'N', NULL, NULL);
 
 INSERT INTO com_el (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntwk_org, plan_id, prov, st_cur, d_rcv, tgt_ntc_id, sat_name, stn_name, ctry, long_nom, lat_dec, long_dec) VALUES
-    (126500004, 'A', 'F', 'MER33W-A7', 'G', 'P', NULL, NULL, '7.2', '07', '2024-07-01 00:00:00', NULL, 'MERIDIAN-33W', NULL, NULL, -33.5, NULL, NULL);
+    (126500004, 'A', 'F', 'MER33W-A7', 'G', 'P', NULL, NULL, '7.2', '07', '2026-07-01 00:00:00', NULL, 'MERIDIAN-33W', NULL, NULL, -33.5, NULL, NULL);
 
 INSERT INTO geo (ntc_id, sat_name, long_nom, long_orig, tol_east, tol_west, inclin_exc, f_active, f_off_axis, f_pfd_lim) VALUES
     (126500004, 'MERIDIAN-33W', -33.5, NULL, 0.1, 0.1, 0.1, 'Y', 'N', 'N');

@@ -281,7 +281,8 @@ INSERT INTO vr_basic (spa_earth, ntc_code, emi_rcp, val_no, f_adm_qx, chk_type, 
     ('S', 'all', 'B', 10, 'E', 'R', 'N', 'O', 'I', 1, 'I', 999999999, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0),
     ('S', 'all', 'B', 11, 'I', 'D', NULL, 'O', NULL, NULL, NULL, NULL, '1963-01-01 00:00:00', NULL, NULL, NULL, NULL, 0, 0, 0, 0),
     ('S', 'all', 'B', 12, 'E', 'L', NULL, 'O', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0),
-    ('S', 'all', 'B', 13, 'E', 'L', NULL, 'M', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, -1),
+    -- ntf_rsn: plan notices are notified B, N or P; the check of A, C, D and N stays off here.
+    ('S', 'all', 'B', 13, 'E', 'L', NULL, 'M', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0),
     ('S', 'all', 'B', 14, 'E', 'T', NULL, 'O', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'rf_status', 0, 0, 0, 0),
     ('S', 'all', 'B', 15, 'E', 'P', NULL, 'O', NULL, NULL, NULL, NULL, NULL, NULL, NULL, '##_#;##A_#;30B*', NULL, 0, 0, 0, 0),
     ('S', 'all', 'B', 16, 'E', 'L', NULL, 'O', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0),
@@ -776,6 +777,7 @@ INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id
     ('E', 'B', 'all', 'B', 0, 'A', 15, 'F', 'Notice id given to the group validator is not the notice of the run'),
     ('E', 'B', 'all', 'B', 0, 'A', 16, 'F', 'Notice id given to the validator is not the notice of the run'),
     ('E', 'B', 'all', 'B', 0, 'A', 17, 'F', 'Group id given to the validator is not the group of the run'),
+    ('E', 'B', 'all', 'B', 0, 'A', 9999, 'F', 'Validation stopped: a check of the validator could not be carried out'),
     ('E', 'B', 'all', 'B', 0, 'A', 18, 'F', 'Notice id given to the validator is not the notice of the run'),
     ('E', 'B', 'all', 'B', 0, 'A', 19, 'F', 'Group id given to the validator is not the group of the run'),
     ('E', 'B', 'all', 'B', 0, 'A', 21, 'F', 'Notice id given to the strap validator is not the notice of the run'),
@@ -1764,6 +1766,15 @@ INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id
     ('E', 'S', 'all', 'B', 9999, '0', 1, 'W', 'Value given in a column that does not apply to this notice'),
     ('E', 'S', 'all', 'B', 9000, '1', 4, 'W', 'Diagram of the graphical database not used by any beam'),
     ('E', 'S', 'all', 'B', 9000, '1', 5, 'F', 'Notice is not the network of the graphical database');
+
+-- Texts of the applicability gates: a value in a field that does not apply
+-- to the notice's kind is recorded under the field's own validation number,
+-- rule id 0, message 1, whatever the notice code of its rule.
+INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id, seq_no, sever_code, msg_txt)
+    SELECT DISTINCT 'E', spa_earth, ntc_code, 'B', val_no, '0', 1, 'W', 'Value given in a column that does not apply to this notice'
+    FROM vr_basic b
+    WHERE NOT EXISTS (SELECT 1 FROM vr_val_msg m WHERE m.spa_earth = b.spa_earth AND m.ntc_code = b.ntc_code
+                      AND m.val_no = b.val_no AND m.rul_id = '0' AND m.seq_no = 1);
 INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id, seq_no, sever_code, msg_txt) VALUES
     ('E', 'S', 'all', 'B', 9000, '1', 6, 'F', 'Network header not found in the graphical database'),
     ('E', 'S', 'all', 'B', 9000, '1', 7, 'W', 'Diagram of the graphical database not used by any beam'),

@@ -23,6 +23,8 @@ INSERT INTO rf_adm (adm, adm_name, d_fr, d_to) VALUES
     ('E', 'Spain', '1963-01-01 00:00:00', NULL),
     ('LUX', 'Luxembourg', '1963-01-01 00:00:00', NULL),
     ('NOR', 'Norway', '1963-01-01 00:00:00', NULL),
+    ('CUB', 'Cuba', '1963-01-01 00:00:00', NULL),
+    ('BLR', 'Belarus', '1992-01-01 00:00:00', NULL),
     ('URS', 'Former administration', '1963-01-01 00:00:00', '1991-12-31 00:00:00');
 
 -- Countries and geographical areas with their administrations

@@ -1123,6 +1123,7 @@ INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id
     ('E', 'B', 'all', 'B', 0, 'A', 15, 'F', 'Notice id given to the group validator is not the notice of the run'),
     ('E', 'B', 'all', 'B', 0, 'A', 16, 'F', 'Notice id given to the validator is not the notice of the run'),
     ('E', 'B', 'all', 'B', 0, 'A', 17, 'F', 'Group id given to the validator is not the group of the run'),
+    ('E', 'B', 'all', 'B', 0, 'A', 9999, 'F', 'Validation stopped: a check of the validator could not be carried out'),
     ('E', 'B', 'all', 'B', 0, 'A', 18, 'F', 'Notice id given to the validator is not the notice of the run'),
     ('E', 'B', 'all', 'B', 0, 'A', 19, 'F', 'Group id given to the validator is not the group of the run'),
     ('E', 'B', 'all', 'B', 0, 'A', 21, 'F', 'Notice id given to the strap validator is not the notice of the run'),
@@ -2485,6 +2486,15 @@ INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id
     ('E', 'E', 'all', 'B', 1611, '4.1', 1, 'W', 'Publication references RES46/A and RES46/C are needed'),
     ('E', 'E', 'all', 'B', 1611, '4.2', 1, 'W', 'Nominal longitude needed for this publication reference');
 
+-- Texts of the applicability gates: a value in a field that does not apply
+-- to the notice's kind is recorded under the field's own validation number,
+-- rule id 0, message 1, whatever the notice code of its rule.
+INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id, seq_no, sever_code, msg_txt)
+    SELECT DISTINCT 'E', spa_earth, ntc_code, 'B', val_no, '0', 1, 'W', 'Value given in a column that does not apply to this notice'
+    FROM vr_basic b
+    WHERE NOT EXISTS (SELECT 1 FROM vr_val_msg m WHERE m.spa_earth = b.spa_earth AND m.ntc_code = b.ntc_code
+                      AND m.val_no = b.val_no AND m.rul_id = '0' AND m.seq_no = 1);
+
 -- Texts of the notice validator's own checks (notice id, provision 9.17,
 -- action code, aeronautical earth-station flag), and the checks of
 -- action code and f_aes_char switched on.
@@ -2517,3 +2527,8 @@ INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id
     ('E', 'E', 'all', 'B', 17, '3', 2, 'F', 'f_aes_char is Y but the notice has no group of class EJ or TJ between 14000 and 14500 MHz');
 
 UPDATE vr_basic SET xtend_chk = -1 WHERE val_no IN (6, 17);
+
+-- The provision's own check (9.17 needs a look) and the notice id's (its
+-- digits against the date of receipt and the notification reason, in
+-- administration mode) are switched on too.
+UPDATE vr_basic SET xtend_chk = -1 WHERE val_no IN (1, 5);

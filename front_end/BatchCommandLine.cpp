@@ -58,27 +58,48 @@ BatchCommandLine BatchCommandLine::Parse(const std::vector<std::string>& args) {
   std::map<std::string, std::string, std::less<>> values;
   for (const std::string& arg : args) {
     std::string_view rest(arg);
-    while (true) {
+    while (!rest.empty()) {
+      const size_t eq = rest.find('=');
       const size_t comma = rest.find(',');
-      const std::string_view item = rest.substr(0, comma);
-      if (!item.empty()) {
-        const size_t eq = item.find('=');
-        if (eq == std::string_view::npos) {
+      if (comma < eq || eq == std::string_view::npos) {
+        const std::string_view item = rest.substr(0, comma);
+        if (!item.empty()) {
           line.error_ = "item without '=': " + std::string(item);
           return line;
         }
-        const std::string key(item.substr(0, eq));
-        if (!KnownKey(key)) {
-          line.error_ = "unknown key: " + key;
-          return line;
-        }
-        if (!values.emplace(key, std::string(item.substr(eq + 1))).second) {
-          line.error_ = "key given twice: " + key;
-          return line;
-        }
+        rest.remove_prefix(comma + 1);
+        continue;
       }
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 1);
+      const std::string key(rest.substr(0, eq));
+      rest.remove_prefix(eq + 1);
+      std::string value;
+      if (!rest.empty() && rest.front() == '"') {
+        // A quoted value runs to its closing quote and may hold commas.
+        const size_t close = rest.find('"', 1);
+        if (close == std::string_view::npos) {
+          line.error_ = "value without its closing '\"': " + key;
+          return line;
+        }
+        value = std::string(rest.substr(1, close - 1));
+        rest.remove_prefix(close + 1);
+        if (!rest.empty() && rest.front() != ',') {
+          line.error_ = "text after the closing '\"' of " + key;
+          return line;
+        }
+      } else {
+        const size_t end = rest.find(',');
+        value = std::string(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+      }
+      if (!rest.empty()) rest.remove_prefix(1);  // the comma
+      if (!KnownKey(key)) {
+        line.error_ = "unknown key: " + key;
+        return line;
+      }
+      if (!values.emplace(key, std::move(value)).second) {
+        line.error_ = "key given twice: " + key;
+        return line;
+      }
     }
   }
   for (const BatchKey& entry : kKeys) {
@@ -101,6 +122,18 @@ BatchCommandLine BatchCommandLine::Parse(const std::vector<std::string>& args) {
   r.strapopt = take("strapopt");
   r.qxuser = take("qxuser");
   r.frqovlopt = take("frqovlopt");
+  // Only the listed values: anything else would quietly turn an option off
+  // or open the database the wrong way.
+  const std::array<std::pair<std::string_view, std::array<std::string_view, 2>>, 3> choices = {{
+      {"dbtype", {"Access", "Ingres"}}, {"strapopt", {"Y", "N"}}, {"frqovlopt", {"Y", "N"}}}};
+  for (const auto& [key, allowed] : choices) {
+    const std::string value = take(key);
+    if (value != allowed[0] && value != allowed[1]) {
+      line.error_ = std::string(key) + " must be " + std::string(allowed[0]) + " or " + std::string(allowed[1]) +
+                    ": '" + value + "'";
+      return line;
+    }
+  }
   const std::array<std::pair<std::string_view, int16_t*>, 3> flags = {{
       {"kadrixfix", &r.kadrixfix}, {"partmrg", &r.partmrg}, {"skipapi", &r.skipapi}}};
   for (const auto& [key, target] : flags) {

@@ -3,13 +3,16 @@
 // the launcher's word "INGRES", mean an interactive start; anything else is a
 // batch request: items "key=value" separated by commas, spread over one or
 // more arguments (each argument ends an item as a comma does, so a file path
-// holding blanks stays whole when it is one argument).
+// holding blanks stays whole when it is one argument). A value in double
+// quotes runs to its closing quote and may hold commas (dbname="/a,b/n.db3");
+// the quotes are not part of it.
 //
 // Keys are matched whole and case-sensitively: "dbname" is never found
 // inside "halvexdbname", and items may come in any order. A key that is not
 // known, given twice, or an item without "=" makes the line invalid; so does
-// a missing required key or a flag (kadrixfix, partmrg, skipapi) that is not
-// a 16-bit whole number. Parse never raises: an invalid line comes back with
+// a missing required key, a flag (kadrixfix, partmrg, skipapi) that is not
+// a 16-bit whole number, a dbtype other than Access or Ingres, and a
+// strapopt or frqovlopt other than Y or N (exactly so written). Parse never raises: an invalid line comes back with
 // the reason in `error`.
 
 #include <cstdint>

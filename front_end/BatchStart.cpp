@@ -2,42 +2,28 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <sys/stat.h>
 
 #include <cstdio>
-#include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "BasicRuntime.h"
 #include "BatchCommandLine.h"
 #include "Error.h"
 #include "IniFile.h"
+#include "ProgramVersion.h"
 #include "RegionalSettings.h"
 #include "ReportPrinter.h"
 #include "UserAccount.h"
 #include "UserRole.h"
 #include "ValidationRun.h"
 
-#ifndef NIMBREL_VERSION
-#define NIMBREL_VERSION "0"
-#endif
-
 namespace nimbrel {
 namespace {
-
-// The rule library's file in the work folder; its date goes into the history.
-constexpr char kRuleLibFile[] = "libquenmark.so";
 
 int Fail(int status, const std::string& reason) {
   fmt::print(stderr, "nimbrel: {}\n", reason);
   return status;
-}
-
-double FileDate(const std::string& path) {
-  struct stat st {};
-  if (path.empty() || stat(path.c_str(), &st) != 0) return 0;
-  std::tm local{};
-  localtime_r(&st.st_mtime, &local);
-  return basic::DateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 }  // namespace
@@ -51,12 +37,17 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
   const BatchRequest& request = line.Request();
 
   const IniFile settings = IniFile::Settings();
+  if (std::error_code ec; !std::filesystem::is_regular_file(settings.Path(), ec)) {
+    return Fail(kNotStarted, "the settings file is missing: " + settings.Path() +
+                                 " (looked for at $NIMBREL_INI, else $XDG_CONFIG_HOME/nimbrel/QX_SOFT.ini, else "
+                                 "~/.config/nimbrel/QX_SOFT.ini)");
+  }
   ReadRegionalSettings();
   RunOptions options;
-  options.version_lit = NIMBREL_VERSION;
+  options.version_lit = kVersionLit;
   options.rule_lib_file = kRuleLibFile;
   const std::string work_dir = settings.GetString("Nimbrel_V6", "WorkDir", "");
-  options.rule_lib_date = FileDate(work_dir.empty() ? "" : work_dir + "/" + kRuleLibFile);
+  options.rule_lib_date = RuleLibraryDate(work_dir);
   options.oper_id = UserRole::OperId(UserAccount::Name());
   const std::string found_role = UserRole::FoundRole(settings);
 

@@ -38,7 +38,6 @@ namespace nimbrel {
 namespace {
 
 // The rule library's file in the work folder; its date goes into the caption and the history.
-constexpr char kRuleLibFile[] = "libquenmark.so";
 constexpr char kNotFound[] = "Please enter or select a valid notice ID before continuing!";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -439,16 +438,12 @@ void MainWindow::cmdRun_Click() {
   options.version_lit = version_lit_;
   options.rule_lib_file = kRuleLibFile;
   const std::string work_dir = IniFile::Settings().GetString("Nimbrel_V6", "WorkDir", "");
-  const QFileInfo rule_lib(Q(work_dir + "/" + kRuleLibFile));
-  if (!work_dir.empty() && rule_lib.exists()) {
-    const QDate d = rule_lib.lastModified().date();
-    options.rule_lib_date = basic::DateSerial(d.year(), d.month(), d.day());
-  }
+  options.rule_lib_date = RuleLibraryDate(work_dir);
 
   const std::string text = logic_.View().cmb_ntc_id_text;
   const std::string previous_status = logic_.View().status;
-  bool too_long = false;
-  const int32_t id = ValidationRun::ParseNoticeId(text, too_long);
+  std::string id_problem;
+  const int32_t id = ValidationRun::ParseNoticeId(text, id_problem);
   const bool progress = run_->DbOpened() && id > 0;
   if (progress) {
     logic_.RunStarting(fmt::format("Notice {:09} is being validated", id));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "BasicRuntime.h"
@@ -25,7 +26,8 @@ namespace nimbrel {
 namespace {
 
 constexpr char kTitle[] = "Nimbrel_V6";
-constexpr double kLargestNoticeId = 999999999.0;
+constexpr size_t kNoticeIdDigits = 9;
+constexpr char kNoNoticeId[] = "Please enter / select notice id";
 constexpr int16_t kLowestDbVersion = 6;
 
 bool EqualsIgnoreCase(const std::string& a, const char* b) { return basic::LCase(a) == basic::LCase(b); }
@@ -59,15 +61,26 @@ ValidationRun::ValidationRun(ValidatorEntries entries, std::function<void(const 
 
 ValidationRun::~ValidationRun() = default;
 
-int32_t ValidationRun::ParseNoticeId(const std::string& text, bool& too_long) {
-  too_long = false;
-  const double value = basic::Val(text);
-  if (!std::isfinite(value) || value >= kLargestNoticeId + 0.5) {
-    too_long = std::isfinite(value) || value > 0;
+int32_t ValidationRun::ParseNoticeId(const std::string& text, std::string& problem) {
+  problem.clear();
+  const std::string digits = basic::Trim(text);
+  if (digits.empty()) {
+    problem = kNoNoticeId;
     return 0;
   }
-  if (value < 0.5) return 0;
-  return basic::CLng(Value(value));
+  // Only plain decimal digits: a fraction, an exponent, a sign, hex or
+  // trailing text would make another notice's id out of the text.
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    problem = "Invalid notice id (only the digits 0 to 9 are allowed)";
+    return 0;
+  }
+  if (digits.size() > kNoticeIdDigits) {
+    problem = "Invalid notice id (upto 9 characters allowed)";
+    return 0;
+  }
+  const auto id = static_cast<int32_t>(std::stol(digits));
+  if (id == 0) problem = kNoNoticeId;
+  return id;
 }
 
 bool ValidationRun::OpenReferenceDatabase(const std::string& file) {
@@ -78,7 +91,7 @@ bool ValidationRun::OpenReferenceDatabase(const std::string& file) {
     db->AddTempODBCDsn();
     db->InitConnection();
   } catch (const Error& e) {
-    log_("reference database " + file + ": " + e.Description());
+    log_("reference database " + file + ": " + e.DescriptionWithEngineText());
   }
   if (!db->Cn()) {
     Tell(" Ref database doesn't exist");
@@ -140,7 +153,7 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
     }
     if (server) name = "Ingres: " + db->DsName();
   } catch (const Error& e) {
-    Tell("The notice database " + name + " cannot be opened: " + e.Description());
+    Tell("The notice database " + name + " cannot be opened: " + e.DescriptionWithEngineText());
     return false;
   }
 
@@ -171,7 +184,7 @@ bool ValidationRun::OpenRulesDatabase(const std::string& file) {
     db->AddTempODBCDsn();
     db->InitConnection();
   } catch (const Error& e) {
-    log_("rules database " + file + ": " + e.Description());
+    log_("rules database " + file + ": " + e.DescriptionWithEngineText());
     return false;
   }
   if (!db->Cn()) return false;
@@ -253,17 +266,16 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   if (EqualsIgnoreCase(options.db_type, "Ingres") && options.dsn.empty()) {
     return Refuse("DSN was not selected/entered");
   }
-  bool too_long = false;
-  const int32_t ntc_id = ParseNoticeId(ntc_id_text, too_long);
-  if (too_long) return Refuse("Invalid notice id (upto 9 characters allowed)");
-  if (ntc_id == 0) return Refuse("Please enter / select notice id");
+  std::string id_problem;
+  const int32_t ntc_id = ParseNoticeId(ntc_id_text, id_problem);
+  if (!id_problem.empty()) return Refuse(id_problem);
 
   const NoticeQueries queries(notice_cn_);
   bool exists = false;
   try {
     exists = queries.ValidateNtcID(ntc_id);
   } catch (const Error& e) {
-    log_("notice query: " + e.Description());
+    log_("notice query: " + e.DescriptionWithEngineText());
   }
   if (!exists) {
     status_ = "Please enter or select a valid notice ID before continuing!";
@@ -275,7 +287,7 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   try {
     queries.GetNtcData(ntc_id, notice);
   } catch (const Error& e) {
-    log_("notice data: " + e.Description());
+    log_("notice data: " + e.DescriptionWithEngineText());
   }
   if (!rules_cn_ || IsWrongDB(notice.plan_notice)) ChooseValDb(options, notice.plan_notice);
   if (!rules_cn_) {

@@ -90,9 +90,10 @@ class ValidationRun {
   std::shared_ptr<Connection> RulesConnection() const noexcept { return rules_cn_; }
   const std::string& NtcIdText() const noexcept { return ntc_id_text_; }
 
-  // The notice id of the typed text: its leading number, rounded; 0 when
-  // there is none. too_long when it has more than 9 digits.
-  static int32_t ParseNoticeId(const std::string& text, bool& too_long);
+  // The notice id of the typed text: 1 to 9 decimal digits, blanks around
+  // them ignored. Anything else gives 0 and the refusal's message in
+  // problem (empty when the id is valid).
+  static int32_t ParseNoticeId(const std::string& text, std::string& problem);
 
  private:
   void ResetNoticeDatabase();

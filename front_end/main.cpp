@@ -19,7 +19,9 @@ void PrintUsage() {
       "               [halvexdbname=FILE,]kadrixfix=0|1,strapopt=Y|N,partmrg=0|1,skipapi=0|1,\n"
       "               [qxuser=Y|N,]frqovlopt=Y|N\n"
       "       nimbrel --version\n"
-      "Items may also be given as separate arguments. Settings: $NIMBREL_INI (QX_SOFT.ini).\n"
+      "Items may also be given as separate arguments. A value holding a comma goes in double\n"
+      "quotes, quoted again for the shell: 'dbname=\"/data/a,b/notices.db3\"'.\n"
+      "Settings: QX_SOFT.ini at $NIMBREL_INI, else $XDG_CONFIG_HOME/nimbrel/, else ~/.config/nimbrel/.\n"
       "Exit status: 0 run completed, 1 run ended abnormally, 2 run could not start.");
 }
 

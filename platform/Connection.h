@@ -85,6 +85,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The condition that matches one row by that identity, with one "?" for it.
   virtual std::string RowIdMatch() const { return std::string(RowIdColumn()) + " = ?"; }
 
+  // A second connection to the same database on which the engine itself
+  // refuses every write, whatever this connection's transaction: for
+  // statements that come from outside (the rules database) and must only
+  // read. It sees what is committed, not this connection's open work.
+  // Raises 3146 when the engine cannot open it.
+  virtual std::shared_ptr<Connection> OpenReadOnlyPeer() const = 0;
+
   // Runs a script of statements separated by ";" at line ends (DDL files).
   void ExecuteScript(std::string_view script);
 

@@ -1,5 +1,7 @@
 #include "DiagramDatabase.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "SqliteDiagramDatabase.h"
@@ -24,6 +26,15 @@ std::shared_ptr<DiagramDatabase> DiagramDatabase::Current() {
 
 std::shared_ptr<DiagramDatabase> DiagramDatabase::SetCurrent(std::shared_ptr<DiagramDatabase> library) {
   return std::exchange(Slot(), std::move(library));
+}
+
+bool DiagramDatabase::HasOwnExtension(std::string_view file_name) {
+  auto ends_with = [&](std::string_view ext) {
+    return file_name.size() > ext.size() &&
+           std::equal(ext.begin(), ext.end(), file_name.end() - static_cast<std::ptrdiff_t>(ext.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+  };
+  return ends_with(".sqlite") || ends_with(".db");
 }
 
 }  // namespace nimbrel

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace nimbrel {
 
@@ -89,6 +90,11 @@ class DiagramDatabase {
   // Installs `library` for the calling thread (nullptr: a new default one on
   // next use) and returns the one it replaces.
   static std::shared_ptr<DiagramDatabase> SetCurrent(std::shared_ptr<DiagramDatabase> library);
+
+  // True when a file name ends in ".sqlite" or ".db" (any case): the other
+  // names a diagram file of SQLite may carry besides ".db3". Such a file is
+  // given to OpenDatabase under its whole name, which the library keeps.
+  static bool HasOwnExtension(std::string_view file_name);
 };
 
 }  // namespace nimbrel

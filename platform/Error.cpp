@@ -52,4 +52,11 @@ void Raise(int32_t number, std::string source) {
   throw Error(number, std::move(source), Error::StandardText(number));
 }
 
+std::string Error::DescriptionWithEngineText() const {
+  if (engine_errors_.empty()) return description_;
+  const std::string& engine = engine_errors_.front().description;
+  if (engine.empty() || description_.find(engine) != std::string::npos) return description_;
+  return description_ + " " + engine;
+}
+
 }  // namespace nimbrel

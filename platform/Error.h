@@ -53,6 +53,10 @@ class Error : public std::runtime_error {
   const std::string& Source() const noexcept { return source_; }
   const std::string& Description() const noexcept { return description_; }
   const std::vector<EngineError>& EngineErrors() const noexcept { return engine_errors_; }
+  // The description followed by the engine's first text when the
+  // description does not hold it already ("ODBC--call failed." alone says
+  // nothing of the reason).
+  std::string DescriptionWithEngineText() const;
 
   // True for an engine failure whose SQLSTATE is an integrity violation
   // (class 23: duplicate key, not-null, check).

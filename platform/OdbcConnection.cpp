@@ -92,8 +92,14 @@ std::shared_ptr<OdbcConnection> OdbcConnection::Open(const std::string& dsn, con
   if (!password.empty()) connection_string += "PWD={" + password + "};";
 
   auto cn = std::make_shared<OdbcConnection>(Key(), dsn, read_only);
+  cn->user_ = user;
+  cn->password_ = password;
   cn->Connect(connection_string);
   return cn;
+}
+
+std::shared_ptr<Connection> OdbcConnection::OpenReadOnlyPeer() const {
+  return Open(name_, user_, password_, true);
 }
 
 void OdbcConnection::Connect(const std::string& connection_string) {

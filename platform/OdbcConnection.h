@@ -61,6 +61,9 @@ class OdbcConnection : public Connection {
   std::vector<std::string> TableColumns(std::string_view table) override;
   std::vector<std::string> PrimaryKey(std::string_view table) override;
   std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
+  // The data source opened again with the same login as a read-only
+  // session (PostgreSQL: default_transaction_read_only on).
+  std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
 
   // The engine's product name as the driver reports it ("PostgreSQL").
   const std::string& DbmsName() const noexcept { return dbms_name_; }
@@ -83,6 +86,9 @@ class OdbcConnection : public Connection {
   std::string TablePattern(std::string_view table) const;
 
   std::unique_ptr<void, Disconnector> dbc_;
+  // How this connection logged in, kept for OpenReadOnlyPeer; never shown.
+  std::string user_;
+  std::string password_;
   bool read_only_;
   bool source_read_only_ = false;
   bool in_transaction_ = false;

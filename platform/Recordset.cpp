@@ -87,6 +87,20 @@ void Recordset::DetectBaseTable() {
   table_ = SingleTableOf(sql_);
 }
 
+// True when a key column loads as single precision on SQLite, which stores
+// the value as a double: the float read back would not find the row.
+bool Recordset::KeyLoadsInexactly(const Statement& st, const std::vector<std::string>& pk) const {
+  if (cn_->Kind() != Backend::Sqlite) return false;
+  for (int i = 0; i < st.ColumnCount(); ++i) {
+    const ColumnInfo& c = st.Column(i);
+    if (c.type != VType::Single) continue;
+    for (const auto& k : pk) {
+      if (basic::LCase(c.name) == k) return true;
+    }
+  }
+  return false;
+}
+
 void Recordset::Load() {
   packed_.Clear();
   current_row_ = -1;
@@ -100,24 +114,20 @@ void Recordset::Load() {
   last_modified_ = -1;
   updatable_ = false;
 
-  std::string sql = sql_;
   key_hidden_ = false;
   std::vector<std::string> pk;
-  if (!table_.empty()) {
-    pk = cn_->PrimaryKey(table_);
-    if (pk.empty() && !cn_->RowIdColumn().empty()) {
-      // No primary key: select the engine's row identity too, as a hidden
-      // first column, to find the row again when writing.
-      static const std::regex kSelect(R"(^\s*select\s)", std::regex::icase);
-      sql = std::regex_replace(sql_, kSelect,
-                               "SELECT " + table_ + "." + std::string(cn_->RowIdColumn()) + " AS " + kHiddenKey +
-                                   ", ",
-                               std::regex_constants::format_first_only);
-      key_hidden_ = true;
-    }
+  if (!table_.empty()) pk = cn_->PrimaryKey(table_);
+  auto st = cn_->Prepare(sql_);
+  if (!table_.empty() && !cn_->RowIdColumn().empty() && (pk.empty() || KeyLoadsInexactly(*st, pk))) {
+    // Select the engine's row identity too, as a hidden first column, to
+    // find the row again when writing.
+    static const std::regex kSelect(R"(^\s*select\s)", std::regex::icase);
+    const std::string sql = std::regex_replace(
+        sql_, kSelect, "SELECT " + table_ + "." + std::string(cn_->RowIdColumn()) + " AS " + kHiddenKey + ", ",
+        std::regex_constants::format_first_only);
+    st = cn_->Prepare(sql);
+    key_hidden_ = true;
   }
-
-  auto st = cn_->Prepare(sql);
   st->Bind(params_);
   const int first = key_hidden_ ? 1 : 0;
   for (int i = first; i < st->ColumnCount(); ++i) {

@@ -8,7 +8,8 @@
 // a forward-only one reads row by row. A recordset is updatable when its
 // statement selects from one table, its kind and lock allow writes and the
 // connection is updatable; it writes a row back by the table's primary key,
-// else by the engine's row identity. Rows changed by other statements show
+// else by the engine's row identity (also on SQLite when a key column loads
+// as single precision, which would not match the double stored). Rows changed by other statements show
 // only after Requery. A row added through the buffer goes to the end of the
 // selection; the position returns to where it was before AddNew.
 //
@@ -95,6 +96,7 @@ class Recordset {
 
  private:
   void Load();
+  bool KeyLoadsInexactly(const Statement& st, const std::vector<std::string>& pk) const;
   void FetchNext();
   void DetectBaseTable();
   // Index of the current row; 3021 at either end, 3167 on a deleted row.

@@ -99,6 +99,14 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   return cn;
 }
 
+std::shared_ptr<Connection> SqliteConnection::OpenReadOnlyPeer() const {
+  auto peer = Open(name_, false, true);
+  // The read-only open already refuses writes to the file; query_only also
+  // refuses them to the connection's own temporary objects.
+  peer->Run("PRAGMA query_only = 1", "SqliteConnection:OpenReadOnlyPeer");
+  return peer;
+}
+
 bool SqliteConnection::Updatable() const noexcept {
   return !read_only_ && sqlite3_db_readonly(db_.get(), "main") == 0;
 }

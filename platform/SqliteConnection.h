@@ -45,6 +45,8 @@ class SqliteConnection : public Connection {
   std::vector<std::string> TableColumns(std::string_view table) override;
   std::vector<std::string> PrimaryKey(std::string_view table) override;
   std::string_view RowIdColumn() const noexcept override { return "rowid"; }
+  // The file opened again with SQLITE_OPEN_READONLY and query_only on.
+  std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
 
   sqlite3* Handle() const noexcept { return db_.get(); }
 

@@ -131,7 +131,7 @@ int32_t SqliteDiagramDatabase::OpenDatabase(const std::string& base_name, const 
   const std::string base = KeyText(base_name);
   const std::string dir = KeyText(folder);
   if (base.empty() || dir.empty() || dir.front() != '/') return hv::kLocationError;
-  const std::string path = dir + (dir.back() == '/' ? "" : "/") + base + kExtension;
+  const std::string path = dir + (dir.back() == '/' ? "" : "/") + base + (HasOwnExtension(base) ? "" : kExtension);
   if (!IsFile(path)) return hv::kLocationError;
   try {
     auto db = SqliteConnection::Open(path, /*create=*/false, /*read_only=*/true);

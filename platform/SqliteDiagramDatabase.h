@@ -2,7 +2,8 @@
 // SqliteDiagramDatabase: the graphical antenna-diagram library on a SQLite
 // file of diagrams (schema/diagrams.sql: hv_network, the header of each
 // notice; hv_diagram, its diagrams). The file of base name B in folder F is
-// F + B + ".db3"; it is opened read-only, and only by an absolute path: a
+// F + B + ".db3", or F + B when B itself ends in ".sqlite" or ".db" (the
+// other names of a SQLite file); it is opened read-only, and only by an absolute path: a
 // relative folder is refused (kLocationError), so the process's current
 // folder never decides which file is read.
 //

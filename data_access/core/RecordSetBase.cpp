@@ -79,9 +79,10 @@ Value RecordSetBase::KeyValue(const Value& v, KeyBind bind) {
     case KeyBind::Long: return Value(basic::CLng(v));
     case KeyBind::Integer: return Value(basic::CInt(v));
     case KeyBind::Double: return Value(basic::CDbl(v));
-    case KeyBind::Text: break;
+    case KeyBind::Text: return Value(basic::CStr(v));  // Null raises 94, as a missing key must
+    case KeyBind::Literal: break;
   }
-  std::string text = basic::CStr(v);  // Null raises 94, as a missing key must
+  std::string text = basic::CStr(v);
   if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') {
     text = basic::Replace(std::string_view(text).substr(1, text.size() - 2), "''", "'");
   }
@@ -244,7 +245,8 @@ void RecordSetBase::AddNewKeys(std::span<const Value> keys) {
     for (size_t i = 0; i < keys.size() && i < def_.keys.size(); ++i) {
       const KeyBind bind = def_.keys[i].bind;
       rs.SetField(def_.keys[i].column,
-                  bind == KeyBind::Text ? Value(basic::CStr(keys[i])) : KeyValue(keys[i], bind));
+                  bind == KeyBind::Text || bind == KeyBind::Literal ? Value(basic::CStr(keys[i]))
+                                                                    : KeyValue(keys[i], bind));
     }
     LoadRecord();
   } catch (...) {

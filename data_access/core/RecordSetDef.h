@@ -38,8 +38,10 @@ enum class KeyBind : uint8_t {
   Long,     // basic::CLng
   Integer,  // basic::CInt
   Double,   // basic::CDbl
-  Text,     // as text; one pair of enclosing apostrophes is taken off, so that
-            // callers that pass a quoted literal ("'F'") mean F
+  Text,     // as text, exactly as given (a name may begin and end with ')
+  Literal,  // as text, from a column the classic class put in unquoted: its
+            // callers pass a quoted literal ("'F'" meaning F), so one pair
+            // of enclosing apostrophes is taken off and '' inside read as '
 };
 
 // How Reposition reads a key value from its text and compares it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BasicRuntime.h"
+#include "ClassFactory.h"
 #include "DatabaseWaits.h"
 #include "EngineFailure.h"
 #include "Error.h"
@@ -46,6 +47,8 @@ constexpr char kVersionSql[] =
     "select * from kadrix_ooak where version_no is not null order by version_no desc";
 constexpr char kVersionProbeSql[] = "UPDATE kadrix_ooak SET version_no = version_no WHERE version_no = ?";
 
+const ClassRegistration kClass{"01A9CD60-9F0B-4942-9B19-5146BD92B9B3", "cDb", &CreateObject<cDb>};
+
 // Settings of the server accounts (see cDb.h).
 constexpr char kLoginSection[] = "ServerLogin";
 
@@ -58,10 +61,6 @@ bool EndsWithIng(const std::string& name) {
 }
 
 bool Contains(const std::string& text, std::string_view what) { return text.find(what) != std::string::npos; }
-
-bool EndsWith(const std::string& text, std::string_view what) {
-  return text.size() >= what.size() && text.compare(text.size() - what.size(), what.size(), what) == 0;
-}
 
 std::string Setting(std::string_view key, std::string_view default_value) {
   return IniFile::Settings().GetString(kLoginSection, key, default_value);
@@ -139,12 +138,16 @@ void cDb::NTUserid(const Value& id) {
 }
 
 cDb::FileKind cDb::Kind() const {
-  const std::string name = UpperAscii(db_name_);
-  if (Contains(name, ".MDF")) return FileKind::Mdf;
-  if (Contains(name, ".MDB")) return FileKind::Mdb;
-  if (Contains(name, ".ACCDB")) return FileKind::Accdb;
-  if (Contains(name, ".DB3") || Contains(name, ".SQLITE") || EndsWith(name, ".DB")) return FileKind::Db3;
-  return FileKind::None;
+  if (db_name_.empty()) return FileKind::None;
+  // The file name's own extension only: a folder's name or an extension
+  // followed by another says nothing of the file.
+  const std::string ext = UpperAscii(std::filesystem::path(db_name_).extension().string());
+  if (ext == ".MDF") return FileKind::Mdf;
+  if (ext == ".MDB") return FileKind::Mdb;
+  if (ext == ".ACCDB") return FileKind::Accdb;
+  // .db3, .sqlite, .db, and any other or no extension: tried as SQLite; a
+  // file that is not one is refused with the engine's reason.
+  return FileKind::Db3;
 }
 
 void cDb::RaiseUnsupportedFile(const std::string& source) const {
@@ -229,7 +232,9 @@ void cDb::InitConnection() {
   bool read_only = f_readonly_;
   if (EndsWithIng(ds_name_)) {
     user = Setting("SharedUser", "kwelmor");
-    password = Setting("SharedPassword", "kwelmor");
+    // No password of our own: without the setting none is sent, and the
+    // data source's own means of login apply.
+    password = Setting("SharedPassword", "");
     read_only = false;
   } else if (Kind() == FileKind::Mdb || Kind() == FileKind::Accdb || Kind() == FileKind::Mdf) {
     RaiseUnsupportedFile(kInitSource);
@@ -246,7 +251,7 @@ void cDb::InitConnectionforNTuser() {
   if (ds_name_.empty()) ds_name_ = kDefaultDsn;
   if (EndsWithIng(ds_name_)) {
     std::string user = LowerAscii(nt_userid_);
-    const std::string password = Setting("UserPassword", user);
+    const std::string password = Setting("UserPassword", "");
     if (UpperAscii(nt_userid_) == UpperAscii(Setting("ServiceUser", "MORVIKUSER"))) {
       nt_userid_ = Setting("ServiceLogin", "TORVELIN");
       user = nt_userid_;

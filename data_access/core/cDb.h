@@ -4,7 +4,9 @@
 // .sqlite, .db), reached through the temporary data source AddTempODBCDsn
 // names, or a server database behind an ODBC data source. A data source
 // whose name ends with "ING" is a server database and is opened under a
-// server account; others under the default user.
+// server account; others under the default user. The kind of a file is
+// its name's own extension, in any case: .mdb, .accdb and .mdf are refused,
+// any other extension or none is tried as SQLite.
 //
 // Calling order: set DsName (empty means "VELMADSN"), DBName for a file and
 // NTUserid when the caller knows the user; for a file call AddTempODBCDsn;
@@ -27,12 +29,15 @@
 // [ServerLogin]; no account or password is ever logged, shown or written:
 //   SharedUser     account used on an "ING" data source when no network user
 //                  is known (default "kwelmor")
-//   SharedPassword its password (default "kwelmor")
+//   SharedPassword its password (absent: none is sent)
 //   ServiceUser    a network user whose server login is replaced (default
 //                  "MORVIKUSER", compared ignoring case)
 //   ServiceLogin   the login that replaces it (default "TORVELIN")
-//   UserPassword   password of a network user's login (absent: the
-//                  lower-cased user id)
+//   UserPassword   password of a network user's login (absent: none is
+//                  sent)
+// Without a password the data source's own means of login apply: its
+// definition in odbc.ini, the PostgreSQL password file, peer or
+// certificate login.
 //
 // Errors (nimbrel::Error):
 // - InitConnection, InitConnectionforNTuser, ConnecttoSQLLite,
@@ -57,17 +62,19 @@
 #include <memory>
 #include <string>
 
+#include "ComObject.h"
 #include "Connection.h"
 #include "Value.h"
 
 namespace nimbrel {
 
-class cDb {
+class cDb : public ComObject {
  public:
   cDb() = default;
-  ~cDb() = default;
+  ~cDb() override = default;
   cDb(const cDb&) = delete;
   cDb& operator=(const cDb&) = delete;
+  std::string_view ClassName() const noexcept override { return "cDb"; }
 
   // Opens DsName: for the logged-on user through InitConnectionforNTuser;
   // without one ("NONAME") under the shared account ("ING") or the default

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ClassFactory.h"
 #include "TamblinState.h"
 
 namespace nimbrel {
@@ -10,6 +11,8 @@ namespace {
 constexpr int32_t kNotOpenedForUpdate = err::kObjectErrorBase + 50;
 constexpr int32_t kMergeNoUpdate = err::kObjectErrorBase + 51;
 constexpr char kReadonlySource[] = "cTamblinParam:sn_Readonly";
+
+const ClassRegistration kClass{"25EDCC05-3DB6-4B24-9884-22F34E47F506", "cTamblinParam", &CreateObject<cTamblinParam>};
 
 }  // namespace
 

@@ -22,15 +22,17 @@
 #include <memory>
 #include <optional>
 
+#include "ComObject.h"
 #include "Connection.h"
 #include "Error.h"
 #include "cDb.h"
 
 namespace nimbrel {
 
-class cTamblinParam {
+class cTamblinParam : public ComObject {
  public:
   cTamblinParam() = default;
+  std::string_view ClassName() const noexcept override { return "cTamblinParam"; }
 
   // The shared connection (gCn).
   std::shared_ptr<Connection> Cn() const;

@@ -5,7 +5,7 @@
 namespace nimbrel {
 namespace {
 
-constexpr KeyDef kKeys[] = {{"ntc_id", KeyBind::Long}, {"adm", KeyBind::Text}};
+constexpr KeyDef kKeys[] = {{"ntc_id", KeyBind::Long}, {"adm", KeyBind::Literal}};
 
 constexpr RecordSetDef kDef{
     .class_name = "cADM_ASSOCset",

@@ -42,6 +42,25 @@ bool SameKey(const Value& field, const Value& key) {
   return !field.IsNull() && !key.IsNull() && basic::Equal(field, key);
 }
 
+// True when link_epm holds a row with these grp_id, seq_e_as, seq_assgn and
+// seq_emiss (a Null matching a Null).
+bool LinkStored(Connection& cn, const std::vector<Value>& link) {
+  constexpr const char* kColumns[] = {"grp_id", "seq_e_as", "seq_assgn", "seq_emiss"};
+  std::string sql = "SELECT COUNT(*) FROM link_epm WHERE ";
+  std::vector<Value> params;
+  for (size_t i = 0; i < link.size(); ++i) {
+    if (i > 0) sql += " AND ";
+    sql += kColumns[i];
+    if (link[i].IsNull()) {
+      sql += " IS NULL";
+    } else {
+      sql += " = ?";
+      params.push_back(link[i]);
+    }
+  }
+  return basic::CLng(cn.Scalar(sql, params)) > 0;
+}
+
 }  // namespace
 
 cEMIREFset::cEMIREFset() : RecordSet(kDef) {}
@@ -166,8 +185,12 @@ void cEMIREFset::AddNewLink_new(int32_t grp_id, const Value& seq_e_as, const Val
   try {
     if (!IsOpen()) initLinkEPM_new(grp_id, seq_e_as, seq_assgn, seq_emiss);
     auto number = [](const Value& v) { return v.IsNullOrEmpty() ? Value::Null() : Value(basic::CInt(v)); };
-    Cn().Execute("INSERT INTO link_epm (grp_id, seq_e_as, seq_assgn, seq_emiss) VALUES (?, ?, ?, ?)",
-                 {Value(grp_id), number(seq_e_as), number(seq_assgn), number(seq_emiss)});
+    const std::vector<Value> link{Value(grp_id), number(seq_e_as), number(seq_assgn), number(seq_emiss)};
+    // The link is the row's whole key: an identical one already stored is
+    // the duplicate the data source refuses, passed over with the set as it
+    // was.
+    if (LinkStored(Cn(), link)) return;
+    Cn().Execute("INSERT INTO link_epm (grp_id, seq_e_as, seq_assgn, seq_emiss) VALUES (?, ?, ?, ?)", link);
     Rs().Requery();
     std::string dir = "USEKEY";
     Reposition_link(dir, seq_e_as, seq_assgn, seq_emiss);

@@ -49,6 +49,7 @@ void cFDG_REFset::Init(const Value& grp_id, const Value& seq_no) {
     }
     if (seq_no.IsNull()) sql += " ORDER BY " + OrderByList();
     OpenSelection(std::move(sql), std::move(params));
+    open_grp_id_ = basic::CLng(grp_id);
   } catch (...) {
     RaiseAs(Source("Init"));
   }
@@ -58,7 +59,13 @@ void cFDG_REFset::AddNew(int32_t thegrp_id) {
   try {
     if (Tamblin().gMergeOption) throw Error(kMergeRefused, "cFDGREFset:AddNew", std::string(kMergeAddNewText));
     const int16_t seq_no = GetNewSeqNo(thegrp_id, "fdg_ref");
-    if (!IsOpen()) Init(Value(thegrp_id), Value(seq_no));
+    // A selection of another group would never show the new row: the set
+    // turns to the group it adds for.
+    if (!IsOpen()) {
+      Init(Value(thegrp_id), Value(seq_no));
+    } else if (open_grp_id_ != thegrp_id) {
+      Init(Value(thegrp_id), Value::Null());
+    }
     Cn().Execute("INSERT INTO fdg_ref (grp_id, seq_no) VALUES (?, ?)", {Value(thegrp_id), Value(seq_no)});
     Rs().Requery();
     Reposition(std::to_string(seq_no));

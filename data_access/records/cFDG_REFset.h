@@ -8,7 +8,8 @@
 // literals are bound, so it can narrow the group's rows but never reach
 // past them: it is joined to the keys as one parenthesised term.
 // AddNew stores the group's next row at once (grp_id, seq_no), requeries and
-// stands on it, so that Save fills that same row. Renumseq_no numbers the
+// stands on it, so that Save fills that same row; a set open for another
+// group first turns to the rows of the group it adds for. Renumseq_no numbers the
 // group's rows 1, 2, 3 ... in seq_no order; the set is not requeried.
 //
 // Owns its selection and current record; opens on Tamblin().gCn.
@@ -37,6 +38,7 @@ class cFDG_REFset : public RecordSet<cFDG_REF, SetFamily::B> {
 
  private:
   std::string where_;
+  int32_t open_grp_id_ = 0;  // the group of the open selection
 };
 
 }  // namespace nimbrel

@@ -6,6 +6,7 @@
 #include "BasicRuntime.h"
 #include "ClassFactory.h"
 #include "IdAllocation.h"
+#include "Recordset.h"
 #include "cASSGNset.h"
 #include "cGRPset.h"
 #include "cNOTICEset.h"
@@ -138,14 +139,18 @@ void cFREQset::BuildFreqforNotice(int32_t ntc_id, const Value& thetemplate) {
     cNOTICEset notice;
     notice.Init(Value(ntc_id));
     if (notice.Eof()) return;
-    cGRPset groups;
-    groups.Init(Value::Null(), Value::Null(), Value(ntc_id), Value::Null());
+    // The notice's groups in the group set's order, read before building:
+    // under the merge option the group set keeps no open selection to walk.
+    std::vector<int32_t> group_ids;
+    {
+      auto rs = Cn().OpenRecordset("SELECT grp_id FROM grp WHERE ntc_id = ? ORDER BY grp_id",
+                                   RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(ntc_id)});
+      for (; !rs->Eof(); rs->MoveNext()) group_ids.push_back(basic::CLng(rs->Field(0)));
+    }
     const bool advp = !thetemplate.IsNullOrEmpty() && basic::ToText(thetemplate) == "ADVP";
-    while (groups.Eof() == 0) {
-      const int32_t g = basic::CLng(groups.CurrentObject()->grp_id());
+    for (const int32_t g : group_ids) {
       if (advp) BuildAPIfreqforGrp(g);
       else BuildFreq(g);
-      groups.Reposition("NEXT");
     }
   } catch (...) {
     RaiseAs("cfreqset:BuildfreqforNotice");

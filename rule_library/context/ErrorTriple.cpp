@@ -9,10 +9,7 @@ void FillErrorTriple(const std::exception& e, std::string_view source_prefix, in
   if (const auto* error = dynamic_cast<const Error*>(&e)) {
     number = error->Number();
     source = std::string(source_prefix) + error->Source();
-    description = error->Description();
-    if (!error->EngineErrors().empty() && !error->EngineErrors().front().description.empty()) {
-      description += " " + error->EngineErrors().front().description;
-    }
+    description = error->DescriptionWithEngineText();
     return;
   }
   number = err::kInvalidCall;

@@ -17,6 +17,9 @@ void SetDbConnections(std::shared_ptr<Connection> notice_db, std::shared_ptr<Con
                       std::shared_ptr<Connection> reference_db) {
   NoticeContext& ctx = CurNtc();
   ctx.NtcDbCn = std::move(notice_db);
+  // A new run opens its own read-only peer; the last one's goes now.
+  ctx.NtcDbReadCn.reset();
+  ctx.NtcDbReadOf.reset();
   ctx.ValDbCn = std::move(rules_db);
   ctx.RefDbCn = std::move(reference_db);
 }

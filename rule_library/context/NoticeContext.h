@@ -42,6 +42,12 @@ struct NoticeContext {
   // and keep between look-ups; written and read by the engine only.
   std::shared_ptr<Connection> ProdDbCn;
   std::shared_ptr<cDb> ProdDbObj;  // the production database's cDb, kept until the next look-up replaces it
+  // A read-only second connection to the notice database, on which the
+  // engine runs the notice-structure statements of the rules database, and
+  // the connection it was opened for; the engine opens it anew when
+  // NtcDbCn has changed. Written and read by the engine only.
+  std::shared_ptr<Connection> NtcDbReadCn;
+  std::weak_ptr<Connection> NtcDbReadOf;
 
   // ---- run options and run facts (written by Init) ------------------------
   bool QXAdm = false;               // administration mode; rules reserved to it apply only when true

@@ -32,7 +32,7 @@ class Connection;
 class cValInit {
  public:
   static constexpr int32_t kErrBase = 7000;
-  static constexpr const char* kVersion = "6.2.1";
+  static constexpr const char* kVersion = NIMBREL_VERSION;  // the build's version
 
   // "P" marks a plan notice. Stored as text (Null raises 94).
   Value val_type() const;

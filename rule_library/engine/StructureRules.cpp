@@ -55,38 +55,29 @@ constexpr std::array<std::string_view, 21> kWritingWords = {
     "DROP",   "ALTER",   "TRUNCATE", "GRANT",  "REVOKE", "ATTACH", "DETACH",
     "PRAGMA", "VACUUM",  "REINDEX",  "COPY",   "CALL",   "EXECUTE", "LOCK"};
 
-// Runs a counting statement with the engine refusing writes for its
-// duration; the column "n" of its first row, or 0 without a row.
+// The read-only peer of the notice connection, opened on first use and
+// again whenever the run's notice connection has changed.
+Connection& ReadOnlyNoticeConnection(NoticeContext& ctx) {
+  if (!ctx.NtcDbReadCn || ctx.NtcDbReadOf.lock() != ctx.NtcDbCn) {
+    ctx.NtcDbReadCn.reset();
+    ctx.NtcDbReadCn = ctx.NtcDbCn->OpenReadOnlyPeer();
+    ctx.NtcDbReadOf = ctx.NtcDbCn;
+  }
+  return *ctx.NtcDbReadCn;
+}
+
+// Runs a counting statement where the engine refuses every write (a
+// connection of its own, opened read-only); the column "n" of its first
+// row, or 0 without a row.
 int32_t RunReadOnlyCount(Connection& cn, const std::string& sql, const std::vector<Value>& params) {
-  const bool sqlite = cn.Kind() == Backend::Sqlite;
-  const bool server_transaction = !sqlite && cn.SqlDialect().server && !cn.InTransaction();
-  bool query_only_before = false;
-  if (sqlite) {
-    query_only_before = basic::CLng(cn.Scalar("PRAGMA query_only")) != 0;
-    cn.Execute("PRAGMA query_only = 1");
-  } else if (server_transaction) {
-    cn.BeginTrans();
-  }
-  auto restore = [&]() noexcept {
-    try {
-      if (sqlite && !query_only_before) cn.Execute("PRAGMA query_only = 0");
-      if (server_transaction && cn.InTransaction()) cn.Rollback();
-    } catch (const std::exception&) {
-      // the count's own outcome is what the caller needs to hear about
-    }
-  };
-  try {
-    if (server_transaction) cn.Execute("SET TRANSACTION READ ONLY");
-    auto rs = cn.OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly, params);
-    int32_t count = 0;
-    if (!rs->Eof()) count = basic::CLng(rs->Field("n"));
-    rs->Close();
-    restore();
-    return count;
-  } catch (...) {
-    restore();
-    throw;
-  }
+  // A statement may turn the session's default off for the next one
+  // (set_config); the default is set again before each.
+  if (cn.SqlDialect().server) cn.Execute("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+  auto rs = cn.OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly, params);
+  int32_t count = 0;
+  if (!rs->Eof()) count = basic::CLng(rs->Field("n"));
+  rs->Close();
+  return count;
 }
 
 }  // namespace
@@ -114,7 +105,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
                      int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
   Status = " ";
   try {
-    const NoticeContext& ctx = CurNtc();
+    NoticeContext& ctx = CurNtc();
     std::string sql;
     int32_t nbr = 0;
     std::string src, dscr, status;
@@ -135,7 +126,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
                   "The notice-structure statement of table " + TableName + " is refused: " + problem);
     }
     if (!ctx.NtcDbCn) Raise(err::kObjectNotSet, "Routine EvalNtcStrRules");
-    RowCount = RunReadOnlyCount(*ctx.NtcDbCn, bound_sql, params);
+    RowCount = RunReadOnlyCount(ReadOnlyNoticeConnection(ctx), bound_sql, params);
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
     Status = "E";

@@ -33,7 +33,9 @@ namespace nimbrel {
 void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std::string& SqlStmt, int16_t& SeqNo,
                   int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status);
 
-// Runs the table's statement on NtcDbCn. RowCount := column "n" of the
+// Runs the table's statement on a read-only second connection to NtcDbCn's
+// database (NtcDbReadCn: the engine refuses its writes whatever the run's
+// transaction; it sees what is committed). RowCount := column "n" of the
 // first row (0 when there is none), written only when the statement ran.
 // No statement: Status "F", MsgType "R" and GetNtcStrSql's triple; any
 // failure to prepare, check, run or read it: "E" with the error's triple.

@@ -227,7 +227,9 @@ int32_t cHalvexChecker::InitHalvexAPI() {
 int32_t cHalvexChecker::OpenHalvexdb(const std::string& thehalvexdb) {
   const int64_t length = basic::Len(thehalvexdb);
   if (length < 4) Raise(err::kInvalidCall, "cHalvexChecker:OpenHalvexdb");
-  std::string rest = basic::Left(thehalvexdb, length - 4);
+  // The library adds ".db3" to a base name; a file of another SQLite name
+  // goes to it whole.
+  std::string rest = DiagramDatabase::HasOwnExtension(thehalvexdb) ? thehalvexdb : basic::Left(thehalvexdb, length - 4);
   std::string folder;
   for (size_t slash = rest.find('/'); slash != std::string::npos; slash = rest.find('/')) {
     folder += rest.substr(0, slash + 1);

@@ -7,6 +7,7 @@
 
 #include "RecordSetTestFixture.h"
 #include "cE_ANTset.h"
+#include "cS_AS_STNset.h"
 #include "cS_BEAMset.h"
 
 namespace nimbrel {
@@ -78,6 +79,21 @@ TEST_P(BeamSetTest, InitNarrowsByCodeOnlyForROrEAndOrdersUnlessOneBeam) {
     ants.orderby(c.orderby);
     ants.Init(Value(123), c.code, c.name);
     EXPECT_EQ(Walk(ants), c.walk);
+  }
+}
+
+// A name is a value as it stands, apostrophes at its ends included.
+TEST_P(BeamSetTest, NameThatBeginsAndEndsWithAnApostropheIsSelected) {
+  for (const char* name : {"'Q'", "Q"}) {
+    Exec("INSERT INTO s_as_stn (grp_id, sat_name, beam_name) VALUES (77, ?, ?)", {Value(name), Value(name)});
+  }
+  for (const char* name : {"'Q'", "Q"}) {
+    SCOPED_TRACE(name);
+    cS_AS_STNset stations;
+    stations.Init(Value(77), Value(name), Value(name));
+    ASSERT_EQ(stations.count(), 1);
+    EXPECT_EQ(basic::CStr(stations.CurrentObject()->beam_name()), name);
+    EXPECT_EQ(basic::CStr(stations.CurrentObject()->sat_name()), name);
   }
 }
 

@@ -80,6 +80,22 @@ TEST_P(EmiRefSetTest, KeyedAddStoresAtOnceAndSaveKeepsAStoredValueForNull) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM link_epm WHERE grp_id = 9"), 1);
 }
 
+// A link already stored is passed over: no second row, and the set stays
+// on the record it held.
+TEST_P(EmiRefSetTest, IdenticalKeyedLinkIsPassedOver) {
+  cEMIREFset set;
+  set.AddNewLink_new(9, Value(1), Value(2), Value(3));
+  set.AddNewLink_new(9, Value(1), Value(2), Value(4));
+  auto held = set.CurrentObject();
+  set.AddNewLink_new(9, Value(1), Value(2), Value(3));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM link_epm WHERE grp_id = 9 AND seq_emiss = 3"), 1);
+  EXPECT_EQ(set.CurrentObject(), held);
+  set.AddNewLink_new(9, Value(1), Value::Null(), Value(3));
+  set.AddNewLink_new(9, Value(1), Value::Null(), Value(3));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM link_epm WHERE grp_id = 9 AND seq_assgn IS NULL"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM link_epm WHERE grp_id = 9"), 3);
+}
+
 TEST_P(EmiRefSetTest, RemoveAllDeletesTheSelectionAndClosesTheSet) {
   cEMIREFset set;
   set.InitLinkEPM(6);

@@ -87,6 +87,19 @@ TEST_P(FdgRefSetTest, AddNewStoresTheRowAtOnceAndSaveFillsIt) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM fdg_ref WHERE grp_id = 7 AND seq_no = 2 AND d_fdg_rev IS NULL"), 1);
 }
 
+TEST_P(FdgRefSetTest, AddNewForAnotherGroupAddsForThatGroup) {
+  cFDG_REFset set;
+  set.Init(Value(1), Value::Null());
+  set.AddNew(2);
+  EXPECT_EQ(basic::CLng(set.CurrentObject()->grp_id()), 2);
+  EXPECT_EQ(basic::CLng(set.CurrentObject()->seq_no()), 2);
+  set.CurrentObject()->d_type(Value("R"));
+  set.Save();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM fdg_ref WHERE grp_id = 2 AND seq_no = 2 AND d_type = 'R'"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM fdg_ref WHERE grp_id = 1 AND d_type = 'R'"), 0) << "group 1 unchanged";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM fdg_ref WHERE grp_id = 1"), 3);
+}
+
 TEST_P(FdgRefSetTest, RenumberingNumbersTheGroupFromOne) {
   Exec("DELETE FROM fdg_ref WHERE grp_id = 1 AND seq_no = 2");
   cFDG_REFset set;

@@ -71,6 +71,17 @@ TEST_P(FreqBuildTest, OverlapHoldsEachBandOfTheNoticeOnce) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM overlap WHERE freq_min = 11682 AND freq_max = 11718"), 1);
 }
 
+TEST_P(FreqBuildTest, NoticeBuildRunsAsUsualUnderTheMergeOption) {
+  Assign(7, {11700});
+  Assign(9, {11740});
+  Tamblin().gMergeOption = true;
+  cFREQset set;
+  set.BuildFreqforNotice(100, Value("ORD"));
+  Tamblin().gMergeOption = false;
+  EXPECT_EQ(Bands(7), "11682-11718");
+  EXPECT_EQ(Bands(9), "11722-11758");
+}
+
 TEST_P(FreqBuildTest, AdvpBuildPairsAssignmentsIntoOrderedBands) {
   struct Case {
     std::vector<double> mhz;

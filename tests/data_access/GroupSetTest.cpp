@@ -5,6 +5,10 @@
 #include <string>
 
 #include "BasicRuntime.h"
+#include "TestDatabases.h"
+#include "SqliteConnection.h"
+#include "SchemaScripts.h"
+#include "DdlScript.h"
 #include "RecordSetTestFixture.h"
 #include "TamblinState.h"
 #include "cGRPset.h"
@@ -39,6 +43,31 @@ class GroupSetTest : public NoticeDatabaseTest {
     return Count("SELECT COUNT(*) FROM " + table + " WHERE grp_id = ?", {Value(grp_id)});
   }
 };
+
+// On a server database (a data source whose name ends in ING) group ids
+// run per year of receipt from yy600000, and once the year's upper range
+// is used up, on from the highest id of its lower range.
+TEST(GroupIdTest, ServerDatabasesNumberGroupsPerYear) {
+  TempDir dir;
+  auto cn = SqliteConnection::Open(dir.File("NOTICES-ING"), /*create=*/true, /*read_only=*/false);
+  RunDdl(*cn, NoticeSchemaDdl());
+  ASSERT_EQ(cn->Name().substr(cn->Name().size() - 3), "ING");
+  cGRPset set;
+  EXPECT_EQ(set.GetNewgrpId(*cn, 2024), 24600000);
+  EXPECT_EQ(set.GetNewgrpId(*cn, 2024), 24600001);
+  EXPECT_EQ(set.GetNewgrpId(*cn, 2005), 105600000) << "a year below 10 keeps its leading 1";
+  EXPECT_EQ(set.GetNewgrpId(*cn, 2024), 24600002) << "each year counts on its own";
+  cn->Execute("UPDATE alloc_id SET grp_id_last = 24999999 WHERE ntc_year = 2024");
+  cn->Execute("INSERT INTO grp (grp_id, ntc_id) VALUES (24000123, 1), (23999999, 1), (24600005, 1)");
+  EXPECT_EQ(set.GetNewgrpId(*cn, 2024), 24000124);
+  EXPECT_EQ(basic::CLng(cn->Scalar("SELECT grp_id_last FROM alloc_id WHERE ntc_year = 2024")), 24000124);
+  // A file database numbers on from its highest group id.
+  TempDir other;
+  auto file = SqliteConnection::Open(other.File("notices.db3"), true, false);
+  RunDdl(*file, NoticeSchemaDdl());
+  file->Execute("INSERT INTO grp (grp_id, ntc_id) VALUES (41, 1)");
+  EXPECT_EQ(set.GetNewgrpId(*file, 2024), 42);
+}
 
 TEST_P(GroupSetTest, InitSelectsByNoticeBeamOrGroup) {
   struct Case {
@@ -125,6 +154,34 @@ TEST_P(GroupSetTest, AddSaveReloadAndRemoveWithDependants) {
     EXPECT_EQ(Rows(t, id), 0);
   }
   EXPECT_EQ(Count("SELECT COUNT(*) FROM grp_lnk WHERE lnk_grp_id = ?", {Value(id)}), 0);
+}
+
+// Removing a group takes the planned straps on its side of the link (the
+// downlink column for an emitting group, the uplink one for a receiving
+// group) and the C/I and plan reference rows that name it; rows of other
+// groups stay.
+TEST_P(GroupSetTest, RemoveTakesPlannedStrapsAndReferenceRowsOfTheGroup) {
+  Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn) VALUES (100, 2, 1), (100, 1, 2), (100, 3, 3), (100, 2, 5)");
+  Exec("INSERT INTO c2i_aggr (grp_id_up, grp_id_dn) VALUES (9, 1), (1, 9)");
+  Exec("INSERT INTO c2i_se (grp_id_aup, grp_id_adn) VALUES (9, 1), (1, 9)");
+  Exec("INSERT INTO ap30b_ref_agg (grp_id_up, grp_id_dn) VALUES (9, 1), (1, 9), (9, 9)");
+  Exec("INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (1, 9), (9, 1), (9, 9)");
+  cGRPset set;
+  set.Init(Value::Null(), Value::Null(), Value::Null(), Value(1));  // emitting
+  set.Remove();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_dn = 1"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_up = 1"), 1) << "the other side stays";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_aggr"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_aggr WHERE grp_id_up = 1"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_se"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ap30b_ref_agg"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ap30b_ref_se"), 1);
+  cGRPset receiving;
+  receiving.Init(Value::Null(), Value::Null(), Value::Null(), Value(2));
+  receiving.Remove();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_up = 2"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_dn = 2"), 1) << "the other side stays";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap"), 2);
 }
 
 TEST_P(GroupSetTest, FailedWriteOfTheGroupRowStopsSave) {

@@ -250,7 +250,7 @@ TEST_F(cDbFileTest, AddTempODBCDsnNamesSqliteFilesOnlyAndInThisProcessOnly) {
       {"NimbrelFile", dir_.File("notice.db"), "", "NimbrelFile", true},
       {"NimbrelFile", dir_.File("notice.mdb"), "Create Temp DSN Failed", "NimbrelFile", false},
       {"NimbrelFile", dir_.File("notice.accdb"), "Create Temp DSN Failed", "NimbrelFile", false},
-      {"NimbrelFile", dir_.File("notice.txt"), "Create Temp DSN Failed", "NimbrelFile", false},
+      {"NimbrelFile", dir_.File("notice.txt"), "", "NimbrelFile", true},
       {"NimbrelFile", dir_.File("notice.mdf"), "Create Temp DSN for sqlserver localdb Failed ", "mykadrix", false},
   };
   // The user's own data sources stay as they are, even one of the same name.
@@ -316,6 +316,53 @@ TEST_F(cDbFileTest, DefaultSqliteSourceOpensWithoutVersionCheck) {
     EXPECT_EQ(db.db_version_no(), 0);
     db.RemoveTempODBCDsn();
     EXPECT_FALSE(db.IsDSNPresent("SQLITEDSN"));
+  }
+}
+
+// The kind is the file name's own extension, in any case; a folder's name
+// or an inner extension does not count, and a file of an unknown or no
+// extension is opened when it is a SQLite database.
+TEST_F(cDbFileTest, KindIsTheFileNamesOwnExtension) {
+  std::filesystem::create_directory(dir_.File("old.mdbackup"));
+  auto database = [](const std::string& path) {
+    auto cn = SqliteConnection::Open(path, true, false);
+    RunDdl(*cn, NoticeSchemaDdl());
+    return path;
+  };
+  struct Case {
+    std::string file;
+    int32_t error;  // 0: opens
+    std::string text;
+  };
+  const std::string not_a_database = dir_.File("x.DB3.bak");
+  std::ofstream(not_a_database) << "not a database at all, just text long enough to be a file's header\n";
+  const Case cases[] = {
+      {database(dir_.File("old.mdbackup") + "/n.db3"), 0, ""},
+      {database(dir_.File("n.SQLite")), 0, ""},
+      {database(dir_.File("n.db3.bak")), 0, ""},
+      {database(dir_.File("noextension")), 0, ""},
+      {not_a_database, 26, "not a database"},
+      {dir_.File("N.MDB"), err::kNotSupported, "Access"},
+      {dir_.File("n.Accdb"), err::kNotSupported, "Access"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    cDb db;
+    db.DsName("NimbrelFile");
+    db.DBName(c.file);
+    db.AddTempODBCDsn();
+    db.NTUserid(Value("ALICE"));
+    if (c.error == 0) {
+      db.InitConnection();
+      ASSERT_NE(db.Cn(), nullptr);
+      EXPECT_EQ(db.Cn()->Name(), c.file);
+    } else {
+      const Error e = CaughtError([&] { db.InitConnection(); });
+      EXPECT_EQ(e.Number(), c.error) << e.Description();
+      EXPECT_NE(e.Description().find(c.text), std::string::npos) << e.Description();
+      EXPECT_EQ(db.Cn(), nullptr);
+    }
+    OdbcIni::RemoveDsn("NimbrelFile");
   }
 }
 
@@ -467,6 +514,27 @@ TEST_F(cDbPostgresLoginTest, ServiceUserLogsInAsItsReplacement) {
   EXPECT_EQ(CurrentUser(db), "TORVELIN");
   EXPECT_EQ(basic::ToText(db.NTUserid()), "TORVELIN");
   EXPECT_EQ(Tamblin().gUserId, "MorvikUser");
+}
+
+// No password is made up: without the settings none is sent. Seen through
+// the refusal's text, from which a password sent would have been blanked
+// wherever it appears (a made-up one was the shared account's name or the
+// user's own login).
+TEST_F(cDbPostgresLoginTest, WithoutPasswordSettingsNoPasswordIsSent) {
+  ASSERT_TRUE(IniFile(settings_.Path()).WriteString("ServerLogin", "SharedUser", "kwelmor_absent"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"NONAME", "kwelmor_absent"},
+      {"Nimbrel_Absent", "nimbrel_absent"},
+  };
+  for (const auto& [user, role] : cases) {
+    SCOPED_TRACE(user);
+    cDb db;
+    db.DsName(PostgresDsn());
+    db.NTUserid(Value(user));
+    const Error e = CaughtError([&] { db.InitConnection(); });
+    EXPECT_NE(std::string(e.what()).find(std::string("\"") + role + "\""), std::string::npos) << e.what();
+    EXPECT_EQ(db.Cn(), nullptr);
+  }
 }
 
 TEST_F(cDbPostgresLoginTest, RefusedLoginNeverShowsThePassword) {

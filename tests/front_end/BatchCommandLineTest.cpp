@@ -54,6 +54,17 @@ TEST(BatchCommandLineTest, TakesItemsFromSeparateArguments) {
   EXPECT_EQ(line.Request().dbname, "/my files/n.db3");
 }
 
+TEST(BatchCommandLineTest, AQuotedValueMayHoldCommas) {
+  const BatchCommandLine line = BatchCommandLine::Parse(
+      {"ntc_id=5,dbtype=Access,dsn=,dbname=\"/data/a,b/n.db3\",kadrixfix=0,strapopt=N,partmrg=0,skipapi=0",
+       "halvexdbname=\"/d/x,y.db3\"", "frqovlopt=\"Y\""});
+  ASSERT_TRUE(line.Valid()) << line.Error();
+  EXPECT_EQ(line.Request().dbname, "/data/a,b/n.db3");
+  EXPECT_EQ(line.Request().halvexdbname, "/d/x,y.db3");
+  EXPECT_EQ(line.Request().frqovlopt, "Y");
+  EXPECT_EQ(line.Request().kadrixfix, 0);
+}
+
 TEST(BatchCommandLineTest, RefusesBadLinesWithTheReason) {
   const std::string rest = ",dsn=,dbname=/n.db3,kadrixfix=0,strapopt=N,partmrg=0,skipapi=0,frqovlopt=N";
   struct Case {
@@ -70,6 +81,14 @@ TEST(BatchCommandLineTest, RefusesBadLinesWithTheReason) {
        "kadrixfix is not a whole number: 'x'"},
       {"ntc_id=5,dbtype=Access,kadrixfix=0,dsn=,dbname=/n.db3,strapopt=N,partmrg=40000,skipapi=0,frqovlopt=N",
        "partmrg is not a whole number: '40000'"},
+      {"ntc_id=5,dbtype=Oracle" + rest, "dbtype must be Access or Ingres: 'Oracle'"},
+      {"ntc_id=5,dbtype=access" + rest, "dbtype must be Access or Ingres: 'access'"},
+      {"ntc_id=5,dbtype=Access,dsn=,dbname=/n.db3,kadrixfix=0,strapopt=ZZ,partmrg=0,skipapi=0,frqovlopt=N",
+       "strapopt must be Y or N: 'ZZ'"},
+      {"ntc_id=5,dbtype=Access,dsn=,dbname=/n.db3,kadrixfix=0,strapopt=Y,partmrg=0,skipapi=0,frqovlopt=",
+       "frqovlopt must be Y or N: ''"},
+      {"ntc_id=5,dbtype=Access,dbname=\"/a,b.db3" + rest, "value without its closing '\"': dbname"},
+      {"ntc_id=5,dbtype=Access,dbname=\"/a,b\".db3" + rest, "text after the closing '\"' of dbname"},
   };
   for (const Case& c : cases) {
     const BatchCommandLine line = BatchCommandLine::Parse({c.line});

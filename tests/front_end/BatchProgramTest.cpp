@@ -15,6 +15,7 @@
 
 #include "BasicRuntime.h"
 #include "ProgramRunner.h"
+#include "cValInit.h"
 #include "SqliteConnection.h"
 
 namespace nimbrel {
@@ -102,7 +103,13 @@ TEST_F(BatchProgramTest, ValidatesADemoNoticeAndWritesReportAndHistory) {
   EXPECT_EQ(basic::CLng(Scalar("SELECT count(*) FROM history WHERE ntc_id = 126500001")), 1);
   EXPECT_EQ(basic::CStr(Scalar("SELECT st_cur FROM history WHERE ntc_id = 126500001")), "07");
   const std::string text = basic::CStr(Scalar("SELECT hist_text FROM history WHERE ntc_id = 126500001"));
-  EXPECT_TRUE(text.starts_with("NIMBREL ver. ")) << text;
+  // One version, the build's, in the history and the summary; the rule
+  // library's date is a real day even when its file is not found.
+  EXPECT_TRUE(text.starts_with(std::string("NIMBREL ver. ") + cValInit::kVersion + " , ")) << text;
+  EXPECT_NE(summary.find(std::string("v") + cValInit::kVersion + ";"), std::string::npos) << summary;
+  EXPECT_EQ(text.find("1899"), std::string::npos) << text;
+  EXPECT_EQ(text.find("12/30/"), std::string::npos) << text;
+  EXPECT_EQ(text.find("30/12/"), std::string::npos) << text;
 }
 
 TEST_F(BatchProgramTest, RefusalsEndWithAReasonAndLeaveTheNoticeDatabaseAsItWas) {
@@ -121,6 +128,9 @@ TEST_F(BatchProgramTest, RefusalsEndWithAReasonAndLeaveTheNoticeDatabaseAsItWas)
       {"missing database", {missing_db_line}, "", "the notice database cannot be opened"},
       {"unknown notice id", {Line("4711")}, "", "The notice ID <4711> was not found"},
       {"notice id of ten digits", {Line("1234567890")}, "", "Invalid notice id (upto 9 characters allowed)"},
+      {"notice id with a fraction", {Line("126500001.6")}, "", "Invalid notice id (only the digits"},
+      {"notice id with an exponent", {Line("1265e5")}, "", "Invalid notice id (only the digits"},
+      {"notice id in hex", {Line("&H78A4A81")}, "", "Invalid notice id (only the digits"},
       {"missing rules database", {Line("126500001")}, dir_.File("missing_rules.db3"),
        "Requested Val database doesn't exist"},
       {"bad key", {bad_key_line}, "", "unknown key: dbnam"},
@@ -157,6 +167,30 @@ TEST_F(BatchProgramTest, MissingReferenceDatabaseStopsTheStart) {
   const ProgramRun run = Start({Line("126500001")});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_NE(run.err.find("Ref database doesn't exist"), std::string::npos) << run.err;
+}
+
+TEST_F(BatchProgramTest, MissingSettingsFileIsNamedWithWhereItWasLookedFor) {
+  std::filesystem::remove(dir_.File("QX_SOFT.ini"));
+  const std::string before = test::ReadFile(notices_);
+  const ProgramRun run = Start({Line("126500001")});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("the settings file is missing: " + dir_.File("QX_SOFT.ini")), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("$NIMBREL_INI"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Database name is missing"), std::string::npos) << run.err;
+  EXPECT_TRUE(test::ReadFile(notices_) == before);
+}
+
+// A file path holding a comma, given quoted.
+TEST_F(BatchProgramTest, QuotedDatabasePathMayHoldAComma) {
+  const std::string folder = dir_.File("a,b");
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(notices_, folder + "/notices.db3");
+  std::string line = Line("126500001");
+  line.replace(line.find(notices_), notices_.size(), "\"" + folder + "/notices.db3\"");
+  const ProgramRun run = Start({line});
+  EXPECT_NE(run.exit_code, 2) << run.err;
+  auto cn = SqliteConnection::Open(folder + "/notices.db3", false, true);
+  EXPECT_EQ(basic::CLng(cn->Scalar("SELECT count(*) FROM vr_rep_com WHERE ntc_id = 126500001")), 1);
 }
 
 TEST_F(BatchProgramTest, NoArgumentsIsNoBatchRun) {

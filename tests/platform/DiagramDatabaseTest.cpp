@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -123,7 +125,12 @@ TEST_F(DiagramDatabaseTest, OpeningNeedsAnAbsoluteDiagramFile) {
       {"missing file", "other", dir_.Path() + "/", hv::kLocationError},
       {"not a diagram file", "plain", dir_.Path() + "/", hv::kNotCompatible},
       {"folder without its slash", "nets", dir_.Path(), hv::kOk},
+      {"a .sqlite file by its whole name", "nets.sqlite", dir_.Path() + "/", hv::kOk},
+      {"a .DB file by its whole name", "Nets.DB", dir_.Path() + "/", hv::kOk},
+      {"a .db3 file is named without its extension", "nets.db3", dir_.Path() + "/", hv::kLocationError},
   };
+  std::filesystem::copy_file(dir_.File("nets.db3"), dir_.File("nets.sqlite"));
+  std::filesystem::copy_file(dir_.File("nets.db3"), dir_.File("Nets.DB"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(db_.OpenDatabase(c.base, c.folder), c.code);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "Error.h"
 #include "OdbcConnection.h"
@@ -19,7 +20,8 @@ constexpr char kTables[] =
     "CREATE TABLE adm_assoc (ntc_id INTEGER NOT NULL, adm VARCHAR(3) COLLATE NOCASE NOT NULL,"
     " PRIMARY KEY (ntc_id, adm));\n"
     "CREATE TABLE memo (ntc_id INTEGER, seq SMALLINT, txt VARCHAR(80) COLLATE NOCASE,"
-    " pwr REAL, freq DOUBLE PRECISION, d_rcv TIMESTAMP);\n";
+    " pwr REAL, freq DOUBLE PRECISION, d_rcv TIMESTAMP);\n"
+    "CREATE TABLE elev (ntc_id INTEGER NOT NULL, azm REAL NOT NULL, elev_ang REAL, PRIMARY KEY (ntc_id, azm));\n";
 
 int ErrorNumber(const std::function<void()>& f) {
   try {
@@ -163,6 +165,26 @@ TEST_P(RecordsetTest, TableWithoutKeyIsWrittenByRowIdentity) {
   rs->MoveFirst();
   rs->Delete();
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM memo").RawLong(), 1);
+}
+
+// A single-precision key column holding a value that is no float (inserted
+// by SQL; SQLite keeps it as a double): the row is still found to write.
+TEST_P(RecordsetTest, RowWithARealKeyIsSavedAndDeleted) {
+  cn_->Execute("INSERT INTO elev (ntc_id, azm, elev_ang) VALUES (1, 12.3, 1), (1, 40.7, 2)");
+  auto rs = Open("SELECT * FROM elev WHERE ntc_id = 1 ORDER BY azm");
+  ASSERT_TRUE(rs->Updatable());
+  EXPECT_EQ(rs->FieldCount(), 3);
+  rs->Edit();
+  rs->SetField("elev_ang", Value(5.5));
+  rs->Update();
+  rs->Edit();
+  rs->SetField("elev_ang", Value(6.5));
+  rs->Update();
+  EXPECT_EQ(basic::CDbl(cn_->Scalar("SELECT elev_ang FROM elev WHERE azm < 20")), 6.5);
+  rs->MoveLast();
+  rs->Delete();
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM elev").RawLong(), 1);
+  EXPECT_EQ(basic::CDbl(cn_->Scalar("SELECT elev_ang FROM elev")), 6.5);
 }
 
 TEST_P(RecordsetTest, ValuesRoundTripWithTheirColumnTypes) {

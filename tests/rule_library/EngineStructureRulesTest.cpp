@@ -58,7 +58,12 @@ class EngineStructureRulesTest : public ::testing::TestWithParam<TestBackend> {
     }
     // A function that writes although the statement reads: only the
     // engine's read-only mode stops it (SQLite has no such function).
-    if (GetParam() == TestBackend::Postgres) cn_->Execute("CREATE SEQUENCE ntc_seq");
+    if (GetParam() == TestBackend::Postgres) {
+      cn_->Execute("CREATE SEQUENCE ntc_seq");
+      cn_->Execute(
+          "CREATE FUNCTION sneak() RETURNS integer LANGUAGE sql AS "
+          "'INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (99, 4711, ''X'', ''E'') RETURNING 1'");
+    }
     CurNtc().NtcDbCn = cn_;
     SetNtcStr({
         {"E", "grp", 1, "select 0 as n"},
@@ -72,6 +77,7 @@ class EngineStructureRulesTest : public ::testing::TestWithParam<TestBackend> {
         {"S", "nextval", 9, "select nextval('ntc_seq') as n"},
         {"S", "nohold", 6, "select count(*) as n from grp"},
         {"S", "norow", 7, "select ntc_id as n from grp where ntc_id = -1"},
+        {"S", "sneak", 9, "select sneak() as n"},
         {"S", "stacked", 9, "select count(*) as n from grp; delete from grp"},
         {"S", "writes", 9, "delete from grp"},
     });
@@ -108,6 +114,7 @@ TEST_P(EngineStructureRulesTest, CountsOfTheTablesStatements) {
       {"a write behind a read", "stacked", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
       {"a write inside a WITH", "cte", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
       {"a function that writes", "nextval", "B1", "E", 5, 99999, 9, "E", err::kOdbcCallFailed},
+      {"a function that inserts", "sneak", "B1", "E", 5, 99999, 9, "E", err::kOdbcCallFailed},
   };
   for (const StrCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,6 +136,61 @@ TEST_P(EngineStructureRulesTest, CountsOfTheTablesStatements) {
   if (GetParam() == TestBackend::Postgres) {
     EXPECT_FALSE(basic::CBool(cn_->Scalar("SELECT is_called FROM ntc_seq")));
   }
+}
+
+// The engine itself refuses the writes, whatever the notice connection is
+// doing: on the first statement of a fresh run, and while the run's own
+// transaction holds uncommitted work (which the statements do not see).
+TEST_P(EngineStructureRulesTest, WritesRefusedByTheEngineInAndOutsideTheRunsTransaction) {
+  const bool postgres = GetParam() == TestBackend::Postgres;
+  auto eval = [](const std::string& table, int32_t& count) {
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    int32_t nbr = 0;
+    count = 99999;
+    EvalNtcStrRules("B1", "E", 5, table, count, seq_no, msg_type, nbr, src, dscr, status);
+    return std::pair(status, nbr);
+  };
+  int32_t count = 0;
+  for (const char* table : {"sneak", "nextval"}) {
+    if (!postgres) break;  // SQLite has no function that writes
+    SCOPED_TRACE(table);
+    ResetNoticeContext();
+    CurNtc().NtcDbCn = cn_;
+    CurNtc().CurNtcId = 4711;
+    CurNtc().SpaEarth = "S";
+    EXPECT_EQ(eval(table, count), std::pair(std::string("E"), err::kOdbcCallFailed)) << "fresh connection";
+  }
+  if (postgres) {
+    cn_->BeginTrans();
+  } else {
+    // How a run on a database file holds the notice database.
+    cn_->Execute("BEGIN IMMEDIATE");
+  }
+  cn_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (50, 4711, 'B9', 'E')");
+  if (postgres) {
+    for (const char* table : {"sneak", "nextval"}) {
+      SCOPED_TRACE(table);
+      EXPECT_EQ(eval(table, count), std::pair(std::string("E"), err::kOdbcCallFailed)) << "inside the run";
+    }
+  }
+  EXPECT_EQ(eval("nohold", count), std::pair(std::string(" "), 0));
+  EXPECT_EQ(count, 4) << "the committed rows, read beside the run's open work";
+  EXPECT_TRUE(cn_->InTransaction());
+  cn_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (51, 4711, 'B9', 'E')");
+  if (postgres) {
+    cn_->CommitTrans();
+  } else {
+    cn_->Execute("COMMIT");
+  }
+  EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT count(*) FROM grp")), 6);
+  EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT count(*) FROM grp WHERE grp_id = 99")), 0);
+  if (postgres) {
+    EXPECT_FALSE(basic::CBool(cn_->Scalar("SELECT is_called FROM ntc_seq")));
+  }
+  // A new run's committed rows are seen.
+  EXPECT_EQ(eval("nohold", count), std::pair(std::string(" "), 0));
+  EXPECT_EQ(count, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EngineStructureRulesTest, AllBackends(), BackendParamName());

@@ -98,6 +98,9 @@ TEST_F(HalvexCheckerTest, TheFileNameIsSplitIntoFolderAndBaseName) {
       {"/data/nets.db3", "Open nets" + kNul + "|/data/" + kNul},
       {"/a/b/c.mdb", "Open c" + kNul + "|/a/b/" + kNul},
       {"nets.db3", "Open nets" + kNul + "|" + kNul},
+      // The other names of a SQLite file go whole: the library opens them as named.
+      {"/data/nets.sqlite", "Open nets.sqlite" + kNul + "|/data/" + kNul},
+      {"/data/nets.DB", "Open nets.DB" + kNul + "|/data/" + kNul},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

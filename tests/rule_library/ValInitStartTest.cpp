@@ -163,6 +163,43 @@ TEST_P(ValInitStartTest, GeostationaryDemoNoticeLoadsEveryStoreAndWritesTheHeade
   EXPECT_TRUE(Findings(kGeoNotice).empty());
 }
 
+// A plan run classifies the notice and, with straps requested and a
+// provision of the plan list, asks for the missing-link strap check; the
+// ordinary run after it clears the plan flags and keeps the last category
+// text.
+TEST_P(ValInitStartTest, PlanRunThenOrdinaryRun) {
+  constexpr int32_t kPlanNotice = 126500004;
+  TempDir plan_dir;
+  auto plan_rules = DemoDatabase(TestBackend::Sqlite, plan_dir, RulesSchemaDdl(), "demo_plan_rules.sql");
+  notices_->Execute("UPDATE notice SET ntf_rsn = 'B', prov = '4.1.3' WHERE ntc_id = ?", {Value(kPlanNotice)});
+  cValInit plan;
+  plan.val_type(Value("P"));
+  std::string mode = "B";
+  ASSERT_NO_THROW(plan.Init(notices_, plan_rules, reference_, false, mode, true, false, "E", kPlanNotice, "OPER1"));
+  {
+    const NoticeContext& ctx = CurNtc();
+    EXPECT_TRUE(ctx.PlanMode);
+    EXPECT_EQ(ctx.ValCatText, "1");
+    EXPECT_EQ(basic::CInt(plan.FlagFValCat()), 1);
+    EXPECT_TRUE(ctx.ValCat12);
+    EXPECT_FALSE(ctx.ValCat34);
+    EXPECT_FALSE(ctx.ValCat56);
+    EXPECT_TRUE(ctx.ProvInPlanList);
+    EXPECT_TRUE(ctx.StrapLinkChk);
+  }
+  cValInit ordinary;
+  mode = "B";
+  ASSERT_NO_THROW(ordinary.Init(notices_, rules_, reference_, false, mode, true, false, "E", kGeoNotice, "OPER1"));
+  const NoticeContext& ctx = CurNtc();
+  EXPECT_FALSE(ctx.PlanMode);
+  EXPECT_FALSE(ctx.ValCat12);
+  EXPECT_FALSE(ctx.ProvInPlanList);
+  EXPECT_FALSE(ctx.StrapLinkChk);
+  EXPECT_EQ(ctx.ValCatText, "1") << "kept from the plan run";
+  EXPECT_EQ(HeaderRows(kPlanNotice), 1);
+  EXPECT_EQ(HeaderRows(kGeoNotice), 1);
+}
+
 TEST_P(ValInitStartTest, ARulesDatabaseThatCannotBeLoadedEndsWithItsFindingAndNothingElse) {
   struct Case {
     const char* name;

@@ -71,6 +71,36 @@ TEST_P(ValNoticeTest, AFailingFieldRecordsItsAdministrativeMessageAndRaisesItsEr
   }
 }
 
+// A plan notice whose category is unknown (50) or whose reason and
+// provision fit no category (51) ends the notice validator with that
+// administrative message.
+TEST_P(ValNoticeTest, PlanNoticeWithoutAValidCategoryEndsWith50Or51) {
+  using validator_test::kArt7Notice;
+  struct Case {
+    const char* name;
+    const char* notice_sql;
+    bool forget_category;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"reason and provision of no category", "UPDATE notice SET ntf_rsn = 'B' WHERE ntc_id = 126500004", false,
+       "Combination of notification reason and provision code invalid for that notice"},
+      {"no category at all", nullptr, true, "Execution error: planned notice could not be classified"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.notice_sql) notices_->Execute(c.notice_sql);
+    init_.val_type(Value("P"));
+    Init(kArt7Notice);
+    if (c.forget_category) CurNtc().ValCatText.clear();
+    const Error e = Raised([] { cValNotice().ValNotice(kArt7Notice); });
+    EXPECT_EQ(e.Description(), c.text);
+    EXPECT_EQ(Texts(kArt7Notice), (std::vector<std::string>{"A:" + c.text}));
+  }
+}
+
 TEST_P(ValNoticeTest, AnApiNoticeModifyingItsDateEndsWithNumber85AfterTheFlagsAreSet) {
   notices_->Execute("UPDATE notice SET ntf_rsn = 'A', prov = '9.1/IA,IB', f_mod_type = 'A'");
   Init(kGeoNotice);

@@ -210,7 +210,7 @@ TEST_P(ValidatorFrameTest, AnEarthStationFieldThatDoesNotApplyIsGatedBeforeItsRu
     int check_calls;
   };
   const Case cases[] = {
-      {"given where it does not apply", "axra", true, false, "all", "N", {"13:0: "}, 0},
+      {"given where it does not apply", "axra", true, false, "all", "N", {"13:0:W"}, 0},
       {"given where it applies", "axra", false, false, "all", "N", {}, 1},
       {"code ra on a type R notice", "ra", true, false, "all", "N", {}, 1},
       {"empty, the rule applies to all", "ax97r", false, true, "all", " ", {"13:1:F"}, 0},

@@ -45,6 +45,7 @@ class HookedConnection : public Connection {
   std::vector<std::string> PrimaryKey(std::string_view table) override { return inner_->PrimaryKey(table); }
   std::string_view RowIdColumn() const noexcept override { return inner_->RowIdColumn(); }
   std::string RowIdMatch() const override { return inner_->RowIdMatch(); }
+  std::shared_ptr<Connection> OpenReadOnlyPeer() const override { return inner_->OpenReadOnlyPeer(); }
 
  private:
   std::shared_ptr<Connection> inner_;
