@@ -267,7 +267,7 @@ void cValArt7::ValArt7EAsStn(int32_t GrpId, int16_t SeqNo, int16_t TotalEAsStn) 
     RaiseBlock(error_);
   }
 
-  GoOn([&] {
+  GoOn(block_, error_, [&] {
     if (ctx.ValMode != "B" || SeqNo != TotalEAsStn) return;
     CountPStations(ntc_id, beam_name, emi_rcp, GrpId, seq_no_read_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr,
                    error_.ErrFlag);
