@@ -13,6 +13,7 @@
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
+#include "EngineState.h"
 #include "Error.h"
 #include "NoticeContext.h"
 #include "ReferenceStore.h"
@@ -161,6 +162,15 @@ TEST_P(ValInitStartTest, GeostationaryDemoNoticeLoadsEveryStoreAndWritesTheHeade
 
   EXPECT_EQ(HeaderRows(kGeoNotice), 1);
   EXPECT_TRUE(Findings(kGeoNotice).empty());
+}
+
+TEST_P(ValInitStartTest, WhatTheEngineCarriedFromAnEarlierRunIsCleared) {
+  Engine().RefCtryAdm = "F";
+  Engine().RefOrgAdms[1] = "D";
+  std::string mode = "B";
+  ASSERT_NO_THROW(Init(kGeoNotice, mode));
+  EXPECT_EQ(Engine().RefCtryAdm, "");
+  EXPECT_EQ(Engine().RefOrgAdms[1], "");
 }
 
 TEST_P(ValInitStartTest, ARulesDatabaseThatCannotBeLoadedEndsWithItsFindingAndNothingElse) {
