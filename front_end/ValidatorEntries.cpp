@@ -1,7 +1,5 @@
 #include "ValidatorEntries.h"
 
-#include <memory>
-
 #include "cValArt7.h"
 #include "cValNotice.h"
 
@@ -12,19 +10,12 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValNotice = [](int32_t id) { cValNotice().ValNotice(id); };
   // The Article-7 path uses one object for all its calls of a run: ValArt7
   // starts it, the group and station entries use it.
-  auto art7 = std::make_shared<std::unique_ptr<cValArt7>>();
-  entries.ValArt7 = [art7](int32_t id) {
-    *art7 = std::make_unique<cValArt7>();
-    (*art7)->ValArt7(id);
-  };
-  const auto started = [art7]() -> cValArt7& {
-    if (!*art7) *art7 = std::make_unique<cValArt7>();
-    return **art7;
-  };
-  entries.ValArt7Grp = [started](int32_t id, const std::string& beam_name, const std::string& emi_rcp,
-                                 int32_t grp_id) { started().ValArt7Grp(id, beam_name, emi_rcp, grp_id); };
-  entries.ValArt7EAsStn = [started](int32_t grp_id, int16_t seq_no, int16_t count) {
-    started().ValArt7EAsStn(grp_id, seq_no, count);
+  KeptValidator<cValArt7> art7;
+  entries.ValArt7 = [art7](int32_t id) { art7.Fresh().ValArt7(id); };
+  entries.ValArt7Grp = [art7](int32_t id, const std::string& beam_name, const std::string& emi_rcp,
+                              int32_t grp_id) { art7.Current().ValArt7Grp(id, beam_name, emi_rcp, grp_id); };
+  entries.ValArt7EAsStn = [art7](int32_t grp_id, int16_t seq_no, int16_t count) {
+    art7.Current().ValArt7EAsStn(grp_id, seq_no, count);
   };
   return entries;
 }

@@ -4,14 +4,49 @@
 // run logs it as skipped and goes on, and never counts it as done. Wiring a
 // validator in is one line of Built() in ValidatorEntries.cpp.
 //
-// Each entry creates its validator, calls it once and releases it; a failure
-// is raised as nimbrel::Error with the validator's error number.
+// An entry creates its validator, calls it once and releases it, unless the
+// validator's members carry over from call to call: then its slots share one
+// object through a KeptValidator (the Article-7 path: ValArt7 starts the
+// object, its group and station entries use it; an associated-station
+// validator: one object for all stations of a group, a new one for the next
+// group). A failure is raised as nimbrel::Error with the validator's error
+// number.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace nimbrel {
+
+// One validator object that several calls of a run share. Copies share the
+// object, so the lambdas of several slots may each hold one.
+template <class V>
+class KeptValidator {
+ public:
+  // A new object, replacing the one kept.
+  V& Fresh() const {
+    *kept_ = Kept{std::make_unique<V>(), 0};
+    return *kept_->object;
+  }
+  // The object kept, created when there is none.
+  V& Current() const {
+    if (!kept_->object) kept_->object = std::make_unique<V>();
+    return *kept_->object;
+  }
+  // The object kept for `key` (a group id): a new one when the key changes.
+  V& For(int32_t key) const {
+    if (!kept_->object || kept_->key != key) *kept_ = Kept{std::make_unique<V>(), key};
+    return *kept_->object;
+  }
+
+ private:
+  struct Kept {
+    std::unique_ptr<V> object;
+    int32_t key = 0;
+  };
+  std::shared_ptr<Kept> kept_ = std::make_shared<Kept>();
+};
 
 struct ValidatorEntries {
   using NoticeEntry = std::function<void(int32_t ntc_id)>;

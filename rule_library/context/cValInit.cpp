@@ -13,6 +13,7 @@
 #include "Error.h"
 #include "CurrentValues.h"
 #include "DiagramLists.h"
+#include "EngineState.h"
 #include "ErrorTriple.h"
 #include "FieldMapLoader.h"
 #include "NoticeClassification.h"
@@ -110,9 +111,11 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   };
   NoticeContext& ctx = CurNtc();
   // A run that fails half way must not leave the previous run's rules behind
-  // the tables it did not reach.
+  // the tables it did not reach; what the engine and the checks carried from
+  // call to call belongs to the previous run.
   ResetRuleStore();
   ResetReferenceStore();
+  ResetEngineState();
   cErrMsg recorder;
   std::string status;
   std::string table_name = "notice";

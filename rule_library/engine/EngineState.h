@@ -15,6 +15,10 @@
 // uses (only the count goes back to 0) so that refilling reuses their text
 // buffers. Nothing here survives a run on purpose except RefCtryAdm and
 // RefOrgAdms, which keep their content until the next test writes them.
+//
+// What a check carries from one call to the next within a run (the last
+// beam it saw, a count over the notice) is a member here too: cValInit.Init
+// clears the whole state, so nothing of an earlier run reaches the next.
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "NumericRoutines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -43,6 +44,27 @@ int32_t FreqUnitFactor(const Value& Designation) {
   double khz = basic::Val(whole) * factor;
   if (!fraction.empty()) khz += basic::Val(fraction) / std::pow(10.0, static_cast<double>(fraction.size())) * factor;
   return static_cast<int32_t>(std::llround(khz));
+}
+
+GainBeamwidths BeamwidthsOfGain(double G) {
+  return {65 / std::pow(10.0, (G - 7.7) / 20), std::sqrt(27000 / std::pow(10.0, G / 10))};
+}
+
+double BeamwidthOfGain(double G) {
+  const GainBeamwidths w = BeamwidthsOfGain(G);
+  return basic::Round(w.a <= w.b ? w.b : w.a, 2);
+}
+
+BeamwidthWindow BeamwidthWindowOfGain(double G) {
+  constexpr double kFullCircle = 360;
+  const GainBeamwidths w = BeamwidthsOfGain(G);
+  const double low = basic::Round(0.9 * std::min(w.a, w.b), 2);
+  const double high = basic::Round(1.1 * std::max(w.a, w.b), 2);
+  return {std::min(low, kFullCircle), std::min(high, kFullCircle)};
+}
+
+std::string BeamwidthWindow::Text() const {
+  return basic::ToText(Value(low)) + " - " + basic::ToText(Value(high));
 }
 
 }  // namespace nimbrel

@@ -8,6 +8,7 @@
 // 5 invalid call).
 
 #include <cstdint>
+#include <string>
 
 #include "Value.h"
 
@@ -28,5 +29,29 @@ double ArcSin(double X);
 // none of those letters (also for "H", a bandwidth below 1 kHz) or when the
 // designation is Null or Empty.
 int32_t FreqUnitFactor(const Value& Designation);
+
+// The two beamwidths, in degrees, that a reference antenna of gain G dBi
+// has: a = 65 / 10^((G - 7.7) / 20) and b = sqrt(27000 / 10^(G / 10)), in
+// double precision. The callers pass the gain as the Single they read.
+struct GainBeamwidths {
+  double a = 0;
+  double b = 0;
+};
+GainBeamwidths BeamwidthsOfGain(double G);
+
+// The larger of the two beamwidths rounded to 2 decimals, halves to even
+// (the pointing-accuracy limit of a space-station beam).
+double BeamwidthOfGain(double G);
+
+// The window a stated beamwidth must lie in: 0.9 x the smaller and 1.1 x
+// the larger of the two beamwidths, each rounded to 2 decimals with halves
+// to even, a bound above 360 taken as 360. Text: "low - high" in the
+// shortest number form, the parameter of the beamwidth findings.
+struct BeamwidthWindow {
+  double low = 0;
+  double high = 0;
+  std::string Text() const;
+};
+BeamwidthWindow BeamwidthWindowOfGain(double G);
 
 }  // namespace nimbrel

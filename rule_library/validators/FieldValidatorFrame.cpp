@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "BasicRuntime.h"
 #include "BasicRules.h"
 #include "CrossChecks.h"
 #include "DependencyRules.h"
@@ -19,12 +20,37 @@ bool FieldValidatorFrame::Holds(When when) {
   if ((when & kQXAdm) && !ctx.QXAdm) return false;
   if ((when & kPlanMode) && !ctx.PlanMode) return false;
   if ((when & kNotApi) && ctx.IsApiNtc) return false;
+  if ((when & kNgFss) && !ctx.NgFssData) return false;
+  if ((when & kNgR46) && !ctx.NgR46Ntc) return false;
+  if ((when & kSpaceNtc) && !ctx.IsSpaceNtc) return false;
+  if ((when & kEarthNtc) && !ctx.IsEarthNtc) return false;
   return true;
+}
+
+bool FieldValidatorFrame::Applies(const FieldRule& rule) {
+  return Holds(rule.applies_when) && (rule.gate == 0 || GateHolds(rule));
+}
+
+const std::string& FieldValidatorFrame::MsgEmiRcp(const RowKeys& keys) const {
+  return traits_.msg_emi_rcp_of_row ? keys.emi_rcp : CurNtc().CurMsgEmiRcp;
+}
+
+void FieldValidatorFrame::GateFinding(const FieldRule& rule, const RowKeys& keys, const Value& value, int32_t& ErrNbr,
+                                      std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
+  if (value.IsNull() || basic::Trim(basic::ToText(value)).empty()) return;
+  NoticeContext& ctx = CurNtc();
+  std::string local = " ";
+  const std::string& emi_rcp = traits_.gate_finding_cur_emi_rcp ? ctx.CurEmiRcp : keys.emi_rcp;
+  cErrMsg().CreateValMsgParam(keys.ntc_id, ctx.CurValNo, ctx.CurNtcCode, "0", MsgEmiRcp(keys), 1, keys.beam_name,
+                              emi_rcp, keys.grp_id, std::string(rule.table), std::string(rule.field), value,
+                              keys.seq_no_bgrp, std::string(rule.gate_reason), ErrNbr, ErrSrc, ErrDscr, local);
+  Status = local == "E" ? "E" : " ";
 }
 
 void FieldValidatorFrame::Report(const RuleResults::Entry& entry, const std::string& table, const std::string& field,
                                  const RowKeys& keys, const Value& value, int32_t& ErrNbr, std::string& ErrSrc,
-                                 std::string& ErrDscr, std::string& local, std::string& Status) {
+                                 std::string& ErrDscr, std::string& local, std::string& Status,
+                                 const std::string* param) {
   NoticeContext& ctx = CurNtc();
   if (entry.MsgType == "R") {
     ctx.CurMsgSeqNo = entry.MsgSeqNo;
@@ -36,9 +62,15 @@ void FieldValidatorFrame::Report(const RuleResults::Entry& entry, const std::str
     // The recorder's own answer: "E" with its error when the finding could
     // not be stored, which ends the field and its class.
     std::string recorded = " ";
-    cErrMsg().CreateValMsg(keys.ntc_id, ctx.CurValNo, ctx.CurNtcCode, entry.RulId, ctx.CurMsgEmiRcp,
-                           entry.MsgSeqNo, keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value,
-                           keys.seq_no_bgrp, ErrNbr, ErrSrc, ErrDscr, recorded);
+    if (param != nullptr) {
+      cErrMsg().CreateValMsgParam(keys.ntc_id, ctx.CurValNo, ctx.CurNtcCode, entry.RulId, MsgEmiRcp(keys),
+                                  entry.MsgSeqNo, keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value,
+                                  keys.seq_no_bgrp, *param, ErrNbr, ErrSrc, ErrDscr, recorded);
+    } else {
+      cErrMsg().CreateValMsg(keys.ntc_id, ctx.CurValNo, ctx.CurNtcCode, entry.RulId, MsgEmiRcp(keys),
+                             entry.MsgSeqNo, keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value,
+                             keys.seq_no_bgrp, ErrNbr, ErrSrc, ErrDscr, recorded);
+    }
     Status = recorded == "E" ? "E" : " ";
   }
 }
@@ -58,10 +90,23 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       ErrDscr = std::string(rule.no_rule_text);
     };
 
-    GetValNo(table, field, ctx.CurValNo, ctx.CurMsgEmiRcp, local);
+    const bool applies = Applies(rule);
+    if (!applies && rule.gate_skips_lookup) {
+      ctx.CurValNo = 9999;
+      GateFinding(rule, keys, value, ErrNbr, ErrSrc, ErrDscr, Status);
+      return;
+    }
+    std::string rule_emi_rcp;
+    GetValNo(table, field, ctx.CurValNo, traits_.msg_emi_rcp_of_row ? rule_emi_rcp : ctx.CurMsgEmiRcp, local);
     if (local == "S" || local == "E") {
       throw Error(ctx.ErrBase, "Error in GetValNo routine", std::string(rule.no_rule_text));
     }
+    if (!applies) {
+      GateFinding(rule, keys, value, ErrNbr, ErrSrc, ErrDscr, Status);
+      return;
+    }
+    std::string row_emi_rcp = keys.emi_rcp;
+    std::string& msg_emi_rcp = traits_.msg_emi_rcp_of_row ? row_emi_rcp : ctx.CurMsgEmiRcp;
 
     if (!rule.ax_code.empty() && ctx.IsEarthNtc) {
       std::string param;
@@ -76,8 +121,8 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     }
 
     bool cx = false, dupl = false, dpnd = false, xtend = false;
-    EvalBasicRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode,
-                   ctx.CurMsgEmiRcp, ctx.CurValNo, basic_, cx, dupl, dpnd, xtend, ErrNbr, ErrSrc, ErrDscr, local);
+    EvalBasicRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
+                   ctx.CurValNo, basic_, cx, dupl, dpnd, xtend, ErrNbr, ErrSrc, ErrDscr, local);
     if (local == "F") {
       Status = "F";
       return;
@@ -85,23 +130,53 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     for (int k = 1; k <= basic_.nMsg && k <= basic_.Size; ++k) {
       if (!basic_.IsResult(k)) continue;
       Report(basic_[k], table, field, keys, value, ErrNbr, ErrSrc, ErrDscr, local, Status);
-      if (basic_[k].MsgType == "V" && rule.basic_finding_fatal) fatal();
-      return;
+      if (basic_[k].MsgType == "V" && rule.basic_finding_fatal) {
+        fatal();
+        return;
+      }
+      if (basic_[k].MsgType == "R" || !rule.all_basic_findings) return;
     }
 
-    const auto report_all = [&](const RuleResults& results) {
+    const auto report_all = [&](const RuleResults& results, const CheckCall* check = nullptr) {
       bool finding = false;
       for (int k = 1; k <= results.nMsg && k <= results.Size; ++k) {
         if (!results.IsResult(k)) continue;
-        finding = finding || results[k].MsgType == "V";
-        Report(results[k], table, field, keys, value, ErrNbr, ErrSrc, ErrDscr, local, Status);
+        const RuleResults::Entry& entry = results[k];
+        finding = finding || entry.MsgType == "V";
+        const std::string* param = nullptr;
+        if (check != nullptr) {
+          const bool of_rule = entry.RulId == check->rule.param_rule;
+          const CheckParam use = check->rule.check_param;
+          if (use == CheckParam::kAll || (use == CheckParam::kOnlyRule && of_rule) ||
+              (use == CheckParam::kAllButRule && !of_rule)) {
+            param = &check->param;
+          }
+        }
+        const std::string before = Status;
+        Report(entry, table, field, keys, value, ErrNbr, ErrSrc, ErrDscr, local, Status, param);
+        if (check != nullptr && entry.MsgType == "R" && check->rule.check_runtime_keeps_status) Status = before;
       }
       return finding;
     };
+    const auto run_check = [&](void (FieldValidatorFrame::*routine)(CheckCall&)) {
+      second_.Recreate(0);
+      second_.nMsg = 0;
+      CheckCall call{rule, keys, value, second_, ErrNbr, ErrSrc, ErrDscr, local};
+      (this->*routine)(call);
+      if (local == "F") {
+        Status = "F";
+        return false;
+      }
+      if (report_all(second_, &call) && rule.check_finding_fatal) {
+        fatal();
+        return false;
+      }
+      return true;
+    };
 
     if (rule.steps != Steps::kBasic && cx && Holds(rule.cx_when)) {
-      EvalCxRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode,
-                  ctx.CurMsgEmiRcp, ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
+      EvalCxRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
+                  ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
       if (local == "F") {
         Status = "F";
         return;
@@ -111,8 +186,8 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     if (rule.steps != Steps::kFull) return;
 
     if (dpnd) {
-      EvalDpndRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode,
-                    ctx.CurMsgEmiRcp, ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
+      EvalDpndRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
+                    ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
       if (local == "F") {
         Status = "F";
         return;
@@ -120,17 +195,8 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       report_all(second_);
     }
 
-    if (rule.check != 0 && xtend && Holds(rule.check_when)) {
-      second_.Recreate(0);
-      second_.nMsg = 0;
-      CheckCall call{rule, keys, value, second_, ErrNbr, ErrSrc, ErrDscr, local};
-      HardCodedCheck(call);
-      if (local == "F") {
-        Status = "F";
-        return;
-      }
-      if (report_all(second_) && rule.check_finding_fatal) fatal();
-    }
+    if (rule.dupl_check && dupl && !run_check(&FieldValidatorFrame::DuplicateCheck)) return;
+    if (rule.check != 0 && xtend && Holds(rule.check_when)) run_check(&FieldValidatorFrame::HardCodedCheck);
   } catch (const std::exception& e) {
     Status = "F";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
@@ -162,16 +228,33 @@ void FieldValidatorFrame::FailField(const FieldRule& rule, const MessageBlock& b
 }
 
 void FieldValidatorFrame::HardCodedCheck(CheckCall&) {}
+void FieldValidatorFrame::DuplicateCheck(CheckCall&) {}
+bool FieldValidatorFrame::GateHolds(const FieldRule&) { return true; }
 void FieldValidatorFrame::FieldStarts(const FieldRule&) {}
 void FieldValidatorFrame::FieldPassed(const FieldRule&) {}
 
-void GoOn(const std::function<void()>& step) {
+void GoOn(const MessageBlock& block, ErrorBlock& error, const std::function<void()>& step) {
   try {
     step();
   } catch (const EntryError&) {
     throw;
-  } catch (const std::exception&) {
-    // An unexpected error of one step does not end the entry.
+  } catch (const std::exception& e) {
+    // The entry goes on past the step, but the report must show that the
+    // step did not run to its end: a passed-over error is never a success.
+    NoticeContext& ctx = CurNtc();
+    int32_t nbr = 0;
+    std::string src, dscr;
+    FillErrorTriple(e, "", nbr, src, dscr);
+    if (nbr <= 0) nbr = ctx.ErrBase;
+    std::string flag = " ";
+    cErrMsg().CreateRunTimeMsg(block.ntcId, ctx.CurValNo, ctx.CurRulId, kPassedOverMsg, block.BeamName,
+                               block.EmiRcp, block.GrpId, block.TableName, block.FieldName, block.FieldValue, nbr,
+                               src, dscr, flag);
+    if (flag == "E") throw EntryError(nbr != 0 ? nbr : ctx.ErrBase, src, dscr);
+    error.ErrNbr = nbr;
+    error.ErrSrc = src;
+    error.ErrDscr = dscr;
+    if (error.ErrFlag != "F") error.ErrFlag = "E";
   }
 }
 

@@ -3,18 +3,30 @@
 // validator class of the rule library, and the steps of a class's entry
 // around it.
 //
-// A field validator checks one column of one row: it looks up the column's
-// validation number, gates an earth-station field that does not apply to
-// the notice (Ax97rValidation), evaluates the basic rule, then, where the
-// basic rule asks for them and the class's table allows them, the
-// cross-checks, the dependency rules and the class's hard-coded check, and
-// records what they found through a cErrMsg of its own. The first basic
-// result is the only one reported and it ends the field; every cross-check,
-// dependency and hard-coded result is reported, and the last one reported
-// decides the status: " " after a validation finding, "E" after a run-time
-// one. "F": the field could not be validated (no rule, an evaluator or the
-// check answered "F", a run-time error, or a finding the table declares
-// fatal). A field validator never raises.
+// A field validator checks one column of one row: it tests the field's
+// applicability gate (a field that does not apply to the notice or group
+// gets one finding "0" with the gate's reason when it holds a value, and no
+// rule; a gate on the notice's kind skips even the lookup, val_no 9999),
+// looks up the column's validation number, gates an earth-station field that
+// does not apply to the notice (Ax97rValidation), evaluates the basic rule,
+// then, where the basic rule asks for them and the class's table allows
+// them, the cross-checks, the dependency rules, the class's duplicate check
+// (under dupl_chk) and its hard-coded check (under xtend_chk), and records
+// what they found through a cErrMsg of its own. The first basic result is
+// the only one reported and it ends the field, unless the table asks for
+// every basic validation finding (a run-time one still ends the field);
+// every cross-check, dependency, duplicate and hard-coded result is
+// reported, and the last one reported decides the status: " " after a
+// validation finding, "E" after a run-time one (a table may keep the status
+// as it was after a run-time result of the check). A check's validation
+// findings carry its parameter text where the table says so. "F": the field
+// could not be validated (no rule, an evaluator or a check answered "F", a
+// run-time error, or a finding the table declares fatal). A field validator
+// never raises.
+//
+// The findings' emi_rcp for the messages (MsgEmiRcp) is the rule's, as the
+// lookup gives it, or, for a class whose traits say so, the row's own
+// (keys.emi_rcp); the rule's is then not kept.
 //
 // How a validator class declares itself:
 //   1. Derive from FieldValidatorFrame, passing its ClassTraits (the source
@@ -28,14 +40,20 @@
 //      reporting policy (a basic or hard-coded finding that is fatal), the
 //      hard-coded check's id and the earth-station applicability code.
 //   3. Override FieldValue (the value of a rule's column in the row in
-//      hand) and, for rules with a check id, HardCodedCheck; FieldStarts and
-//      FieldPassed where the class keeps notice-wide state of a field.
+//      hand) and, for rules with a check id, HardCodedCheck; GateHolds for
+//      rules with a class gate, DuplicateCheck for rules with dupl_check;
+//      FieldStarts and FieldPassed where the class keeps notice-wide state
+//      of a field.
 //   4. In the entry, once the row is read and stored with SetCurrValue:
 //      RunFields(table, keys, block, error) validates every field whose gate
 //      holds; "E" or "F" records the rule's administrative message and ends
 //      the entry with an EntryError (never number 0: the front end takes 0
 //      for success, so a failure without a number raises the class's error
 //      base).
+//
+// An entry's steps that must not end it on an unexpected error run under
+// GoOn: the error is recorded as a run-time finding (message 96, with the
+// error's number and text) and the entry goes on.
 //
 // State: the frame keeps only its two result sets between calls (to reuse
 // their buffers); everything else is the run's context (CurNtc()).
@@ -59,6 +77,10 @@ enum When : uint8_t {
   kQXAdm = 2,      // administration mode
   kPlanMode = 4,   // plan notice
   kNotApi = 8,     // not an advance-publication notice
+  kNgFss = 16,     // non-geostationary notice with FSS data (NgFssData)
+  kNgR46 = 32,     // non-geostationary notice under Resolution 46 (NgR46Ntc)
+  kSpaceNtc = 64,  // space notice
+  kEarthNtc = 128, // earth-station notice
 };
 constexpr When operator|(When a, When b) { return static_cast<When>(static_cast<uint8_t>(a) | b); }
 
@@ -67,6 +89,14 @@ enum class Steps : uint8_t {
   kBasic,    // basic rule only
   kBasicCx,  // basic rule, then cross-checks
   kFull,     // basic rule, cross-checks, dependency rules, hard-coded check
+};
+
+// Which validation findings of the hard-coded check carry its parameter text.
+enum class CheckParam : uint8_t {
+  kNone,        // CreateValMsg for all
+  kAll,         // CreateValMsgParam for all
+  kOnlyRule,    // for those of rule param_rule only
+  kAllButRule,  // for all but those of rule param_rule
 };
 
 // One field of a class's table.
@@ -83,10 +113,25 @@ struct FieldRule {
   bool basic_finding_fatal = false;  // a basic validation finding ends the class's run
   bool check_finding_fatal = false;  // so does one of the hard-coded check
   std::string_view ax_code = {};   // earth-station applicability code ("ax97", "axra", "ra", "ax97r")
+  // The applicability gate: the field is validated by the rules only where
+  // applies_when holds and, with a gate id, the class's GateHolds. Where it
+  // does not, a value present gets one finding (rule "0", message 1, the
+  // reason as parameter) and the field ends " "; an absent one nothing.
+  When applies_when = kAlways;
+  int gate = 0;
+  std::string_view gate_reason = {};
+  bool gate_skips_lookup = false;  // gate first: a field that does not apply makes no lookup (val_no 9999)
+  bool all_basic_findings = false; // every basic validation finding is reported, then the later steps run
+  bool dupl_check = false;         // the class's DuplicateCheck runs under dupl_chk, before the hard-coded check
+  CheckParam check_param = CheckParam::kNone;
+  std::string_view param_rule = {};
+  bool check_runtime_keeps_status = false;  // a run-time result of the check leaves the status as it was
 };
 
 struct ClassTraits {
   std::string_view fatal_source;   // source of a fatal finding's error, "Error in Notice class"
+  bool msg_emi_rcp_of_row = false; // the findings' MsgEmiRcp is the row's emi_rcp, not the rule's
+  bool gate_finding_cur_emi_rcp = false;  // a gate finding names the current beam's emi_rcp (CurEmiRcp)
 };
 
 // The keys of the row a field belongs to.
@@ -120,6 +165,7 @@ struct ErrorBlock {
 
 // What a hard-coded check gets and answers: results in `results` (entries
 // 1..nMsg; the check re-creates them), "F" in `status` ends the field.
+// A check with parameter texts sets `param`.
 struct CheckCall {
   const FieldRule& rule;
   const RowKeys& keys;
@@ -129,6 +175,7 @@ struct CheckCall {
   std::string& ErrSrc;
   std::string& ErrDscr;
   std::string& status;
+  std::string param = {};
 };
 
 // The error an entry raises on purpose. GoOn lets it through; the front end
@@ -170,6 +217,10 @@ class FieldValidatorFrame {
   virtual Value FieldValue(const FieldRule& rule) = 0;
   // The class's hard-coded check rule.check.
   virtual void HardCodedCheck(CheckCall& call);
+  // The class's duplicate check of a rule with dupl_check.
+  virtual void DuplicateCheck(CheckCall& call);
+  // The class's applicability gate rule.gate holds for the row in hand.
+  virtual bool GateHolds(const FieldRule& rule);
   // Before the rule lookup of a field that RunFields validates.
   virtual void FieldStarts(const FieldRule& rule);
   // After a field that RunFields validated passed.
@@ -178,16 +229,28 @@ class FieldValidatorFrame {
  private:
   void Report(const RuleResults::Entry& entry, const std::string& table, const std::string& field,
               const RowKeys& keys, const Value& value, int32_t& ErrNbr, std::string& ErrSrc,
-              std::string& ErrDscr, std::string& local, std::string& Status);
+              std::string& ErrDscr, std::string& local, std::string& Status, const std::string* param = nullptr);
+  bool Applies(const FieldRule& rule);
+  void GateFinding(const FieldRule& rule, const RowKeys& keys, const Value& value, int32_t& ErrNbr,
+                   std::string& ErrSrc, std::string& ErrDscr, std::string& Status);
+  // The MsgEmiRcp of the field's evaluations and findings.
+  const std::string& MsgEmiRcp(const RowKeys& keys) const;
 
   ClassTraits traits_;
   RuleResults basic_;
   RuleResults second_;
 };
 
+// The run-time message of an unexpected error that an entry passed over.
+constexpr int16_t kPassedOverMsg = 96;
+
 // Runs a step of an entry that must not end the entry on an unexpected
-// error: the error is passed over; an EntryError goes through.
-void GoOn(const std::function<void()>& step);
+// error: an EntryError goes through; any other error is recorded with the
+// block as run-time finding kPassedOverMsg carrying the error's number
+// (the context's ErrBase when it has none) and text, the block's flag
+// becomes "E" unless it is "F", and the entry goes on. A finding that
+// cannot be written raises the recorder's error as an EntryError.
+void GoOn(const MessageBlock& block, ErrorBlock& error, const std::function<void()>& step);
 
 // Raises the block as an EntryError.
 [[noreturn]] void RaiseBlock(const ErrorBlock& error);

@@ -10,6 +10,9 @@
 #include "NoticeContext.h"
 #include "ReferenceStore.h"
 #include "Statement.h"
+#include "cErrMsg.h"
+#include "cNOTICEset.h"
+#include "cTamblinParam.h"
 
 namespace nimbrel {
 namespace {
@@ -128,6 +131,83 @@ void FixNgR46NtcType(int32_t ntcId, const std::string& BeamName, const std::stri
     }
   } catch (const std::exception& e) {
     Status = "E";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+void GetMainGrpData(int32_t GrpId, int32_t& ntcId, std::string& BeamName, std::string& EmiRcp, int32_t& ErrNbr,
+                    std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  try {
+    auto st = Query("SELECT ntc_id, beam_name, emi_rcp FROM grp WHERE grp_id = ?", {Value(GrpId)});
+    if (st->Step()) {
+      ntcId = basic::CLng(st->Get(0));
+      BeamName = basic::ToText(st->Get(1));
+      EmiRcp = basic::ToText(st->Get(2));
+    }
+  } catch (const std::exception& e) {
+    Flag = "E";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+void CountPStations(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                    int16_t SeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
+                    std::string& Flag) {
+  try {
+    NoticeContext& ctx = CurNtc();
+    Flag = " ";
+    const Value count = ctx.NtcDbCn->Scalar(
+        "SELECT count(grp_id) AS countofgrp_id FROM e_as_stn WHERE grp_id = ? AND stn_type = 'P'", {Value(GrpId)});
+    if (!count.IsNull() && basic::CLng(count) > kMostPStations) {
+      std::string status = Flag;
+      cErrMsg().CreateValMsg(ntcId, 9999, ctx.CurNtcCode, "1", ctx.CurMsgEmiRcp, 3, BeamName, EmiRcp, GrpId,
+                             "e_as_stn", "", Value(""), Value(SeqNo), ErrNbr, ErrSrc, ErrDscr, status);
+    }
+  } catch (const std::exception& e) {
+    Flag = "F";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+std::string GetNtcId(int32_t ntcId) {
+  cTamblinParam param;
+  param.Cn(CurNtc().NtcDbCn);
+  cNOTICEset set;
+  set.Init(Value(ntcId));
+  const std::shared_ptr<cNOTICE> row = set.CurrentObject();
+  if (!row) Raise(err::kObjectNotSet, "GetNtcId");
+  const Value id = row->ntc_id();
+  return id.IsNull() ? " " : basic::ToText(id);
+}
+
+IssStationCounts CountIssStations(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp) {
+  const auto count = [&](const char* table) {
+    const Value n = CurNtc().NtcDbCn->Scalar(
+        std::string("SELECT count(grp_id) AS n FROM ") + table +
+            " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ?)",
+        {Value(ntcId), Value(BeamName), Value(EmiRcp)});
+    return n.IsNull() ? 0 : basic::CLng(n);
+  };
+  IssStationCounts counts;
+  counts.space = count("s_as_stn");
+  counts.earth = count("e_as_stn");
+  return counts;
+}
+
+std::string IssNtcType(IssStationCounts counts, MixedIssBeam mixed) {
+  if (counts.space > 0 && counts.earth > 0) return mixed == MixedIssBeam::kBoth ? "B" : "E";
+  if (counts.space > 0) return "Y";
+  if (counts.earth > 0) return "N";
+  return "E";
+}
+
+void FixISSNtcType(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, std::string& ValNtcType,
+                   int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag,
+                   MixedIssBeam mixed) {
+  try {
+    ValNtcType = IssNtcType(CountIssStations(ntcId, BeamName, EmiRcp), mixed);
+  } catch (const std::exception& e) {
+    ErrFlag = "E";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
   }
 }

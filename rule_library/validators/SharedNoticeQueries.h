@@ -7,10 +7,12 @@
 // HasSrvClsES, HasOtherSrvCls and GetAssgnBdwdth never raise: a failure
 // leaves its error in the context's CurErrNbr/CurErrSrc/CurErrDscr and the
 // answer as it stood (false unless already set). FixNgR46NtcType answers
-// Status "E" with the triple on a failure.
+// Status "E" with the triple on a failure; GetMainGrpData and FixISSNtcType
+// Flag "E", CountPStations Flag "F". GetNtcId and CountIssStations raise.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace nimbrel {
 
@@ -35,5 +37,50 @@ bool GetAssgnBdwdth(int32_t GrpId, const std::string& EmiRcp);
 void FixNgR46NtcType(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                      std::string& Result, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                      std::string& Status);
+
+// The keys of group GrpId: its notice id, beam name and emission/reception
+// code. A group without a row leaves them as they were; a failure sets Flag
+// "E" with the triple and leaves Flag alone otherwise.
+void GetMainGrpData(int32_t GrpId, int32_t& ntcId, std::string& BeamName, std::string& EmiRcp, int32_t& ErrNbr,
+                    std::string& ErrSrc, std::string& ErrDscr, std::string& Flag);
+
+// The most associated earth stations of type P that one group may have.
+constexpr int32_t kMostPStations = 20;
+
+// A group with more than kMostPStations associated earth stations of type
+// "P" gets one finding: val_no 9999, rule "1", message 3, table "e_as_stn",
+// empty field and value, SeqNo as its row number, under the CurNtcCode and
+// CurMsgEmiRcp that the last rule lookup left. Flag " " when done (also when
+// the finding cannot be written: the recorder keeps its own status); a
+// failed count gives Flag "F" with the triple.
+void CountPStations(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                    int16_t SeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
+                    std::string& Flag);
+
+// The ntc_id of the notice row of ntcId as text, " " when Null; a notice
+// without a row raises 91 (no record to read).
+std::string GetNtcId(int32_t ntcId);
+
+// The associated stations of the groups of one beam (the notice's groups of
+// that beam name and emission/reception code), counted by kind.
+struct IssStationCounts {
+  int32_t space = 0;  // s_as_stn rows
+  int32_t earth = 0;  // e_as_stn rows
+};
+IssStationCounts CountIssStations(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp);
+
+// The notice type of a beam from its station counts: "Y" space stations
+// only, "N" earth stations only, "E" none. A beam with both kinds is "B" to
+// the space-station beam validator and "E" to the earth-station antenna
+// validator.
+enum class MixedIssBeam : uint8_t { kBoth, kNone };
+std::string IssNtcType(IssStationCounts counts, MixedIssBeam mixed);
+
+// ValNtcType := IssNtcType of the beam's counts. A failed count sets ErrFlag
+// "E" with the triple and leaves ValNtcType as it was; success touches
+// neither.
+void FixISSNtcType(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, std::string& ValNtcType,
+                   int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag,
+                   MixedIssBeam mixed);
 
 }  // namespace nimbrel

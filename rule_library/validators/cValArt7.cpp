@@ -10,6 +10,7 @@
 #include "NoticeContext.h"
 #include "ReportScope.h"
 #include "RuleStore.h"
+#include "SharedNoticeQueries.h"
 #include "Statement.h"
 #include "cE_AS_STNset.h"
 #include "cErrMsg.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int32_t kNoticeErrBase = 7100;
 constexpr int32_t kGroupErrBase = 7500;
 constexpr int32_t kStationErrBase = 7680;
-constexpr int32_t kMostPStations = 20;
 
 constexpr FieldRule kNoticeFields[] = {
     // The notice validator's adm field: full protocol, no hard-coded check.
@@ -229,7 +229,8 @@ void cValArt7::ValArt7EAsStn(int32_t GrpId, int16_t SeqNo, int16_t TotalEAsStn) 
   ctx.CurGrpId = GrpId;
   int32_t ntc_id = 0;
   std::string beam_name, emi_rcp;
-  GetMainGrpData(GrpId, ntc_id, beam_name, emi_rcp, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr);
+  std::string read_flag = " ";  // an unread group leaves its keys empty and fails the notice check below
+  GetMainGrpData(GrpId, ntc_id, beam_name, emi_rcp, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, read_flag);
 
   block_.ntcId = ntc_id;
   block_.BeamName = beam_name;
@@ -266,7 +267,7 @@ void cValArt7::ValArt7EAsStn(int32_t GrpId, int16_t SeqNo, int16_t TotalEAsStn) 
     RaiseBlock(error_);
   }
 
-  GoOn([&] {
+  GoOn(block_, error_, [&] {
     if (ctx.ValMode != "B" || SeqNo != TotalEAsStn) return;
     CountPStations(ntc_id, beam_name, emi_rcp, GrpId, seq_no_read_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr,
                    error_.ErrFlag);
@@ -278,22 +279,6 @@ void cValArt7::ValArt7EAsStn(int32_t GrpId, int16_t SeqNo, int16_t TotalEAsStn) 
   });
 
   RunFields(kStationFields, RowKeys{ntc_id, beam_name, emi_rcp, GrpId, Value(seq_no_read_)}, block_, error_);
-}
-
-void cValArt7::GetMainGrpData(int32_t GrpId, int32_t& ntcId, std::string& BeamName, std::string& EmiRcp,
-                              int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr) {
-  try {
-    auto st = CurNtc().NtcDbCn->Prepare("SELECT ntc_id, beam_name, emi_rcp FROM grp WHERE grp_id = ?");
-    const Value key(GrpId);
-    st->Bind(std::span<const Value>(&key, 1));
-    if (st->Step()) {
-      ntcId = basic::CLng(st->Get(0));
-      BeamName = basic::ToText(st->Get(1));
-      EmiRcp = basic::ToText(st->Get(2));
-    }
-  } catch (const std::exception& e) {
-    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
-  }
 }
 
 void cValArt7::GetEAsStnData(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
@@ -343,25 +328,6 @@ void cValArt7::GetEAsStnData(int32_t ntcId, const std::string& BeamName, const s
   } catch (const StoreFailed&) {
   } catch (const std::exception& e) {
     ErrFlag = "E";
-    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
-  }
-}
-
-void cValArt7::CountPStations(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
-                              int16_t SeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
-                              std::string& ErrFlag) {
-  try {
-    NoticeContext& ctx = CurNtc();
-    ErrFlag = " ";
-    const Value count = ctx.NtcDbCn->Scalar(
-        "SELECT count(grp_id) AS countofgrp_id FROM e_as_stn WHERE grp_id = ? AND stn_type = 'P'", {Value(GrpId)});
-    if (!count.IsNull() && basic::CLng(count) > kMostPStations) {
-      std::string status = ErrFlag;
-      cErrMsg().CreateValMsg(ntcId, 9999, ctx.CurNtcCode, "1", ctx.CurMsgEmiRcp, 3, BeamName, EmiRcp, GrpId,
-                             "e_as_stn", "", Value(""), Value(SeqNo), ErrNbr, ErrSrc, ErrDscr, status);
-    }
-  } catch (const std::exception& e) {
-    ErrFlag = "F";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
   }
 }

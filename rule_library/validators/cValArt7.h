@@ -80,11 +80,6 @@ class cValArt7 : public FieldValidatorFrame {
 
  private:
   void GetNtcData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag);
-  void GetMainGrpData(int32_t GrpId, int32_t& ntcId, std::string& BeamName, std::string& EmiRcp, int32_t& ErrNbr,
-                      std::string& ErrSrc, std::string& ErrDscr);
-  void CountPStations(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
-                      int16_t SeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
-                      std::string& ErrFlag);
 
   MessageBlock block_;
   ErrorBlock error_;

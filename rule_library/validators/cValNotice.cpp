@@ -133,7 +133,7 @@ void cValNotice::ValNotice(int32_t ntcId) {
   RunFields(kNtcIdField, keys_, block_, error_);
 
   // From here on an unexpected error of a step is passed over.
-  GoOn([&] {
+  GoOn(block_, error_, [&] {
     if (!ctx.IsApiNtc) return;
     block_.FieldName = "f_mod_type";
     block_.FieldValue = f_mod_type_;
@@ -145,7 +145,7 @@ void cValNotice::ValNotice(int32_t ntcId) {
     throw EntryError(kDateModificationNbr, error_.ErrSrc, error_.ErrDscr.empty() ? param : error_.ErrDscr);
   });
 
-  GoOn([&] {
+  GoOn(block_, error_, [&] {
     if (!ctx.PlanMode) return;
     block_.FieldName = "f_val_cat";
     block_.FieldValue = Value(ctx.ValCatText);
@@ -164,7 +164,7 @@ void cValNotice::ValNotice(int32_t ntcId) {
   RunFields(kNoticeFields, keys_, block_, error_);
 
   ValidateAdmAssocs();
-  GoOn([&] { NoticeStructure(); });
+  GoOn(block_, error_, [&] { NoticeStructure(); });
 }
 
 void cValNotice::ValidateAdmAssocs() {
@@ -175,7 +175,7 @@ void cValNotice::ValidateAdmAssocs() {
   std::string src, dscr;
   std::string flag = " ";
 
-  GoOn([&] {
+  GoOn(block_, error_, [&] {
     GetAdmAssocData(ntcId, nbr, src, dscr, flag);
     if (flag == "E") {
       cErrMsg().CreateRunTimeMsg(ntcId, ctx.CurValNo, ctx.CurRulId, 78, block_.BeamName, block_.EmiRcp,
@@ -185,7 +185,7 @@ void cValNotice::ValidateAdmAssocs() {
     }
   });
 
-  GoOn([&] {
+  GoOn(block_, error_, [&] {
     if (adm_assoc_count_ != 0 || !ctx.PlanMode || !basic::Equal(prov_, Value("6.38"))) return;
     std::string status = " ";
     cErrMsg().CreateValMsg(ntcId, 50, "all", "4", ctx.CurMsgEmiRcp, 1, block_.BeamName, block_.EmiRcp,
@@ -194,7 +194,7 @@ void cValNotice::ValidateAdmAssocs() {
   });
 
   for (int i = 1; i <= adm_assoc_count_; ++i) {
-    GoOn([&] {
+    GoOn(block_, error_, [&] {
       ResetCurrValues("adm_assoc");
       std::string set_flag = " ";
       adm_ = adm_assoc_adm_[static_cast<size_t>(i)];

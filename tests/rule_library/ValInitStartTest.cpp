@@ -13,6 +13,7 @@
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
+#include "EngineState.h"
 #include "Error.h"
 #include "NoticeContext.h"
 #include "ReferenceStore.h"
@@ -198,6 +199,15 @@ TEST_P(ValInitStartTest, PlanRunThenOrdinaryRun) {
   EXPECT_EQ(ctx.ValCatText, "1") << "kept from the plan run";
   EXPECT_EQ(HeaderRows(kPlanNotice), 1);
   EXPECT_EQ(HeaderRows(kGeoNotice), 1);
+}
+
+TEST_P(ValInitStartTest, WhatTheEngineCarriedFromAnEarlierRunIsCleared) {
+  Engine().RefCtryAdm = "F";
+  Engine().RefOrgAdms[1] = "D";
+  std::string mode = "B";
+  ASSERT_NO_THROW(Init(kGeoNotice, mode));
+  EXPECT_EQ(Engine().RefCtryAdm, "");
+  EXPECT_EQ(Engine().RefOrgAdms[1], "");
 }
 
 TEST_P(ValInitStartTest, ARulesDatabaseThatCannotBeLoadedEndsWithItsFindingAndNothingElse) {

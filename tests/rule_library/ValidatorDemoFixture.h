@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,13 +31,32 @@ constexpr int32_t kGeoNotice = 126500001;
 constexpr int32_t kNonGeoNotice = 126500002;
 constexpr int32_t kEarthNotice = 126500003;
 constexpr int32_t kArt7Notice = 126500004;
+constexpr int32_t kPlanNotice = 126500005;
+constexpr int32_t kConstellationNotice = 126500006;
+constexpr int32_t kEarthAntennaNotice = 126500007;
 
-inline std::string ExampleScript(const char* name) {
+inline std::string ExampleScript(const std::string& name) {
   std::ifstream in(std::string(NIMBREL_SOURCE_DIR) + "/examples/" + name);
-  if (!in) throw std::runtime_error(std::string("cannot read ") + name);
+  if (!in) throw std::runtime_error("cannot read " + name);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// demo_<name>.sql and then examples/<name>.d/*.sql in name order, as the
+// demo databases are built.
+inline std::vector<std::string> DemoScripts(const std::string& name) {
+  std::vector<std::string> scripts{ExampleScript("demo_" + name + ".sql")};
+  const std::filesystem::path dir = std::filesystem::path(NIMBREL_SOURCE_DIR) / "examples" / (name + ".d");
+  std::vector<std::string> parts;
+  if (std::filesystem::is_directory(dir)) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().extension() == ".sql") parts.push_back(entry.path().filename().string());
+    }
+  }
+  std::sort(parts.begin(), parts.end());
+  for (const std::string& part : parts) scripts.push_back(ExampleScript(name + ".d/" + part));
+  return scripts;
 }
 
 class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
@@ -44,8 +65,8 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
     NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
     Fresh();
     rules_.reset();
-    reference_ = Demo(TestBackend::Sqlite, reference_dir_, ReferenceSchemaDdl(), "demo_reference.sql");
-    notices_ = Demo(GetParam(), notice_dir_, NoticeSchemaDdl(), "demo_notices.sql");
+    reference_ = Demo(TestBackend::Sqlite, reference_dir_, ReferenceSchemaDdl(), "reference");
+    notices_ = Demo(GetParam(), notice_dir_, NoticeSchemaDdl(), "notices");
   }
   void TearDown() override { Fresh(); }
 
@@ -57,24 +78,26 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
     ResetEngineState();
   }
 
+  // A demo database of examples/demo_<name>.sql and its <name>.d parts.
   static std::shared_ptr<Connection> Demo(TestBackend backend, TempDir& dir, std::string_view schema,
-                                          const char* script) {
+                                          const std::string& name) {
     auto cn = OpenFreshDatabase(backend, dir);
     RunDdl(*cn, schema);
-    cn->ExecuteScript(ExampleScript(script));
+    for (const std::string& script : DemoScripts(name)) cn->ExecuteScript(script);
     return cn;
   }
 
-  // The rules database of the notice: the plan rules for the Article-7 demo.
+  // The rules database of the notice: the plan rules for the plan notices.
   std::shared_ptr<Connection>& RulesFor(int32_t ntc_id) {
     if (!rules_) {
       rules_ = Demo(TestBackend::Sqlite, rules_dir_, RulesSchemaDdl(),
-                    ntc_id == kArt7Notice ? "demo_plan_rules.sql" : "demo_rules.sql");
+                    ntc_id == kArt7Notice || ntc_id == kPlanNotice ? "plan_rules" : "rules");
     }
     return rules_;
   }
 
   void Init(int32_t ntc_id, bool qx_adm = false, std::string mode = "B") {
+    init_.val_type(Value(ntc_id == kPlanNotice ? "P" : ""));
     init_.Init(notices_, RulesFor(ntc_id), reference_, qx_adm, mode, true, false, "E", ntc_id, "OPER1");
   }
 

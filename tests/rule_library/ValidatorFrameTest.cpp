@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineText.h"
 #include "ValidatorDemoFixture.h"
 
 namespace nimbrel {
@@ -18,20 +19,33 @@ class ProbeValidator : public FieldValidatorFrame {
 
   std::vector<RuleResults::Entry> answer;  // the check's results
   std::string answer_status = " ";
+  std::string answer_param;
   int check_calls = 0;
+  std::vector<RuleResults::Entry> dupl_answer;  // the duplicate check's results
+  int dupl_calls = 0;
+  bool gate_holds = true;
   Value value;
 
   using FieldValidatorFrame::RunFields;
 
  protected:
   Value FieldValue(const FieldRule&) override { return value; }
+  static void Answer(CheckCall& call, const std::vector<RuleResults::Entry>& results) {
+    call.results.Recreate(static_cast<int>(results.size()));
+    for (size_t k = 0; k < results.size(); ++k) call.results[static_cast<int>(k + 1)] = results[k];
+    call.results.nMsg = static_cast<int16_t>(results.size());
+  }
   void HardCodedCheck(CheckCall& call) override {
     ++check_calls;
-    call.results.Recreate(static_cast<int>(answer.size()));
-    for (size_t k = 0; k < answer.size(); ++k) call.results[static_cast<int>(k + 1)] = answer[k];
-    call.results.nMsg = static_cast<int16_t>(answer.size());
+    Answer(call, answer);
+    call.param = answer_param;
     call.status = answer_status;
   }
+  void DuplicateCheck(CheckCall& call) override {
+    ++dupl_calls;
+    Answer(call, dupl_answer);
+  }
+  bool GateHolds(const FieldRule&) override { return gate_holds; }
 };
 
 constexpr FieldRule kNtfRsn = {.table = "notice", .field = "ntf_rsn", .no_rule_text = "Error when validating NtfRsn",
@@ -51,7 +65,7 @@ class ValidatorFrameTest : public validator_test::ValidatorDemoFixture {
     int32_t nbr = 0;
     std::string src;
   };
-  Outcome Validate(const FieldRule& rule, const char* value) {
+  Outcome Validate(const FieldRule& rule, const std::string& value) {
     Outcome out;
     std::string dscr;
     probe_.value = Value(value);
@@ -242,7 +256,201 @@ TEST_P(ValidatorFrameTest, AnEarthStationFieldThatDoesNotApplyIsGatedBeforeItsRu
   }
 }
 
+// ntf_rsn as a number from 0 to 5 with one decimal: 7.25 fails both the
+// format and the range, two basic validation findings.
+class ValidatorFrameStepsTest : public ValidatorFrameTest {
+ protected:
+  void SetUp() override {
+    validator_test::ValidatorDemoFixture::SetUp();
+    if (IsSkipped()) return;
+    RulesFor(kGeoNotice)->Execute(
+        "UPDATE vr_basic SET chk_type = 'R', data_type = 'N', mand_opt = 'O', f_inc_fr = 'I', value_fr = 0, "
+        "f_inc_to = 'I', value_to = 5, dupl_chk = -1 WHERE val_no = 13");
+    reference_->Execute("DELETE FROM rf_morvik WHERE table_name = 'notice' AND field_name = 'ntf_rsn'");
+    reference_->Execute("INSERT INTO rf_morvik (table_name, field_name, format) VALUES ('notice', 'ntf_rsn', '#.#')");
+    Init(kGeoNotice);
+    CurNtc().ErrBase = 7100;
+  }
+  // rul_id:seq_no-less text of each finding, in key order.
+  std::vector<std::string> Texts() {
+    std::vector<std::string> out;
+    for (const std::string& line : Findings(kGeoNotice)) {
+      const size_t a = line.find('|'), b = line.find('|', a + 1), c = line.find('|', b + 1), d = line.find('|', c + 1);
+      out.push_back(line.substr(a + 1, b - a - 1) + ":" + line.substr(c + 1, d - c - 1));
+    }
+    return out;
+  }
+};
+
+TEST_P(ValidatorFrameStepsTest, EveryBasicFindingWhereTheTableAsksForIt) {
+  const std::string twice_wrong = "7" + std::string(engine::RegionalDecimal()) + "25";
+  Outcome out = Validate(kNtfRsn, twice_wrong);
+  EXPECT_EQ(Findings(kGeoNotice).size(), 1u);
+  EXPECT_EQ(probe_.check_calls, 0);
+
+  notices_->Execute("DELETE FROM vr_rep_det");
+  FieldRule all = kNtfRsn;
+  all.all_basic_findings = true;
+  out = Validate(all, twice_wrong);
+  EXPECT_EQ(out.status, " ");
+  EXPECT_EQ(Findings(kGeoNotice).size(), 2u) << testing::PrintToString(Findings(kGeoNotice));
+  EXPECT_EQ(probe_.check_calls, 1);  // the later steps still run
+
+  notices_->Execute("DELETE FROM vr_rep_det");
+  out = Validate(all, "2");
+  EXPECT_TRUE(Findings(kGeoNotice).empty());
+  EXPECT_EQ(probe_.check_calls, 2);
+}
+
+TEST_P(ValidatorFrameStepsTest, TheDuplicateCheckRunsUnderItsFlagBeforeTheHardCodedCheck) {
+  probe_.dupl_answer = {{"3", "V", 1}};
+  probe_.answer = {{"4", "R", 1}};
+  Outcome out = Validate(kNtfRsn, "2.5");
+  EXPECT_EQ(probe_.dupl_calls, 0);  // the table does not ask for it
+  EXPECT_EQ(out.status, "E");
+
+  notices_->Execute("DELETE FROM vr_rep_det");
+  FieldRule dupl = kNtfRsn;
+  dupl.dupl_check = true;
+  out = Validate(dupl, "2.5");
+  EXPECT_EQ(probe_.dupl_calls, 1);
+  EXPECT_EQ(out.status, "E");  // the check's run-time result came last
+  EXPECT_EQ(Texts().size(), 2u);
+
+  // A rule without the flag does not call it, whatever the table says.
+  RulesFor(kGeoNotice)->Execute("UPDATE vr_basic SET dupl_chk = 0 WHERE val_no = 13");
+  Init(kGeoNotice);
+  Validate(dupl, "2.5");
+  EXPECT_EQ(probe_.dupl_calls, 1);
+}
+
+TEST_P(ValidatorFrameStepsTest, CheckFindingsCarryTheParameterWhereTheTableSays) {
+  struct Case {
+    const char* name;
+    CheckParam use;
+    const char* rule;
+    size_t with_param;
+  };
+  const Case cases[] = {
+      {"none", CheckParam::kNone, "", 0},
+      {"all", CheckParam::kAll, "", 2},
+      {"only rule 5", CheckParam::kOnlyRule, "5", 1},
+      {"all but rule 3", CheckParam::kAllButRule, "3", 1},
+  };
+  probe_.answer = {{"3", "V", 1}, {"5", "V", 1}};
+  probe_.answer_param = "1.42 - 1.81";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notices_->Execute("DELETE FROM vr_rep_det");
+    FieldRule rule = kNtfRsn;
+    rule.check_param = c.use;
+    rule.param_rule = c.rule;
+    Validate(rule, "2.5");
+    size_t with_param = 0;
+    for (const std::string& text : Texts()) {
+      if (text.find("(1.42 - 1.81)") == std::string::npos) continue;
+      ++with_param;
+      if (c.use != CheckParam::kAll) EXPECT_EQ(text.substr(0, 2), "5:");
+    }
+    EXPECT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(with_param, c.with_param);
+  }
+}
+
+TEST_P(ValidatorFrameStepsTest, ARunTimeResultOfTheCheckMayKeepTheStatus) {
+  probe_.answer = {{"3", "V", 1}, {"4", "R", 1}};
+  EXPECT_EQ(Validate(kNtfRsn, "2.5").status, "E");
+  FieldRule keeps = kNtfRsn;
+  keeps.check_runtime_keeps_status = true;
+  EXPECT_EQ(Validate(keeps, "2.5").status, " ");
+}
+
+TEST_P(ValidatorFrameStepsTest, AFieldThatDoesNotApplyGetsOneFindingForAValueAndNoRule) {
+  struct Case {
+    const char* name;
+    When applies_when;
+    bool class_gate;
+    bool skips_lookup;
+    const char* value;
+    std::vector<std::string> texts;  // rul_id:text
+    int16_t val_no;
+  };
+  const Case cases[] = {
+      {"applies: the rules run", kAlways, true, false, "7.25", {"2:"}, 13},
+      {"notice flag off, a value", kNgR46, true, false, "7.25", {"0:"}, 13},
+      {"notice flag off, blank", kNgR46, true, false, "  ", {}, 13},
+      {"class gate off, a value", kAlways, false, false, "2.5", {"0:"}, 13},
+      {"never on this kind of notice", kEarthNtc, true, true, "2.5", {"0:"}, 9999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notices_->Execute("DELETE FROM vr_rep_det");
+    CurNtc().CurValNo = 1;
+    FieldRule gated = kNtfRsn;
+    gated.applies_when = c.applies_when;
+    gated.gate = 1;
+    gated.gate_reason = "ngr46";
+    gated.gate_skips_lookup = c.skips_lookup;
+    probe_.gate_holds = c.class_gate;
+    probe_.check_calls = 0;
+    const Outcome out = Validate(gated, c.value);
+    EXPECT_EQ(out.status, " ");
+    std::vector<std::string> texts;
+    for (const std::string& text : Texts()) {
+      texts.push_back(text.substr(0, text.find(':') + 1));
+      if (text[0] == '0') EXPECT_NE(text.find("(ngr46)"), std::string::npos) << text;
+    }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(CurNtc().CurValNo, c.val_no);
+    EXPECT_EQ(probe_.check_calls, 0);
+  }
+}
+
+TEST_P(ValidatorFrameStepsTest, ARowEmissionCodeLeavesTheRulesCodeAlone) {
+  CurNtc().CurMsgEmiRcp = "Q";
+  Validate(kNtfRsn, "2.5");
+  EXPECT_EQ(CurNtc().CurMsgEmiRcp, "B");  // the rule's, from the lookup
+
+  CurNtc().CurMsgEmiRcp = "Q";
+  struct RowProbe : FieldValidatorFrame {
+    RowProbe() : FieldValidatorFrame(ClassTraits{.fatal_source = "Error in Probe class", .msg_emi_rcp_of_row = true}) {}
+    Value FieldValue(const FieldRule&) override { return Value("7.25"); }
+  } row_probe;
+  Outcome out;
+  std::string dscr;
+  row_probe.ValidateField(kNtfRsn, RowKeys{kGeoNotice, "BEAM", "R", 0, Value()}, Value("7.25"), out.nbr, out.src,
+                          dscr, out.status);
+  EXPECT_EQ(CurNtc().CurMsgEmiRcp, "Q");
+  EXPECT_EQ(Findings(kGeoNotice).size(), 1u);  // the rule still found under the row's code
+}
+
+TEST_P(ValidatorFrameStepsTest, AnErrorPassedOverIsARunTimeFinding) {
+  MessageBlock block{kGeoNotice, " ", " ", 0, "notice", "f_val_cat", Value("7")};
+  ErrorBlock error;
+  GoOn(block, error, [] {});
+  EXPECT_TRUE(Findings(kGeoNotice).empty());
+  EXPECT_EQ(error.ErrFlag, " ");
+
+  GoOn(block, error, [] { throw Error(3021, "cGRPset:Init", "No current record."); });
+  const std::vector<std::string> rows = Findings(kGeoNotice);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(rows[0].find("Unexpected error passed over"), std::string::npos) << rows[0];
+  EXPECT_NE(rows[0].find("|notice|f_val_cat|7|"), std::string::npos) << rows[0];
+  EXPECT_NE(rows[1].find("Error:3021;No current record."), std::string::npos) << rows[1];
+  EXPECT_EQ(error.ErrFlag, "E");
+  EXPECT_EQ(error.ErrNbr, 3021);
+
+  // An error the entry raises on purpose is not passed over.
+  EXPECT_EQ(Raised([&] { GoOn(block, error, [] { throw EntryError(7100, "Notice", "stop"); }); }).Number(), 7100);
+  EXPECT_EQ(Findings(kGeoNotice).size(), 2u);
+
+  // An error without a number is recorded under the class's.
+  GoOn(block, error, [] { throw Error(0, "cValNotice", "bad"); });
+  EXPECT_NE(Findings(kGeoNotice).back().find("Error:7100;"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ValidatorFrameTest, AllBackends(), BackendParamName());
+INSTANTIATE_TEST_SUITE_P(Backends, ValidatorFrameStepsTest, AllBackends(), BackendParamName());
 
 }  // namespace
 }  // namespace nimbrel

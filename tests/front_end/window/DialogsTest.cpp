@@ -166,7 +166,8 @@ class NoticeFinderDialogTest : public test::WindowTest {
 TEST_F(NoticeFinderDialogTest, SatelliteWithOneNoticeReturnsItAtOnce) {
   NoticeFinderDialog finder(cn_);
   Show(&finder);
-  EXPECT_EQ(Items(finder), (std::vector<std::string>{"ALTAIR-NG", "HESPERIA-13E", "MERIDIAN-33W"}));
+  EXPECT_EQ(Items(finder), (std::vector<std::string>{"ALDEBARAN-7W", "ALTAIR-NG", "HESPERIA-13E", "MERIDIAN-33W",
+                                                     "POLARIS-LEO"}));
   Pick(finder, "ALTAIR-NG");
   Click(&finder, "OKButton");
   EXPECT_EQ(finder.ReturnId(), "126500002");

@@ -1,0 +1,39 @@
+// A validator object kept across the calls of a run: the slots that share
+// it see one object, and a new one starts where the run says so.
+#include "ValidatorEntries.h"
+
+#include <gtest/gtest.h>
+
+namespace nimbrel {
+namespace {
+
+// Counts its calls, as a validator whose members carry over would.
+struct CountingValidator {
+  static inline int created = 0;
+  CountingValidator() { ++created; }
+  int calls = 0;
+};
+
+TEST(KeptValidatorTest, SlotsShareOneObjectUntilANewOneStarts) {
+  CountingValidator::created = 0;
+  const KeptValidator<CountingValidator> kept;
+  const KeptValidator<CountingValidator> other_slot = kept;  // a second entry holding the same object
+  ++kept.Current().calls;  // an entry called before the one that starts the object
+  ++kept.Fresh().calls;
+  ++other_slot.Current().calls;
+  ++kept.Current().calls;
+  EXPECT_EQ(kept.Current().calls, 3);
+  EXPECT_EQ(&kept.Current(), &other_slot.Current());
+  EXPECT_EQ(CountingValidator::created, 2);
+}
+
+TEST(KeptValidatorTest, OneObjectPerGroup) {
+  CountingValidator::created = 0;
+  const KeptValidator<CountingValidator> stations;
+  for (int32_t grp : {101, 101, 101, 102, 102, 101}) ++stations.For(grp).calls;
+  EXPECT_EQ(stations.For(101).calls, 1);  // group 101 again after 102 starts anew
+  EXPECT_EQ(CountingValidator::created, 3);
+}
+
+}  // namespace
+}  // namespace nimbrel

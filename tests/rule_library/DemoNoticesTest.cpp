@@ -1,0 +1,73 @@
+// The demo notices that the later validators build on load on both
+// backends with the rows of every table their validators walk, and a run
+// starts on each; without the deliberate errors that the validators add,
+// the notice validator finds nothing in them.
+#include <gtest/gtest.h>
+
+#include "ValidatorDemoFixture.h"
+#include "cValNotice.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace validator_test;
+
+class DemoNoticesTest : public ValidatorDemoFixture {
+ protected:
+  int64_t Rows(const std::string& sql, int32_t ntc_id) {
+    return basic::CLng(notices_->Scalar(sql, {Value(ntc_id)}));
+  }
+  int64_t NoticeRows(const char* table, int32_t ntc_id) {
+    return Rows(std::string("SELECT count(*) FROM ") + table + " WHERE ntc_id = ?", ntc_id);
+  }
+  int64_t GroupRows(const char* table, int32_t ntc_id) {
+    return Rows(std::string("SELECT count(*) FROM ") + table +
+                    " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ?)",
+                ntc_id);
+  }
+};
+
+TEST_P(DemoNoticesTest, EachNewNoticeHasTheRowsOfItsPath) {
+  struct Case {
+    int32_t ntc_id;
+    std::vector<std::pair<const char*, int64_t>> notice_rows;
+    std::vector<std::pair<const char*, int64_t>> group_rows;
+  };
+  const Case cases[] = {
+      {kPlanNotice,
+       {{"geo", 1}, {"s_beam", 2}, {"grp", 3}, {"pl_strap", 2}, {"ntc_lnk", 1}, {"strap", 2}, {"ngma", 1},
+        {"adm_assoc", 1}},
+       {{"assgn", 4}, {"emiss", 3}, {"mod_char", 3}, {"provn", 3}, {"gpub", 3}, {"srv_cls", 3}, {"srv_area", 3},
+        {"s_as_stn", 1}, {"e_as_stn", 2}, {"e_srvcls", 2}}},
+      {kConstellationNotice,
+       {{"non_geo", 1}, {"sat_oper", 2}, {"orbit", 3}, {"phase", 6}, {"orbit_lnk", 12}, {"s_beam", 2}, {"grp", 2}},
+       {{"assgn", 2}, {"emiss", 2}, {"e_as_stn", 2}}},
+      {kEarthAntennaNotice,
+       {{"e_stn", 1}, {"e_ant", 2}, {"e_ant_elev", 8}, {"hor_elev", 12}, {"grp", 2}},
+       {{"assgn", 2}, {"emiss", 2}, {"provn", 2}, {"gpub", 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ntc_id);
+    for (const auto& [table, rows] : c.notice_rows) EXPECT_EQ(NoticeRows(table, c.ntc_id), rows) << table;
+    for (const auto& [table, rows] : c.group_rows) EXPECT_EQ(GroupRows(table, c.ntc_id), rows) << table;
+  }
+}
+
+TEST_P(DemoNoticesTest, TheNoticeValidatorFindsNothingInTheNewNotices) {
+  for (const int32_t ntc_id : {kPlanNotice, kConstellationNotice, kEarthAntennaNotice}) {
+    SCOPED_TRACE(ntc_id);
+    TearDown();
+    ValidatorDemoFixture::SetUp();
+    Init(ntc_id);
+    EXPECT_EQ(CurNtc().CurNtcId, ntc_id);
+    EXPECT_EQ(CurNtc().PlanMode, ntc_id == kPlanNotice);
+    EXPECT_EQ(CurNtc().IsEarthNtc, ntc_id == kEarthAntennaNotice);
+    cValNotice().ValNotice(ntc_id);
+    EXPECT_EQ(Findings(ntc_id), std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DemoNoticesTest, AllBackends(), BackendParamName());
+
+}  // namespace
+}  // namespace nimbrel
