@@ -1005,6 +1005,37 @@ double TimeSerial(int hour, int minute, int second) {
   return JoinSerial(day, total - day * kSecondsPerDay);
 }
 
+double DateAdd(std::string_view interval_text, int32_t number, double date) {
+  CheckDateRange(date, err::kInvalidCall, "DateAdd");
+  std::string interval(interval_text);
+  for (char& c : interval) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const DateParts parts = SplitSerial(date);
+  int64_t months = 0;
+  if (interval == "d") {
+    const double serial = JoinSerial(parts.day + number, parts.second);
+    CheckDateRange(serial, err::kInvalidCall, "DateAdd");
+    return serial;
+  }
+  if (interval == "m") {
+    months = number;
+  } else if (interval == "q") {
+    months = int64_t{number} * 3;
+  } else if (interval == "yyyy") {
+    months = int64_t{number} * 12;
+  } else {
+    Raise(err::kInvalidCall, "DateAdd");
+  }
+  using namespace std::chrono;
+  const year_month_day from = CivilDate(parts.day);
+  const int64_t index = int64_t{static_cast<int>(from.year())} * 12 + static_cast<unsigned>(from.month()) - 1 + months;
+  const int64_t y = index >= 0 ? index / 12 : -((-index + 11) / 12);
+  if (y < 100 || y > 9999) Raise(err::kInvalidCall, "DateAdd");
+  const auto m = static_cast<unsigned>(index - y * 12 + 1);
+  const year_month_day_last last(year(static_cast<int>(y)), month_day_last(month(m)));
+  const unsigned d = std::min(static_cast<unsigned>(from.day()), static_cast<unsigned>(last.day()));
+  return JoinSerial(SerialDay(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)), parts.second);
+}
+
 int Year(double serial) { return static_cast<int>(CivilDate(SplitSerial(serial).day).year()); }
 int Month(double serial) { return static_cast<int>(static_cast<unsigned>(CivilDate(SplitSerial(serial).day).month())); }
 int Day(double serial) { return static_cast<int>(static_cast<unsigned>(CivilDate(SplitSerial(serial).day).day())); }

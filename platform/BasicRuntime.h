@@ -92,6 +92,14 @@ std::string Format(const Value& v, std::string_view mask);
 // ---- dates -------------------------------------------------------------
 double DateSerial(int year, int month, int day);    // months and days may overflow, as in Basic
 double TimeSerial(int hour, int minute, int second);
+// DateAdd(interval, number, date) for the calendar intervals: "m" months,
+// "q" quarters, "yyyy" years (all counted in months), "d" days, in either
+// case. A month step
+// keeps the day where the target month has it and clamps it to the month's
+// last day where it does not (2000-01-31 + 1 "m" is 2000-02-29); the time of
+// day stays. The result must lie in 100-01-01 .. 9999-12-31, as must the
+// date given; otherwise, and for another interval, error 5.
+double DateAdd(std::string_view interval, int32_t number, double date);
 int Year(double serial);
 int Month(double serial);
 int Day(double serial);

@@ -315,6 +315,51 @@ TEST(BasicDateTest, YearMonthDayRoundTrip) {
   }
 }
 
+TEST(BasicDateTest, DateAddClampsTheDayToTheTargetMonth) {
+  struct Case {
+    const char* interval;
+    int32_t number;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"m", 1, "2000-01-31", "2000-02-29"},
+      {"m", 84, "2000-02-29", "2007-02-28"},
+      {"m", -24, "2004-02-29", "2002-02-28"},
+      {"m", 1, "1900-01-31", "1900-02-28"},  // 1900 is no leap year
+      {"m", 0, "2010-05-17", "2010-05-17"},
+      {"m", 3, "2010-11-30", "2011-02-28"},
+      {"m", -1, "2010-03-31", "2010-02-28"},
+      {"m", -13, "2010-01-15", "2008-12-15"},
+      {"m", 12, "1899-12-30", "1900-12-30"},
+      {"m", -1, "1899-12-30", "1899-11-30"},
+      {"M", 2, "2012-12-31", "2013-02-28"},
+      {"m", 1, "2020-04-30 18:30:00", "2020-05-30 18:30:00"},
+      {"q", 1, "2021-11-30", "2022-02-28"},
+      {"yyyy", 1, "2024-02-29", "2025-02-28"},
+      {"yyyy", -100, "2024-02-29", "1924-02-29"},
+      {"d", 1, "2000-02-28", "2000-02-29"},
+      {"d", -1, "1900-01-01", "1899-12-31"},
+      {"m", 1, "9999-11-30", "9999-12-30"},
+      {"m", -1, "0100-02-28", "0100-01-28"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.interval) + " " + std::to_string(c.number) + " " + c.from);
+    const bool with_time = std::string_view(c.from).size() > 10;
+    EXPECT_EQ(IsoDate(DateAdd(c.interval, c.number, *ParseIsoDate(c.from)), with_time), c.to);
+  }
+}
+
+TEST(BasicDateTest, DateAddOutsideTheDateRangeIsError5) {
+  EXPECT_EQ(ErrorNumberOf([] { DateAdd("m", 1, *ParseIsoDate("9999-12-01")); }), 5);
+  EXPECT_EQ(ErrorNumberOf([] { DateAdd("m", -1, *ParseIsoDate("0100-01-31")); }), 5);
+  EXPECT_EQ(ErrorNumberOf([] { DateAdd("d", 1, *ParseIsoDate("9999-12-31")); }), 5);
+  EXPECT_EQ(ErrorNumberOf([] { DateAdd("yyyy", INT32_MAX, 0); }), 5);
+  EXPECT_EQ(ErrorNumberOf([] { DateAdd("m", INT32_MIN, 0); }), 5);
+  EXPECT_EQ(ErrorNumberOf([] { DateAdd("m", 1, 3e6); }), 5);  // the date given is out of range
+  EXPECT_EQ(ErrorNumberOf([] { DateAdd("x", 1, 0); }), 5);
+}
+
 TEST(BasicDateTest, NegativeSerialsKeepTheTimeOnTheAbsoluteValue) {
   EXPECT_EQ(IsoDate(-1.25, true), "1899-12-29 06:00:00");
   EXPECT_EQ(IsoDate(-0.5, true), "1899-12-30 12:00:00");
