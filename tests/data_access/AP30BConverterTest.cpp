@@ -292,6 +292,9 @@ TEST_P(AP30BConverterTest, ConvertsAp30NoticesAndTheirPlannedStraps) {
   BeamTr(7001, "P7 ", 71, "U7", "R");
   BeamTr(7001, "P7", 72, "D7", "E");
   Exec("INSERT INTO ex_op_grp (grp_id, beamgrp_id) VALUES (71, 3)");
+  // A strap of both groups is named after the planned beam they share, as
+  // the receiving side spells it.
+  Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up, freq_dn) VALUES (7001, 71, 72, 14100, 11700.5)");
   NoticeRow(7002, Value("30_2"), "N", Value("K"), Value::Null());
   GroupRow(73, 7002, "U8", "R");
   Assgn(73, 1, 14100, "M", 14100);
@@ -304,9 +307,34 @@ TEST_P(AP30BConverterTest, ConvertsAp30NoticesAndTheirPlannedStraps) {
   EXPECT_EQ(Rows("SELECT ntc_id, grp_id_up, grp_id_dn, freq_up, freq_dn, pbeam_name, exop_set, multibeam_set"
                  " FROM pl_strap WHERE ntc_id IN (7001, 7002)"),
             (std::vector<std::string>{"7001|0|72|0|11700.5|P7|null|null", "7001|71|0|14100|0|P1|null|3",
-                                      "7002|73|0|14100|0|P9|null|null"}));
+                                      "7001|71|72|14100|11700.5|P7 |null|3", "7002|73|0|14100|0|P9|null|null"}));
   EXPECT_EQ(OtherRows(), before_);
   EXPECT_EQ(Rows("SELECT prog_mne FROM upd_hist"), std::vector<std::string>{"FELDANE"});
+}
+
+TEST_P(AP30BConverterTest, CopyTableDefCopiesTablesButNotViews) {
+  auto c = Converter(6, 1);
+  Exec("CREATE VIEW plan_groups AS SELECT grp_id FROM grp WHERE ntc_id = 5001");
+  EXPECT_EQ(c->CopyTableDef(*cn_, "plan_groups", *cn_, "plan_groups_copy"), 0);
+  EXPECT_FALSE(cn_->TableExists("plan_groups_copy"));
+  EXPECT_EQ(c->CopyTableDef(*cn_, "assgn", *cn_, "assgn_copy"), -1);
+  EXPECT_EQ(cn_->PrimaryKey("assgn_copy"), (std::vector<std::string>{"grp_id", "seq_no"}));
+  EXPECT_EQ(cn_->TableColumns("assgn_copy"), cn_->TableColumns("assgn"));
+  EXPECT_EQ(c->CopyTableDef(*cn_, "assgn", *cn_, "assgn_copy"), 0);  // the target exists
+}
+
+// A server data source ("ING") is never converted.
+TEST(AP30BConverterServer, RefusesAServerDataSource) {
+  auto db = std::make_shared<cDb>();
+  db->DsName("VELMA-ING");
+  db->db_version_no(6);
+  cAP30BConverter c;
+  c.myDB(db);
+  EXPECT_FALSE(c.ConvertAP30B());
+  EXPECT_FALSE(c.ConvertAP30_AP30A());
+  EXPECT_EQ(c.ReformatAp30BData(), 0);
+  EXPECT_EQ(c.IsAP30BReformatRequired(), 0);
+  ResetTamblinState();
 }
 
 TEST(AP30BConverterSetNumber, ReadsTheNumberOfABeamGroup) {

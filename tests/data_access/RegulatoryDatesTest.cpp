@@ -201,6 +201,56 @@ TEST_P(RegulatoryDatesTest, ApiGroupWithoutPublicationDateStopsTheBuild) {
   EXPECT_TRUE(Dates(1002, "G").empty());
 }
 
+// Above 200000000 a notice's action codes say what changed: an added notice
+// is dated throughout; a modified one only in its added groups of modified
+// beams and its uncoded groups of added beams; any other in nothing.
+TEST_P(RegulatoryDatesTest, HighRangeNoticesDateOnlyWhatTheirActionCodesMark) {
+  constexpr int32_t kId = 200000100;
+  struct Case {
+    const char* act_code;
+    std::vector<int32_t> dated;
+  } cases[] = {{"", {}}, {"A", {11, 12, 21, 22, 31}}, {"M", {11, 21}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.act_code);
+    for (const char* t : {"fdg_ref", "grp", "s_beam", "com_el", "notice"}) cn_->Execute(std::string("DELETE FROM ") + t);
+    Notice(kId, "OLDSAT", "A", Value(57.5f), "S9.1A");
+    cn_->Execute("UPDATE com_el SET act_code = ?", {Value(c.act_code)});
+    struct G {
+      int32_t grp;
+      const char* beam;
+      const char* beam_act;
+      const char* grp_act;
+    } groups[] = {{11, "B1", "M", "A"}, {12, "B1", "M", ""}, {21, "B2", "A", ""}, {22, "B2", "A", "M"}, {31, "B3", "", ""}};
+    for (const G& g : groups) {
+      if (cn_->Scalar("SELECT COUNT(*) FROM s_beam WHERE beam_name = ?", {Value(g.beam)}).NumberAsDouble() == 0) {
+        Beam(kId, g.beam, "E");
+        cn_->Execute("UPDATE s_beam SET act_code = ? WHERE beam_name = ?", {Value(g.beam_act), Value(g.beam)});
+      }
+      Group(g.grp, kId, g.beam, "E", Value(11000.0), Value(11500.0), Day(2000, 2, 29));
+      cn_->Execute("UPDATE grp SET act_code = ? WHERE grp_id = ?", {Value(g.grp_act), Value(g.grp)});
+    }
+    ASSERT_TRUE(Build(kId)) << ::testing::PrintToString(notes_->Texts());
+    std::vector<int32_t> dated;
+    for (const G& g : groups) {
+      if (!Dates(g.grp, "G").empty()) dated.push_back(g.grp);
+    }
+    EXPECT_EQ(dated, c.dated);
+  }
+}
+
+// A modified group keeps the G date it has; one without gets a new one.
+TEST_P(RegulatoryDatesTest, ModifiedGroupKeepsItsGDate) {
+  Notice(100, "OLDSAT", "A", Value(57.5f), "S9.1A");
+  Beam(100, "DOWN1", "E");
+  Group(1001, 100, "DOWN1", "E", Value(11000.0), Value(11500.0), Day(2000, 2, 29));
+  Group(1002, 100, "DOWN1", "E", Value(11000.0), Value(11500.0), Day(2000, 2, 29));
+  cn_->Execute("UPDATE grp SET act_code = 'M'");
+  Date(1001, 1, "G", Day(2001, 5, 5));
+  ASSERT_TRUE(Build(100));
+  EXPECT_EQ(Dates(1001, "G"), std::vector<std::string>{"2001-05-05"});
+  EXPECT_EQ(Dates(1002, "G"), std::vector<std::string>{"2007-02-28"});
+}
+
 // Links one way: a coordination request finds its API through the API's old
 // name, only at its own position and only in status 50; its groups link to
 // the API's groups whose ranges overlap (touching or Null ranges do not).
