@@ -46,8 +46,11 @@ std::vector<std::string> SatNameHistory::Lookup(const std::string& sat_name) {
     for (; !rs->Eof(); rs->MoveNext()) names.push_back(basic::Trim(basic::ToText(rs->Field("old_name"))));
     rs->Close();
   } catch (const Error& e) {
-    ShowMessage(e.Description(), "", msgbox::kOkOnly);
-    throw Error(e.Number(), kSource, e.Description(), e.EngineErrors());
+    // A driver may echo the connection text: the password never reaches a message.
+    const std::string password = Setting("Password");
+    const std::string text = password.empty() ? e.Description() : basic::Replace(e.Description(), password, "****");
+    ShowMessage(text, "", msgbox::kOkOnly);
+    throw Error(e.Number(), kSource, text);
   }
   return names;
 }

@@ -17,8 +17,9 @@
 //   108 months for groups received before 1997-11-22), and an H date
 //   (d_rcv + 24 months) in beams under coordination; d_prot_eff is cleared.
 // - "C", "N": the G dates of the linked API groups are copied to groups that
-//   have none (a group offered two different dates keeps its own and is
-//   reported once, however many more dates are offered); groups inside 21.4
+//   have none (the earliest, when they differ); a group offered a date other
+//   than its own keeps its own and is reported once, however many other
+//   dates it is offered; groups inside 21.4
 //   to 22 GHz get an O date (an E date under "Res553"); a notification also
 //   gives the coordination groups linked to those groups an N date.
 // - any other: links only.

@@ -313,6 +313,21 @@ TEST_P(RegulatoryDatesTest, NoCentralDatabaseConfiguredLinksNothing) {
   EXPECT_TRUE(NoticeLinks(200).empty());
 }
 
+TEST_P(RegulatoryDatesTest, UnreachableCentralDatabaseLinksNothingAndHidesThePassword) {
+  Network();
+  IniFile::Settings().WriteString("SQL SERVER", "DataSource", "NimbrelNoSuchCentral");
+  IniFile::Settings().WriteString("SQL SERVER", "User", "velma");
+  IniFile::Settings().WriteString("SQL SERVER", "Password", "s3cret-pw");
+  cRegulatoryDates dates;
+  int32_t id = 200;
+  dates.Init(id);
+  EXPECT_FALSE(dates.BuildNoticeLink(id));
+  ASSERT_EQ(notes_->Texts().size(), 2u);
+  EXPECT_EQ(notes_->Texts()[1].rfind("Error storing ntc_lnk for notice: 200\r", 0), 0u);
+  for (const std::string& text : notes_->Texts()) EXPECT_EQ(text.find("s3cret-pw"), std::string::npos) << text;
+  EXPECT_TRUE(NoticeLinks(200).empty());
+}
+
 // A coordination request takes the G dates of its linked API groups (the
 // first of several differing ones, each group reported once however many
 // dates it is offered) and an O date for its groups inside 21.4-22 GHz.
