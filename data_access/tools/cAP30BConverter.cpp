@@ -61,6 +61,28 @@ std::vector<Value> FixedGroupParams() {
   return p;
 }
 
+// The groups of every notice of plan A30B (one parameter).
+constexpr std::string_view kAp30bGroups =
+    "SELECT grp_id FROM grp WHERE ntc_id IN (SELECT ntc_id FROM com_el WHERE plan_id = ?)";
+
+// The clean-ups both runs end with: victim flags of the planned straps, the
+// reformatted notices' occurrence marks and beam transfers, and the beam
+// groups of plan A30B.
+void ClearUpPlans(Connection& cn) {
+  const std::string victims = "SELECT ntc_id FROM notice WHERE ntf_rsn = ? AND ";
+  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs = ? OR ntf_occurs = ?))",
+             {Value("Y"), Value("B"), Value("W"), Value("V")});
+  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs <> ? AND ntf_occurs <> ?))",
+             {Value("N"), Value("B"), Value("W"), Value("V")});
+  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE grp_id_dn IN"
+             " (SELECT grp_id FROM grp WHERE (f_cmp_fdg = ? OR f_cmp_fdg = ?))",
+             {Value("Y"), Value("W"), Value("V")});
+  cn.Execute("UPDATE notice SET ntf_occurs = NULL, f_aa_type = NULL WHERE plan_id = ? AND (ntf_rsn = ? OR ntf_rsn = ?)",
+             PlanNoticeParams());
+  cn.Execute("DELETE FROM beam_tr WHERE ntc_id IN (" + std::string(kPlanNotices) + ")", PlanNoticeParams());
+  cn.Execute("DELETE FROM ex_op_grp WHERE grp_id IN (" + std::string(kAp30bGroups) + ")", {Value(kAp30bPlan)});
+}
+
 std::vector<Value> Join(std::vector<Value> head, const std::vector<Value>& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
@@ -496,21 +518,8 @@ void cAP30BConverter::ReformatAP30B() {
       UpdateNoticeFreqMinMax(ntc_id);
     }
     // 7. Clean-ups.
-    const std::string victims = "SELECT ntc_id FROM notice WHERE ntf_rsn = ? AND ";
-    cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs = ? OR ntf_occurs = ?))",
-               {Value("Y"), Value("B"), Value("W"), Value("V")});
-    cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs <> ? AND ntf_occurs <> ?))",
-               {Value("N"), Value("B"), Value("W"), Value("V")});
-    cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE grp_id_dn IN"
-               " (SELECT grp_id FROM grp WHERE (f_cmp_fdg = ? OR f_cmp_fdg = ?))",
-               {Value("Y"), Value("W"), Value("V")});
-    cn.Execute("UPDATE notice SET ntf_occurs = NULL, f_aa_type = NULL WHERE plan_id = ? AND (ntf_rsn = ? OR ntf_rsn = ?)",
-               PlanNoticeParams());
-    cn.Execute("DELETE FROM beam_tr WHERE ntc_id IN (" + std::string(kPlanNotices) + ")", PlanNoticeParams());
-    const std::string plan_com_el_groups =
-        "SELECT grp_id FROM grp WHERE ntc_id IN (SELECT ntc_id FROM com_el WHERE plan_id = ?)";
-    cn.Execute("DELETE FROM ex_op_grp WHERE grp_id IN (" + plan_com_el_groups + ")", {Value(kAp30bPlan)});
-    cn.Execute("DELETE FROM mod_char WHERE grp_id IN (" + plan_com_el_groups + ")", {Value(kAp30bPlan)});
+    ClearUpPlans(cn);
+    cn.Execute("DELETE FROM mod_char WHERE grp_id IN (" + std::string(kAp30bGroups) + ")", {Value(kAp30bPlan)});
     // 8. The mark, with the data it marks.
     WriteHistory(cn);
     tx.Commit();
@@ -539,20 +548,7 @@ void cAP30BConverter::ConvertAP30Notices() {
       if (plan_id_ != "30_2") AddGroupLinks(ntc_id);
       UpdatePlStrapSets(ntc_id);
     }
-    const std::string victims = "SELECT ntc_id FROM notice WHERE ntf_rsn = ? AND ";
-    cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs = ? OR ntf_occurs = ?))",
-               {Value("Y"), Value("B"), Value("W"), Value("V")});
-    cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs <> ? AND ntf_occurs <> ?))",
-               {Value("N"), Value("B"), Value("W"), Value("V")});
-    cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE grp_id_dn IN"
-               " (SELECT grp_id FROM grp WHERE (f_cmp_fdg = ? OR f_cmp_fdg = ?))",
-               {Value("Y"), Value("W"), Value("V")});
-    cn.Execute("UPDATE notice SET ntf_occurs = NULL, f_aa_type = NULL WHERE plan_id = ? AND (ntf_rsn = ? OR ntf_rsn = ?)",
-               PlanNoticeParams());
-    cn.Execute("DELETE FROM beam_tr WHERE ntc_id IN (" + std::string(kPlanNotices) + ")", PlanNoticeParams());
-    cn.Execute("DELETE FROM ex_op_grp WHERE grp_id IN"
-               " (SELECT grp_id FROM grp WHERE ntc_id IN (SELECT ntc_id FROM com_el WHERE plan_id = ?))",
-               {Value(kAp30bPlan)});
+    ClearUpPlans(cn);
     WriteHistory(cn);
     tx.Commit();
     success_ = true;
