@@ -14,6 +14,7 @@
 #include "BasicRuntime.h"
 #include "Error.h"
 #include "TableRows.h"
+#include "Transaction.h"
 #include "TamblinState.h"
 #include "TamblinTestSupport.h"
 #include "TransferFixtures.h"
@@ -23,6 +24,7 @@ namespace {
 
 using testing_support::CaughtError;
 using testing_support::DumpRows;
+using testing_support::ErrorNumber;
 using testing_support::IdMap;
 
 // The transfer notices, and rows in every group table the cloner copies:
@@ -226,17 +228,6 @@ TEST_P(CloningTest, CloneGroupChildrenRefusesStationsIntoAnEarthStation) {
   EXPECT_EQ(DumpAll(cn()), before);
 }
 
-TEST_P(CloningTest, AFailedGroupCloneLeavesTheDatabaseAsItWas) {
-  for (const std::string table : {"provn", "mask_lnk2"}) {
-    SCOPED_TRACE(table);
-    cCloning clone;
-    ExpectFailureLeavesNothing(table, [&] { clone.CloneGroup(1001, 1001, table == "provn" ? 1101 : 1102, "X", "E"); });
-    EXPECT_EQ(clone.newgrp_id(), 0) << "the object is as before too";
-    cn().Execute("DROP TRIGGER injected_failure" + std::string(GetParam() == TestBackend::Sqlite ? "" : " ON " + table));
-    if (GetParam() == TestBackend::Postgres) cn().Execute("DROP FUNCTION injected_failure()");
-  }
-}
-
 TEST_P(CloningTest, AFailingDiagramTableIsPassedOver) {
   FailInsertsInto("diag_grp");
   cCloning clone;
@@ -396,6 +387,82 @@ TEST_P(CloningTest, CloneE_as_stnTakesTheNextStationNumberWithItsRows) {
   const auto before = DumpAll(cn());
   CaughtError([&] { clone.CloneTestpnts(1101, 1102); });
   EXPECT_EQ(DumpAll(cn()), before);
+}
+
+TEST_P(CloningTest, CloningToTheOtherDirectionSwapsPatternsAndStopsEmissions) {
+  cn().Execute(
+      "INSERT INTO ant_type (pattern_id, f_ant_type, emi_rcp, pattern, coefa) VALUES "
+      "(12, 'ND', 'R', 'AP8 ', 29), (13, 'ND', 'E', 'AP8', 29), (14, 'ND', 'E', 'AP8', 32)");
+  cn().Execute("UPDATE grp SET sr_type = 'DEEP' WHERE grp_id = 1102");
+  cn().Execute("INSERT INTO emiss (grp_id, seq_no, design_emi) VALUES (1102, 1, '1M00G7W')");
+  cCloning clone;
+  clone.CloneGroup(1001, 1001, 1102, "A1-DL", "E");
+  const int32_t copy = clone.newgrp_id();
+  EXPECT_EQ(basic::CLng(cn().Scalar("SELECT pattern_id FROM e_as_stn WHERE grp_id = ?", {Value(copy)})), 13);
+  EXPECT_TRUE(cn().Scalar("SELECT noise_t FROM grp WHERE grp_id = ?", {Value(copy)}).IsNull());
+  EXPECT_TRUE(Rows("emiss", "grp_id = ?", copy).empty()) << "a space-research source keeps its emissions";
+  EXPECT_FALSE(clone.clone_emiss()) << "and the switch stays off";
+}
+
+// Each cloner with an insert failing half-way: it raises, and the database
+// (and the object's outputs) are as before, byte for byte on a file.
+TEST_P(CloningTest, AFailureMidCloneLeavesTheDatabaseAsItWas) {
+  struct Case {
+    const char* what;
+    const char* failing_table;
+    std::function<void(cCloning&)> clone;
+  };
+  const Value null = Value::Null();
+  const Case cases[] = {
+      {.what = "group", .failing_table = "provn",
+       .clone = [](cCloning& c) { c.CloneGroup(1001, 1001, 1101, "X", "E"); }},
+      {.what = "group's mask links", .failing_table = "mask_lnk2",
+       .clone = [](cCloning& c) { c.CloneGroup(1001, 1001, 1102, "X", "R"); }},
+      {.what = "group children", .failing_table = "assgn",
+       .clone = [](cCloning& c) { c.CloneGroupChildren(1101, 1103); }},
+      {.what = "notice", .failing_table = "history",
+       .clone = [&](cCloning& c) { c.CloneNotice(1001, null, null, null, null, null); }},
+      {.what = "plan data", .failing_table = "pl_strap",
+       .clone = [&](cCloning& c) {
+         c.clone_plan(true);
+         c.CloneNotice(3001, null, null, null, null, null);
+       }},
+      {.what = "beam", .failing_table = "orbit_lnk",
+       .clone = [](cCloning& c) { c.CloneBeam(1001, 1001, "A1-DL", "E", "A1-B", "E"); }},
+      {.what = "network", .failing_table = "ntc_memo", .clone = [](cCloning& c) { c.CloneNetwork(1001); }},
+      {.what = "network system", .failing_table = "com_el",
+       .clone = [](cCloning& c) { c.CloneNetworkSystem(77); }},
+      {.what = "earth station", .failing_table = "e_srvcls",
+       .clone = [](cCloning& c) { c.CloneE_as_stn(1101, 1102, 1); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    cCloning clone;
+    ExpectFailureLeavesNothing(test.failing_table, [&] { test.clone(clone); });
+    EXPECT_EQ(clone.newgrp_id(), 0);
+    EXPECT_EQ(clone.newntc_id(), 0);
+    EXPECT_EQ(clone.newrs49ntc_id(), 0);
+    EXPECT_TRUE(clone.grp_id_pairs().empty());
+    if (GetParam() == TestBackend::Sqlite) {
+      cn().Execute("DROP TRIGGER injected_failure");
+    } else {
+      cn().Execute("DROP TRIGGER injected_failure ON " + std::string(test.failing_table));
+      cn().Execute("DROP FUNCTION injected_failure()");
+    }
+  }
+}
+
+TEST_P(CloningTest, ACloneInsideTheCallersTransactionIsOneStepOfIt) {
+  cCloning clone;
+  {
+    Transaction caller(cn());
+    clone.CloneGroup(1001, 1001, 1101, "A1-DL", "E");
+    EXPECT_TRUE(cn().InTransaction()) << "the caller's transaction stays open";
+    EXPECT_EQ(ErrorNumber([&] { clone.CloneGroupChildren(1101, 2101); }), err::kObjectErrorBase + 1151);
+    EXPECT_EQ(basic::CLng(cn().Scalar("SELECT count(*) FROM grp WHERE grp_id = ?", {Value(clone.newgrp_id())})), 1)
+        << "a refused step undoes only itself";
+  }  // not committed: the caller's rollback takes the copy too
+  EXPECT_EQ(basic::CLng(cn().Scalar("SELECT count(*) FROM grp WHERE grp_id = ?", {Value(clone.newgrp_id())})), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CloningTest, AllBackends(), BackendParamName());
