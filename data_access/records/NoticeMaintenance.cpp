@@ -214,6 +214,16 @@ void StampNoticeUpdateDate(int32_t ntc_id) noexcept {
   }
 }
 
+void InsertOverlappingGroupLinks(Connection& cn, int32_t nid, const std::string& ntf_rsn, const std::string& lnk_rsn) {
+  cn.Execute(
+      "INSERT INTO grp_lnk (grp_id, lnk_grp_id, ntc_id, lnk_ntc_id, ntf_rsn, lnk_ntf_rsn)"
+      " SELECT g1.grp_id, g2.grp_id, g1.ntc_id, g2.ntc_id, CAST(? AS VARCHAR(12)), CAST(? AS VARCHAR(1))"
+      " FROM grp g1, grp g2 WHERE g1.ntc_id = ?"
+      " AND g2.ntc_id IN (SELECT lnk_ntc_id FROM ntc_lnk WHERE ntc_id = ? AND lnkntf_rsn = ?)"
+      " AND g1.freq_min < g2.freq_max AND g1.freq_max > g2.freq_min",
+      {Value(ntf_rsn), Value(lnk_rsn), Value(nid), Value(nid), Value(lnk_rsn)});
+}
+
 void CreateNoticeGroupLinks(int32_t nid, const std::string& cur_cat, int16_t& res_flag) noexcept {
   try {
     Connection& cn = Cn("cNOTICEset");
@@ -225,15 +235,7 @@ void CreateNoticeGroupLinks(int32_t nid, const std::string& cur_cat, int16_t& re
       if (GetComElNtcId(Tamblin().gCn, lnk_ntc_id) == lnk_ntc_id) {
         cn.Execute("DELETE FROM grp_lnk WHERE ntc_id = ? AND lnk_ntf_rsn = ?", {Value(nid), Value(lnk_rsn)});
         res_flag = 0;
-        // Every group of the notice with every group of the linked notices of
-        // that reason whose range overlaps its own (touching is no overlap).
-        cn.Execute(
-            "INSERT INTO grp_lnk (grp_id, lnk_grp_id, ntc_id, lnk_ntc_id, ntf_rsn, lnk_ntf_rsn)"
-            " SELECT g1.grp_id, g2.grp_id, g1.ntc_id, g2.ntc_id, CAST(? AS VARCHAR(12)), CAST(? AS VARCHAR(1))"
-            " FROM grp g1, grp g2 WHERE g1.ntc_id = ?"
-            " AND g2.ntc_id IN (SELECT lnk_ntc_id FROM ntc_lnk WHERE ntc_id = ? AND lnkntf_rsn = ?)"
-            " AND g1.freq_min < g2.freq_max AND g1.freq_max > g2.freq_min",
-            {Value(cur_cat), Value(lnk_rsn), Value(nid), Value(nid), Value(lnk_rsn)});
+        InsertOverlappingGroupLinks(cn, nid, cur_cat, lnk_rsn);
         res_flag = -1;
       }
       links->MoveNext();

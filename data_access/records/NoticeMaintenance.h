@@ -30,6 +30,8 @@
 
 namespace nimbrel {
 
+class Connection;
+
 // Copies the notice, position, station, beam and antenna rows to the new id,
 // moves the rows that hang on the notice, then deletes the rows of the old id.
 void RenumberNoticeId(int32_t old_ntc_id, int32_t new_ntc_id);
@@ -43,6 +45,11 @@ void StampNoticeUpdateDate(int32_t ntc_id) noexcept;
 // res_flag: 0 after a delete, -1 after the links are stored; unchanged when
 // no linked notice is in com_el.
 void CreateNoticeGroupLinks(int32_t nid, const std::string& cur_cat, int16_t& res_flag) noexcept;
+// Links every group of notice nid with every group of its linked notices of
+// reason lnk_rsn (ntc_lnk) whose range overlaps its own; ranges that only
+// touch do not overlap. The rows carry ntf_rsn as the notice's own reason.
+// Raises the engine's error.
+void InsertOverlappingGroupLinks(Connection& cn, int32_t nid, const std::string& ntf_rsn, const std::string& lnk_rsn);
 void PaginateNoticeGroups(int32_t ntc_id);
 void UpdateNoticeGroupsFreqRange(int32_t ntc_id);
 void UpdateNoticeBeamsFreqRange(int32_t ntc_id);

@@ -8,6 +8,7 @@
 #include "Notifier.h"
 #include "OdbcConnection.h"
 #include "OdbcIni.h"
+#include "ProcessDataSources.h"
 #include "Recordset.h"
 #include "SettingsFile.h"
 #include "SqliteConnection.h"
@@ -22,6 +23,10 @@ constexpr int kCriticalIcon = 16;
 std::string Setting(const char* key) { return basic::ToText(GetSettingsIni(kSection, key, "")); }
 
 std::shared_ptr<Connection> OpenCentral(const std::string& dsn) {
+  // A name this process gave a database file (a temporary data source).
+  if (const auto file = ProcessDataSources::File(dsn)) {
+    return SqliteConnection::Open(*file, /*create=*/false, /*read_only=*/true);
+  }
   const std::string driver = basic::LCase(OdbcIni::GetAttribute(dsn, "Driver"));
   if (driver.find("sqlite") != std::string::npos) {
     return SqliteConnection::Open(OdbcIni::GetAttribute(dsn, "Database"), /*create=*/false, /*read_only=*/true);

@@ -8,6 +8,7 @@
 #include "Connection.h"
 #include "Error.h"
 #include "IdsAndText.h"
+#include "NoticeMaintenance.h"
 #include "Notifier.h"
 #include "Recordset.h"
 #include "SatNameHistory.h"
@@ -182,15 +183,7 @@ bool cRegulatoryDates::LinkGroups(int32_t nid, const std::string& ntf_rsn, const
     Connection& cn = Cn();
     cn.Execute("DELETE FROM grp_lnk WHERE ntc_id = ? AND ntf_rsn = ? AND lnk_ntf_rsn = ?",
                {Value(nid), Value(ntf_rsn), Value(reason)});
-    // Every group of the notice with every group of the linked notices whose
-    // range overlaps its own; ranges that only touch do not overlap.
-    cn.Execute(
-        "INSERT INTO grp_lnk (grp_id, lnk_grp_id, ntc_id, lnk_ntc_id, ntf_rsn, lnk_ntf_rsn)"
-        " SELECT g1.grp_id, g2.grp_id, g1.ntc_id, g2.ntc_id, CAST(? AS VARCHAR(12)), CAST(? AS VARCHAR(1))"
-        " FROM grp g1, grp g2 WHERE g1.ntc_id = ?"
-        " AND g2.ntc_id IN (SELECT lnk_ntc_id FROM ntc_lnk WHERE ntc_id = ? AND lnkntf_rsn = ?)"
-        " AND g1.freq_min < g2.freq_max AND g1.freq_max > g2.freq_min",
-        {Value(ntf_rsn), Value(reason), Value(nid), Value(nid), Value(reason)});
+    InsertOverlappingGroupLinks(cn, nid, ntf_rsn, reason);
     return true;
   } catch (const Error& e) {
     Say("Error storing grp_lnk for notice: " + Id(nid) + "\r" + e.Description(), kCriticalIcon);

@@ -54,6 +54,9 @@ class cDbTest : public TamblinFixture {
   // Registers `name` for the database of `db` (a SQLite file through the
   // temporary data source, a copy of the server's data source otherwise).
   void RegisterLike(const std::string& name, const std::string& sqlite_file) {
+    // A name an earlier test's tool gave a file in this process would hide
+    // the user data source registered here.
+    ProcessDataSources::Remove(name);
     if (GetParam() == TestBackend::Sqlite) {
       ASSERT_TRUE(OdbcIni::WriteDsn(name, "SQLite3 ODBC driver", {{"DATABASE", sqlite_file}}));
     } else {

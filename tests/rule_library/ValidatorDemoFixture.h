@@ -65,6 +65,7 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
     NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
     Fresh();
     rules_.reset();
+    init_.val_type(Value(""));
     reference_ = Demo(TestBackend::Sqlite, reference_dir_, ReferenceSchemaDdl(), "reference");
     notices_ = Demo(GetParam(), notice_dir_, NoticeSchemaDdl(), "notices");
   }
@@ -97,7 +98,8 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
   }
 
   void Init(int32_t ntc_id, bool qx_adm = false, std::string mode = "B") {
-    init_.val_type(Value(ntc_id == kPlanNotice ? "P" : ""));
+    // A test may have asked for a plan run itself (the Article-7 demo).
+    if (ntc_id == kPlanNotice) init_.val_type(Value("P"));
     init_.Init(notices_, RulesFor(ntc_id), reference_, qx_adm, mode, true, false, "E", ntc_id, "OPER1");
   }
 
