@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -11,9 +13,11 @@
 #include "BatchCommandLine.h"
 #include "Error.h"
 #include "IniFile.h"
+#include "OdbcWatchdog.h"
 #include "ProgramVersion.h"
 #include "RegionalSettings.h"
 #include "ReportPrinter.h"
+#include "RunTransaction.h"
 #include "UserAccount.h"
 #include "UserRole.h"
 #include "ValidationRun.h"
@@ -26,6 +30,46 @@ int Fail(int status, const std::string& reason) {
   return status;
 }
 
+// Ends the program when a data source stops answering, for as long as it
+// lives. The call would hold the program for as long as the server stays
+// stopped, and neither the driver nor the run can end it: the program says
+// why and exits at once, from the watching thread, without the exit
+// handlers (the blocked call holds the driver's locks). That is safe: the
+// server rolls the run's open transaction back when the connection goes,
+// and a database file's journal is rolled back at its next opening.
+class OverdueExit {
+ public:
+  enum class Stage { Opening, Running, Ended };
+
+  OverdueExit() {
+    OdbcWatchdog::SetHandler([this](const OdbcWatchdog::Overdue& overdue) {
+      const std::string why = RunTransaction::Overdue(overdue);
+      switch (stage_.load()) {
+        case Stage::Opening:
+          Exit(BatchStart::kNotStarted, "the run did not start: " + why + ". Nothing was changed.");
+        case Stage::Running:
+          Exit(BatchStart::kAbnormal, "the run ended abnormally: " + why + ". Nothing of the run was kept.");
+        case Stage::Ended:
+          Exit(BatchStart::kAbnormal, "after the run had ended: " + why + ".");
+      }
+    });
+  }
+  ~OverdueExit() { OdbcWatchdog::SetHandler({}); }
+  OverdueExit(const OverdueExit&) = delete;
+  OverdueExit& operator=(const OverdueExit&) = delete;
+
+  void Enter(Stage stage) noexcept { stage_.store(stage); }
+
+ private:
+  [[noreturn]] static void Exit(int status, const std::string& reason) {
+    std::fflush(stdout);
+    Fail(status, reason);
+    std::_Exit(status);
+  }
+
+  std::atomic<Stage> stage_{Stage::Opening};
+};
+
 }  // namespace
 
 int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
@@ -36,6 +80,7 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
   if (!line.Valid()) return Fail(kNotStarted, "invalid batch line: " + line.Error());
   const BatchRequest& request = line.Request();
 
+  OverdueExit overdue_exit;
   const IniFile settings = IniFile::Settings();
   if (std::error_code ec; !std::filesystem::is_regular_file(settings.Path(), ec)) {
     return Fail(kNotStarted, "the settings file is missing: " + settings.Path() +
@@ -74,7 +119,9 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
     return Fail(kNotStarted, "the notice database cannot be opened: " +
                                  (options.db_type == "Ingres" ? request.dsn : request.dbname));
   }
+  overdue_exit.Enter(OverdueExit::Stage::Running);
   const RunResult result = run.Run(options, request.ntc_id);
+  overdue_exit.Enter(OverdueExit::Stage::Ended);
   if (result.end != RunEnd::NotStarted) {
     fmt::print("{}\n", run.Status());
     // A step that could not run is never passed off as done.

@@ -8,6 +8,12 @@
 // it could not start (bad command line, no reference, notice or rules
 // database, unknown notice id). Every non-zero status comes with a one-line
 // reason on standard error.
+//
+// A data source that stops answering (a call overdue past the statement
+// limit and its grace, see OdbcConnection) ends the program at once with
+// the reason, naming the data source and [Database] StatementTimeoutSeconds:
+// exit 1 during or after the run (nothing of the run is kept: the server
+// drops the open transaction with the connection), 2 before it.
 
 #include <string>
 #include <vector>

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 #include "Connection.h"
 #include "DatabaseWaits.h"
 #include "Error.h"
+#include "OdbcConnection.h"
 
 namespace nimbrel {
 namespace {
@@ -52,6 +55,21 @@ std::string RunTransaction::Explained(const std::string& reason) {
   return fmt::format("{} (a statement on the data source ran longer than [Database] StatementTimeoutSeconds, "
                      "{} s; nothing of the run was kept)",
                      reason, DatabaseWaits::Current().statement_timeout.count());
+}
+
+std::string RunTransaction::Overdue(const OdbcWatchdog::Overdue& overdue) {
+  // The limit is the setting's plus the grace (see OdbcConnection).
+  const auto grace = std::chrono::duration_cast<std::chrono::milliseconds>(OdbcConnection::kOverdueGrace);
+  const auto seconds = (overdue.limit.count() + 999) / 1000;
+  const auto setting = (overdue.limit - grace).count() / 1000;
+  if (overdue.call == "connect") {
+    return fmt::format("the data source {} did not answer the connection within {} s: the server has stopped or "
+                       "cannot be reached",
+                       overdue.data_source, seconds);
+  }
+  return fmt::format("the data source {} did not answer within {} s ([Database] StatementTimeoutSeconds, {} s, "
+                     "and {} s more; the call: {}): the server has stopped or cannot be reached",
+                     overdue.data_source, seconds, setting, OdbcConnection::kOverdueGrace.count(), overdue.call);
 }
 
 std::string RunTransaction::Begin(int32_t ntc_id, const std::string& db_name) {

@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+#include "OdbcWatchdog.h"
+
 namespace nimbrel {
 
 class Connection;
@@ -48,6 +50,9 @@ class RunTransaction {
   // The reason of an abnormal end, with a word on the setting when a server
   // ended a statement that ran too long.
   static std::string Explained(const std::string& reason);
+  // Why a call on a data source is overdue (a server stopped), naming the
+  // data source and the setting its limit comes from.
+  static std::string Overdue(const OdbcWatchdog::Overdue& overdue);
 
  private:
   std::shared_ptr<Connection> cn_;

@@ -37,8 +37,9 @@ std::string InfoText(SQLHDBC dbc, SQLUSMALLINT what) {
 
 // The rows of a catalog call, as the texts of the wanted columns (1-based).
 template <typename Call>
-std::vector<std::vector<std::string>> CatalogRows(SQLHDBC dbc, Call call,
+std::vector<std::vector<std::string>> CatalogRows(SQLHDBC dbc, OdbcWatchdog& watchdog, Call call,
                                                   std::initializer_list<SQLUSMALLINT> columns) {
+  const OdbcWatchdog::Call watched(watchdog, "catalog");
   odbc::StatementHandle stmt = odbc::NewStatement(dbc, kCatalog);
   odbc::Check(call(stmt.get()), SQL_HANDLE_STMT, stmt.get(), kCatalog);
   std::vector<std::vector<std::string>> rows;
@@ -63,13 +64,14 @@ void OdbcConnection::Disconnector::operator()(void* dbc) const noexcept {
 }
 
 OdbcConnection::OdbcConnection(Key, std::string dsn, bool read_only)
-    : Connection(std::move(dsn)), read_only_(read_only) {
+    : Connection(std::move(dsn)), watchdog_(name_), read_only_(read_only) {
   dialect_.server = true;
 }
 
 OdbcConnection::~OdbcConnection() {
   if (in_transaction_ && dbc_) {
     // SQLDisconnect refuses while a transaction is open.
+    const OdbcWatchdog::Call watched(watchdog_, "rollback");
     SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK);
   }
 }
@@ -99,7 +101,9 @@ std::shared_ptr<OdbcConnection> OdbcConnection::Open(const std::string& dsn, con
 }
 
 std::shared_ptr<Connection> OdbcConnection::OpenReadOnlyPeer() const {
-  return Open(name_, user_, password_, true);
+  auto peer = Open(name_, user_, password_, true);
+  peer->SetWaits(lock_wait_, statement_limit_);
+  return peer;
 }
 
 void OdbcConnection::Connect(const std::string& connection_string) {
@@ -109,14 +113,21 @@ void OdbcConnection::Connect(const std::string& connection_string) {
   // Owned from here; the deleter's SQLDisconnect is harmless before connecting.
   dbc_.reset(dbc);
 
-  SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(30), 0);
+  SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeout.count()), 0);
+  // The connection and its setting up are watched against the login timeout;
+  // later calls only once SetWaits gives a statement limit.
+  watchdog_.SetLimit(kLoginTimeout + kOverdueGrace);
+  const OdbcWatchdog::Call watched(watchdog_, "connect");
   std::vector<SQLWCHAR> in = odbc::Wide(connection_string);
   std::vector<SQLWCHAR> out(1024);
   SQLSMALLINT out_length = 0;
   const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, in.data(), SQL_NTS, out.data(),
                                          static_cast<SQLSMALLINT>(out.size()), &out_length,
                                          SQL_DRIVER_NOPROMPT);
-  if (!SQL_SUCCEEDED(rc)) odbc::Raise(SQL_HANDLE_DBC, dbc, kOpen);
+  if (!SQL_SUCCEEDED(rc)) {
+    watchdog_.SetLimit(std::chrono::milliseconds(0));
+    odbc::Raise(SQL_HANDLE_DBC, dbc, kOpen);
+  }
 
   dbms_name_ = InfoText(dbc, SQL_DBMS_NAME);
   source_read_only_ = InfoText(dbc, SQL_DATA_SOURCE_READ_ONLY) == "Y";
@@ -138,31 +149,36 @@ void OdbcConnection::Connect(const std::string& connection_string) {
     // session itself is made read-only there.
     SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     if (postgres) {
-      OdbcStatement set_read_only(dbc, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+      OdbcStatement set_read_only(dbc, watchdog_, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
       set_read_only.Step();
     }
   }
+  watchdog_.SetLimit(std::chrono::milliseconds(0));
 }
 
 void OdbcConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit) {
+  lock_wait_ = lock_wait;
+  statement_limit_ = statement_limit;
   if (dbms_name_ != "PostgreSQL") return;
   // SET takes no parameters; the values are our own numbers.
   const auto set = [this](const char* name, std::chrono::milliseconds value) {
     if (value.count() <= 0) return;
-    OdbcStatement statement(dbc_.get(), std::string("SET ") + name + " = " + std::to_string(value.count()));
+    OdbcStatement statement(dbc_.get(), watchdog_, std::string("SET ") + name + " = " + std::to_string(value.count()));
     statement.Step();
   };
   set("lock_timeout", lock_wait);
   set("statement_timeout", statement_limit);
+  if (statement_limit.count() > 0) watchdog_.SetLimit(statement_limit + kOverdueGrace);
 }
 
 std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
-  return std::make_unique<OdbcStatement>(dbc_.get(), sql);
+  return std::make_unique<OdbcStatement>(dbc_.get(), watchdog_, sql);
 }
 
 void OdbcConnection::BeginTrans() {
   if (in_transaction_) odbc::RaiseOwn(kBegin, "A transaction is already open on this connection.", "25000");
   SQLHDBC dbc = dbc_.get();
+  const OdbcWatchdog::Call watched(watchdog_, "begin");
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
   odbc::Check(rc, SQL_HANDLE_DBC, dbc, kBegin);
   in_transaction_ = true;
@@ -175,6 +191,7 @@ void OdbcConnection::Rollback() { EndTransaction(false, kRollback); }
 void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   if (!in_transaction_) odbc::RaiseOwn(source, "No transaction is open on this connection.", "25000");
   SQLHDBC dbc = dbc_.get();
+  const OdbcWatchdog::Call watched(watchdog_, commit ? "commit" : "rollback");
   const SQLRETURN end = SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
   std::vector<EngineError> failure;
   if (!SQL_SUCCEEDED(end)) failure = odbc::Diagnostics(SQL_HANDLE_DBC, dbc);
@@ -221,7 +238,7 @@ bool OdbcConnection::TableExists(std::string_view table) {
   std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(table));
   std::vector<SQLWCHAR> types = odbc::Wide("TABLE,VIEW");
   const auto rows = CatalogRows(
-      dbc_.get(),
+      dbc_.get(), watchdog_,
       [&](SQLHSTMT stmt) {
         return SQLTablesW(stmt, nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, types.data(), SQL_NTS);
       },
@@ -234,7 +251,7 @@ std::vector<std::string> OdbcConnection::TableColumns(std::string_view table) {
   std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(table));
   // TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, in ordinal order within a table.
   const auto rows = CatalogRows(
-      dbc_.get(),
+      dbc_.get(), watchdog_,
       [&](SQLHSTMT stmt) { return SQLColumnsW(stmt, nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, nullptr, 0); },
       {2, 3, 4});
   std::vector<std::string> columns;
@@ -251,7 +268,7 @@ std::vector<std::string> OdbcConnection::PrimaryKey(std::string_view table) {
   std::vector<SQLWCHAR> name = odbc::Wide(odbc::Lower(table));
   // TABLE_SCHEM, COLUMN_NAME, KEY_SEQ.
   const auto rows = CatalogRows(
-      dbc_.get(),
+      dbc_.get(), watchdog_,
       [&](SQLHSTMT stmt) { return SQLPrimaryKeysW(stmt, nullptr, 0, nullptr, 0, name.data(), SQL_NTS); },
       {2, 4, 5});
   std::vector<std::pair<int, std::string>> keyed;

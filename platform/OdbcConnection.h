@@ -15,6 +15,15 @@
 //
 // Transactions: BeginTrans turns autocommit off until CommitTrans or Rollback.
 // A connection dropped inside a transaction rolls it back.
+//
+// A server that stops answering (its backend suspended, its machine frozen)
+// holds a call in the driver for as long as it stays so. Each connection's
+// OdbcWatchdog reports a call overdue to the program's handler: the
+// connection itself after the login timeout plus kOverdueGrace, and once
+// SetWaits has given the session a statement limit, any call (execute,
+// fetch, commit, rollback, catalog) that has not come back within that
+// limit plus kOverdueGrace, by which time the server would have ended it.
+// Without a statement limit a call is never overdue.
 
 #include <chrono>
 #include <memory>
@@ -23,11 +32,18 @@
 #include <vector>
 
 #include "Connection.h"
+#include "OdbcWatchdog.h"
 
 namespace nimbrel {
 
 class OdbcConnection : public Connection {
  public:
+  // How long the driver may take to connect.
+  static constexpr std::chrono::seconds kLoginTimeout{30};
+  // How long past its limit a call may still come back before it is overdue:
+  // the server's own error needs time to arrive.
+  static constexpr std::chrono::seconds kOverdueGrace{10};
+
   static std::shared_ptr<OdbcConnection> Open(const std::string& dsn, const std::string& user,
                                               const std::string& password, bool read_only);
   // Only Open() can make the key; the constructor is public for make_shared.
@@ -54,7 +70,8 @@ class OdbcConnection : public Connection {
   // long one statement may run (zero keeps the server's own): on PostgreSQL
   // the session's lock_timeout and statement_timeout, which end such a
   // statement on the server (SQLSTATE 55P03, 57014). Other engines keep
-  // their own. Raises the server's refusal as 3146.
+  // their own. A statement limit also makes a call that outlasts it by
+  // kOverdueGrace overdue (see above). Raises the server's refusal as 3146.
   void SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit);
 
   bool TableExists(std::string_view table) override;
@@ -62,7 +79,8 @@ class OdbcConnection : public Connection {
   std::vector<std::string> PrimaryKey(std::string_view table) override;
   std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
   // The data source opened again with the same login as a read-only
-  // session (PostgreSQL: default_transaction_read_only on).
+  // session (PostgreSQL: default_transaction_read_only on), with the same
+  // waits.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
 
   // The engine's product name as the driver reports it ("PostgreSQL").
@@ -85,6 +103,7 @@ class OdbcConnection : public Connection {
   // driver's escape before '_' and '%' so that they match only themselves.
   std::string TablePattern(std::string_view table) const;
 
+  OdbcWatchdog watchdog_;
   std::unique_ptr<void, Disconnector> dbc_;
   // How this connection logged in, kept for OpenReadOnlyPeer; never shown.
   std::string user_;
@@ -96,6 +115,9 @@ class OdbcConnection : public Connection {
   std::string row_id_column_;
   std::string search_escape_;
   std::string driver_savepoint_;  // "" when the driver keeps none
+  // What SetWaits was given, for OpenReadOnlyPeer.
+  std::chrono::milliseconds lock_wait_{0};
+  std::chrono::milliseconds statement_limit_{0};
 };
 
 }  // namespace nimbrel

@@ -77,13 +77,15 @@ double SerialOfTimestamp(const SQL_TIMESTAMP_STRUCT& ts) {
 
 }  // namespace
 
-OdbcStatement::OdbcStatement(SQLHDBC dbc, std::string_view sql)
-    : stmt_(odbc::NewStatement(dbc, kPrepare)) {
+OdbcStatement::OdbcStatement(SQLHDBC dbc, OdbcWatchdog& watchdog, std::string_view sql)
+    : watchdog_(watchdog), stmt_(odbc::NewStatement(dbc, kPrepare)) {
   std::vector<SQLWCHAR> text = odbc::Wide(sql);
+  const OdbcWatchdog::Call watched(watchdog_, "prepare");
   odbc::Check(SQLPrepareW(stmt_.get(), text.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
 }
 
 void OdbcStatement::CloseCursor() noexcept {
+  const OdbcWatchdog::Call watched(watchdog_, "close");
   SQLFreeStmt(stmt_.get(), SQL_CLOSE);
   started_ = false;
   done_ = false;
@@ -166,6 +168,7 @@ bool OdbcStatement::Step() {
   SQLHSTMT stmt = stmt_.get();
   if (!started_) {
     CloseCursor();
+    const OdbcWatchdog::Call watched(watchdog_, "execute");
     const SQLRETURN rc = SQLExecute(stmt);
     odbc::Check(rc, SQL_HANDLE_STMT, stmt, kExecute);
     started_ = true;
@@ -182,6 +185,7 @@ bool OdbcStatement::Step() {
     if (!described_) Describe();
   }
   if (done_) return false;
+  const OdbcWatchdog::Call watched(watchdog_, "fetch");
   const SQLRETURN rc = SQLFetch(stmt);
   if (rc == SQL_NO_DATA) {
     done_ = true;
@@ -210,6 +214,8 @@ const ColumnInfo& OdbcStatement::Column(int i) const {
 
 void OdbcStatement::Describe() const {
   SQLHSTMT stmt = stmt_.get();
+  // Before execution the driver may ask the server.
+  const OdbcWatchdog::Call watched(watchdog_, "describe");
   SQLSMALLINT count = 0;
   odbc::Check(SQLNumResultCols(stmt, &count), SQL_HANDLE_STMT, stmt, kDescribe);
   std::vector<ColumnInfo> columns(static_cast<size_t>(std::max<SQLSMALLINT>(count, 0)));

@@ -1,7 +1,8 @@
 #pragma once
 // OdbcStatement: a prepared statement of an OdbcConnection (made only by
 // OdbcConnection::Prepare; callers see the Statement interface). It owns its
-// statement handle; the connection must outlive it.
+// statement handle; the connection (its handle and its watchdog, which
+// watches each call that may wait on the server) must outlive it.
 //
 // Values bind as the classic types: Integer and Boolean (-1/0) as SMALLINT,
 // Long as INTEGER, Single as REAL, Double as DOUBLE, String as wide VARCHAR,
@@ -22,13 +23,14 @@
 #include <vector>
 
 #include "OdbcApi.h"
+#include "OdbcWatchdog.h"
 #include "Statement.h"
 
 namespace nimbrel {
 
 class OdbcStatement : public Statement {
  public:
-  OdbcStatement(SQLHDBC dbc, std::string_view sql);
+  OdbcStatement(SQLHDBC dbc, OdbcWatchdog& watchdog, std::string_view sql);
   ~OdbcStatement() override = default;
 
   void Bind(std::span<const Value> values) override;
@@ -64,6 +66,7 @@ class OdbcStatement : public Statement {
   const Value& Cached(int i);
   void ReadColumn(int i, Value& into);
 
+  OdbcWatchdog& watchdog_;
   odbc::StatementHandle stmt_;
   std::vector<Parameter> params_;
   // Result columns, read from the driver on first need (after execution when

@@ -7,7 +7,8 @@
 //                            (default 60; 0 or less: the default)
 //   StatementTimeoutSeconds  longest time one statement may run on a data
 //                            source before the server ends it (default 300;
-//                            0 or less: the default)
+//                            0 or less: the default); 10 s later a call
+//                            still out is overdue (OdbcConnection)
 // cDb applies both to every connection it opens. Never raises.
 
 #include <chrono>

@@ -3,12 +3,14 @@
 // starts it: what the run commits, the notice's new status, the history rows,
 // and that a run that fails, is refused, or is killed leaves the earlier
 // report, status and history as they were; runs started together; the
-// user's ODBC file. The rules and reference databases stay files. Every
+// user's ODBC file; a server that stops answering mid-run. The rules and
+// reference databases stay files. Every
 // check reads the server after the program has ended, so only committed
 // work is seen.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -161,15 +163,42 @@ class BatchProgramPostgresTest : public ::testing::Test {
   // A second connection to the server, as another program holds one.
   static std::shared_ptr<Connection> Other() { return OdbcConnection::Open(PostgresDsn(), "", "", false); }
 
-  // Waits until some connection waits for a lock on the table, or the program ended.
-  void AwaitLockWait(const std::string& table, pid_t pid) {
-    for (;;) {
-      const Value waiting = cn_->Scalar(
-          "SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = CAST(? AS regclass)", {Value(table)});
-      if (basic::CLng(waiting) > 0) return;
-      if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+  // Waits until some connection waits for a lock on the table, and gives
+  // the process id of its server backend; 0 when the program ended first
+  // (or after a minute, which no run here takes).
+  int32_t AwaitLockWait(const std::string& table, pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const Value waiter = cn_->Scalar(
+          "SELECT min(pid) FROM pg_locks WHERE NOT granted AND relation = CAST(? AS regclass) "
+          "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())",
+          {Value(table)});
+      if (!waiter.IsNull()) return basic::CLng(waiter);
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) {
+        return 0;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return 0;
+  }
+
+  // Waits for the program up to `limit`; past it the program is killed
+  // (exit_code -1).
+  static ProgramRun WaitAtMost(const test::StartedProgram& started, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      siginfo_t info{};
+      const bool ended =
+          waitid(P_PID, static_cast<id_t>(started.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+      if (ended) break;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(started.pid, SIGKILL);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return test::WaitProgram(started);
   }
 
   TempDir dir_;
@@ -315,6 +344,50 @@ TEST_F(BatchProgramPostgresTest, ABusyNoticeIsRefusedAndAHungStatementEndsTheRun
   other->Rollback();
   EXPECT_EQ(hung.exit_code, 1) << hung.err;
   EXPECT_NE(hung.err.find("StatementTimeoutSeconds, 1 s"), std::string::npos) << hung.err;
+  EXPECT_EQ(Kept(kDemoNotice), before);
+}
+
+TEST_F(BatchProgramPostgresTest, AStoppedServerEndsTheRunAndKeepsTheEarlierReport) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  const std::string before = Kept(kDemoNotice);
+  // The run is held at its history, with its report written, and its
+  // backend stopped there: the server can no longer end the statement, so
+  // the program must, past the statement limit and its grace.
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nStatementTimeoutSeconds=5\n");
+  auto other = Other();
+  other->BeginTrans();
+  other->Execute("LOCK TABLE history IN ACCESS EXCLUSIVE MODE");
+  const test::StartedProgram started = test::StartProgram(dir_, {Line(kDemoNotice)}, "stopped");
+  const int32_t backend = AwaitLockWait("history", started.pid);
+  if (backend == 0) {
+    other->Rollback();
+    FAIL() << "the run never waited at the history\n" << test::WaitProgram(started).err;
+  }
+  if (kill(backend, SIGSTOP) != 0) {
+    kill(started.pid, SIGKILL);
+    test::WaitProgram(started);
+    other->Rollback();
+    GTEST_SKIP() << "the test server's backends cannot be signalled here";
+  }
+  const ProgramRun run = WaitAtMost(started, std::chrono::minutes(1));
+  kill(backend, SIGCONT);
+  other->Rollback();
+
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_EQ(run.out.find("Validation completed"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("the run ended abnormally: the data source " + PostgresDsn() +
+                         " did not answer within 15 s ([Database] StatementTimeoutSeconds, 5 s, and 10 s more; "
+                         "the call: execute)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("Nothing of the run was kept."), std::string::npos) << run.err;
+  // Resumed, the backend finds its client gone and rolls the run back.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (Count("SELECT count(*) FROM pg_stat_activity WHERE pid = ?", backend) > 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(Count("SELECT count(*) FROM pg_stat_activity WHERE pid = ?", backend), 0) << "the backend lives on";
   EXPECT_EQ(Kept(kDemoNotice), before);
 }
 
