@@ -1,6 +1,7 @@
 #include "ValidatorEntries.h"
 
 #include "cValArt7.h"
+#include "cValE_Stn.h"
 #include "cValNotice.h"
 
 namespace nimbrel {
@@ -17,6 +18,7 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValArt7EAsStn = [art7](int32_t grp_id, int16_t seq_no, int16_t count) {
     art7.Current().ValArt7EAsStn(grp_id, seq_no, count);
   };
+  entries.ValEstn = [](int32_t id) { cValE_Stn().ValEstn(id); };
   return entries;
 }
 
