@@ -1,6 +1,7 @@
 #include "ValidatorEntries.h"
 
 #include "cValArt7.h"
+#include "cValE_Ant_Elev.h"
 #include "cValE_Stn.h"
 #include "cValNotice.h"
 
@@ -19,6 +20,7 @@ ValidatorEntries ValidatorEntries::Built() {
     art7.Current().ValArt7EAsStn(grp_id, seq_no, count);
   };
   entries.ValEstn = [](int32_t id) { cValE_Stn().ValEstn(id); };
+  entries.ValEAntElev = [](int32_t id) { cValE_Ant_Elev().ValEAntElev(id); };
   return entries;
 }
 
