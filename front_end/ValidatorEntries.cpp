@@ -1,6 +1,7 @@
 #include "ValidatorEntries.h"
 
 #include "cValArt7.h"
+#include "cValE_Ant.h"
 #include "cValE_Ant_Elev.h"
 #include "cValE_Stn.h"
 #include "cValNotice.h"
@@ -21,6 +22,9 @@ ValidatorEntries ValidatorEntries::Built() {
   };
   entries.ValEstn = [](int32_t id) { cValE_Stn().ValEstn(id); };
   entries.ValEAntElev = [](int32_t id) { cValE_Ant_Elev().ValEAntElev(id); };
+  entries.ValEAnt = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {
+    cValE_Ant().ValEAnt(id, beam_name, emi_rcp);
+  };
   return entries;
 }
 
