@@ -31,8 +31,8 @@ INSERT INTO hor_elev (ntc_id, azm, elev_ang, hor_dist) VALUES
     (126500007, 330, 2.5, 9.9);
 
 INSERT INTO e_ant (ntc_id, emi_rcp, beam_name, act_code, beam_old, bmwdth, gain, ant_diam, diag_e, diag_crdn, pattern_id) VALUES
-    (126500007, 'E', 'SKB2-TX', 'A', NULL, 0.34, 54, 4.8, NULL, 'SKB2-CD1', 1),
-    (126500007, 'R', 'SKB2-RX', 'A', NULL, 0.5, 50.6, 4.8, NULL, 'SKB2-CD2', 10);
+    (126500007, 'E', 'SKB2-TX', 'A', NULL, 0.34, 54, 4.8, NULL, 70071, 1),
+    (126500007, 'R', 'SKB2-RX', 'A', NULL, 0.5, 50.6, 4.8, NULL, 70072, 10);
 
 -- Tracking a low orbit: the antennas go down to the horizon's elevation.
 INSERT INTO e_ant_elev (ntc_id, azm, elev_ang) VALUES

@@ -62,7 +62,7 @@ TEST_P(ValEStnGoldenTest, FindingsOfTheDemoEarthStations) {
       {"horizon rows starting at 30 degrees", kEarthAntennaNotice,
        {"DELETE FROM hor_elev WHERE ntc_id = 126500007 AND azm = 0"}, false, 0, {"1025|6|W|Horizon elevations must start at azimuth 0|~|x|~|hor_elev|azm|30|~"}},
       {"horizon rows and a horizon diagram", kEarthAntennaNotice,
-       {"UPDATE e_stn SET diag_hor = 'SKB2-HOR' WHERE ntc_id = 126500007"}, false, 0, {"1025|5|W|Horizon elevations given together with a horizon diagram|~|x|~|hor_elev|azm|0|~", "1026|6|W|Horizon elevation given together with a horizon diagram|~|x|~|hor_elev|elev_ang|4|~"}},
+       {"UPDATE e_stn SET diag_hor = 70073 WHERE ntc_id = 126500007"}, false, 0, {"1025|5|W|Horizon elevations given together with a horizon diagram|~|x|~|hor_elev|azm|0|~", "1026|6|W|Horizon elevation given together with a horizon diagram|~|x|~|hor_elev|elev_ang|4|~"}},
       {"no horizon rows, administration mode", kEarthAntennaNotice,
        {"DELETE FROM hor_elev WHERE ntc_id = 126500007"}, true, 0, {"1|5|F|Notice id: year digits differ from the year of receipt|~|x|~|notice|ntc_id|126500007|~", "9999|1|F|Missing rows in table (hor_elev)|~|~|~|hor_elev| | |~"}},
       {"pfd flag of a small antenna in 13750-14000 MHz", kEarthNotice,
