@@ -107,7 +107,8 @@ bool StoredValue(CheckCall& call, int32_t grp_id, int16_t val_no, Value& value) 
 
 }  // namespace
 
-cValE_Ant::cValE_Ant() : FieldValidatorFrame(ClassTraits{.fatal_source = "Error in EAnt class", .msg_emi_rcp_of_row = true}) {
+cValE_Ant::cValE_Ant()
+    : FieldValidatorFrame(ClassTraits{.fatal_source = "Error in EAnt class", .msg_emi_rcp_of_row = true}) {
   ResetCurrValues("e_ant");
 }
 

@@ -166,7 +166,9 @@ void cValE_Stn::ValEstn(int32_t ntcId) {
   if (ntcId != ctx.CurNtcId) {
     recorder.CreateAdmMsg(ntcId, " ", " ", 0, block_.TableName, block_.FieldName, block_.FieldValue, 4,
                           error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
-    if (error_.ErrFlag != "E") error_ = {kEstnErrBase, "Estn Class", "Invalid NtcId - as parameter - in Estn class ", " "};
+    if (error_.ErrFlag != "E") {
+      error_ = {kEstnErrBase, "Estn Class", "Invalid NtcId - as parameter - in Estn class ", " "};
+    }
     RaiseBlock(error_);
   }
   block_.FieldName = "ntc_type";

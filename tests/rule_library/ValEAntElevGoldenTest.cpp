@@ -27,8 +27,14 @@ TEST_P(ValEAntElevGoldenTest, FindingsOfTheDemoEarthStation) {
       {"an elevation above 90 degrees and one missing",
        {"UPDATE e_ant_elev SET elev_ang = 95 WHERE ntc_id = 126500007 AND azm = 45",
         "UPDATE e_ant_elev SET elev_ang = NULL WHERE ntc_id = 126500007 AND azm = 90"},
-       0, {"1061|1|F|e_ant_elev.elev_ang (minimum elevation angle): mandatory value missing, or value given where none is allowed|~|x|~|e_ant_elev|elev_ang| |~", "1061|2|F|e_ant_elev.elev_ang (minimum elevation angle): value must be a number from -10 to 90|~|x|~|e_ant_elev|elev_ang|95|~"}},
-      {"an azimuth of 360 degrees", {"UPDATE e_ant_elev SET azm = 360 WHERE ntc_id = 126500007 AND azm = 315"}, 0, {"1060|2|F|e_ant_elev.azm (azimuth of the minimum elevation): value must be a number from 0 to 360|~|x|~|e_ant_elev|azm|360|~"}},
+       0,
+       {"1061|1|F|e_ant_elev.elev_ang (minimum elevation angle): mandatory value missing, or value given "
+        "where none is allowed|~|x|~|e_ant_elev|elev_ang| |~",
+        "1061|2|F|e_ant_elev.elev_ang (minimum elevation angle): value must be a number from -10 to "
+        "90|~|x|~|e_ant_elev|elev_ang|95|~"}},
+      {"an azimuth of 360 degrees", {"UPDATE e_ant_elev SET azm = 360 WHERE ntc_id = 126500007 AND azm = 315"}, 0,
+       {"1060|2|F|e_ant_elev.azm (azimuth of the minimum elevation): value must be a number from 0 to "
+        "360|~|x|~|e_ant_elev|azm|360|~"}},
       {"no rows", {"DELETE FROM e_ant_elev WHERE ntc_id = 126500007"}, 0, {}},
   };
   for (const Case& c : cases) {
