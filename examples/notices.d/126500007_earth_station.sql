@@ -1,7 +1,10 @@
 -- 126500007: specific earth station SKIBOTN-2 (Norway) working with
 -- POLARIS-LEO, a transmitting and a receiving antenna, the antennas'
 -- minimum elevation at eight azimuths and a horizon of twelve points.
--- It carries no deliberate error yet: each validator adds its own.
+-- A station tracking a low orbit gives no operating arc and no minimum
+-- or maximum elevation of its own (its antennas' minimum elevations stand
+-- in e_ant_elev; a maximum elevation belongs to type R notices). It carries no deliberate error yet: each validator adds
+-- its own.
 -- Group ids: 1265007 and a two-digit group number.
 
 INSERT INTO notice (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntf_occurs, prov, plan_id, ntwk_org, st_cur, st_prv, d_st_cur, d_rcv, d_adm, d_upd, tgt_ntc_id, f_adm_proxi, f_int_ext, f_aes_char, f_aa_type, f_mod_type) VALUES
@@ -11,7 +14,7 @@ INSERT INTO com_el (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntwk_o
     (126500007, 'A', 'NOR', 'SKIBOTN-2-01', 'S', 'N', NULL, NULL, '11.2', '07', '2024-10-21 00:00:00', NULL, 'POLARIS-LEO', 'SKIBOTN-2', 'NOR', NULL, 69.3917, 20.2667);
 
 INSERT INTO e_stn (ntc_id, stn_name, ctry, lat_deg, lat_ns, lat_min, lat_sec, long_deg, long_ew, long_min, long_sec, lat_dec, long_dec, sat_name, long_nom, ant_alt, azm_fr, azm_to, elev_min, elev_max, diag_hor, f_active, f_pfd_se) VALUES
-    (126500007, 'SKIBOTN-2', 'NOR', 69, 'N', 23, 30, 20, 'E', 16, 0, 69.3917, 20.2667, 'POLARIS-LEO', NULL, 150, 0, 360, 5, 90, NULL, 'Y', 'N');
+    (126500007, 'SKIBOTN-2', 'NOR', 69, 'N', 23, 30, 20, 'E', 16, 0, 69.3917, 20.2667, 'POLARIS-LEO', NULL, 150, NULL, NULL, NULL, NULL, NULL, 'Y', 'N');
 
 INSERT INTO hor_elev (ntc_id, azm, elev_ang, hor_dist) VALUES
     (126500007, 0, 4, 6.5),
@@ -28,8 +31,8 @@ INSERT INTO hor_elev (ntc_id, azm, elev_ang, hor_dist) VALUES
     (126500007, 330, 2.5, 9.9);
 
 INSERT INTO e_ant (ntc_id, emi_rcp, beam_name, act_code, beam_old, bmwdth, gain, ant_diam, diag_e, diag_crdn, pattern_id) VALUES
-    (126500007, 'E', 'SKB2-TX', 'A', NULL, 0.34, 54, 2.4, NULL, NULL, 1),
-    (126500007, 'R', 'SKB2-RX', 'A', NULL, 0.5, 50.6, 2.4, NULL, NULL, 10);
+    (126500007, 'E', 'SKB2-TX', 'A', NULL, 0.34, 54, 4.8, NULL, 70071, 1),
+    (126500007, 'R', 'SKB2-RX', 'A', NULL, 0.5, 50.6, 4.8, NULL, 70072, 10);
 
 -- Tracking a low orbit: the antennas go down to the horizon's elevation.
 INSERT INTO e_ant_elev (ntc_id, azm, elev_ang) VALUES

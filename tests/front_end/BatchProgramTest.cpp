@@ -74,6 +74,18 @@ class BatchProgramTest : public ::testing::Test {
   std::string notices_;
 };
 
+TEST_F(BatchProgramTest, TheEarthStationValidatorsRunOnAnEarthStation) {
+  const ProgramRun run = Start({Line("126500007")});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (const char* name : {"ValEstn", "ValEAntElev", "ValEAnt"}) {
+    EXPECT_EQ(run.err.find(std::string(name) + ": skipped"), std::string::npos) << name;
+  }
+  // Its antennas became the current beams: no antenna finding, no missing group.
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = 126500007 AND table_name IN "
+                  "('e_stn', 'hor_elev', 'e_ant', 'e_ant_elev', 'grp') AND sever_code = 'F'"), 0);
+}
+
 TEST_F(BatchProgramTest, ValidatesADemoNoticeAndWritesReportAndHistory) {
   const ProgramRun run = Start({"--print-report", Line("126500001")});
 
