@@ -96,8 +96,10 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
     return rules_;
   }
 
-  void Init(int32_t ntc_id, bool qx_adm = false, std::string mode = "B") {
-    init_.val_type(Value(ntc_id == kPlanNotice ? "P" : ""));
+  // val_type: the run's kind when the test chooses it ("P" a plan run);
+  // by default the plan notice's runs are plan runs.
+  void Init(int32_t ntc_id, bool qx_adm = false, std::string mode = "B", const char* val_type = nullptr) {
+    init_.val_type(Value(val_type != nullptr ? val_type : ntc_id == kPlanNotice ? "P" : ""));
     init_.Init(notices_, RulesFor(ntc_id), reference_, qx_adm, mode, true, false, "E", ntc_id, "OPER1");
   }
 
