@@ -5,12 +5,16 @@
 #include "cValE_Ant_Elev.h"
 #include "cValE_Stn.h"
 #include "cValNotice.h"
+#include "cValS_Beam.h"
 
 namespace nimbrel {
 
 ValidatorEntries ValidatorEntries::Built() {
   ValidatorEntries entries;
   entries.ValNotice = [](int32_t id) { cValNotice().ValNotice(id); };
+  entries.ValSBeam = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {
+    cValS_Beam().ValSBeam(id, beam_name, emi_rcp);
+  };
   // The Article-7 path uses one object for all its calls of a run: ValArt7
   // starts it, the group and station entries use it.
   KeptValidator<cValArt7> art7;

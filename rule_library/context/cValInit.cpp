@@ -181,6 +181,11 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   }
 
   ctx.CurMsgEmiRcp = " ";
+  // What the last beam of an earlier run left must not reach this run's
+  // groups: the beam validator sets these afresh for each beam.
+  ctx.IsApiIb = ctx.IsApiIa = ctx.IsIssBeam = false;
+  ctx.IssNtcType.clear();
+  ctx.CurBeamActCode = Value::Null();
   ctx.ValVersion = kVersion;
 
   PrepareReportTables(ntcId, ValMode, OperId);

@@ -183,12 +183,19 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       }
       report_all(second_);
     }
-    if (rule.steps != Steps::kFull) return;
+    if (rule.steps == Steps::kBasic || rule.steps == Steps::kBasicCx) return;
 
-    if (dpnd) {
+    if (dpnd && rule.steps == Steps::kFull) {
       EvalDpndRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
                     ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
       if (local == "F") {
+        if (traits_.record_dpnd_failure) {
+          constexpr int16_t kNoDependencyRule = 38;
+          const int16_t msg = second_.Size >= 1 && second_[1].MsgSeqNo != 0 ? second_[1].MsgSeqNo : kNoDependencyRule;
+          ctx.CurMsgSeqNo = msg;
+          cErrMsg().CreateRunTimeMsg(keys.ntc_id, ctx.CurValNo, "", msg, keys.beam_name, keys.emi_rcp, keys.grp_id,
+                                     table, field, value, ErrNbr, ErrSrc, ErrDscr, local);
+        }
         Status = "F";
         return;
       }

@@ -36,9 +36,10 @@
 //      failure, the administrative message that ends the class's run, the
 //      gate (When flags: mode "B", administration mode, plan mode, not an
 //      API notice), the protocol steps (basic only, basic and cross-checks,
-//      or all), when the cross-checks and the hard-coded check may run, the
-//      reporting policy (a basic or hard-coded finding that is fatal), the
-//      hard-coded check's id and the earth-station applicability code.
+//      all, or all but the dependency rules), when the cross-checks and the
+//      hard-coded check may run, the reporting policy (a basic or
+//      hard-coded finding that is fatal), the hard-coded check's id and the
+//      earth-station applicability code.
 //   3. Override FieldValue (the value of a rule's column in the row in
 //      hand) and, for rules with a check id, HardCodedCheck; GateHolds for
 //      rules with a class gate, DuplicateCheck for rules with dupl_check;
@@ -89,6 +90,7 @@ enum class Steps : uint8_t {
   kBasic,    // basic rule only
   kBasicCx,  // basic rule, then cross-checks
   kFull,     // basic rule, cross-checks, dependency rules, hard-coded check
+  kNoDpnd,   // basic rule, cross-checks, hard-coded check; never dependency rules
 };
 
 // Which validation findings of the hard-coded check carry its parameter text.
@@ -132,6 +134,9 @@ struct ClassTraits {
   std::string_view fatal_source;   // source of a fatal finding's error, "Error in Notice class"
   bool msg_emi_rcp_of_row = false; // the findings' MsgEmiRcp is the row's emi_rcp, not the rule's
   bool gate_finding_cur_emi_rcp = false;  // a gate finding names the current beam's emi_rcp (CurEmiRcp)
+  // A dependency stage that answers "F" is recorded as a run-time finding
+  // (its first message, no rule id: the evaluator names no rule then).
+  bool record_dpnd_failure = false;
 };
 
 // The keys of the row a field belongs to.

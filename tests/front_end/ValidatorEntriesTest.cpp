@@ -35,5 +35,7 @@ TEST(KeptValidatorTest, OneObjectPerGroup) {
   EXPECT_EQ(CountingValidator::created, 3);
 }
 
+TEST(ValidatorEntriesTest, TheBeamValidatorIsWiredIn) { EXPECT_TRUE(ValidatorEntries::Built().ValSBeam); }
+
 }  // namespace
 }  // namespace nimbrel

@@ -27,6 +27,7 @@
 #include "TamblinState.h"
 #include "TestDatabases.h"
 #include "cValInit.h"
+#include "cValS_Beam.h"
 
 namespace nimbrel {
 namespace {
@@ -329,6 +330,26 @@ TEST_P(DiagramRunTest, MatchedDiagramsAreQuietUnusedAndMissingOnesReported) {
                             std::string(kMissing) + " (beam_name:HES13E-UL / emi_rcp:R / diag_type:SA / polariz:C)",
                         }));
   EXPECT_EQ(Diagrams().BeamInfoCol1.Count() + Diagrams().BeamInfoCol2.Count(), 0u);
+}
+
+// The beam validator registers the notice's beams itself: a diagram that a
+// beam uses is no finding, only the one no beam uses.
+TEST_P(DiagramRunTest, TheBeamValidatorRegistersItsBeams) {
+  AddNetwork("HESPERIA-13E", "N", "F");
+  AddDiagram("HES13E-DL", "E", "C", 0, "CO");
+  AddDiagram("HES13E-DL", "E", "C", 0, "SA");
+  AddDiagram("HES13E-UL", "R", "C", 0, "CO");
+  AddDiagram("HES13E-UL", "R", "C", 0, "SA");
+  AddDiagram("HES13E-DL", "E", "C", 2, "SA");  // no group of the beam serves area 2
+
+  Init(DiagramFile());
+  cValS_Beam().ValSBeam(kGeoNotice, "HES13E-DL", "E");
+  cValS_Beam().ValSBeam(kGeoNotice, "HES13E-UL", "R");
+  cValInit().Termin(kGeoNotice);
+
+  EXPECT_EQ(Findings(), std::vector<std::string>{std::string(kUnused) +
+                                                 " (beam_name:HES13E-DL / emi_rcp:E / diag_type:SA / polariz:C"
+                                                 " / area_no:2)"});
 }
 
 TEST_P(DiagramRunTest, AnAbortedRunLeavesNoDiagramsToTheNext) {

@@ -92,8 +92,7 @@ TEST_P(ValNoticeTest, PlanNoticeWithoutAValidCategoryEndsWith50Or51) {
     TearDown();
     SetUp();
     if (c.notice_sql) notices_->Execute(c.notice_sql);
-    init_.val_type(Value("P"));
-    Init(kArt7Notice);
+    Init(kArt7Notice, false, "B", "P");
     if (c.forget_category) CurNtc().ValCatText.clear();
     const Error e = Raised([] { cValNotice().ValNotice(kArt7Notice); });
     EXPECT_EQ(e.Description(), c.text);

@@ -65,7 +65,6 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
     NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
     Fresh();
     rules_.reset();
-    init_.val_type(Value(""));
     reference_ = Demo(TestBackend::Sqlite, reference_dir_, ReferenceSchemaDdl(), "reference");
     notices_ = Demo(GetParam(), notice_dir_, NoticeSchemaDdl(), "notices");
   }
@@ -97,9 +96,10 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
     return rules_;
   }
 
-  void Init(int32_t ntc_id, bool qx_adm = false, std::string mode = "B") {
-    // A test may have asked for a plan run itself (the Article-7 demo).
-    if (ntc_id == kPlanNotice) init_.val_type(Value("P"));
+  // val_type: the run's kind when the test chooses it ("P" a plan run);
+  // by default the plan notice's runs are plan runs.
+  void Init(int32_t ntc_id, bool qx_adm = false, std::string mode = "B", const char* val_type = nullptr) {
+    init_.val_type(Value(val_type != nullptr ? val_type : ntc_id == kPlanNotice ? "P" : ""));
     init_.Init(notices_, RulesFor(ntc_id), reference_, qx_adm, mode, true, false, "E", ntc_id, "OPER1");
   }
 
