@@ -47,8 +47,8 @@ INSERT INTO c_pfd (ntc_id, seq_no, freq_min, freq_max, pfd, bdwdth, ra_stn_type)
     (126500001, 2, 12500, 11700, -148, 4, NULL);
 
 INSERT INTO s_beam (ntc_id, emi_rcp, beam_name, act_code, beam_old, gain, pnt_acc, diag_gain, pattern_id, f_steer, sr_type) VALUES
-    (126500001, 'E', 'HES13E-DL', 'A', NULL, 32.5, 0.1, NULL, NULL, 'N', NULL),
-    (126500001, 'R', 'HES13E-UL', 'A', NULL, 30, 0.1, NULL, NULL, 'N', NULL);
+    (126500001, 'E', 'HES13E-DL', 'A', NULL, 32.5, 0.1, 1301, NULL, 'N', NULL),
+    (126500001, 'R', 'HES13E-UL', 'A', NULL, 30, 0.1, 1302, NULL, 'N', NULL);
 
 INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp, act_code, adm_resp, area_no, bdwdth, d_inuse, d_rcv, eirp_nom, freq_min, freq_max, noise_t, op_agcy, polar_type, polar_ang, prd_valid, prov, pwr_max, st_cur) VALUES
     (126500101, 126500001, 'HES13E-DL', 'E', 'A', 'F', NULL, 36000, '2025-06-01 00:00:00', '2024-03-14 00:00:00', 52, 10950, 11200, NULL, 1, 'X', 0, 15, '11.2', 13, '07'),
@@ -143,8 +143,8 @@ INSERT INTO phase (ntc_id, orb_id, orb_sat_id, phase_ang, d_ref) VALUES
     (126500002, 2, 2, 270, '2025-01-01 00:00:00');
 
 INSERT INTO s_beam (ntc_id, emi_rcp, beam_name, act_code, beam_old, gain, pnt_acc, pattern_id, f_steer, sr_type, ang_alpha, ang_beta) VALUES
-    (126500002, 'E', 'ALT-KU-DL', 'A', NULL, 34, 0.2, NULL, 'N', NULL, NULL, NULL),
-    (126500002, 'R', 'ALT-KU-UL', 'A', NULL, 35, 0.2, NULL, 'N', NULL, NULL, NULL);
+    (126500002, 'E', 'ALT-KU-DL', 'A', NULL, 34, NULL, NULL, 'N', NULL, NULL, NULL),
+    (126500002, 'R', 'ALT-KU-UL', 'A', NULL, 35, NULL, NULL, 'N', NULL, NULL, NULL);
 
 INSERT INTO orbit_lnk (ntc_id, emi_rcp, beam_name, orb_id, orb_sat_id) VALUES
     (126500002, 'E', 'ALT-KU-DL', 1, 1),

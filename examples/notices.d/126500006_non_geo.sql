@@ -32,8 +32,8 @@ INSERT INTO phase (ntc_id, orb_id, orb_sat_id, phase_ang, d_ref) VALUES
     (126500006, 3, 2, 300, '2026-01-01 00:00:00');
 
 INSERT INTO s_beam (ntc_id, emi_rcp, beam_name, act_code, beam_old, gain, pnt_acc, pattern_id, f_steer, sr_type, ang_alpha, ang_beta) VALUES
-    (126500006, 'E', 'POL-KA-DL', 'A', NULL, 36, 0.2, NULL, 'Y', NULL, NULL, NULL),
-    (126500006, 'R', 'POL-KA-UL', 'A', NULL, 38, 0.2, NULL, 'Y', NULL, NULL, NULL);
+    (126500006, 'E', 'POL-KA-DL', 'A', NULL, 36, NULL, NULL, 'Y', NULL, NULL, NULL),
+    (126500006, 'R', 'POL-KA-UL', 'A', NULL, 38, NULL, NULL, 'Y', NULL, NULL, NULL);
 
 -- Every satellite carries both beams.
 INSERT INTO orbit_lnk (ntc_id, emi_rcp, beam_name, orb_id, orb_sat_id) VALUES

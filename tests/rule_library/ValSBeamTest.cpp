@@ -75,20 +75,29 @@ TEST_P(ValSBeamTest, FindingsOfTheDemoNotices) {
            emi_rcp + "|~|s_beam|pnt_acc|0.2|~";
   };
   const Case cases[] = {
-      // The geostationary beams lack their gain contour diagrams; the
-      // non-geostationary ones state a pointing accuracy, which only
-      // geostationary beams have.
-      {"geostationary", kGeoNotice, {}, false, 0, {kDiagGainDl, kDiagGainUl}},
-      {"non-geostationary", kNonGeoNotice, {}, false, 0, {not_geo("ALT-KU-DL", "E"), not_geo("ALT-KU-UL", "R")}},
+      {"geostationary", kGeoNotice, {}, false, 0, {}},
+      {"non-geostationary", kNonGeoNotice, {}, false, 0, {}},
       {"plan", kPlanNotice, {}, false, 0, {}},
-      {"constellation", kConstellationNotice, {}, false, 0, {not_geo("POL-KA-DL", "E"), not_geo("POL-KA-UL", "R")}},
+      {"constellation", kConstellationNotice, {}, false, 0, {}},
+      {"geostationary without its gain contour diagrams",
+       kGeoNotice,
+       {"UPDATE s_beam SET diag_gain = NULL WHERE ntc_id = 126500001"},
+       false,
+       0,
+       {kDiagGainDl, kDiagGainUl}},
+      // Only geostationary beams have a pointing accuracy.
+      {"non-geostationary with a pointing accuracy",
+       kNonGeoNotice,
+       {"UPDATE s_beam SET pnt_acc = 0.2 WHERE ntc_id = 126500002"},
+       false,
+       0,
+       {not_geo("ALT-KU-DL", "E"), not_geo("ALT-KU-UL", "R")}},
       {"geostationary: steerable beam of low gain, sensor type A alone",
        kGeoNotice,
        {"UPDATE s_beam SET sr_type = 'A', f_steer = 'Y', gain = 20 WHERE ntc_id = 126500001 AND emi_rcp = 'R'"},
        false,
        0,
        {"504|3|W|Steerable beam: the maximum antenna gain must be at least 24.2 dBi|HES13E-UL|R|~|s_beam|gain|20|~",
-        kDiagGainDl, kDiagGainUl,
         "550|5|F|Sensor type A of the beam differs from the sensor type of a group|HES13E-UL|R|~|s_beam|sr_type|A|~",
         "550|6|F|Sensor type A needs a beam of the same name and sensor type A in the other direction|HES13E-UL|R|~|"
         "s_beam|sr_type|A|~"}},
@@ -105,8 +114,7 @@ TEST_P(ValSBeamTest, FindingsOfTheDemoNotices) {
        {"UPDATE s_beam SET pattern_id = 3, diag_gain = '12' WHERE ntc_id = 126500002 AND emi_rcp = 'E'"},
        false,
        0,
-       {not_geo("ALT-KU-DL", "E"), not_geo("ALT-KU-UL", "R"),
-        "506|0|W|Value given in a column that does not apply to this notice (gxiss)|ALT-KU-DL|E|~|s_beam|diag_gain|12|~",
+       {"506|0|W|Value given in a column that does not apply to this notice (gxiss)|ALT-KU-DL|E|~|s_beam|diag_gain|12|~",
         "514|5|F|Antenna pattern not found in the reference patterns|ALT-KU-DL|E|~|s_beam|pattern_id|3|~"}},
       {"plan: narrow major axis, frequency outside the plan band",
        kPlanNotice,
@@ -125,8 +133,7 @@ TEST_P(ValSBeamTest, FindingsOfTheDemoNotices) {
        false,
        0,
        {"504|3|W|Steerable beam: the maximum antenna gain must be at least 24.2 dBi|POL-KA-DL|E|~|s_beam|gain|20|~",
-        "504|4|W|Antenna gain outside the limits of the band of the assigned frequencies|POL-KA-DL|E|~|s_beam|gain|20|~",
-        not_geo("POL-KA-DL", "E"), not_geo("POL-KA-UL", "R")}},
+        "504|4|W|Antenna gain outside the limits of the band of the assigned frequencies|POL-KA-DL|E|~|s_beam|gain|20|~"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
