@@ -271,13 +271,13 @@ Value BlankIfNull(const Value& v) {
 
 void RaiseBlock(const ErrorBlock& error) { throw EntryError(error.ErrNbr, error.ErrSrc, error.ErrDscr); }
 
-void RequireRunNotice(int32_t ntcId, const MessageBlock& block, ErrorBlock& error, const char* source,
-                      const char* description) {
+void RequireRunNotice(int32_t ntcId, const MessageBlock& block, ErrorBlock& error, int16_t adm_msg,
+                      const char* source, const char* description) {
   NoticeContext& ctx = CurNtc();
   if (ntcId == ctx.CurNtcId) return;
   cErrMsg recorder;
   recorder.CreateAdmMsg(ntcId, block.BeamName, block.EmiRcp, block.GrpId, block.TableName, block.FieldName,
-                        block.FieldValue, 3, error.ErrNbr, error.ErrSrc, error.ErrDscr, error.ErrFlag);
+                        block.FieldValue, adm_msg, error.ErrNbr, error.ErrSrc, error.ErrDscr, error.ErrFlag);
   if (error.ErrFlag != "E") {
     error.ErrNbr = ctx.ErrBase;
     error.ErrSrc = source;

@@ -261,11 +261,11 @@ void GoOn(const MessageBlock& block, ErrorBlock& error, const std::function<void
 [[noreturn]] void RaiseBlock(const ErrorBlock& error);
 
 // An entry's first step: a notice id that is not the run's notice records
-// administrative message 3 with the block and raises the context's error
-// base with source and description (the recorder's own error when the
-// message cannot be recorded).
-void RequireRunNotice(int32_t ntcId, const MessageBlock& block, ErrorBlock& error, const char* source,
-                      const char* description);
+// the class's administrative message adm_msg with the block and raises the
+// context's error base with source and description (the recorder's own
+// error when the message cannot be recorded).
+void RequireRunNotice(int32_t ntcId, const MessageBlock& block, ErrorBlock& error, int16_t adm_msg,
+                      const char* source, const char* description);
 
 // A column read as Null (or as "" from a text column) validated and stored
 // as the one-blank text, as the readers of the notice classes do.

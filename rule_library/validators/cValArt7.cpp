@@ -78,7 +78,7 @@ void cValArt7::ValArt7(int32_t ntcId) {
   ctx.ErrBase = kNoticeErrBase;
   cErrMsg recorder;
 
-  RequireRunNotice(ntcId, block_, error_, "Notice Class", "Invalid NtcId - as parameter - in Notice class ");
+  RequireRunNotice(ntcId, block_, error_, 3, "Notice Class", "Invalid NtcId - as parameter - in Notice class ");
 
   GetNtcData(ntcId, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
   if (error_.ErrFlag == "E") {

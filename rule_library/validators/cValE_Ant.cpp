@@ -128,14 +128,7 @@ void cValE_Ant::ValEAnt(int32_t ntcId, const std::string& BeamName, const std::s
   ctx.ErrBase = kEAntErrBase;
   cErrMsg recorder;
 
-  if (ntcId != ctx.CurNtcId) {
-    recorder.CreateAdmMsg(ntcId, BeamName, EmiRcp, 0, block_.TableName, block_.FieldName, block_.FieldValue, 803,
-                          error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
-    if (error_.ErrFlag != "E") {
-      error_ = {kEAntErrBase, "Beam Class", "Invalid NtcId - as parameter - in EAnt class ", " "};
-    }
-    RaiseBlock(error_);
-  }
+  RequireRunNotice(ntcId, block_, error_, 803, "Beam Class", "Invalid NtcId - as parameter - in EAnt class ");
   if (ctx.ValMode == "O") {
     std::string table = "e_ant", flag = " ";
     ClearRepDetScopeBeam(ntcId, table, BeamName, EmiRcp, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);

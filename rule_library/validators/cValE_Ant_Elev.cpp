@@ -36,14 +36,7 @@ void cValE_Ant_Elev::ValEAntElev(int32_t ntcId) {
   error_ = ErrorBlock{};
   cErrMsg recorder;
 
-  if (ntcId != ctx.CurNtcId) {
-    recorder.CreateAdmMsg(ntcId, " ", " ", 0, block_.TableName, block_.FieldName, block_.FieldValue, 802,
-                          error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
-    if (error_.ErrFlag != "E") {
-      error_ = {kAntElevErrBase, "AntElev Class", "Invalid NtcId - as parameter - in Ant_elev class ", " "};
-    }
-    RaiseBlock(error_);
-  }
+  RequireRunNotice(ntcId, block_, error_, 802, "AntElev Class", "Invalid NtcId - as parameter - in Ant_elev class ");
   if (ctx.ValMode == "O") {
     std::string table = "e_ant_elev", flag = " ";
     ClearRepDetScopeTable(ntcId, table, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);

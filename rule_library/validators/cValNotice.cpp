@@ -94,7 +94,7 @@ void cValNotice::ValNotice(int32_t ntcId) {
   ctx.ErrBase = kNoticeErrBase;
   cErrMsg recorder;
 
-  RequireRunNotice(ntcId, block_, error_, "Notice Class", "Invalid NtcId - as parameter - in Notice class ");
+  RequireRunNotice(ntcId, block_, error_, 3, "Notice Class", "Invalid NtcId - as parameter - in Notice class ");
 
   if (ctx.ValMode == "O") {
     std::string table = "notice";

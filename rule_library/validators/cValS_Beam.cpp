@@ -319,17 +319,7 @@ void cValS_Beam::ValSBeam(int32_t ntcId, const std::string& BeamName, const std:
   }
   ctx.ErrBase = kBeamErrBase;
 
-  if (ntcId != ctx.CurNtcId) {
-    std::string flag = " ";
-    cErrMsg().CreateAdmMsg(ntcId, block_.BeamName, block_.EmiRcp, block_.GrpId, block_.TableName, block_.FieldName,
-                           block_.FieldValue, 6, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
-    if (flag != "E") {
-      error_.ErrNbr = kBeamErrBase;
-      error_.ErrSrc = "Beam Class";
-      error_.ErrDscr = "Invalid NtcId - as parameter - in beam class ";
-    }
-    RaiseBlock(error_);
-  }
+  RequireRunNotice(ntcId, block_, error_, 6, "Beam Class", "Invalid NtcId - as parameter - in beam class ");
 
   if (ctx.ValMode == "O") {
     std::string table = "s_beam";
