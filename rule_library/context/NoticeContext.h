@@ -124,6 +124,8 @@ struct NoticeContext {
   Value CurGrpAssgnMax;
   bool GrpHasEcClass = false;       // station class EC (space) or TC (earth station) in the current group
   bool GrpHasEsClass = false;       // station class ES in the current group
+  Value CurGrpActCode;              // act_code of the current group row (the group's act_code field)
+  std::string LastNoiseTBeam;       // beam whose noise temperature the group checks last took (Init clears it)
   int16_t CurValNo = 0;             // val_no of the field being validated (the engine's look-up)
   std::string CurRulId;             // rule id of the finding being recorded; Init sets "R" for run-time findings
   std::string CurNtcCode;           // ntc_code of the current rule (the engine's look-up)

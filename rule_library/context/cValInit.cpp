@@ -186,6 +186,8 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   ctx.IsApiIb = ctx.IsApiIa = ctx.IsIssBeam = false;
   ctx.IssNtcType.clear();
   ctx.CurBeamActCode = Value::Null();
+  ctx.CurGrpActCode = Value::Null();
+  ctx.LastNoiseTBeam.clear();
   ctx.ValVersion = kVersion;
 
   PrepareReportTables(ntcId, ValMode, OperId);
