@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CostRecoveryFixture.h"
+#include "Error.h"
+#include "RecordingNotifier.h"
+#include "cSplitter_482.h"
+#include "csplitter.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::CaughtError;
+using testing_support::GroupSpec;
+using Lines = std::vector<std::string>;
+
+class GroupSplitterTest : public testing_support::CostRecoveryFixture {};
+
+// ---- units -------------------------------------------------------------------
+
+struct UnitCase {
+  const char* name;
+  GroupSpec group;
+  int32_t emiss, freq, stncls, cr_unit;
+};
+
+TEST_P(GroupSplitterTest, UnitsAreNonSensorEmissionsTimesAssignmentsTimesClasses) {
+  const UnitCase cases[] = {
+      {"two emissions, three assignments, two classes",
+       {.grp_id = 1, .freqs = {10800, 10900, 11000}, .classes = {"EC", "TC"}, .emissions = 2}, 2, 3, 2, 12},
+      {"sensor emissions only", {.grp_id = 2, .freqs = {10800}, .emissions = 0, .sensors = 2}, 0, 1, 1, 0},
+      {"a sensor beside a real emission",
+       {.grp_id = 3, .freqs = {10800, 10900}, .classes = {"EC"}, .emissions = 1, .sensors = 1}, 1, 2, 1, 2},
+      {"no bandwidth still counts", {.grp_id = 4, .freqs = {10800}, .bdwdth = Value::Null()}, 1, 1, 1, 1},
+      {"a suppressed group counts nothing",
+       {.grp_id = 5, .freqs = {10800, 10900}, .emissions = 3, .act_code = "S"}, 0, 0, 0, 0},
+      {"no assignment", {.grp_id = 6, .freqs = {}, .classes = {"EC", "EI", "TC"}}, 1, 0, 3, 0},
+  };
+  int32_t total = 0;
+  for (const UnitCase& c : cases) {
+    AddGroup(c.group);
+    total += c.cr_unit;
+  }
+  csplitter splitter;
+  splitter.ntc_id(5001);
+  splitter.AnalyzeNotice();
+  ASSERT_EQ(splitter.grp_CRunit_col()->Count(), 6);
+  for (const UnitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto rec = splitter.grp_CRunit_col()->Item(std::to_string(c.group.grp_id));
+    EXPECT_EQ(rec->emiss_ctr(), c.emiss);
+    EXPECT_EQ(rec->freq_ctr(), c.freq);
+    EXPECT_EQ(rec->stncls_ctr(), c.stncls);
+    EXPECT_EQ(rec->cr_unit(), c.cr_unit);
+  }
+  EXPECT_EQ(splitter.cr_units(), total);
+  EXPECT_EQ(splitter.emiss_ctr(), 2 + 0 + 1 + 1 + 0 + 1);
+  // The group of no bandwidth has no category and no provisions.
+  EXPECT_EQ(splitter.grp_CRunit_col()->Item("4")->cr_cat(), 0);
+}
+
+TEST_P(GroupSplitterTest, AModifiedNoticeCountsOnlyTheGroupsFlaggedForCostRecovery) {
+  AddGroup({.grp_id = 1, .ntc_id = 5003, .freqs = {10800}});
+  AddGroup({.grp_id = 2, .ntc_id = 5003, .freqs = {10800}, .f_cost_rec = Value(" ")});
+  AddGroup({.grp_id = 3, .ntc_id = 5003, .freqs = {10800, 10900}, .f_cost_rec = Value("Y")});
+  csplitter splitter;
+  splitter.ntc_id(5003);
+  splitter.AnalyzeNotice();
+  EXPECT_EQ(splitter.cr_units(), 2);
+  EXPECT_EQ(splitter.grp_CRunit_col()->Item("1")->cr_unit(), 0);
+}
+
+// ---- range lookup and provisions -----------------------------------------------
+
+TEST_P(GroupSplitterTest, ARangeThatOnlyTouchesTheBandDoesNotApply) {
+  // 5000 kHz at 11000 MHz is the band 10997.5 to 11002.5.
+  AddRange("rf_cr_freqrnge", 1, 10900, 10997.5, Value("9.11"));
+  AddRange("rf_cr_freqrnge", 2, 11002.4, 11500, Value("CA"));
+  AddRange("rf_cr_freqrnge", 3, 10000, 12000, Value("9.21"), {}, Value("N"));
+  AddGroup({.grp_id = 1, .freqs = {11000}});
+  csplitter splitter;
+  splitter.ntc_id(5001);
+  EXPECT_EQ(splitter.AnalyzeNotice(), "CA,");
+  EXPECT_EQ(splitter.grp_CRunit_col()->Item("1")->provn(), "CA,");
+}
+
+TEST_P(GroupSplitterTest, ANineElevenARangeIsPreferredAndLabelsComeInTheirOrder) {
+  for (const char* table : {"rf_cr_freqrnge", "rf_split_freq"}) {
+    AddRange(table, 4, 10700, 11700, Value("CA"));
+    AddRange(table, 5, 10700, 11700, Value("S9.11A"));
+    AddRange(table, 6, 12000, 12500, Value("RES77"));
+    AddRange(table, 7, 12000, 12500, Value("9.11"));
+  }
+  AddGroup({.grp_id = 1, .freqs = {11000}});
+  AddGroup({.grp_id = 2, .freqs = {12200}});
+  csplitter splitter;
+  splitter.ntc_id(5001);
+  EXPECT_EQ(splitter.AnalyzeNotice(), "9.11A,9.11,RES77,");
+  EXPECT_EQ(splitter.grp_CRunit_col()->Item("1")->provn(), "9.11A,");
+  EXPECT_EQ(splitter.grp_CRunit_col()->Item("2")->provn(), "9.11,RES77,");
+}
+
+TEST_P(GroupSplitterTest, SpaceOnlyGroupsArePricedAsTheOthersWhenTheNoticeHasEarthClasses) {
+  AddGroup({.grp_id = 1, .freqs = {10800}, .classes = {"TC"}});
+  {
+    csplitter alone;
+    alone.ntc_id(5001);
+    alone.AnalyzeNotice();
+    EXPECT_EQ(alone.grp_CRunit_col()->Item("1")->cr_cat(), 5);
+  }
+  AddGroup({.grp_id = 2, .freqs = {10800}, .classes = {"EC"}});
+  csplitter both;
+  both.ntc_id(5001);
+  both.AnalyzeNotice();
+  EXPECT_EQ(both.grp_CRunit_col()->Item("1")->cr_cat(), 2);
+  EXPECT_EQ(both.grp_CRunit_col()->Item("2")->cr_cat(), 2);
+}
+
+TEST_P(GroupSplitterTest, AnalysisRefusesANoticeOrGroupIdOfZero) {
+  csplitter splitter;
+  const Error notice = CaughtError([&] { splitter.AnalyzeNotice(); });
+  EXPECT_EQ(notice.Number(), 30);
+  EXPECT_EQ(notice.Description(), "Ntc Id not specified");
+  int32_t none = 0;
+  EXPECT_EQ(CaughtError([&] { splitter.AnalyzeGroup(none); }).Description(), "Group Id not specified");
+  EXPECT_EQ(CaughtError([&] { splitter.SplitGroups(); }).Number(), 30);
+}
+
+TEST_P(GroupSplitterTest, CountsAndClassListsOfANotice) {
+  AddGroup({.grp_id = 1, .freqs = {10800, 10900}, .classes = {"EC", "TC"}});
+  AddGroup({.grp_id = 2, .freqs = {11000}, .classes = {"EC"}});
+  csplitter splitter;
+  int32_t id = 5001;
+  std::string grp = "GRP", assgn = "assgn", lower = "grp", hostile = "assgn; DROP TABLE grp";
+  EXPECT_EQ(splitter.Countrows(id, grp), 2);
+  EXPECT_EQ(splitter.Countrows(id, assgn), 3);
+  EXPECT_EQ(splitter.Countrows(id, lower), 2);
+  EXPECT_EQ(testing_support::ErrorNumber([&] { splitter.Countrows(id, hostile); }), 5);
+  int32_t g = 1;
+  EXPECT_EQ(splitter.GetStnClsforGrp(g).size(), 6u);  // "EC,TC," in either order
+}
+
+// ---- splitting ------------------------------------------------------------------------
+
+TEST_P(GroupSplitterTest, AssignmentsInTwoRangesMakeTwoGroupsThatKeepEveryAssignment) {
+  AddRange("rf_split_freq", 1, 10700, 11000, Value("9.11A"), {"EC"});
+  AddRange("rf_split_freq", 2, 11200, 11450, Value("RES77"), {"EC"});
+  AddGroup({.grp_id = 1, .freqs = {10800, 11300, 10900}});
+  const Lines before = NoticeFrequencies(5001);
+  std::vector<int32_t> told;
+  csplitter splitter;
+  splitter.ntc_id(5001);
+  splitter.OnGrpanalyzed([&](int32_t id) { told.push_back(id); });
+  splitter.SplitGroups();
+  EXPECT_EQ(basic::CInt(splitter.split_ctr()), 1);
+  EXPECT_EQ(NoticeFrequencies(5001), before);
+  const Lines groups = Groups(5001);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0], "911A: 1@10800 2@10900 | EC");
+  EXPECT_EQ(groups[1], "77: 1@11300 | EC");
+  EXPECT_EQ(told, std::vector<int32_t>{1});
+}
+
+TEST_P(GroupSplitterTest, ARangeOfSomeClassesSplitsTheGroupByClass) {
+  AddRange("rf_split_freq", 1, 10700, 11000, Value("9.11A"), {"EC"});
+  AddGroup({.grp_id = 1, .freqs = {10800}, .classes = {"EC", "TC"}});
+  const auto untouched = testing_support::DumpDatabase(cn());
+  {
+    csplitter stats;
+    stats.ntc_id(5001);
+    stats.getstats(-1);
+    stats.SplitGroups();
+    EXPECT_EQ(basic::CInt(stats.split_ctr()), 2);
+    EXPECT_EQ(testing_support::DumpDatabase(cn()), untouched);
+  }
+  csplitter splitter;
+  splitter.ntc_id(5001);
+  splitter.SplitGroups();
+  EXPECT_EQ(basic::CInt(splitter.split_ctr()), 1);
+  EXPECT_EQ(Groups(5001), (Lines{"-: 1@10800 | TC", "911A: 1@10800 | EC"}));
+}
+
+TEST_P(GroupSplitterTest, TwoAssignmentsInOneRangeStayTogether) {
+  AddRange("rf_split_freq", 1, 10700, 11000, Value("9.11A"), {"EC"});
+  AddGroup({.grp_id = 1, .freqs = {10800, 10900}, .classes = {"EC", "TC"}});
+  AddGroup({.grp_id = 2, .freqs = {}, .classes = {"EC", "TC"}});
+  const auto untouched = testing_support::DumpDatabase(cn());
+  csplitter splitter;
+  splitter.ntc_id(5001);
+  splitter.SplitGroups();
+  EXPECT_EQ(basic::CInt(splitter.split_ctr()), 0);
+  EXPECT_EQ(testing_support::DumpDatabase(cn()), untouched);
+}
+
+TEST_P(GroupSplitterTest, OverlappingRangesPartitionTheClassesOfOneAssignment) {
+  AddRange("rf_split_freq", 1, 10700, 11000, Value("9.11"), {"EC", "TC"});
+  AddRange("rf_split_freq", 2, 10750, 11100, Value("CA"), {"TC", "TD"});
+  AddGroup({.grp_id = 1, .freqs = {10800}, .classes = {"EC", "TC", "TD"}});
+  csplitter splitter;
+  splitter.ntc_id(5001);
+  splitter.SplitGroups();
+  EXPECT_EQ(basic::CInt(splitter.split_ctr()), 2);
+  EXPECT_EQ(Groups(5001),
+            (Lines{"911-: 1@10800 | EC TC TD", "CA: 1@10800 | EC TC TD", "911-: 1@10800 | EC TC TD"}));
+}
+
+TEST_P(GroupSplitterTest, ANoticeInAClosedStatusIsNotSplit) {
+  cn().Execute("UPDATE notice SET st_cur = '50' WHERE ntc_id = 5001");
+  AddRange("rf_split_freq", 1, 10700, 11000, Value("9.11A"), {"EC"});
+  AddRange("rf_split_freq", 2, 11200, 11450, Value("RES77"), {"EC"});
+  AddGroup({.grp_id = 1, .freqs = {10800, 11300}});
+  const auto untouched = testing_support::DumpDatabase(cn());
+  bool told = false;
+  csplitter splitter;
+  splitter.ntc_id(5001);
+  splitter.OnGrpanalyzed([&](int32_t) { told = true; });
+  splitter.SplitGroups();
+  EXPECT_EQ(testing_support::DumpDatabase(cn()), untouched);
+  EXPECT_FALSE(told);
+}
+
+TEST_P(GroupSplitterTest, EarthClassesCAndIAreSplitApartInTheirServiceClasses) {
+  AddGroup({.grp_id = 1, .freqs = {10800}, .classes = {"EC", "EI"}});
+  csplitter splitter;
+  splitter.ntc_id(5001);
+  EXPECT_EQ(splitter.SplitonSTNCLS(), "ok split notice");
+  EXPECT_EQ(Groups(5001), (Lines{"-: 1@10800 | EC", "-: 1@10800 | EI"}));
+}
+
+// ---- the later scheme ------------------------------------------------------------------
+
+TEST_P(GroupSplitterTest, ASplitKeepsAnAssignmentThatLiesInNoRange) {
+  AddRange("rf_cr_freq_rnge_482", 1, 10700, 11000, Value("9.11A"), {"EC"});
+  AddRange("rf_cr_freq_rnge_482", 2, 11200, 11450, Value("9.21"), {"EC"});
+  AddGroup({.grp_id = 1, .ntc_id = 5002, .freqs = {10800, 12500, 11300}});
+  const Lines before = NoticeFrequencies(5002);
+  cSplitter_482 splitter;
+  splitter.ntc_id(5002);
+  splitter.SplitGroups();
+  EXPECT_EQ(NoticeFrequencies(5002), before);
+  EXPECT_EQ(Groups(5002), (Lines{"9.11A: 1@10800 | EC", "-: 1@12500 | EC", "9.21: 1@11300 | EC"}));
+}
+
+TEST_P(GroupSplitterTest, LaterSchemeSplitsRestrictEachPartToItsRangesClasses) {
+  AddRange("rf_cr_freq_rnge_482", 1, 10700, 11000, Value("9.11A"), {"EC"});
+  AddRange("rf_cr_freq_rnge_482", 2, 11200, 11450, Value("9.21"), {"TC"});
+  AddGroup({.grp_id = 1, .ntc_id = 5001, .freqs = {10800, 11300}, .classes = {"EC", "TC"}});
+  const Lines before = NoticeFrequencies(5001);
+  cSplitter_482 splitter;
+  splitter.ntc_id(5001);
+  splitter.SplitGroups();
+  EXPECT_EQ(NoticeFrequencies(5001), before);
+  EXPECT_EQ(Groups(5001), (Lines{"9.11A: 1@10800 | EC", "9.21: 1@11300 | TC"}));
+}
+
+TEST_P(GroupSplitterTest, LaterSchemeProvisionsOfRangesAndOfTheGeostationaryOrbit) {
+  AddRange("rf_cr_freq_rnge_482", 10, 10000, 12000, Value("9.11A"), {"EC"});
+  AddRange("rf_cr_freq_rnge_482", 11, 10500, 11500, Value("9.21"), {"EC"});
+  AddRange("rf_cr_freq_rnge_482", 12, 12000, 12600, Value("9.12"), {"EC"});
+  AddRange("rf_cr_freq_rnge_482", 13, 12100, 12600, Value("9.11A"), {"EC", "TC"});
+  AddGroup({.grp_id = 1, .ntc_id = 5002, .freqs = {11000}});  // same classes: one entry
+  AddGroup({.grp_id = 2, .ntc_id = 5002, .freqs = {12300}, .classes = {"EC", "TC"}});
+  AddGroup({.grp_id = 3, .ntc_id = 5001, .freqs = {14000}});
+  cSplitter_482 ngso;
+  ngso.ntc_id(5002);
+  EXPECT_EQ(ngso.AnalyzeNotice(), "9.21,9.12,9.11A");
+  EXPECT_EQ(ngso.grp_CRunit_col()->Item("1")->provn(), "9.21");
+  EXPECT_EQ(ngso.grp_CRunit_col()->Item("2")->provn(), "9.12,9.11A");
+  EXPECT_EQ(ngso.grp_CRunit_col()->Item("1")->cr_cat(), 0);
+  cSplitter_482 gso;
+  gso.ntc_id(5001);
+  EXPECT_EQ(gso.AnalyzeNotice(), "9.7");
+  EXPECT_EQ(gso.grp_CRunit_col()->Item("3")->provn(), "9.7");
+}
+
+TEST_P(GroupSplitterTest, TechnicalExaminationTakesTheCoordinationProvisions) {
+  AddGroup({.grp_id = 1, .ntc_id = 5002, .freqs = {11000}, .classes = {"EA"}});
+  cn().Execute(
+      "INSERT INTO provn (grp_id, seq_no, coord_prov, agree_st) VALUES (1, 1, '9.21/B', 'A'), (1, 2, '9.21/C', 'T'), "
+      "(1, 3, '9.21', 'Q'), (1, 4, '9.12', 'Z'), (1, 5, '9.11A', 'B')");
+  cSplitter_482 standard;
+  standard.ntc_id(5002);
+  standard.AnalyzeNotice();
+  EXPECT_EQ(standard.cr_units(), 0);
+  cSplitter_482 exam;
+  exam.ntc_id(5002);
+  const std::string provisions = basic::CStr(exam.AnalyzeNotice_TechExam());
+  EXPECT_EQ(exam.cr_units(), 1);
+  const std::string group = exam.grp_CRunit_col()->Item("1")->provn();
+  EXPECT_NE(group.find("9.21"), std::string::npos);
+  EXPECT_EQ(group.find("9.21/"), std::string::npos);
+  EXPECT_EQ(group.find("9.12"), std::string::npos);
+  // "9.11A" is added at the end whatever the set holds.
+  EXPECT_EQ(provisions.substr(provisions.size() - 6), ",9.11A");
+  EXPECT_TRUE(exam.finding_type().IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, GroupSplitterTest, AllBackends(), BackendParamName());
+
+}  // namespace
+}  // namespace nimbrel
