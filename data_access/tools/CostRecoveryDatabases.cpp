@@ -86,10 +86,11 @@ int32_t HalfUnits(int32_t freq_ctr) { return basic::CLng(Value(static_cast<doubl
 
 std::shared_ptr<GrpCRunitCollection> AnalyzeAdvpGroup(int32_t& grp_id, int32_t& freq_ctr, int32_t& cr_units) {
   auto col = std::make_shared<GrpCRunitCollection>();
-  const SourceRows rows = ReadRows(SharedConnection("AnalyzeGrp_ADVP"),
-                                   "SELECT grp_id FROM grp WHERE grp_id = ? AND (TRIM(prov) = ? OR TRIM(prov) = ? OR "
-                                   "TRIM(prov) = ? OR TRIM(prov) = ?)",
-                                   {Value(grp_id), Value("9.1/IA"), Value("S9.1/IA"), Value("9.2/IA"), Value("S9.2/IA")});
+  const SourceRows rows =
+      ReadRows(SharedConnection("AnalyzeGrp_ADVP"),
+               "SELECT grp_id FROM grp WHERE grp_id = ? AND (TRIM(prov) = ? OR TRIM(prov) = ? OR "
+               "TRIM(prov) = ? OR TRIM(prov) = ?)",
+               {Value(grp_id), Value("9.1/IA"), Value("S9.1/IA"), Value("9.2/IA"), Value("S9.2/IA")});
   if (rows.empty()) return col;
   auto rec = std::make_shared<cGrp_CRunit>();
   grp_id = basic::CLng(rows.rows[0][0]);

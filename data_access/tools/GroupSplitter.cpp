@@ -33,11 +33,11 @@ struct ProvisionCode {
   std::string_view code;
   std::string_view label;
 };
-constexpr ProvisionCode kLabels[] = {
-    {.code = "911A", .label = "9.11A,"}, {.code = "911-", .label = "9.11,"}, {.code = "CA", .label = "CA,"},
-    {.code = "921", .label = "9.21,"},   {.code = "30 ", .label = "AP30,"}, {.code = "30A", .label = "AP30A,"},
-    {.code = "77", .label = "RES77,"},   {.code = "84", .label = "RES84,"}, {.code = "912-", .label = "9.12,"},
-    {.code = "912A", .label = "9.12A,"}};
+constexpr ProvisionCode kLabels[] = {{.code = "911A", .label = "9.11A,"}, {.code = "911-", .label = "9.11,"},
+                                     {.code = "CA", .label = "CA,"},      {.code = "921", .label = "9.21,"},
+                                     {.code = "30 ", .label = "AP30,"},   {.code = "30A", .label = "AP30A,"},
+                                     {.code = "77", .label = "RES77,"},   {.code = "84", .label = "RES84,"},
+                                     {.code = "912-", .label = "9.12,"},  {.code = "912A", .label = "9.12A,"}};
 
 struct ProvnSpelling {
   std::string_view provn;
@@ -124,8 +124,8 @@ Connection& GroupSplitter::RulesCn() {
 }
 
 void GroupSplitter::ReadNotice(int32_t id) {
-  const SourceRows rows = ReadRows(SharedConnection(kSource), "SELECT st_cur, act_code, ntc_type FROM notice WHERE ntc_id = ?",
-                                   {Value(id)});
+  const SourceRows rows = ReadRows(SharedConnection(kSource),
+                                   "SELECT st_cur, act_code, ntc_type FROM notice WHERE ntc_id = ?", {Value(id)});
   if (rows.empty()) return;
   st_cur_ = Text(rows.rows[0][0]);
   ntc_act_code_ = Text(rows.rows[0][1]);
@@ -156,8 +156,8 @@ GroupSplitter::GroupFacts GroupSplitter::ReadGroup(const cGRP& rec) const {
 bool GroupSplitter::GroupCounts(const GroupFacts& g) const {
   if (g.act_code == "S") return false;
   const bool split = mode_ == Mode::kSplit;
-  const std::vector<std::string> early = split ? std::vector<std::string>{"01", "05"}
-                                               : std::vector<std::string>{"01", "05", "06", "50"};
+  const std::vector<std::string> early =
+      split ? std::vector<std::string>{"01", "05"} : std::vector<std::string>{"01", "05", "06", "50"};
   if (!Holds(early, st_cur_) && ntc_act_code_ == "M") {
     const Value& flag = split ? g.f_fdg_reqd : g.f_cost_rec;
     const std::string text = Text(flag);
@@ -222,7 +222,8 @@ std::vector<GroupSplitter::Entry> GroupSplitter::AcceptedRanges(const GroupFacts
   const float upper = static_cast<float>(freq_mhz + static_cast<double>(bw) / 2000.0);
   const double lower_edge = basic::Val(basic::CStr(Value(lower)));
   const double upper_edge = basic::Val(basic::CStr(Value(upper)));
-  const std::string table = Later() ? "rf_cr_freq_rnge_482" : (mode_ == Mode::kAnalysis ? "rf_cr_freqrnge" : "rf_split_freq");
+  const std::string table =
+      Later() ? "rf_cr_freq_rnge_482" : (mode_ == Mode::kAnalysis ? "rf_cr_freqrnge" : "rf_split_freq");
   const SourceRows ranges =
       ReadRows(RulesCn(),
                "SELECT rnge_id, provn FROM " + table +
@@ -254,8 +255,9 @@ std::vector<GroupSplitter::Entry> GroupSplitter::AcceptedRanges(const GroupFacts
     Entry* same = nullptr;
     for (Entry& e : accepted) {
       const std::vector<std::string> other = RangeClasses(e.range_id, true);
-      const bool alike = other.size() == classes.size() &&
-                         std::all_of(classes.begin(), classes.end(), [&](const std::string& c) { return Holds(other, c); });
+      const bool alike =
+          other.size() == classes.size() &&
+          std::all_of(classes.begin(), classes.end(), [&](const std::string& c) { return Holds(other, c); });
       if (alike) {
         same = &e;
         break;
@@ -269,7 +271,8 @@ std::vector<GroupSplitter::Entry> GroupSplitter::AcceptedRanges(const GroupFacts
     }
   }
   if (!Later() && accepted.size() >= 2) {
-    const auto first_911a = std::find_if(accepted.begin(), accepted.end(), [](const Entry& e) { return e.code == "911A"; });
+    const auto first_911a =
+        std::find_if(accepted.begin(), accepted.end(), [](const Entry& e) { return e.code == "911A"; });
     if (first_911a != accepted.end()) accepted = {*first_911a};
   }
   if (Later() && ntc_type_ == "G") accepted.push_back(Entry{.range_id = 0, .code = "9.7", .is_range = false});
@@ -281,7 +284,7 @@ GroupSplitter::RangeRow& GroupSplitter::TakeRow(int16_t seq_no) {
   // without a provision; splitting never does, so that an assignment in no
   // range keeps its row and its place in the source group.
   const bool free_row = !table_.empty() && (Later() && mode_ == Mode::kAnalysis ? table_.back().code.empty()
-                                                                                  : !table_.back().seq_no.has_value());
+                                                                                : !table_.back().seq_no.has_value());
   if (!free_row) table_.emplace_back();
   RangeRow& row = table_.back();
   row = RangeRow{};
@@ -334,7 +337,9 @@ void GroupSplitter::Partition(RangeRow& current, const std::vector<Entry>& range
       if (!Holds(s[i], c)) s[i].push_back(c);
     }
   }
-  auto take = [](std::vector<std::string>& from, const std::string& c) { from.erase(std::find(from.begin(), from.end(), c)); };
+  auto take = [](std::vector<std::string>& from, const std::string& c) {
+    from.erase(std::find(from.begin(), from.end(), c));
+  };
   std::vector<std::string> c01, c02, c12, c03, c13, c23, c013;
   if (!s[0].empty() && !s[1].empty()) {
     for (const std::string& c : std::vector<std::string>(s[0])) {
@@ -386,11 +391,11 @@ void GroupSplitter::Partition(RangeRow& current, const std::vector<Entry>& range
     std::string code;
   };
   const Part parts[] = {
-      {&s[0], range(0).range_id, range(0).code},          {&s[1], range(1).range_id, range(1).code},
-      {&s[2], range(2).range_id, range(2).code},          {&s[3], range(3).range_id, range(3).code},
-      {&c01, range(0).range_id + 2000, range(0).code},    {&c02, range(1).range_id + 3000, range(1).code},
-      {&c12, range(1).range_id + 4000, range(1).code},    {&c03, range(1).range_id + 4000, range(1).code},
-      {&c13, range(1).range_id + 4000, range(1).code},    {&c23, range(1).range_id + 4000, range(1).code},
+      {&s[0], range(0).range_id, range(0).code},       {&s[1], range(1).range_id, range(1).code},
+      {&s[2], range(2).range_id, range(2).code},       {&s[3], range(3).range_id, range(3).code},
+      {&c01, range(0).range_id + 2000, range(0).code}, {&c02, range(1).range_id + 3000, range(1).code},
+      {&c12, range(1).range_id + 4000, range(1).code}, {&c03, range(1).range_id + 4000, range(1).code},
+      {&c13, range(1).range_id + 4000, range(1).code}, {&c23, range(1).range_id + 4000, range(1).code},
       {&c013, range(1).range_id + 4000, range(1).code}};
   bool first = true;
   const size_t current_index = static_cast<size_t>(&current - table_.data());
@@ -441,7 +446,7 @@ std::shared_ptr<cGrp_CRunit> GroupSplitter::NewRecord(const GroupFacts& g, bool 
   rec->emi_rcp(g.emi_rcp);
   const bool earth_notice = ntc_type_ == "S" || ntc_type_ == "T";
   rec->beam_act_code(Later() && counted && earth_notice ? GetEAntActCode(ntc_id, g.beam_name, g.emi_rcp)
-                                                         : GetBeamActCode(ntc_id, g.beam_name, g.emi_rcp));
+                                                        : GetBeamActCode(ntc_id, g.beam_name, g.emi_rcp));
   rec->grp_act_code(g.act_code);
   rec->grp_id(g.grp_id);
   rec->bdwdth(g.bdwdth.IsNull() || g.bdwdth.IsEmpty() ? 0 : basic::CLng(g.bdwdth));
@@ -667,7 +672,8 @@ void GroupSplitter::SplitGroups() {
 }
 
 void GroupSplitter::SplitOneGroup(const GroupFacts& g) {
-  const bool has_assignments = std::any_of(table_.begin(), table_.end(), [](const RangeRow& r) { return r.seq_no.has_value(); });
+  const bool has_assignments =
+      std::any_of(table_.begin(), table_.end(), [](const RangeRow& r) { return r.seq_no.has_value(); });
   if (!has_assignments) return;
   if (table_.size() == 1) {
     StationClassSplit(g);
@@ -850,10 +856,9 @@ std::string GroupSplitter::SplitonSTNCLS() {
 
 int32_t GroupSplitter::Countrows(int32_t the_ntc_id, const std::string& tablename) {
   const std::string table = NoticeTableIdent(tablename, kSource);
-  const std::string sql = tablename == "GRP"
-                              ? "SELECT COUNT(grp_id) AS reccount FROM " + table + " WHERE ntc_id = ?"
-                              : "SELECT COUNT(grp_id) AS reccount FROM " + table +
-                                    " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ?)";
+  const std::string sql = tablename == "GRP" ? "SELECT COUNT(grp_id) AS reccount FROM " + table + " WHERE ntc_id = ?"
+                                             : "SELECT COUNT(grp_id) AS reccount FROM " + table +
+                                                   " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ?)";
   const SourceRows rows = ReadRows(SharedConnection(kSource), sql, {Value(the_ntc_id)});
   if (rows.empty() || rows.rows[0][0].IsNull()) return 0;
   return basic::CLng(rows.rows[0][0]);

@@ -138,10 +138,10 @@ class GroupSplitter {
   std::string ntc_type_;
   std::unique_ptr<cDb> rules_db_;
   std::vector<RangeRow> table_;
-  std::string group_labels_;                 // the current group's provisions
-  std::string notice_codes_;                 // first scheme: codes met, "911A,CA,"
-  std::vector<std::string> notice_provns_;   // later scheme: texts met, in order
-  std::string result_text_;                  // later scheme: never emptied
+  std::string group_labels_;                // the current group's provisions
+  std::string notice_codes_;                // first scheme: codes met, "911A,CA,"
+  std::vector<std::string> notice_provns_;  // later scheme: texts met, in order
+  std::string result_text_;                 // later scheme: never emptied
 };
 
 }  // namespace nimbrel

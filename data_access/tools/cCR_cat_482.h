@@ -15,8 +15,8 @@ class cCR_cat_482 : public ComObject {
  public:
   std::string_view ClassName() const noexcept override { return "cCR_cat_482"; }
 
-#define NIMBREL_CRCAT482_FIELD(type, name)  \
-  type name() const { return name##_; }     \
+#define NIMBREL_CRCAT482_FIELD(type, name) \
+  type name() const { return name##_; }    \
   void name(type v) { name##_ = std::move(v); }
   NIMBREL_CRCAT482_FIELD(int32_t, cr_unit)
   NIMBREL_CRCAT482_FIELD(int32_t, freq_ctr)

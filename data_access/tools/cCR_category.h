@@ -15,7 +15,7 @@ class cCR_category : public ComObject {
  public:
   std::string_view ClassName() const noexcept override { return "cCR_category"; }
 
-#define NIMBREL_CRCAT_FIELD(type, name)     \
+#define NIMBREL_CRCAT_FIELD(type, name)          \
   type name() const noexcept { return name##_; } \
   void name(type v) noexcept { name##_ = v; }
   NIMBREL_CRCAT_FIELD(int32_t, cr_unit)

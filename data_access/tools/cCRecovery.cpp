@@ -4,8 +4,8 @@
 
 #include "BasicRuntime.h"
 #include "ClassFactory.h"
-#include "Lookups.h"
 #include "IdsAndText.h"
+#include "Lookups.h"
 #include "TableRows.h"
 #include "TamblinState.h"
 #include "csplitter.h"

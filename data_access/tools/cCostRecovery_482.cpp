@@ -250,10 +250,11 @@ void cCostRecovery_482::GetCategoryFees(cCR_cat_482& rec) {
   std::string letter = m_ntf_rsn;
   if (letter == "D") letter = "C";
   if (letter == "N" && notice_category_ == "PLAN_NOTIF") letter = plan_id_ != "A30B" ? "B" : "P";
-  const SourceRows rows = ReadRows(dbs_.Ref(),
-                                   "SELECT cr_flat_fee, cr_flat_fee_units, cr_start_fee, cr_unit_fee FROM rf_cr_cat_482 "
-                                   "WHERE cr_cat = ? AND ntf_rsn = ?",
-                                   {Value(n), Value(letter)});
+  const SourceRows rows =
+      ReadRows(dbs_.Ref(),
+               "SELECT cr_flat_fee, cr_flat_fee_units, cr_start_fee, cr_unit_fee FROM rf_cr_cat_482 "
+               "WHERE cr_cat = ? AND ntf_rsn = ?",
+               {Value(n), Value(letter)});
   if (rows.empty()) return;
   const std::vector<Value>& row = rows.rows[0];
   rec.cr_cat(m_ntf_rsn + std::to_string(n));

@@ -22,8 +22,8 @@ class cGrp_CRunit : public ComObject {
  public:
   std::string_view ClassName() const noexcept override { return "cGrp_CRunit"; }
 
-#define NIMBREL_CRUNIT_FIELD(type, name)                 \
-  type name() const { return name##_; }                  \
+#define NIMBREL_CRUNIT_FIELD(type, name) \
+  type name() const { return name##_; }  \
   void name(type v) { name##_ = std::move(v); }
   NIMBREL_CRUNIT_FIELD(int32_t, cr_unit)
   NIMBREL_CRUNIT_FIELD(int32_t, freq_ctr)

@@ -68,8 +68,7 @@ class CostRecoveryFixture : public TamblinFixture {
     rules_file_ = dir_.File("refdata.db3");
     rules_ = SqliteConnection::Open(rules_file_, true, false);
     RunDdl(*rules_, ReferenceSchemaDdl());
-    std::ofstream(settings_.Path()) << "[GLOBAL]\nPellidordb=" << rules_file_ << "\nFreqRules=" << rules_file_
-                                    << "\n";
+    std::ofstream(settings_.Path()) << "[GLOBAL]\nPellidordb=" << rules_file_ << "\nFreqRules=" << rules_file_ << "\n";
   }
   void TearDown() override {
     for (const char* dsn : {"FreqRule", "Crecover", "TEMPTCR"}) OdbcIni::RemoveDsn(dsn);
@@ -114,8 +113,7 @@ class CostRecoveryFixture : public TamblinFixture {
 
   // Every assignment of a notice's groups, by frequency: what a split must keep.
   std::vector<std::string> NoticeFrequencies(int32_t ntc_id) {
-    return DumpRows(cn(),
-                    "SELECT a.freq_mhz FROM assgn a INNER JOIN grp g ON g.grp_id = a.grp_id WHERE g.ntc_id = ?",
+    return DumpRows(cn(), "SELECT a.freq_mhz FROM assgn a INNER JOIN grp g ON g.grp_id = a.grp_id WHERE g.ntc_id = ?",
                     {Value(ntc_id)});
   }
   // The groups of a notice: id, prov, assignments (seq_no@MHz) and classes.
@@ -126,7 +124,8 @@ class CostRecoveryFixture : public TamblinFixture {
     for (size_t i = 0; i < groups.rows.size(); ++i) {
       const Value id = groups.rows[i][0];
       std::string line = (groups.rows[i][1].IsNull() ? std::string("-") : basic::CStr(groups.rows[i][1])) + ":";
-      for (const auto& a : ReadRows(cn(), "SELECT seq_no, freq_mhz FROM assgn WHERE grp_id = ? ORDER BY seq_no", {id}).rows) {
+      for (const auto& a :
+           ReadRows(cn(), "SELECT seq_no, freq_mhz FROM assgn WHERE grp_id = ? ORDER BY seq_no", {id}).rows) {
         line += " " + basic::CStr(a[0]) + "@" + basic::CStr(Value(basic::CDbl(a[1])));
       }
       line += " |";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ClassFactory.h"
 #include "CostRecoveryFixture.h"
 #include "Error.h"
 #include "cCRecovery.h"
@@ -19,18 +20,21 @@ class CostRecoveryTest : public testing_support::CostRecoveryFixture {
  protected:
   void Notice(int32_t id, const char* ntc_type, const char* ntf_rsn, const Value& prov,
               const Value& plan_id = Value::Null()) {
-    cn().Execute("INSERT INTO notice (ntc_id, act_code, adm, ntc_type, ntf_rsn, prov, plan_id, st_cur) "
-                 "VALUES (?, 'A', 'F', ?, ?, ?, ?, '01')",
-                 {Value(id), Value(ntc_type), Value(ntf_rsn), prov, plan_id});
+    cn().Execute(
+        "INSERT INTO notice (ntc_id, act_code, adm, ntc_type, ntf_rsn, prov, plan_id, st_cur) "
+        "VALUES (?, 'A', 'F', ?, ?, ?, ?, '01')",
+        {Value(id), Value(ntc_type), Value(ntf_rsn), prov, plan_id});
   }
   void Fee(int16_t cat, double flat, int32_t units, double add) {
-    rules_->Execute("INSERT INTO rf_cr_cat (cr_cat, cr_flat_fee, cr_flat_fee_units, cr_add_units_fee) VALUES (?, ?, ?, ?)",
-                    {Value(cat), Value(flat), Value(units), Value(add)});
+    rules_->Execute(
+        "INSERT INTO rf_cr_cat (cr_cat, cr_flat_fee, cr_flat_fee_units, cr_add_units_fee) VALUES (?, ?, ?, ?)",
+        {Value(cat), Value(flat), Value(units), Value(add)});
   }
   void Fee482(int16_t cat, const char* letter, double flat, double start, double per_unit) {
-    rules_->Execute("INSERT INTO rf_cr_cat_482 (cr_cat, ntf_rsn, cr_flat_fee, cr_flat_fee_units, cr_start_fee, "
-                    "cr_unit_fee) VALUES (?, ?, ?, 100, ?, ?)",
-                    {Value(cat), Value(letter), Value(flat), Value(start), Value(per_unit)});
+    rules_->Execute(
+        "INSERT INTO rf_cr_cat_482 (cr_cat, ntf_rsn, cr_flat_fee, cr_flat_fee_units, cr_start_fee, "
+        "cr_unit_fee) VALUES (?, ?, ?, 100, ?, ?)",
+        {Value(cat), Value(letter), Value(flat), Value(start), Value(per_unit)});
   }
   void Form(const char* prov, const char* form) {
     rules_->Execute("INSERT INTO rf_cr_coord_form (prov, coord_form) VALUES (?, ?)", {Value(prov), Value(form)});
@@ -48,7 +52,9 @@ TEST_P(CostRecoveryTest, AdvancePublicationUnitsAreHalfTheAssignmentsRoundedToEv
     int32_t units;
   } cases[] = {{1, 1, 0}, {2, 2, 1}, {3, 3, 2}, {4, 5, 2}, {5, 7, 4}};
   for (const auto& c : cases) {
-    AddGroup({.grp_id = c.grp_id, .ntc_id = 6001, .freqs = std::vector<double>(c.assignments, 7000.0),
+    AddGroup({.grp_id = c.grp_id,
+              .ntc_id = 6001,
+              .freqs = std::vector<double>(c.assignments, 7000.0),
               .prov = Value("9.1/IA")});
   }
   AddGroup({.grp_id = 6, .ntc_id = 6001, .freqs = {7000, 7100}, .prov = Value("11.2")});
@@ -91,8 +97,9 @@ TEST_P(CostRecoveryTest, PlanGroupsArePricedByDirectionAndTheHighestFlatFeeWins)
   Fee(82, 300, 5, 3);
   AddGroup({.grp_id = 1, .ntc_id = 6002, .freqs = {11000, 11100}, .emissions = 2});
   AddGroup({.grp_id = 2, .ntc_id = 6002, .freqs = {14000}, .beam = "UL", .emi_rcp = "R"});
-  cn().Execute("INSERT INTO e_as_stn (grp_id, seq_no, stn_name, stn_type) VALUES (1, 1, 'T1', 'T'), (2, 1, 'T2', 'T'), "
-               "(2, 2, 'T3', 'T')");
+  cn().Execute(
+      "INSERT INTO e_as_stn (grp_id, seq_no, stn_name, stn_type) VALUES (1, 1, 'T1', 'T'), (2, 1, 'T2', 'T'), "
+      "(2, 2, 'T3', 'T')");
   cCRecovery cr;
   int32_t id = 6002;
   cr.GetCostRecoveryCat(id);
@@ -119,8 +126,9 @@ TEST_P(CostRecoveryTest, AnAppendix30BPlanCountsItsBandsTimesItsBeams) {
   AddGroup({.grp_id = 2, .ntc_id = 6003, .freqs = {10800}});
   cn().Execute("UPDATE grp SET freq_max = 7025 WHERE grp_id = 1");
   cn().Execute("UPDATE grp SET freq_max = 10950 WHERE grp_id = 2");
-  cn().Execute("INSERT INTO s_beam (ntc_id, emi_rcp, beam_name, act_code) VALUES (6003, 'R', 'U1', 'A'), "
-               "(6003, 'R', 'U2', 'A'), (6003, 'E', 'D1', 'A'), (6003, 'E', 'D2', 'A'), (6003, 'E', 'D3', 'A')");
+  cn().Execute(
+      "INSERT INTO s_beam (ntc_id, emi_rcp, beam_name, act_code) VALUES (6003, 'R', 'U1', 'A'), "
+      "(6003, 'R', 'U2', 'A'), (6003, 'E', 'D1', 'A'), (6003, 'E', 'D2', 'A'), (6003, 'E', 'D3', 'A')");
   cCRecovery cr;
   int32_t id = 6003;
   cr.GetCostRecoveryCat(id);
@@ -276,6 +284,22 @@ TEST_P(CostRecoveryTest, PlanNotificationsOfAppendix30BAreP5) {
 TEST(MergeProvnsTest, AddsTheSecondListsNewProvisions) {
   EXPECT_EQ(MergeProvns("9.11A,9.7", "9.7, 9.12"), "9.11A,9.7,9.12");
   EXPECT_EQ(MergeProvns("9.21", "9.21"), "9.21");
+}
+
+// Other programs create the splitters, the pricing classes and their records
+// by class identifier.
+TEST(CostRecoveryClassesTest, AreCreatedByTheirIdentifiers) {
+  const std::pair<const char*, const char*> classes[] = {
+      {"{177FCC2F-68BB-4456-A760-EBD34C224537}", "csplitter"},
+      {"{DEBB9766-AC5A-4B37-9C23-6B32997BB002}", "cSplitter_482"},
+      {"{D68A3012-5AC0-457E-AF6E-2B3E51687FB8}", "cGrp_CRunit"},
+      {"{A6896C8F-DEF9-443E-9636-466A2762A29E}", "cCRecovery"},
+      {"{56BF9E05-C1D0-4EB4-B719-A41B39349E30}", "cCR_category"},
+      {"{224EA843-F3A7-4BCD-9923-80F2E1F2D3DE}", "cCostRecovery_482"},
+      {"{F4316D32-C2E4-4346-8EF6-A5E8998339AA}", "cCR_cat_482"}};
+  for (const auto& [clsid, name] : classes) {
+    EXPECT_EQ(ClassFactory::Instance().Create(clsid)->ClassName(), name);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CostRecoveryTest, AllBackends(), BackendParamName());

@@ -29,13 +29,25 @@ struct UnitCase {
 TEST_P(GroupSplitterTest, UnitsAreNonSensorEmissionsTimesAssignmentsTimesClasses) {
   const UnitCase cases[] = {
       {"two emissions, three assignments, two classes",
-       {.grp_id = 1, .freqs = {10800, 10900, 11000}, .classes = {"EC", "TC"}, .emissions = 2}, 2, 3, 2, 12},
+       {.grp_id = 1, .freqs = {10800, 10900, 11000}, .classes = {"EC", "TC"}, .emissions = 2},
+       2,
+       3,
+       2,
+       12},
       {"sensor emissions only", {.grp_id = 2, .freqs = {10800}, .emissions = 0, .sensors = 2}, 0, 1, 1, 0},
       {"a sensor beside a real emission",
-       {.grp_id = 3, .freqs = {10800, 10900}, .classes = {"EC"}, .emissions = 1, .sensors = 1}, 1, 2, 1, 2},
+       {.grp_id = 3, .freqs = {10800, 10900}, .classes = {"EC"}, .emissions = 1, .sensors = 1},
+       1,
+       2,
+       1,
+       2},
       {"no bandwidth still counts", {.grp_id = 4, .freqs = {10800}, .bdwdth = Value::Null()}, 1, 1, 1, 1},
       {"a suppressed group counts nothing",
-       {.grp_id = 5, .freqs = {10800, 10900}, .emissions = 3, .act_code = "S"}, 0, 0, 0, 0},
+       {.grp_id = 5, .freqs = {10800, 10900}, .emissions = 3, .act_code = "S"},
+       0,
+       0,
+       0,
+       0},
       {"no assignment", {.grp_id = 6, .freqs = {}, .classes = {"EC", "EI", "TC"}}, 1, 0, 3, 0},
   };
   int32_t total = 0;
@@ -202,8 +214,7 @@ TEST_P(GroupSplitterTest, OverlappingRangesPartitionTheClassesOfOneAssignment) {
   splitter.ntc_id(5001);
   splitter.SplitGroups();
   EXPECT_EQ(basic::CInt(splitter.split_ctr()), 2);
-  EXPECT_EQ(Groups(5001),
-            (Lines{"911-: 1@10800 | EC TC TD", "CA: 1@10800 | EC TC TD", "911-: 1@10800 | EC TC TD"}));
+  EXPECT_EQ(Groups(5001), (Lines{"911-: 1@10800 | EC TC TD", "CA: 1@10800 | EC TC TD", "911-: 1@10800 | EC TC TD"}));
 }
 
 TEST_P(GroupSplitterTest, ANoticeInAClosedStatusIsNotSplit) {
@@ -227,6 +238,36 @@ TEST_P(GroupSplitterTest, EarthClassesCAndIAreSplitApartInTheirServiceClasses) {
   splitter.ntc_id(5001);
   EXPECT_EQ(splitter.SplitonSTNCLS(), "ok split notice");
   EXPECT_EQ(Groups(5001), (Lines{"-: 1@10800 | EC", "-: 1@10800 | EI"}));
+}
+
+// A split that fails half-way (here the copy of the second group is refused,
+// as a full disk or a lost server would refuse it) leaves the notice as it
+// was, the first group's split included, and tells of no group.
+TEST_P(GroupSplitterTest, AFailedSplitLeavesTheNoticeAsItWas) {
+  AddRange("rf_split_freq", 1, 10700, 11000, Value("9.11A"), {"EC"});
+  AddRange("rf_split_freq", 2, 11200, 11450, Value("RES77"), {"EC"});
+  AddGroup({.grp_id = 1, .freqs = {10800, 11300}});
+  AddGroup({.grp_id = 2, .freqs = {10900, 11400}});
+  if (GetParam() == TestBackend::Sqlite) {
+    cn().Execute(
+        "CREATE TRIGGER injected_failure BEFORE INSERT ON grp WHEN NEW.grp_id > 3 "
+        "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+  } else {
+    cn().Execute(
+        "CREATE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN IF NEW.grp_id > 3 THEN "
+        "RAISE EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    cn().Execute(
+        "CREATE TRIGGER injected_failure BEFORE INSERT ON grp FOR EACH ROW EXECUTE FUNCTION injected_failure()");
+  }
+  const auto before = testing_support::DumpDatabase(cn());
+  bool told = false;
+  csplitter splitter;
+  splitter.ntc_id(5001);
+  splitter.OnGrpanalyzed([&](int32_t) { told = true; });
+  CaughtError([&] { splitter.SplitGroups(); });
+  EXPECT_FALSE(cn().InTransaction());
+  EXPECT_EQ(testing_support::DumpDatabase(cn()), before);
+  EXPECT_FALSE(told);
 }
 
 // ---- the later scheme ------------------------------------------------------------------
