@@ -140,6 +140,28 @@ TEST_P(GroupSplitterTest, AnalysisRefusesANoticeOrGroupIdOfZero) {
   EXPECT_EQ(CaughtError([&] { splitter.SplitGroups(); }).Number(), 30);
 }
 
+TEST_P(GroupSplitterTest, OneGroupIsAnalysedAlone) {
+  for (const char* table : {"rf_cr_freqrnge", "rf_split_freq"}) AddRange(table, 1, 10700, 11700, Value("9.11A"));
+  AddGroup({.grp_id = 1, .freqs = {10800, 10900}, .classes = {"EC", "TC"}});
+  AddGroup({.grp_id = 2, .freqs = {10800}, .bdwdth = Value::Null()});
+  csplitter splitter;
+  int32_t missing = 99;
+  EXPECT_EQ(splitter.AnalyzeGroup(missing), "");
+  EXPECT_EQ(splitter.grp_CRunit_col()->Count(), 0);
+  EXPECT_EQ(splitter.stncls_ctr(), 0);
+  int32_t no_bandwidth = 2;
+  EXPECT_EQ(splitter.AnalyzeGroup(no_bandwidth), "");
+  EXPECT_EQ(splitter.grp_CRunit_col()->Count(), 0);
+  int32_t id = 1;
+  EXPECT_EQ(splitter.AnalyzeGroup(id), "9.11A,");
+  const auto rec = splitter.grp_CRunit_col()->Item("1");
+  EXPECT_EQ(rec->cr_unit(), 4);
+  EXPECT_EQ(rec->cr_cat(), 3);
+  EXPECT_EQ(rec->beam_name(), "");
+  // The group of no bandwidth once, the analysed group's classes twice.
+  EXPECT_EQ(splitter.stncls_ctr(), 1 + 2 + 2);
+}
+
 TEST_P(GroupSplitterTest, CountsAndClassListsOfANotice) {
   AddGroup({.grp_id = 1, .freqs = {10800, 10900}, .classes = {"EC", "TC"}});
   AddGroup({.grp_id = 2, .freqs = {11000}, .classes = {"EC"}});
