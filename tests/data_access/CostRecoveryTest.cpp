@@ -225,6 +225,33 @@ TEST_P(CostRecoveryTest, UnitsBelowAHundredPayAStartAndPerUnitFeeFromAHundredThe
   }
 }
 
+TEST_P(CostRecoveryTest, ASecondPartIsAnalysedWithTheNoticeAndItsUnitsKeptApart) {
+  AddRange("rf_cr_freq_rnge_482", 1, 10700, 11700, Value("9.11A"));
+  Form("9.11A", "A");
+  Form("9.7", "D");
+  AddGroup({.grp_id = 1, .ntc_id = 5002, .freqs = {11000}});
+  AddGroup({.grp_id = 2, .ntc_id = 5001, .freqs = {11000, 11100, 11200}});
+  {
+    cCostRecovery_482 alone;
+    int32_t id = 5002;
+    alone.GetCostRecoveryCat(id);
+    EXPECT_EQ(alone.cr_units_part2or3, alone.cr_units());
+    EXPECT_EQ(alone.category(), "C1");
+  }
+  std::vector<int32_t> done;
+  cCostRecovery_482 cr;
+  cr.OnGrpDone([&](int32_t g) { done.push_back(g); });
+  cr.m_ntc_id_part2or3 = Value(int32_t{5001});
+  int32_t id = 5002;
+  cr.GetCostRecoveryCat(id);
+  EXPECT_EQ(cr.provns(), "9.11A,9.7");
+  EXPECT_EQ(cr.category(), "C2");
+  EXPECT_EQ(cr.cr_units(), 1);
+  EXPECT_EQ(cr.cr_units_part2or3, 3);
+  EXPECT_EQ(cr.cr_cat_482()->cr_unit_part2or3(), 3);
+  EXPECT_EQ(done, (std::vector<int32_t>{1, 2}));
+}
+
 TEST_P(CostRecoveryTest, TheCategoryNumberCountsDistinctCoordinationForms) {
   for (auto [prov, form] : {std::pair{"9.11A", "A"}, {"9.21", "B"}, {"9.12", "C"}, {"9.7", "D"}, {"9.13", "E"}}) {
     Form(prov, form);
