@@ -645,6 +645,38 @@ TEST_P(ValGrpChecksTest, PlanNoiseTemperatureOncePerBeamAndBand) {
   EXPECT_EQ(Check(C::kGrpNoiseT, 643, Value(int32_t{150})), V{"V:6/4"});
 }
 
+TEST_P(ValGrpChecksTest, PlanNoiseTemperatureMarkerLastsOneRun) {
+  notices_->Execute("UPDATE grp SET freq_min = 14500, freq_max = 14800, noise_t = 150 WHERE grp_id = 126500103");
+  notices_->Execute(
+      "INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp, freq_min, freq_max, noise_t) VALUES "
+      "(126500104, 126500001, 'HES13E-UL', 'R', 14500, 14800, 200)");
+  Ctx().PlanMode = true;
+  Ctx().ValCat12 = true;
+  EXPECT_EQ(Check(C::kGrpNoiseT, 643, Value(int32_t{150})), V{"V:6/1"});
+  EXPECT_EQ(Check(C::kGrpNoiseT, 643, Value(int32_t{150})), V{});
+  // The next run starts without the marker: its first group compares the beam again.
+  Init(kGeoNotice);
+  EXPECT_EQ(Ctx().LastNoiseTBeam, "");
+  Group(kUpGroup, "HES13E-UL", "R");
+  Ctx().PlanMode = true;
+  Ctx().ValCat12 = true;
+  EXPECT_EQ(Check(C::kGrpNoiseT, 643, Value(int32_t{150})), V{"V:6/1"});
+}
+
+TEST_P(ValGrpChecksTest, NoiseTemperatureOfABeamWhoseNameHasAQuote) {
+  notices_->Execute(
+      "INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp, freq_min, freq_max, noise_t) VALUES "
+      "(126500111, 126500001, 'O''NEIL-UL', 'R', 14500, 14800, 150), "
+      "(126500112, 126500001, 'O''NEIL-UL', 'R', 14500, 14800, 200)");
+  Group(126500111, "O'NEIL-UL", "R");
+  OfGroup("sr_type", Value(" "));
+  EXPECT_EQ(Check(C::kGrpNoiseT, 643, Value(int32_t{150})), V{"V:5/1"});
+  Ctx().PlanMode = true;
+  Ctx().ValCat12 = true;
+  EXPECT_EQ(Check(C::kGrpNoiseT, 643, Value(int32_t{150})), V{"V:6/1"});
+  EXPECT_EQ(Ctx().LastNoiseTBeam, "O'NEIL-UL");
+}
+
 TEST_P(ValGrpChecksTest, NoiseTemperatureOutsidePlanMode) {
   notices_->Execute(
       "INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp, freq_min, freq_max, noise_t) VALUES "
