@@ -147,7 +147,7 @@ void cValGrpChecks::ValidateNtcStrGrp(std::string& TableName, int32_t& ErrNbr, s
                                 table, " ", Value(" "), Value(" "), step.section.word, rec_nbr, rec_src, rec_dscr,
                                 rec_flag);
   }
-  ErrFlag = " ";
+  ErrFlag.assign(1, ' ');
 }
 
 }  // namespace nimbrel
