@@ -64,8 +64,8 @@ void ReferenceStore::Recreate(Table table, int count) {
     case Table::RfAdm: FreshAll(count, RfAdm.adm); rf_adm_.Clear(); break;
     case Table::RfCtry: FreshAll(count, RfCtry.ctry, RfCtry.adm); rf_ctry_.Clear(); break;
     case Table::RfSatOrg: FreshAll(count, RfSatOrg.org_sym, RfSatOrg.adm); rf_sat_org_.Clear(); break;
-    case Table::RfOpAgcy: FreshAll(count, RfOpAgcy.adm, RfOpAgcy.op_agcy); break;
-    case Table::RfAdmResp: FreshAll(count, RfAdmResp.adm, RfAdmResp.adm_resp); break;
+    case Table::RfOpAgcy: FreshAll(count, RfOpAgcy.adm, RfOpAgcy.op_agcy); rf_op_agcy_.Clear(); break;
+    case Table::RfAdmResp: FreshAll(count, RfAdmResp.adm, RfAdmResp.adm_resp); rf_adm_resp_.Clear(); break;
     case Table::RfStnCls: FreshAll(count, RfStnCls.stn_cls); rf_stn_cls_.Clear(); break;
     case Table::RfStatus: FreshAll(count, RfStatus.st_code); rf_status_.Clear(); break;
     case Table::RfPolar: FreshAll(count, RfPolar.polar_type); rf_polar_.Clear(); break;
@@ -99,6 +99,8 @@ void ReferenceStore::Index(Table table) {
     case Table::RfAdm: IndexTexts(rf_adm_, RfAdm.adm, RfAdmCount); break;
     case Table::RfCtry: IndexTexts(rf_ctry_, RfCtry.ctry, RfCtryCount); break;
     case Table::RfSatOrg: IndexTexts(rf_sat_org_, RfSatOrg.org_sym, RfSatOrgCount); break;
+    case Table::RfOpAgcy: IndexTexts(rf_op_agcy_, RfOpAgcy.adm, RfOpAgcyCount); break;
+    case Table::RfAdmResp: IndexTexts(rf_adm_resp_, RfAdmResp.adm, RfAdmRespCount); break;
     case Table::RfStnCls: IndexTexts(rf_stn_cls_, RfStnCls.stn_cls, RfStnClsCount); break;
     case Table::RfStatus: IndexTexts(rf_status_, RfStatus.st_code, RfStatusCount); break;
     case Table::RfPolar: IndexTexts(rf_polar_, RfPolar.polar_type, RfPolarCount); break;
@@ -129,6 +131,12 @@ const std::vector<int>& ReferenceStore::AllRfSatOrg(std::string_view org_sym) co
 }
 const std::vector<int>& ReferenceStore::AllRfStnClsX(std::string_view e_stn_cls) const {
   return rf_stn_cls_x_.All(basic::Trim(e_stn_cls));
+}
+const std::vector<int>& ReferenceStore::AllRfOpAgcy(std::string_view adm) const {
+  return rf_op_agcy_.All(basic::Trim(adm));
+}
+const std::vector<int>& ReferenceStore::AllRfAdmResp(std::string_view adm) const {
+  return rf_adm_resp_.All(basic::Trim(adm));
 }
 int ReferenceStore::FirstRfCharact(size_t k, std::string_view value) const {
   return rf_charact_.at(k).First(basic::Trim(value));

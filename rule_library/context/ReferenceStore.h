@@ -147,6 +147,10 @@ struct ReferenceStore {
   const std::vector<int>& AllRfSatOrg(std::string_view org_sym) const;
   // The station-class pair test: every row of the earth-station class.
   const std::vector<int>& AllRfStnClsX(std::string_view e_stn_cls) const;
+  // The operating agencies and the responsible administrations listed for
+  // an administration: every row of it, wherever the list's order puts it.
+  const std::vector<int>& AllRfOpAgcy(std::string_view adm) const;
+  const std::vector<int>& AllRfAdmResp(std::string_view adm) const;
   // An option number of field code k whose decimal text ("3", not "03")
   // equals the trimmed value.
   int FirstRfCharact(size_t k, std::string_view value) const;
@@ -160,6 +164,8 @@ struct ReferenceStore {
   RuleStoreIndex rf_ctry_area_;
   RuleStoreIndex rf_sat_org_;
   RuleStoreIndex rf_stn_cls_x_;
+  RuleStoreIndex rf_op_agcy_;
+  RuleStoreIndex rf_adm_resp_;
   std::array<RuleStoreIndex, 7> rf_charact_;
 };
 

@@ -20,10 +20,12 @@
 namespace nimbrel {
 namespace {
 
-struct Band {
-  double from;
-  double to;  // both ends included
-};
+using Band = FreqBand;
+
+constexpr std::array kPlanReceiving{Band{6725, 7025}, Band{12750, 13250}};
+constexpr std::array kPlanEmitting{Band{4500, 4800}, Band{10700, 10950}, Band{11200, 11450}};
+constexpr std::array kNoiseTempCat12{Band{14500, 14800}, Band{17300, 18100}};
+constexpr std::array kNoiseTempCat56{Band{6725, 7025}, Band{10700, 13250}};
 
 constexpr std::array kBandC{Band{4500, 4800}, Band{6725, 7025}};
 constexpr std::array kBandKu{Band{10700, 11450}, Band{12750, 13250}};
@@ -145,6 +147,15 @@ std::optional<int32_t> BandwidthAt(Connection& cn, int32_t ntc_id, double freq_m
 }
 
 }  // namespace
+
+std::span<const FreqBand> PlanBandsOf(std::string_view EmiRcp) {
+  if (EmiRcp == "R") return kPlanReceiving;
+  if (EmiRcp == "E") return kPlanEmitting;
+  return {};
+}
+
+std::span<const FreqBand> NoiseTempBandsCat12() { return kNoiseTempCat12; }
+std::span<const FreqBand> NoiseTempBandsCat56() { return kNoiseTempCat56; }
 
 void GetBandType(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId, int16_t ValNoLow,
                  int16_t ValNoHigh, std::string& BandType, std::string& ErrSrc, std::string& ErrDscr,

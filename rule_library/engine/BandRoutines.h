@@ -5,11 +5,37 @@
 // antenna-diameter checks of an associated earth station compare with.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "Value.h"
 
 namespace nimbrel {
+
+// A frequency band in MHz, both edges included.
+struct FreqBand {
+  double from;
+  double to;
+  bool Holds(double mhz) const { return from <= mhz && mhz <= to; }
+};
+
+// The slots of a group's frequency edges (grp.freq_min, grp.freq_max), from
+// which GetBandType classifies a group.
+constexpr int16_t kGrpFreqMinValNo = 663;
+constexpr int16_t kGrpFreqMaxValNo = 664;
+
+// The plan bands in which each edge of a plan beam or group of direction
+// EmiRcp must lie: "R" 6725-7025 and 12750-13250, "E" 4500-4800,
+// 10700-10950 and 11200-11450; none for any other code.
+std::span<const FreqBand> PlanBandsOf(std::string_view EmiRcp);
+
+// The plan bands within which the receiving groups of one beam share one
+// noise temperature: for validation categories 1 and 2, 14500-14800 and
+// 17300-18100; for 5 and 6, 6725-7025 and 10700-13250. A group belongs to a
+// band when both its edges lie in it.
+std::span<const FreqBand> NoiseTempBandsCat12();
+std::span<const FreqBand> NoiseTempBandsCat56();
 
 // BandType := "C" when the current values of ValNoLow and ValNoHigh (whole
 // MHz; a value missing or beyond 16 bits counts 0) both lie in 4500-4800 or

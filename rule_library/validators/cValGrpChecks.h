@@ -11,7 +11,9 @@
 // fields by validation number from the current-value store and the group
 // in hand from the GroupRow it was made with; it writes nothing but its
 // results and the group facts it sets (GrpHasEcClass, GrpHasEsClass,
-// GrpHasEdErClass, LastNoiseTBeam).
+// GrpHasEdErClass, LastNoiseTBeam). The contract the checks share is
+// GroupCheck's; the checks are the static members of the Grp...Checks
+// classes, one per family.
 
 #include <cstdint>
 #include <string>

@@ -799,19 +799,13 @@ void cValS_Beam::AxisCheck(CheckCall& call, bool major) {
 }
 
 void cValS_Beam::FreqLimitCheck(CheckCall& call) {
-  struct Band {
-    double low, high;
-  };
-  static constexpr Band kReceiving[] = {{6725, 7025}, {12750, 13250}};
-  static constexpr Band kEmitting[] = {{4500, 4800}, {10700, 10950}, {11200, 11450}};
   const Value emi_rcp = Column("emi_rcp");
   const bool receiving = Is(emi_rcp, "R");
   if (!receiving && !Is(emi_rcp, "E")) return;
   bool inside = false;
   if (!call.value.IsNullOrEmpty()) {
     const double f = basic::CDbl(call.value);
-    const std::span<const Band> bands = receiving ? std::span<const Band>(kReceiving) : std::span<const Band>(kEmitting);
-    for (const Band& b : bands) inside = inside || (b.low <= f && f <= b.high);
+    for (const FreqBand& b : PlanBandsOf(emi_rcp.RawString())) inside = inside || b.Holds(f);
   }
   if (!inside) Answer(call.results, {{receiving ? "3" : "4", "V", 1}});
 }
