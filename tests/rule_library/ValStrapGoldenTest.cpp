@@ -144,6 +144,22 @@ TEST_P(ValStrapGoldenTest, FindingsOfTheDemoPlanNoticeWithTheStrapsOptionOnAndOf
   }
 }
 
+TEST_P(ValStrapGoldenTest, StrapFrequenciesCompareInSinglePrecision) {
+  // 17374.5200001 and 17374.52 MHz are one single-precision number: strap 7
+  // still joins the feeder-link assignment, in the checks and in the
+  // missing-link statement alike; 17374.53 MHz does not.
+  Fresh({"UPDATE strap SET freq_up = 17374.5200001 WHERE ntc_id = 126500005 AND strp_id = 7"});
+  EXPECT_EQ(RunStrapSteps(false, true), 0);
+  EXPECT_EQ(StrapFindings(), kOutsidePlanModeRows);
+
+  Fresh({"UPDATE strap SET freq_up = 17374.53 WHERE ntc_id = 126500005 AND strp_id = 7"});
+  EXPECT_EQ(RunStrapSteps(false, true), 0);
+  EXPECT_EQ(StrapFindings("157|6|"), std::vector<std::string>{});
+  EXPECT_EQ(StrapFindings("155|3|"),
+            std::vector<std::string>{"155|3|F|Up-link frequency and symbol of the strap are no assignment of the "
+                                     "receiving groups of its beam|ALD7W-FL|R|~|strap|freq-up|17374.53|7"});
+}
+
 TEST_P(ValStrapGoldenTest, PlanStrappingChecksNameChannelsOfThePlan) {
   // Plan 30_2: up-link channel 1 at 17324 MHz, down-link channel 1 at
   // 12224 MHz, 14.58 MHz apart; a channel spans base - 1.5 to base + 0.5
