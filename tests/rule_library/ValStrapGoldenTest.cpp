@@ -264,6 +264,24 @@ TEST_P(ValStrapGoldenTest, AFailingLinkCheckIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(StrapFindings("163|4|").size(), 1u) << "the checks before it still reported";
 }
 
+TEST_P(ValStrapGoldenTest, ValidatingPartsReplacesTheEarlierFindingsOfTheirTablesOnly) {
+  Init(kPlanNotice, false, "O", "");
+  int seq_no = 0;
+  for (const char* table : {"strap", "ngma", "geo"}) {
+    notices_->Execute(std::string("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, "
+                                  "table_name) VALUES (126500005, 999, '9', ") +
+                      std::to_string(++seq_no) + ", 'F', 'earlier', '" + table + "')");
+  }
+  cValStrap().ValStrap(kPlanNotice);
+  cValNgma().ValNgma(kPlanNotice);
+  const std::vector<std::string> found = Findings(kPlanNotice);
+  const auto earlier = std::count_if(found.begin(), found.end(),
+                                     [](const std::string& l) { return l.find("|earlier|") != std::string::npos; });
+  EXPECT_EQ(earlier, 1) << testing::PrintToString(found);
+  EXPECT_EQ(StrapFindings("154|2|").size(), 1u);
+  EXPECT_EQ(StrapFindings("164|2|").size(), 1u);
+}
+
 TEST_P(ValStrapGoldenTest, ANoticeOtherThanTheRunsIsRefused) {
   Init(kPlanNotice);
   const Error strap = Raised([] { cValStrap().ValStrap(kGeoNotice); });
