@@ -213,6 +213,21 @@ TEST_P(ValStrapGoldenTest, PlanStrappingChecksNameChannelsOfThePlan) {
   }
 }
 
+TEST_P(ValStrapGoldenTest, TheFirstCrossCheckResultEndsAPlannedStrapField) {
+  // Two cross-checks of freq_dn that every row fails: each row reports the
+  // first only, and its field's own check does not run after it.
+  Fresh({});
+  RulesFor(kPlanNotice)->Execute("UPDATE vr_basic SET cx_chk = -1 WHERE spa_earth = 'S' AND val_no = 781");
+  RulesFor(kPlanNotice)->Execute(
+      "INSERT INTO vr_cx_chk (spa_earth, val_no, rul_id, seq_no, ntc_code, emi_rcp, chk_type, bool_expr) VALUES "
+      "('S', 781, '21', 1, 'plan', 'B', 'B', '&781 > 20000'), ('S', 781, '22', 1, 'plan', 'B', 'B', '&781 > 30000')");
+  EXPECT_EQ(RunStrapSteps(true, false), 0);
+  EXPECT_EQ(StrapFindings("781|21|").size(), 5u);
+  EXPECT_EQ(StrapFindings("781|22|").size(), 0u);
+  EXPECT_EQ(StrapFindings("781|3|").size(), 0u) << "the turned-round strap's check did not run";
+  EXPECT_EQ(StrapFindings("782|3|").size(), 1u) << "the next field is still validated";
+}
+
 TEST(NoiseTemperatureTest, IsTePlusTsTimesTheGainRoundedHalfToEven) {
   struct Case {
     double te, ts, gain;
