@@ -4,8 +4,12 @@
 #include "cValE_Ant.h"
 #include "cValE_Ant_Elev.h"
 #include "cValE_Stn.h"
+#include "cValNgma.h"
 #include "cValNotice.h"
+#include "cValPl_strap.h"
 #include "cValS_Beam.h"
+#include "cValStrap.h"
+#include "cValStrapXtend.h"
 
 namespace nimbrel {
 
@@ -24,6 +28,10 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValArt7EAsStn = [art7](int32_t grp_id, int16_t seq_no, int16_t count) {
     art7.Current().ValArt7EAsStn(grp_id, seq_no, count);
   };
+  entries.ValPlStrap = [](int32_t id) { cValPl_strap().ValPlStrap(id); };
+  entries.ValStrap = [](int32_t id) { cValStrap().ValStrap(id); };
+  entries.ValNgma = [](int32_t id) { cValNgma().ValNgma(id); };
+  entries.ValStrapXtend = [](int32_t id) { cValStrapXtend().ValStrapXtend(id); };
   entries.ValEstn = [](int32_t id) { cValE_Stn().ValEstn(id); };
   entries.ValEAntElev = [](int32_t id) { cValE_Ant_Elev().ValEAntElev(id); };
   entries.ValEAnt = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {

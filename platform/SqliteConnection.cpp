@@ -16,6 +16,16 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
 
+// csng(x): x rounded to single precision, as the classic engine's CSng
+// compares frequencies; Null stays Null. The server spells it CAST(x AS REAL).
+void SingleOf(sqlite3_context* ctx, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  sqlite3_result_double(ctx, static_cast<double>(static_cast<float>(sqlite3_value_double(args[0]))));
+}
+
 std::string Lower(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -85,6 +95,8 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   }
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   sqlite3_extended_result_codes(raw, 1);
+  sqlite3_create_function_v2(raw, "csng", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &SingleOf, nullptr,
+                             nullptr, nullptr);
   // A file that is not a database opens fine; its first read fails. Read now
   // so that the caller hears of it at once.
   rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);

@@ -12,6 +12,9 @@
 // IMMEDIATE), waiting up to the busy time (2 s until SetWaits changes it):
 // two writers then queue on the lock instead of one failing half way when
 // its first write meets the other's lock.
+//
+// Statements may call csng(x): x rounded to single precision (Null stays
+// Null), where a server database casts to REAL.
 
 #include <chrono>
 #include <memory>

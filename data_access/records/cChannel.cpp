@@ -24,8 +24,12 @@ cChannel::~cChannel() = default;
 
 void cChannel::Init() {
   OpenRefDb();
-  LoadPlan();
+  const auto cn = ref_db_->Cn();
+  if (!cn) Raise(err::kObjectNotSet, "cChannel");
+  LoadPlan(*cn);
 }
+
+void cChannel::Init(Connection& ref_cn) { LoadPlan(ref_cn); }
 
 void cChannel::OpenRefDb() {
   auto db = std::make_unique<cDb>();
@@ -36,10 +40,8 @@ void cChannel::OpenRefDb() {
   ref_db_ = std::move(db);
 }
 
-void cChannel::LoadPlan() {
-  const auto cn = ref_db_->Cn();
-  if (!cn) Raise(err::kObjectNotSet, "cChannel");
-  auto rs = cn->OpenRecordset("SELECT * FROM rf_plan WHERE plan_id = ?", RecordsetType::Snapshot, LockType::ReadOnly,
+void cChannel::LoadPlan(Connection& cn) {
+  auto rs = cn.OpenRecordset("SELECT * FROM rf_plan WHERE plan_id = ?", RecordsetType::Snapshot, LockType::ReadOnly,
                               std::vector<Value>{Value(plan_id_)});
   if (rs->Eof() || rs->RecordCount() <= 0) return;
   const Value& up = rs->Field("freq_up");

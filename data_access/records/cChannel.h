@@ -33,13 +33,16 @@ class cChannel : public ComObject {
   std::string_view ClassName() const noexcept override { return "cChannel"; }
 
   void Init();
+  // Loads the plan from a reference database the caller already has open
+  // (a validation run's); the calculator keeps no connection then.
+  void Init(Connection& ref_cn);
   const std::string& plan_id() const noexcept { return plan_id_; }
   void plan_id(std::string v) { plan_id_ = std::move(v); }
   int16_t GetCentreChannel(double thefreq, const std::string& emi_rcp) const;
 
  private:
   void OpenRefDb();
-  void LoadPlan();
+  void LoadPlan(Connection& cn);
 
   std::string plan_id_;
   std::unique_ptr<cDb> ref_db_;

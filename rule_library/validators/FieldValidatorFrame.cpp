@@ -181,7 +181,15 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
         Status = "F";
         return;
       }
-      report_all(second_);
+      if (rule.cx_first_result_ends) {
+        for (int k = 1; k <= second_.nMsg && k <= second_.Size; ++k) {
+          if (!second_.IsResult(k)) continue;
+          Report(second_[k], table, field, keys, value, ErrNbr, ErrSrc, ErrDscr, local, Status);
+          return;
+        }
+      } else {
+        report_all(second_);
+      }
     }
     if (rule.steps == Steps::kBasic || rule.steps == Steps::kBasicCx) return;
 

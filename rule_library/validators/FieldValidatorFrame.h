@@ -128,6 +128,7 @@ struct FieldRule {
   CheckParam check_param = CheckParam::kNone;
   std::string_view param_rule = {};
   bool check_runtime_keeps_status = false;  // a run-time result of the check leaves the status as it was
+  bool cx_first_result_ends = false;  // the first cross-check result is the only one reported and ends the field
 };
 
 struct ClassTraits {

@@ -97,10 +97,12 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
   }
 
   // val_type: the run's kind when the test chooses it ("P" a plan run);
-  // by default the plan notice's runs are plan runs.
-  void Init(int32_t ntc_id, bool qx_adm = false, std::string mode = "B", const char* val_type = nullptr) {
+  // by default the plan notice's runs are plan runs. straps: the run's
+  // straps option.
+  void Init(int32_t ntc_id, bool qx_adm = false, std::string mode = "B", const char* val_type = nullptr,
+            bool straps = true) {
     init_.val_type(Value(val_type != nullptr ? val_type : ntc_id == kPlanNotice ? "P" : ""));
-    init_.Init(notices_, RulesFor(ntc_id), reference_, qx_adm, mode, true, false, "E", ntc_id, "OPER1");
+    init_.Init(notices_, RulesFor(ntc_id), reference_, qx_adm, mode, straps, false, "E", ntc_id, "OPER1");
   }
 
   // val_no|rul_id|sever|text|beam|emi|grp|table|field|value|row, in key order.
