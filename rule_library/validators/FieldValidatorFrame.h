@@ -128,6 +128,16 @@ struct FieldRule {
   CheckParam check_param = CheckParam::kNone;
   std::string_view param_rule = {};
   bool check_runtime_keeps_status = false;  // a run-time result of the check leaves the status as it was
+  // A run-time result of the check is recorded only: it sets the status to
+  // " " as a validation finding does, and the class goes on.
+  bool check_runtime_recorded_only = false;
+  // After a basic rule that reported nothing, the class's BasicFollowUp
+  // runs; when it reports a result the field ends there (" " after a
+  // validation finding), before the cross-checks.
+  bool basic_follow_up = false;
+  // Where the gate does not hold (after the rule lookup) the field ends " "
+  // with no finding at all, a value present or not.
+  bool gate_quiet = false;
 };
 
 struct ClassTraits {
@@ -224,6 +234,8 @@ class FieldValidatorFrame {
   virtual void HardCodedCheck(CheckCall& call);
   // The class's duplicate check of a rule with dupl_check.
   virtual void DuplicateCheck(CheckCall& call);
+  // The class's step after the basic rule of a rule with basic_follow_up.
+  virtual void BasicFollowUp(CheckCall& call);
   // The class's applicability gate rule.gate holds for the row in hand.
   virtual bool GateHolds(const FieldRule& rule);
   // Before the rule lookup of a field that RunFields validates.

@@ -1,0 +1,156 @@
+// The assignment and emission validators on the demo notices, as delivered
+// and with deliberate errors: the exact findings they record on their own
+// tables and the errors they raise, on both backends. The group validator's
+// part (the current group, its bounds and values) is set by hand as it
+// leaves it.
+#include <gtest/gtest.h>
+
+#include "GroupSubTableGolden.h"
+#include "cValAssgn.h"
+#include "cValEmiss.h"
+
+namespace nimbrel {
+namespace {
+
+using validator_test::kEarthNotice;
+using validator_test::kGeoNotice;
+using validator_test::kNonGeoNotice;
+using validator_test::kPlanNotice;
+
+class ValAssgnEmissGoldenTest : public validator_test::GroupSubTableFixture {
+ protected:
+  // Both validators for every group of the notice, as the run calls them;
+  // the number of the first error raised (0: none).
+  int32_t RunGroups(int32_t ntc_id) {
+    for (int32_t grp : Groups(ntc_id)) {
+      EnterGroup(grp);
+      try {
+        cValAssgn().ValAssgn(grp);
+        cValEmiss().ValEmiss(grp);
+      } catch (const Error& e) {
+        return e.Number();
+      }
+    }
+    return 0;
+  }
+};
+
+struct Case {
+  const char* name;
+  int32_t ntc_id;
+  std::vector<const char*> changes;
+  bool qx_adm;
+  int32_t raised;
+  std::vector<std::string> findings;
+};
+
+TEST_P(ValAssgnEmissGoldenTest, FindingsOfTheDemoNotices) {
+  const Case cases[] = {
+      {"HES-13E", kGeoNotice, {}, false, 0, {
+        "669|2|F|emiss.design_emi (designation of emission): must have nine characters|HES13E-DL|E|126500102|emiss|design_emi|27M0G7W|1",
+        "669|3.2|F|Designation of emission: character 4 must be a digit or a unit letter H, K, M, G|HES13E-DL|E|126500101|emiss|design_emi|36MOG7W--|2",
+        "669|3.3|F|Designation of emission: necessary bandwidth cannot be read|HES13E-DL|E|126500101|emiss|design_emi|36MOG7W--|2",
+        "671|3.3|W|Maximum power density below the peak power spread over the necessary bandwidth|HES13E-UL|R|126500103|emiss|pwr_ds_max|-56|1",
+        "672|5|W|Minimum peak envelope power needed for class EC near 13750-14000 MHz|HES13E-DL|E|126500101|emiss|pep_min| |2",
+        "752|4|F|Assigned frequency and unit repeat an earlier assignment of the group|HES13E-UL|R|126500103|assgn|freq_assgn|14225|2",
+        "752|5|W|Assignments of the group overlap when widened by the group bandwidth|HES13E-UL|R|126500103|assgn|freq_assgn|14225|2",
+        "753|2|F|assgn.freq_mhz (assigned frequency in MHz): value must be a number from 0.009 to 300000|HES13E-DL|E|126500101|assgn|freq_mhz|350000|3",
+        "753|3|F|Frequency in MHz differs from the assigned frequency in its unit|HES13E-DL|E|126500102|assgn|freq_mhz|11406|2"}},
+      {"ALTAIR", kNonGeoNotice, {}, false, 0, {
+        "671|3.3|W|Maximum power density below the peak power spread over the necessary bandwidth|ALT-KU-DL|E|126500201|emiss|pwr_ds_max|-74|1",
+        "671|3.3|W|Maximum power density below the peak power spread over the necessary bandwidth|ALT-KU-UL|R|126500202|emiss|pwr_ds_max|-59|1"}},
+      {"KERLAN-1", kEarthNotice, {}, false, 0, {
+        "1752|3|F|Assigned frequency written with more than 5 digits before or after the decimal sign|KER1-RX|R|126500302|assgn|freq_assgn|11175.000001|2",
+        "1753|3|F|Frequency in MHz differs from the assigned frequency in its unit|KER1-RX|R|126500302|assgn|freq_mhz|11175|2"}},
+      {"ALDEBARAN-7W, a plan notice", kPlanNotice, {}, false, 0, {}},
+      {"plan densities in the necessary bandwidth: 18 dBW over 27 MHz gives -56.31 dBW/Hz",
+       kPlanNotice,
+       {"UPDATE emiss SET pwr_ds_nbw = -56.3 WHERE grp_id = 126500501",
+        "UPDATE emiss SET pwr_ds_nbw = -56.5 WHERE grp_id = 126500502",
+        "UPDATE emiss SET pwr_ds_nbw = -85 WHERE grp_id = 126500503"},
+       false, 0, {
+        "675|2.1|F|Power density in the necessary bandwidth outside -80 to -20 dBW/Hz|ALD7W-FL|R|126500503|emiss|pwr_ds_nbw|-85|1",
+        "675|2.2|F|Power density in the necessary bandwidth differs from the peak power over the bandwidth|ALD7W-BSS|E|126500502|emiss|pwr_ds_nbw|-56.5|1"}},
+      {"an up-link carrier in the 14500-14511.8 MHz slot, bureau mode",
+       kGeoNotice,
+       {"UPDATE assgn SET freq_assgn = 14505, freq_mhz = 14505 WHERE grp_id = 126500103 AND seq_no = 1",
+        "UPDATE grp SET bdwdth = 8000 WHERE grp_id = 126500103",
+        "UPDATE emiss SET design_emi = '8M00G7W--' WHERE grp_id = 126500103"},
+       true, 0, {
+        "669|2|F|emiss.design_emi (designation of emission): must have nine characters|HES13E-DL|E|126500102|emiss|design_emi|27M0G7W|1",
+        "669|3.2|F|Designation of emission: character 4 must be a digit or a unit letter H, K, M, G|HES13E-DL|E|126500101|emiss|design_emi|36MOG7W--|2",
+        "669|3.3|F|Designation of emission: necessary bandwidth cannot be read|HES13E-DL|E|126500101|emiss|design_emi|36MOG7W--|2",
+        "671|3.3|W|Maximum power density below the peak power spread over the necessary bandwidth|HES13E-UL|R|126500103|emiss|pwr_ds_max|-56|1",
+        "672|5|W|Minimum peak envelope power needed for class EC near 13750-14000 MHz|HES13E-DL|E|126500101|emiss|pep_min| |2",
+        "752|7|W|Assignment lies in the 14500-14511.8 or 14788.14-14800 MHz edge slot|HES13E-UL|R|126500103|assgn|freq_assgn|14505|1",
+        "753|2|F|assgn.freq_mhz (assigned frequency in MHz): value must be a number from 0.009 to 300000|HES13E-DL|E|126500101|assgn|freq_mhz|350000|3",
+        "753|3|F|Frequency in MHz differs from the assigned frequency in its unit|HES13E-DL|E|126500102|assgn|freq_mhz|11406|2"}},
+      {"a sensor row keeps no bandwidth of the row before",
+       kGeoNotice,
+       {"UPDATE emiss SET design_emi = 'SENSOR-X', pwr_ds_max = -90 WHERE grp_id = 126500101 AND seq_no = 2"},
+       false, 0, {
+        "669|2|F|emiss.design_emi (designation of emission): must have nine characters|HES13E-DL|E|126500102|emiss|design_emi|27M0G7W|1",
+        "671|3.3|W|Maximum power density below the peak power spread over the necessary bandwidth|HES13E-UL|R|126500103|emiss|pwr_ds_max|-56|1",
+        "672|5|W|Minimum peak envelope power needed for class EC near 13750-14000 MHz|HES13E-DL|E|126500101|emiss|pep_min| |2",
+        "752|4|F|Assigned frequency and unit repeat an earlier assignment of the group|HES13E-UL|R|126500103|assgn|freq_assgn|14225|2",
+        "752|5|W|Assignments of the group overlap when widened by the group bandwidth|HES13E-UL|R|126500103|assgn|freq_assgn|14225|2",
+        "753|2|F|assgn.freq_mhz (assigned frequency in MHz): value must be a number from 0.009 to 300000|HES13E-DL|E|126500101|assgn|freq_mhz|350000|3",
+        "753|3|F|Frequency in MHz differs from the assigned frequency in its unit|HES13E-DL|E|126500102|assgn|freq_mhz|11406|2"}},
+      {"a necessary bandwidth above the group's",
+       kGeoNotice,
+       {"UPDATE grp SET bdwdth = 30000 WHERE grp_id = 126500101"},
+       false, 0, {
+        "669|2|F|emiss.design_emi (designation of emission): must have nine characters|HES13E-DL|E|126500102|emiss|design_emi|27M0G7W|1",
+        "669|3.2|F|Designation of emission: character 4 must be a digit or a unit letter H, K, M, G|HES13E-DL|E|126500101|emiss|design_emi|36MOG7W--|2",
+        "669|3.3|F|Necessary bandwidth of the designation exceeds the group bandwidth|HES13E-DL|E|126500101|emiss|design_emi|36M0G7W--|1",
+        "669|3.3|F|Designation of emission: necessary bandwidth cannot be read|HES13E-DL|E|126500101|emiss|design_emi|36MOG7W--|2",
+        "671|3.3|W|Maximum power density below the peak power spread over the necessary bandwidth|HES13E-UL|R|126500103|emiss|pwr_ds_max|-56|1",
+        "672|5|W|Minimum peak envelope power needed for class EC near 13750-14000 MHz|HES13E-DL|E|126500101|emiss|pep_min| |2",
+        "752|4|F|Assigned frequency and unit repeat an earlier assignment of the group|HES13E-UL|R|126500103|assgn|freq_assgn|14225|2",
+        "752|5|W|Assignments of the group overlap when widened by the group bandwidth|HES13E-UL|R|126500103|assgn|freq_assgn|14225|2",
+        "753|2|F|assgn.freq_mhz (assigned frequency in MHz): value must be a number from 0.009 to 300000|HES13E-DL|E|126500101|assgn|freq_mhz|350000|3",
+        "753|3|F|Frequency in MHz differs from the assigned frequency in its unit|HES13E-DL|E|126500102|assgn|freq_mhz|11406|2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    for (const char* sql : c.changes) notices_->Execute(sql);
+    Init(c.ntc_id, c.qx_adm);
+    CurNtc().FreqOverlapVal = Value(true);
+    EXPECT_EQ(RunGroups(c.ntc_id), c.raised);
+    const auto found = FindingsOf(c.ntc_id, {"assgn", "emiss", "Emiss"});
+    EXPECT_EQ(found, c.findings);
+  }
+}
+
+TEST_P(ValAssgnEmissGoldenTest, AGroupThatIsNotTheCurrentOneIsRefused) {
+  Init(kGeoNotice);
+  EnterGroup(126500101);
+  const Error assgn = Raised([] { cValAssgn().ValAssgn(126500102); });
+  EXPECT_EQ(assgn.Number(), 7700);
+  EXPECT_EQ(assgn.Source(), "assgn Class");
+  EXPECT_EQ(assgn.Description(), "Invalid GrpId - as parameter - in assgn class ");
+  const Error emiss = Raised([] { cValEmiss().ValEmiss(126500102); });
+  EXPECT_EQ(emiss.Number(), 7600);
+  EXPECT_EQ(emiss.Description(), "Invalid GrpId - as parameter - in Emiss class ");
+  EXPECT_EQ(FindingsOf(kGeoNotice, {"assgn", "Emiss"}),
+            (std::vector<std::string>{
+                "0|A|F|Group id given to the validator is not the group of the run|HES13E-DL|E|126500102|assgn|grp_id|126500102|~",
+                "0|A|F|Group id given to the validator is not the group of the run|HES13E-DL|E|126500102|Emiss|grp_id|126500102|~"}));
+}
+
+TEST_P(ValAssgnEmissGoldenTest, AGroupWithoutRowsEndsQuietly) {
+  notices_->Execute("DELETE FROM assgn WHERE grp_id = 126500101");
+  notices_->Execute("DELETE FROM emiss WHERE grp_id = 126500101");
+  Init(kGeoNotice);
+  EnterGroup(126500101);
+  cValAssgn().ValAssgn(126500101);
+  cValEmiss().ValEmiss(126500101);
+  EXPECT_TRUE(FindingsOf(kGeoNotice, {"assgn", "emiss", "Emiss"}).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ValAssgnEmissGoldenTest, AllBackends(), BackendParamName());
+
+}  // namespace
+}  // namespace nimbrel
