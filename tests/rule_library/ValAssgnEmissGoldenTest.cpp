@@ -140,6 +140,25 @@ TEST_P(ValAssgnEmissGoldenTest, AGroupThatIsNotTheCurrentOneIsRefused) {
                 "0|A|F|Group id given to the validator is not the group of the run|HES13E-DL|E|126500102|Emiss|grp_id|126500102|~"}));
 }
 
+TEST_P(ValAssgnEmissGoldenTest, ValidatingPartsReadsTheGroupAndRunsTheChecksOfEveryMode) {
+  std::string mode = "O";
+  Init(kGeoNotice, false, mode);
+  CurNtc().FreqOverlapVal = Value(true);
+  EnterGroup(126500102);
+  CurNtc().CurGrpId = 0;
+  // Twice: the second run purges what the first one found.
+  for (int run = 0; run < 2; ++run) {
+    cValAssgn().ValAssgn(126500102);
+    cValEmiss().ValEmiss(126500102);
+  }
+  EXPECT_EQ(CurNtc().CurGrpId, 126500102);
+  // freq_mhz against freq_assgn and the power checks are checks of whole
+  // notices; the length of the designation is not.
+  EXPECT_EQ(FindingsOf(kGeoNotice, {"assgn", "emiss", "Emiss"}),
+            std::vector<std::string>{"669|2|F|emiss.design_emi (designation of emission): must have nine "
+                                     "characters|HES13E-DL|E|126500102|emiss|design_emi|27M0G7W|1"});
+}
+
 TEST_P(ValAssgnEmissGoldenTest, AGroupWithoutRowsEndsQuietly) {
   notices_->Execute("DELETE FROM assgn WHERE grp_id = 126500101");
   notices_->Execute("DELETE FROM emiss WHERE grp_id = 126500101");
