@@ -169,6 +169,51 @@ TEST_P(ValAssgnEmissGoldenTest, AGroupWithoutRowsEndsQuietly) {
   EXPECT_TRUE(FindingsOf(kGeoNotice, {"assgn", "emiss", "Emiss"}).empty());
 }
 
+TEST_P(ValAssgnEmissGoldenTest, TheAdvancePublicationRangesMustBeOrderedAndApart) {
+  // Two ranges of beam ADVP, each its group's first and second assignment.
+  notices_->Execute(
+      "INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (11, 126500002, 'ADVP', 'E'), "
+      "(12, 126500002, 'ADVP', 'E')");
+  notices_->Execute(
+      "INSERT INTO assgn (grp_id, seq_no, freq_assgn, freq_sym, freq_mhz) VALUES (11, 1, 14000, 'M', 14000), "
+      "(11, 2, 14100, 'M', 14100), (12, 1, 14050, 'M', 14050), (12, 2, 14200, 'M', 14200)");
+  Init(kNonGeoNotice);
+  struct Answer {
+    bool found = false;
+    int16_t rul_id = 0, msg = 0;
+    std::string comp;
+    int32_t grp = 0;
+  };
+  const auto ask = [] {
+    Answer a;
+    Value value(14000.0);
+    a.found = cValAssgn().ValAPIIBFreqOverlap(kNonGeoNotice, a.rul_id, a.msg, value, a.comp, a.grp);
+    if (a.found) EXPECT_EQ(basic::ToText(value), "");
+    return a;
+  };
+  Answer a = ask();
+  EXPECT_TRUE(a.found);
+  EXPECT_EQ(a.rul_id, 6);
+  EXPECT_EQ(a.msg, 2);
+  EXPECT_EQ(a.comp, "11 and 12");
+  EXPECT_EQ(a.grp, 12);
+
+  notices_->Execute("UPDATE assgn SET freq_mhz = 14100 WHERE grp_id = 12 AND seq_no = 1");
+  EXPECT_FALSE(ask().found) << "touching ranges";
+
+  notices_->Execute("UPDATE assgn SET freq_mhz = 14300 WHERE grp_id = 12 AND seq_no = 1");
+  a = ask();
+  EXPECT_EQ(a.msg, 1);
+  EXPECT_EQ(a.comp, "Freq from=14300 > Freq to= 14200");
+  EXPECT_EQ(a.grp, 12);
+
+  notices_->Execute("INSERT INTO assgn (grp_id, seq_no, freq_assgn, freq_sym, freq_mhz) VALUES (11, 3, 14150, 'M', 14150)");
+  a = ask();
+  EXPECT_EQ(a.msg, 3);
+  EXPECT_EQ(a.comp, "3");
+  EXPECT_EQ(a.grp, 11);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ValAssgnEmissGoldenTest, AllBackends(), BackendParamName());
 
 }  // namespace
