@@ -169,6 +169,34 @@ TEST_P(ValAssgnEmissGoldenTest, AGroupWithoutRowsEndsQuietly) {
   EXPECT_TRUE(FindingsOf(kGeoNotice, {"assgn", "emiss", "Emiss"}).empty());
 }
 
+TEST_P(ValAssgnEmissGoldenTest, AGroupValueTheChecksCannotReadStopsTheValidator) {
+  // The group is current, but none of its values was published.
+  Init(kGeoNotice);
+  NoticeContext& ctx = CurNtc();
+  ctx.CurGrpId = 126500103;
+  ctx.CurBeamName = "HES13E-UL";
+  ctx.CurEmiRcp = "R";
+  const Error assgn = Raised([] { cValAssgn().ValAssgn(126500103); });
+  EXPECT_EQ(assgn.Number(), 7700);
+  EXPECT_EQ(assgn.Description(), "Requested field not found");
+  const Error emiss = Raised([] { cValEmiss().ValEmiss(126500103); });
+  EXPECT_EQ(emiss.Number(), 7600);
+  EXPECT_EQ(emiss.Description(), "Requested field not found");
+  // The run-time finding of the check, the read's error, and the field's
+  // administrative message.
+  EXPECT_EQ(FindingsOf(kGeoNotice, {"assgn", "emiss", "Emiss"}),
+            (std::vector<std::string>{
+                "0|A|F|Validation of the group stopped: fatal error in "
+                "assgn.freq_assgn|HES13E-UL|R|126500103|assgn|freq_assgn|14225|~",
+                "0|A|F|Validation of the group stopped: fatal error in "
+                "emiss.design_emi|HES13E-UL|R|126500103|Emiss|design_emi|36M0G7W--|~",
+                "669||F|Value of a related field could not be read|HES13E-UL|R|126500103|emiss|design_emi|36M0G7W--|~",
+                "669||F|Error:7600;Requested field not found|HES13E-UL|R|126500103|emiss|design_emi|36M0G7W--|~",
+                "752||F|Notice-level value needed by the check could not be "
+                "read|HES13E-UL|R|126500103|assgn|freq_assgn|14225|~",
+                "752||F|Error:7700;Requested field not found|HES13E-UL|R|126500103|assgn|freq_assgn|14225|~"}));
+}
+
 TEST_P(ValAssgnEmissGoldenTest, TheAdvancePublicationRangesMustBeOrderedAndApart) {
   // Two ranges of beam ADVP, each its group's first and second assignment.
   notices_->Execute(
