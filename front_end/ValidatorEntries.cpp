@@ -1,9 +1,11 @@
 #include "ValidatorEntries.h"
 
 #include "cValArt7.h"
+#include "cValAssgn.h"
 #include "cValE_Ant.h"
 #include "cValE_Ant_Elev.h"
 #include "cValE_Stn.h"
+#include "cValEmiss.h"
 #include "cValNgma.h"
 #include "cValNotice.h"
 #include "cValPl_strap.h"
@@ -37,6 +39,8 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValEAnt = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {
     cValE_Ant().ValEAnt(id, beam_name, emi_rcp);
   };
+  entries.ValAssgn = [](int32_t grp_id) { cValAssgn().ValAssgn(grp_id); };
+  entries.ValEmiss = [](int32_t grp_id) { cValEmiss().ValEmiss(grp_id); };
   return entries;
 }
 

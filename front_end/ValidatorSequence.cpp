@@ -128,6 +128,14 @@ void ValidatorSequence::Full(int32_t ntc_id, const NoticeData& notice, const Opt
   }
 }
 
+const ValidatorEntries::GroupEntry& ValidatorSequence::BelowGroup(const ValidatorEntries::GroupEntry& entry) const {
+  // The validators of a group's tables take the group, its bounds and its
+  // values from the group validator: without it they are skipped as not
+  // built, rather than refusing every group as not the current one.
+  static const ValidatorEntries::GroupEntry kNotRunnable;
+  return entries_.ValGrp ? entry : kNotRunnable;
+}
+
 void ValidatorSequence::SpaceBeams(int32_t ntc_id, bool partial_merge) {
   for (const BeamEntry& beam : queries_.GetBeamNameEmiRcp(ntc_id, true)) {
     if (partial_merge && BothNull(beam.act_code, beam.f_fdg_reqd)) continue;
@@ -136,9 +144,11 @@ void ValidatorSequence::SpaceBeams(int32_t ntc_id, bool partial_merge) {
       if (partial_merge && BothNull(grp.act_code, grp.f_fdg_reqd)) continue;
       const int32_t g = grp.grp_id;
       if (!Call("ValGrp", entries_.ValGrp, true, true, ntc_id, beam.beam_name, beam.emi_rcp, g)) throw Stop();
-      if (!Call("ValAssgn", entries_.ValAssgn, true, true, g) || !Call("ValEmiss", entries_.ValEmiss, true, true, g) ||
-          !Call("ValModChar", entries_.ValModChar, true, true, g) ||
-          !Call("ValProvn", entries_.ValProvn, true, true, g) || !Call("ValGPub", entries_.ValGPub, true, true, g) ||
+      if (!Call("ValAssgn", BelowGroup(entries_.ValAssgn), true, true, g) ||
+          !Call("ValEmiss", BelowGroup(entries_.ValEmiss), true, true, g) ||
+          !Call("ValModChar", BelowGroup(entries_.ValModChar), true, true, g) ||
+          !Call("ValProvn", BelowGroup(entries_.ValProvn), true, true, g) ||
+          !Call("ValGPub", BelowGroup(entries_.ValGPub), true, true, g) ||
           !Call("ValSAsStn", entries_.ValSAsStn, true, true, g))
         throw Stop();
       const std::vector<int16_t> stations = queries_.GetEAsStnSeqNosForGrpId(g);
@@ -156,8 +166,10 @@ void ValidatorSequence::EarthBeams(int32_t ntc_id) {
     for (const GroupEntry& grp : queries_.GetGrpIds(ntc_id, beam.beam_name, beam.emi_rcp)) {
       const int32_t g = grp.grp_id;
       if (!Call("ValGrp", entries_.ValGrp, true, true, ntc_id, beam.beam_name, beam.emi_rcp, g) ||
-          !Call("ValAssgn", entries_.ValAssgn, true, true, g) || !Call("ValEmiss", entries_.ValEmiss, true, true, g) ||
-          !Call("ValProvn", entries_.ValProvn, true, true, g) || !Call("ValGPub", entries_.ValGPub, true, true, g))
+          !Call("ValAssgn", BelowGroup(entries_.ValAssgn), true, true, g) ||
+          !Call("ValEmiss", BelowGroup(entries_.ValEmiss), true, true, g) ||
+          !Call("ValProvn", BelowGroup(entries_.ValProvn), true, true, g) ||
+          !Call("ValGPub", BelowGroup(entries_.ValGPub), true, true, g))
         throw Stop();
     }
   }

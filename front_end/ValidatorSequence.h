@@ -57,6 +57,8 @@ class ValidatorSequence {
   template <class Entry, class... Args>
   bool Call(const char* name, const Entry& entry, bool tested, bool commit, Args&&... args);
   void Fail(int32_t number, std::string text);
+  // A group sub-table entry, or an empty one while the group validator is not built.
+  const ValidatorEntries::GroupEntry& BelowGroup(const ValidatorEntries::GroupEntry& entry) const;
 
   const ValidatorEntries& entries_;
   const NoticeQueries& queries_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BasicRuntime.h"
+#include "EmissionDesignation.h"
 #include "EngineText.h"
 #include "Error.h"
 
@@ -29,21 +30,11 @@ int32_t FreqUnitFactor(const Value& Designation) {
   if (Designation.IsNullOrEmpty()) return 0;
   // Only the bandwidth part: the class symbols after it use K and G too.
   const std::string part = basic::UCase(basic::Left(basic::Trim(basic::CStr(Designation)), 4));
-  double factor = 0;
-  size_t letter = std::string::npos;
-  for (const auto& [unit, unit_factor] : {std::pair{'K', 1.0}, std::pair{'M', 1e3}, std::pair{'G', 1e6}}) {
-    letter = part.find(unit);
-    if (letter != std::string::npos) {
-      factor = unit_factor;
-      break;
-    }
-  }
-  if (letter == std::string::npos) return 0;
-  const std::string whole = part.substr(0, letter);
-  const std::string fraction = part.substr(letter + 1);
-  double khz = basic::Val(whole) * factor;
-  if (!fraction.empty()) khz += basic::Val(fraction) / std::pow(10.0, static_cast<double>(fraction.size())) * factor;
-  return static_cast<int32_t>(std::llround(khz));
+  const auto split = SplitDesignationBandwidth(part);
+  if (!split || split->unit == 'H') return 0;
+  const auto khz = NecessaryBandwidthKhz(part);
+  if (!khz) Raise(err::kTypeMismatch, "FreqUnitFactor");
+  return *khz;
 }
 
 GainBeamwidths BeamwidthsOfGain(double G) {

@@ -21,13 +21,13 @@ Value Log10(const Value& X);
 // asin(X) in degrees; exactly 90 and -90 at 1 and -1. |X| > 1 (or NaN) raises 5.
 double ArcSin(double X);
 
-// The necessary bandwidth of an emission designation, in kHz, rounded to a
-// whole number: the letter K, M or G of the four-character bandwidth part
-// ("2M50G7W") stands for the decimal point, in kHz, MHz or GHz ("200K" 200,
-// "2M50" 2500, "1G20" 1200000). The callers multiply by 1000 for Hz, so the
-// factor is that of the unit, not a scaled one. 0 when the bandwidth part has
-// none of those letters (also for "H", a bandwidth below 1 kHz) or when the
-// designation is Null or Empty.
+// The necessary bandwidth of an emission designation, in kHz, as
+// NecessaryBandwidthKhz (EmissionDesignation.h) decodes it from the
+// upper-cased bandwidth part ("200K" 200, "2M50" 2500, "1G20" 1200000, "2K50"
+// 2: halves go to the even number). The callers multiply by 1000 for Hz. 0
+// when the part has none of the letters K, M and G (a bandwidth in hertz
+// included) or when the designation is Null or Empty; a letter without a
+// number around it raises 13.
 int32_t FreqUnitFactor(const Value& Designation);
 
 // The two beamwidths, in degrees, that a reference antenna of gain G dBi

@@ -102,6 +102,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       throw Error(ctx.ErrBase, "Error in GetValNo routine", std::string(rule.no_rule_text));
     }
     if (!applies) {
+      if (rule.gate_quiet) return;
       GateFinding(rule, keys, value, ErrNbr, ErrSrc, ErrDscr, Status);
       return;
     }
@@ -155,6 +156,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
         const std::string before = Status;
         Report(entry, table, field, keys, value, ErrNbr, ErrSrc, ErrDscr, local, Status, param);
         if (check != nullptr && entry.MsgType == "R" && check->rule.check_runtime_keeps_status) Status = before;
+        if (check != nullptr && entry.MsgType == "R" && check->rule.check_runtime_recorded_only) Status = " ";
       }
       return finding;
     };
@@ -173,6 +175,18 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       }
       return true;
     };
+
+    if (rule.basic_follow_up) {
+      second_.Recreate(0);
+      second_.nMsg = 0;
+      CheckCall call{rule, keys, value, second_, ErrNbr, ErrSrc, ErrDscr, local};
+      BasicFollowUp(call);
+      if (local == "F") {
+        Status = "F";
+        return;
+      }
+      if (report_all(second_)) return;
+    }
 
     if (rule.steps != Steps::kBasic && cx && Holds(rule.cx_when)) {
       EvalCxRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
@@ -244,6 +258,7 @@ void FieldValidatorFrame::FailField(const FieldRule& rule, const MessageBlock& b
 
 void FieldValidatorFrame::HardCodedCheck(CheckCall&) {}
 void FieldValidatorFrame::DuplicateCheck(CheckCall&) {}
+void FieldValidatorFrame::BasicFollowUp(CheckCall&) {}
 bool FieldValidatorFrame::GateHolds(const FieldRule&) { return true; }
 void FieldValidatorFrame::FieldStarts(const FieldRule&) {}
 void FieldValidatorFrame::FieldPassed(const FieldRule&) {}

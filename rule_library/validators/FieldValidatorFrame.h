@@ -129,6 +129,16 @@ struct FieldRule {
   std::string_view param_rule = {};
   bool check_runtime_keeps_status = false;  // a run-time result of the check leaves the status as it was
   bool cx_first_result_ends = false;  // the first cross-check result is the only one reported and ends the field
+  // A run-time result of the check is recorded only: it sets the status to
+  // " " as a validation finding does, and the class goes on.
+  bool check_runtime_recorded_only = false;
+  // After a basic rule that reported nothing, the class's BasicFollowUp
+  // runs; when it reports a result the field ends there (" " after a
+  // validation finding), before the cross-checks.
+  bool basic_follow_up = false;
+  // Where the gate does not hold (after the rule lookup) the field ends " "
+  // with no finding at all, a value present or not.
+  bool gate_quiet = false;
 };
 
 struct ClassTraits {
@@ -225,6 +235,8 @@ class FieldValidatorFrame {
   virtual void HardCodedCheck(CheckCall& call);
   // The class's duplicate check of a rule with dupl_check.
   virtual void DuplicateCheck(CheckCall& call);
+  // The class's step after the basic rule of a rule with basic_follow_up.
+  virtual void BasicFollowUp(CheckCall& call);
   // The class's applicability gate rule.gate holds for the row in hand.
   virtual bool GateHolds(const FieldRule& rule);
   // Before the rule lookup of a field that RunFields validates.

@@ -37,5 +37,11 @@ TEST(KeptValidatorTest, OneObjectPerGroup) {
 
 TEST(ValidatorEntriesTest, TheBeamValidatorIsWiredIn) { EXPECT_TRUE(ValidatorEntries::Built().ValSBeam); }
 
+TEST(ValidatorEntriesTest, TheAssignmentAndEmissionValidatorsAreWiredIn) {
+  const ValidatorEntries entries = ValidatorEntries::Built();
+  EXPECT_TRUE(entries.ValAssgn);
+  EXPECT_TRUE(entries.ValEmiss);
+}
+
 }  // namespace
 }  // namespace nimbrel

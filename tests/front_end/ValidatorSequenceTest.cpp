@@ -220,5 +220,19 @@ TEST_F(ValidatorSequenceTest, ValidatorsNotBuiltAreLoggedOnceAndSkipped) {
   EXPECT_EQ(std::count(outcome.skipped.begin(), outcome.skipped.end(), "ValGrp"), 0);
 }
 
+TEST_F(ValidatorSequenceTest, TablesBelowAGroupWaitForTheGroupValidator) {
+  // They take the current group from the group validator: without it they
+  // are skipped, not run against a group that is not the current one.
+  entries_ = recorder_.Entries();
+  entries_->ValGrp = nullptr;
+  const auto outcome = Run(126500001);
+  EXPECT_FALSE(outcome.failed);
+  EXPECT_EQ(recorder_.Names().find("ValAssgn"), std::string::npos) << recorder_.Names();
+  EXPECT_EQ(recorder_.Names().find("ValEmiss"), std::string::npos) << recorder_.Names();
+  for (const char* name : {"ValGrp", "ValAssgn", "ValEmiss", "ValModChar", "ValProvn", "ValGPub"}) {
+    EXPECT_EQ(std::count(outcome.skipped.begin(), outcome.skipped.end(), name), 1) << name;
+  }
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -149,7 +149,7 @@ TEST(EngineNumericMathTest, FreqUnitFactorGivesTheNecessaryBandwidthInKhz) {
       {Value("200K"), 200},          {Value("16K0F3E"), 16},     {Value("2M50"), 2500},
       {Value("2M50G7W"), 2500},      {Value("36M0"), 36000},     {Value("1G20"), 1200000},
       {Value("2m00g7w"), 2000},      {Value("1M00K1D"), 1000},   {Value("27M0G7W"), 27000},
-      {Value("1K50"), 2},            {Value("100H"), 0},         {Value("100HA1A"), 0},
+      {Value("1K50"), 2},            {Value("2K50"), 2},            {Value("100H"), 0},         {Value("100HA1A"), 0},
       {Value(""), 0},                {Value::Null(), 0},         {Value(), 0},
   };
   for (const Case& c : cases) {

@@ -46,6 +46,14 @@ class ProbeValidator : public FieldValidatorFrame {
     Answer(call, dupl_answer);
   }
   bool GateHolds(const FieldRule&) override { return gate_holds; }
+  void BasicFollowUp(CheckCall& call) override {
+    ++follow_calls;
+    Answer(call, follow_answer);
+  }
+
+ public:
+  std::vector<RuleResults::Entry> follow_answer;  // the step after the basic rule
+  int follow_calls = 0;
 };
 
 constexpr FieldRule kNtfRsn = {.table = "notice", .field = "ntf_rsn", .no_rule_text = "Error when validating NtfRsn",
@@ -363,6 +371,50 @@ TEST_P(ValidatorFrameStepsTest, ARunTimeResultOfTheCheckMayKeepTheStatus) {
   FieldRule keeps = kNtfRsn;
   keeps.check_runtime_keeps_status = true;
   EXPECT_EQ(Validate(keeps, "2.5").status, " ");
+}
+
+TEST_P(ValidatorFrameStepsTest, ARunTimeResultOfTheCheckMayBeRecordedOnly) {
+  probe_.answer = {{"3", "V", 1}, {"4", "R", 1}};
+  FieldRule recorded = kNtfRsn;
+  recorded.check_runtime_recorded_only = true;
+  EXPECT_EQ(Validate(recorded, "2.5").status, " ");
+  EXPECT_EQ(Texts().size(), 2u) << "both results are recorded";
+  probe_.answer = {{"4", "R", 1}, {"3", "V", 1}};
+  EXPECT_EQ(Validate(recorded, "2.5").status, " ");
+}
+
+TEST_P(ValidatorFrameStepsTest, AStepAfterTheBasicRuleEndsTheFieldWhenItFindsSomething) {
+  FieldRule follow = kNtfRsn;
+  follow.basic_follow_up = true;
+  // A basic finding ends the field first.
+  EXPECT_EQ(Validate(follow, "7" + std::string(engine::RegionalDecimal()) + "25").status, " ");
+  EXPECT_EQ(probe_.follow_calls, 0);
+  // Nothing after the basic rule: the later steps run.
+  notices_->Execute("DELETE FROM vr_rep_det");
+  EXPECT_EQ(Validate(follow, "2").status, " ");
+  EXPECT_EQ(probe_.follow_calls, 1);
+  EXPECT_EQ(probe_.check_calls, 1);
+  // A finding of the step ends the field before the check.
+  probe_.follow_answer = {{"2", "V", 1}};
+  EXPECT_EQ(Validate(follow, "2").status, " ");
+  EXPECT_EQ(probe_.follow_calls, 2);
+  EXPECT_EQ(probe_.check_calls, 1);
+  EXPECT_EQ(Texts().size(), 1u);
+}
+
+TEST_P(ValidatorFrameStepsTest, AQuietGateEndsTheFieldWithoutAFinding) {
+  FieldRule quiet = kNtfRsn;
+  quiet.gate = 1;
+  quiet.gate_quiet = true;
+  probe_.gate_holds = false;
+  CurNtc().CurValNo = 1;
+  EXPECT_EQ(Validate(quiet, "7.25").status, " ");
+  EXPECT_TRUE(Findings(kGeoNotice).empty());
+  EXPECT_EQ(CurNtc().CurValNo, 13) << "the rule was looked up";
+  EXPECT_EQ(probe_.check_calls, 0);
+  probe_.gate_holds = true;
+  Validate(quiet, "7.25");
+  EXPECT_EQ(Findings(kGeoNotice).size(), 1u);
 }
 
 TEST_P(ValidatorFrameStepsTest, AFieldThatDoesNotApplyGetsOneFindingForAValueAndNoRule) {

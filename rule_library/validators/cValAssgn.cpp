@@ -1,0 +1,539 @@
+#include "cValAssgn.h"
+
+#include <algorithm>
+#include <exception>
+#include <initializer_list>
+#include <memory>
+
+#include "BasicRuntime.h"
+#include "CurrentValues.h"
+#include "EngineText.h"
+#include "ErrorTriple.h"
+#include "GroupSubTableEntry.h"
+#include "NoticeContext.h"
+#include "ReportScope.h"
+#include "RuleLookup.h"
+#include "Statement.h"
+#include "TextRoutines.h"
+#include "cASSGNset.h"
+#include "cErrMsg.h"
+#include "cTamblinParam.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr int32_t kAssgnErrBase = 7700;
+constexpr const char* kNoRule = "Error when getting data in assgn class";
+constexpr const char* kLoaderSource = "Assgn class";
+
+constexpr GroupSubTableClass kAssgnClass{
+    .err_base = kAssgnErrBase,
+    .table = "assgn",
+    .purge_table = "assgn",
+    .ntc_msg = 16,
+    .grp_msg = 17,
+    .grp_read_msg = 53,
+    .loader_msg = 54,
+    .key_source = "assgn Class",
+    .ntc_dscr = "Invalid NtcId - as parameter - in assgn class ",
+    .grp_dscr = "Invalid GrpId - as parameter - in assgn class ",
+    .grp_read_source = "assgn class",
+    .grp_read_dscr = "assgn data couldn't be taken; Routine name GetMainGrpData in assgn class ",
+    .store_source = " error in subroutine SetCurrValue in assgn class",
+};
+
+enum Check : int { kNoCheck, kFreqAssgnCheck, kFreqMhzCheck };
+
+constexpr FieldRule kAssgnFields[] = {
+    {.table = "assgn", .field = "seq_no", .no_rule_text = kNoRule, .adm_msg = 750},
+    {.table = "assgn", .field = "freq_assgn", .no_rule_text = kNoRule, .adm_msg = 752, .check = kFreqAssgnCheck,
+     .check_param = CheckParam::kAll},
+    {.table = "assgn", .field = "freq_sym", .no_rule_text = kNoRule, .adm_msg = 751},
+    {.table = "assgn", .field = "freq_mhz", .no_rule_text = kNoRule, .adm_msg = 753, .check = kFreqMhzCheck,
+     .check_when = kModeB},
+};
+
+// Validation numbers the checks read or gate on (space notices; earth
+// stations add 1000 where the checks say so).
+constexpr int16_t kBdwdth = 642, kFreqSymNo = 751, kFreqAssgnNo = 752, kFreqMhzNo = 753, kValCat = 21;
+constexpr int16_t kEarthOffset = 1000;
+// Run-time messages of a value the store cannot give.
+constexpr int16_t kNoBandwidthMsg = 65, kNoCategoryMsg = 44;
+
+std::unique_ptr<Statement> Query(const std::string& sql, std::initializer_list<Value> params) {
+  auto st = CurNtc().NtcDbCn->Prepare(sql);
+  std::vector<Value> values(params);
+  st->Bind(values);
+  return st;
+}
+
+// The results a check collects, at most three, all validation findings.
+struct Collected {
+  struct Item {
+    std::string rul_id;
+    int16_t msg = 1;
+  };
+  std::vector<Item> items;
+  void Add(std::string rul_id, int16_t msg) {
+    if (items.size() < 3) items.push_back({std::move(rul_id), msg});
+  }
+  void Into(CheckCall& call) const {
+    call.results.Recreate(static_cast<int>(items.size()));
+    for (size_t k = 0; k < items.size(); ++k) {
+      call.results[static_cast<int>(k) + 1] = RuleResults::Entry{items[k].rul_id, "V", items[k].msg};
+    }
+    call.results.nMsg = static_cast<int16_t>(items.size());
+  }
+};
+
+// One run-time result: a value the check needs is not in the store.
+void RuntimeResult(CheckCall& call, int16_t msg) {
+  call.results.Recreate(1);
+  call.results[1] = RuleResults::Entry{"", "R", msg};
+  call.results.nMsg = 1;
+}
+
+// A value of the current-value store; false (the call holding the read's
+// status and triple) when it cannot be read.
+bool ReadValue(CheckCall& call, const std::string& beam, const std::string& emi_rcp, int32_t grp, int16_t val_no,
+               Value& out) {
+  std::string flag = " ";
+  GetValueDefinedByValNo(beam, emi_rcp, grp, val_no, out, call.ErrNbr, call.ErrSrc, call.ErrDscr, flag);
+  if (flag == "S" || flag == "E") {
+    call.status = flag;
+    return false;
+  }
+  return true;
+}
+
+bool FatalInGroup(CheckCall& call, int16_t val_no) {
+  bool exists = false;
+  CountFatalFindingsGrp(CurNtc().CurNtcId, CurNtc().CurGrpId, val_no, exists, call.ErrNbr, call.ErrSrc,
+                        call.ErrDscr, call.status);
+  return exists;
+}
+
+bool FatalInRow(CheckCall& call, int16_t seq_no, int16_t val_no) {
+  bool exists = false;
+  CountFatalFindingsGrpRec(CurNtc().CurNtcId, CurNtc().CurGrpId, seq_no, val_no, exists, call.ErrNbr, call.ErrSrc,
+                           call.ErrDscr, call.status);
+  return exists;
+}
+
+void CheckFailed(CheckCall& call, const std::exception& e) {
+  FillErrorTriple(e, "", call.ErrNbr, call.ErrSrc, call.ErrDscr);
+  call.status = "F";
+}
+
+// The plan's frequencies of categories 5 and 6: rule suffix ".1" (category
+// 5, exact frequencies) or ".2" (category 6, bands), message 1 up-link, 2
+// down-link. Nothing for other categories and directions.
+struct PlanMiss {
+  bool missed = false;
+  std::string rule;  // "1" or "2"
+  int16_t msg = 1;
+};
+PlanMiss PlanFrequencyMiss(const Value& category, const std::string& emi_rcp, double mhz) {
+  const auto any = [mhz](std::initializer_list<double> list) {
+    return std::find(list.begin(), list.end(), mhz) != list.end();
+  };
+  const auto within = [mhz](std::initializer_list<std::pair<double, double>> bands) {
+    return std::any_of(bands.begin(), bands.end(), [mhz](auto b) { return mhz >= b.first && mhz <= b.second; });
+  };
+  const std::string cat = basic::Trim(basic::ToText(category));
+  if (cat == "5" && emi_rcp == "R") return {!any({6875, 12875, 13000, 13125}), "1", 1};
+  if (cat == "5" && emi_rcp == "E") return {!any({4650, 10825, 11325}), "1", 2};
+  if (cat == "6" && emi_rcp == "R") return {!within({{6725, 7025}, {12750, 13250}}), "2", 1};
+  if (cat == "6" && emi_rcp == "E") return {!within({{4500, 4800}, {10700, 10950}, {11200, 11450}}), "2", 2};
+  return {};
+}
+
+}  // namespace
+
+double AssignedMhz(const Value& freq_assgn, const Value& freq_sym) {
+  const double f = engine::NumberOfValue(freq_assgn);
+  const std::string sym = freq_sym.IsNull() ? std::string() : basic::ToText(freq_sym);
+  if (sym == "K") return basic::Round(f / 1000, 5);
+  if (sym == "G") return basic::Round(f * 1000, 5);
+  return f;
+}
+
+int16_t BandEdgeSlot(const std::string& emi_rcp, double low, double high) {
+  struct Slot {
+    const char* emi_rcp;
+    double low, high;
+    int16_t code;
+  };
+  static constexpr Slot kSlots[] = {
+      {"R", 14500, 14511.8, 1}, {"R", 14788.14, 14800, 1}, {"R", 17300, 17314, 2}, {"R", 17300, 17312, 3},
+      {"R", 18089, 18100, 2},   {"R", 17788, 17800, 3},    {"E", 11700, 11714, 4}, {"E", 12189, 12200, 5},
+      {"E", 12489, 12500, 6},   {"E", 12200, 12212, 7},    {"E", 12688, 12700, 7},
+  };
+  int16_t code = 0;
+  for (const Slot& s : kSlots) {
+    if (emi_rcp == s.emi_rcp && low >= s.low && high <= s.high) code = s.code;
+  }
+  return code;
+}
+
+bool NeighboursOverlap(const std::vector<double>& sorted_mhz, double bandwidth_khz) {
+  const double half = bandwidth_khz / 2000;
+  for (size_t k = 0; k + 1 < sorted_mhz.size(); ++k) {
+    if (sorted_mhz[k] + half > sorted_mhz[k + 1] - half) return true;
+  }
+  return false;
+}
+
+cValAssgn::cValAssgn() : FieldValidatorFrame(ClassTraits{"Error in assgn class"}) { ResetCurrValues("assgn"); }
+
+void cValAssgn::ValAssgn(int32_t GrpId) {
+  StartGroupSubTable(kAssgnClass, GrpId, block_, keys_, error_);
+
+  std::string flag = " ";
+  GetAllAssgnData(GrpId, count_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
+  if (flag == "E") {
+    FailGroupSubTableStep(block_, error_, kAssgnClass.loader_msg, kLoaderSource,
+                          "assgn data couldn't be taken; Routine name GetAllAssgnData in assgn class ");
+  }
+  GetAssgnDataSorted(GrpId, sorted_count_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
+  if (flag == "E") {
+    FailGroupSubTableStep(block_, error_, kAssgnClass.loader_msg, kLoaderSource,
+                          "assgn data couldn't be taken; Routine name GetAllAssgnDataSorted in assgn class ");
+  }
+
+  block_.TableName = "assgn";
+  // Both loads read the same rows; a row that vanished in between is not walked.
+  const int16_t rows = std::min(sorted_count_, count_);
+  for (int16_t i = 1; i <= rows; ++i) {
+    const auto at = static_cast<size_t>(i);
+    struct Column {
+      const char* name;
+      const char* label;
+      Value* member;
+      Value value;
+    };
+    const Column columns[] = {
+        {"seq_no", "SeqNo", &seq_no_, Value(seq_nos_[at])},
+        {"freq_assgn", "AssgnFreq", &freq_assgn_, freq_assgns_[at]},
+        {"freq_sym", "FreqSym", &freq_sym_, freq_syms_[at]},
+        {"freq_mhz", "FreqMhz", &freq_mhz_, freq_mhzs_[at]},
+    };
+    for (const Column& c : columns) {
+      PublishGroupColumn(kAssgnClass, block_, error_, "assgn", c.name, c.value, c.label);
+      *c.member = c.value;
+    }
+    keys_.seq_no_bgrp = Value(seq_nos_[at]);
+    RunFields(kAssgnFields, keys_, block_, error_);
+  }
+}
+
+void cValAssgn::GetAllAssgnData(int32_t GrpId, int16_t& FreqNbr, int32_t&, std::string&, std::string&,
+                                std::string& ErrFlag) {
+  try {
+    cTamblinParam param;
+    param.Cn(CurNtc().NtcDbCn);
+    FreqNbr = 0;
+    auto count = Query("select count(*) as n from assgn where grp_id = ?", {Value(GrpId)});
+    if (count->Step()) FreqNbr = basic::CInt(count->Get(0));
+    count.reset();
+    cASSGNset set;
+    set.Init(Value(GrpId), Value::Null());
+    if (FreqNbr == 0) return;
+    seq_nos_.assign(1, 0);
+    freq_assgns_.assign(1, Value());
+    freq_syms_.assign(1, Value());
+    freq_mhzs_.assign(1, Value());
+    while (!set.Eof()) {
+      const auto row = set.CurrentObject();
+      seq_nos_.push_back(basic::CInt(row->seq_no()));
+      freq_assgns_.push_back(row->freq_assgn());
+      freq_syms_.push_back(row->freq_sym());
+      freq_mhzs_.push_back(row->freq_mhz());
+      set.Reposition("NEXT");
+    }
+    FreqNbr = static_cast<int16_t>(seq_nos_.size() - 1);
+  } catch (const std::exception&) {
+    ErrFlag = "E";
+  }
+}
+
+void cValAssgn::GetAssgnDataSorted(int32_t GrpId, int16_t& FreqNbr, int32_t&, std::string&, std::string&,
+                                   std::string& ErrFlag) {
+  try {
+    cTamblinParam param;
+    param.Cn(CurNtc().NtcDbCn);
+    FreqNbr = 0;
+    auto count = Query("select count(*) as n from assgn where grp_id = ?", {Value(GrpId)});
+    if (count->Step()) FreqNbr = basic::CInt(count->Get(0));
+    count.reset();
+    cASSGNset set;
+    set.orderby("freq_mhz");
+    set.Init(Value(GrpId), Value::Null());
+    if (FreqNbr == 0) return;
+    sorted_seq_nos_.assign(1, 0);
+    sorted_freq_mhzs_.assign(1, Value());
+    while (!set.Eof()) {
+      const auto row = set.CurrentObject();
+      sorted_seq_nos_.push_back(basic::CInt(row->seq_no()));
+      sorted_freq_mhzs_.push_back(row->freq_mhz());
+      set.Reposition("NEXT");
+    }
+    FreqNbr = static_cast<int16_t>(sorted_seq_nos_.size() - 1);
+  } catch (const std::exception&) {
+    ErrFlag = "E";
+  }
+}
+
+Value cValAssgn::FieldValue(const FieldRule& rule) {
+  if (rule.field == "seq_no") return seq_no_;
+  if (rule.field == "freq_assgn") return freq_assgn_;
+  if (rule.field == "freq_sym") return freq_sym_;
+  return freq_mhz_;
+}
+
+void cValAssgn::HardCodedCheck(CheckCall& call) {
+  const bool plan = CurNtc().PlanMode;
+  switch (call.rule.check) {
+    case kFreqAssgnCheck: plan ? plan_XtendValOfFreqAssgn(call) : XtendValOfFreqAssgn(call); break;
+    case kFreqMhzCheck: plan ? plan_XtendValOfFreqMhz(call) : XtendValOfFreqMhz(call); break;
+    default: break;
+  }
+}
+
+bool cValAssgn::RepeatsEarlierRow(int16_t seq_no) const {
+  for (int16_t k = 1; k < seq_no && k <= count_; ++k) {
+    const auto at = static_cast<size_t>(k);
+    if (basic::Equal(freq_assgns_[at], freq_assgn_) && basic::Equal(freq_syms_[at], freq_sym_)) return true;
+  }
+  return false;
+}
+
+bool cValAssgn::SortedOverlap(double bandwidth) const {
+  std::vector<double> sorted;
+  for (int16_t k = 1; k <= sorted_count_; ++k) {
+    sorted.push_back(engine::NumberOfValue(sorted_freq_mhzs_[static_cast<size_t>(k)]));
+  }
+  return NeighboursOverlap(sorted, bandwidth);
+}
+
+void cValAssgn::XtendValOfFreqAssgn(CheckCall& call) {
+  try {
+    NoticeContext& ctx = CurNtc();
+    call.results.nMsg = 0;
+    Collected found;
+    const int16_t seq_no = basic::CInt(seq_no_);
+    const std::string pattern = "99999" + std::string(engine::RegionalDecimal()) + "99999";
+    if (!RevInStr(pattern, call.value)) {
+      found.Add("3", 1);
+      found.Into(call);
+      return;
+    }
+
+    // Narrow slots at the edges of fixed bands.
+    if (!ctx.IsEarthNtc && !ctx.IsApiNtc && !freq_sym_.IsNull() && !freq_assgn_.IsNull()) {
+      grp_bdwdth_ = Value::Null();
+      if (!FatalInGroup(call, kBdwdth)) {
+        if (!ReadValue(call, ctx.CurBeamName, ctx.CurEmiRcp, ctx.CurGrpId, kBdwdth, grp_bdwdth_)) {
+          RuntimeResult(call, kNoBandwidthMsg);
+          call.status = "R";
+          return;
+        }
+        if (ctx.QXAdm) {
+          const double f = AssignedMhz(freq_assgn_, freq_sym_);
+          const double half = engine::NumberOfValue(grp_bdwdth_) / 2000;
+          const int16_t code = BandEdgeSlot(call.keys.emi_rcp, f - half, f + half);
+          if (code != 0) found.Add("7", code);
+        }
+      }
+    }
+
+    if (seq_no != 1 && count_ > 1 && RepeatsEarlierRow(seq_no)) found.Add("4", 1);
+
+    const bool overlap_asked = !ctx.FreqOverlapVal.IsNullOrEmpty() && basic::CBool(ctx.FreqOverlapVal);
+    if (seq_no >= count_ && overlap_asked && !ctx.IsApiIa) {
+      if (ctx.IsApiIb) {
+        ++ctx.ApiIbOverlapCount;
+        if (ctx.ApiIbOverlapCount == 1) {
+          int16_t rul_id = 0, msg = 0;
+          Value value = call.value;
+          int32_t grp = ctx.CurGrpId;
+          if (ValAPIIBFreqOverlap(ctx.CurNtcId, rul_id, msg, value, call.param, grp)) {
+            // Recorded here: the finding names the group whose range failed,
+            // which need not be this one.
+            std::string recorded = " ";
+            ctx.CurRulId = std::to_string(rul_id);
+            cErrMsg().CreateValMsgParam(call.keys.ntc_id, ctx.CurValNo, ctx.CurNtcCode, ctx.CurRulId,
+                                        ctx.CurMsgEmiRcp, msg, call.keys.beam_name, call.keys.emi_rcp, grp,
+                                        std::string(call.rule.table), std::string(call.rule.field), Value(""),
+                                        call.keys.seq_no_bgrp, call.param, call.ErrNbr, call.ErrSrc, call.ErrDscr,
+                                        recorded);
+            call.param.clear();
+            if (recorded == "E") {
+              call.status = "F";
+              return;
+            }
+          }
+        }
+      } else {
+        const int16_t earth = ctx.IsEarthNtc ? kEarthOffset : 0;
+        for (int16_t val_no : {kFreqSymNo, kFreqAssgnNo, kFreqMhzNo}) {
+          if (FatalInRow(call, seq_no, static_cast<int16_t>(val_no + earth))) return;
+        }
+        grp_bdwdth_ = Value::Null();
+        if (FatalInGroup(call, static_cast<int16_t>(kBdwdth + earth))) return;
+        if (!ReadValue(call, ctx.CurBeamName, ctx.CurEmiRcp, ctx.CurGrpId, static_cast<int16_t>(kBdwdth + earth),
+                       grp_bdwdth_)) {
+          RuntimeResult(call, kNoBandwidthMsg);
+          call.status = "R";
+          return;
+        }
+        if (SortedOverlap(engine::NumberOfValue(grp_bdwdth_))) found.Add("5", 1);
+      }
+    }
+    found.Into(call);
+  } catch (const std::exception& e) {
+    CheckFailed(call, e);
+  }
+}
+
+void cValAssgn::plan_XtendValOfFreqAssgn(CheckCall& call) {
+  try {
+    NoticeContext& ctx = CurNtc();
+    call.results.nMsg = 0;
+    Collected found;
+    if (freq_assgn_.IsNull() || basic::ToText(freq_assgn_).empty()) return;
+    const int16_t seq_no = basic::CInt(seq_no_);
+    if (seq_no != 1 && count_ > 1) {
+      if (RepeatsEarlierRow(seq_no)) found.Add("3", 1);
+      if (seq_no < count_) {
+        found.Into(call);
+        return;
+      }
+      for (int16_t val_no : {kFreqSymNo, kFreqAssgnNo, kFreqMhzNo}) {
+        if (FatalInRow(call, seq_no, val_no)) return;
+      }
+      grp_bdwdth_ = Value::Null();
+      if (FatalInGroup(call, kBdwdth)) return;
+      if (!ReadValue(call, ctx.CurBeamName, ctx.CurEmiRcp, ctx.CurGrpId, kBdwdth, grp_bdwdth_)) {
+        RuntimeResult(call, kNoBandwidthMsg);
+        call.status = "R";
+        return;
+      }
+      if (SortedOverlap(engine::NumberOfValue(grp_bdwdth_))) found.Add("4", 1);
+    }
+    if (ctx.ValCat56) {
+      Value category;
+      if (!ReadValue(call, " ", " ", 0, kValCat, category)) {
+        RuntimeResult(call, kNoCategoryMsg);
+        call.status = "E";
+        return;
+      }
+      const std::string sym = freq_sym_.IsNull() ? std::string() : basic::ToText(freq_sym_);
+      const double factor = sym == "M" ? 1 : sym == "G" ? 1000 : sym == "K" ? 0.001 : 0;
+      const PlanMiss miss = PlanFrequencyMiss(category, call.keys.emi_rcp, engine::NumberOfValue(freq_assgn_) * factor);
+      if (miss.missed) found.Add("5." + miss.rule, miss.msg);
+    }
+    found.Into(call);
+  } catch (const std::exception& e) {
+    CheckFailed(call, e);
+  }
+}
+
+void cValAssgn::XtendValOfFreqMhz(CheckCall& call) {
+  try {
+    call.results.nMsg = 0;
+    if (freq_assgn_.IsNull() || freq_sym_.IsNull() || freq_mhz_.IsNull()) return;
+    Collected found;
+    if (basic::Round(engine::NumberOfValue(freq_mhz_), 5) != AssignedMhz(freq_assgn_, freq_sym_)) found.Add("3", 1);
+    found.Into(call);
+  } catch (const std::exception& e) {
+    CheckFailed(call, e);
+  }
+}
+
+void cValAssgn::plan_XtendValOfFreqMhz(CheckCall& call) {
+  try {
+    NoticeContext& ctx = CurNtc();
+    call.results.nMsg = 0;
+    if (freq_assgn_.IsNull() || freq_sym_.IsNull() || freq_mhz_.IsNull()) return;
+    Collected found;
+    if (basic::Round(engine::NumberOfValue(freq_mhz_), 5) != AssignedMhz(freq_assgn_, freq_sym_)) {
+      found.Add("3", 1);
+    } else if (ctx.ValCat56) {
+      Value category;
+      if (!ReadValue(call, " ", " ", 0, kValCat, category)) {
+        RuntimeResult(call, kNoCategoryMsg);
+        call.status = "E";
+        return;
+      }
+      const PlanMiss miss = PlanFrequencyMiss(category, call.keys.emi_rcp, engine::NumberOfValue(call.value));
+      if (miss.missed) found.Add("4." + miss.rule, miss.msg);
+    }
+    found.Into(call);
+  } catch (const std::exception& e) {
+    CheckFailed(call, e);
+  }
+}
+
+bool cValAssgn::ValAPIIBFreqOverlap(int32_t ntcId, int16_t& RulId, int16_t& MsgSeqNo, Value& FieldValue,
+                                    std::string& CompMsg, int32_t& CurrGrpId) {
+  bool found = false;
+  try {
+    {
+      auto counts = Query(
+          "SELECT grp.ntc_id, assgn.grp_id, Count(assgn.seq_no) AS nbr_assgn, grp.beam_name "
+          "FROM assgn INNER JOIN grp ON assgn.grp_id = grp.grp_id "
+          "GROUP BY grp.ntc_id, assgn.grp_id, grp.beam_name "
+          "HAVING grp.ntc_id = ? AND grp.beam_name = 'ADVP'",
+          {Value(ntcId)});
+      while (counts->Step()) {
+        const int32_t n = basic::CLng(counts->Get(2));
+        if (n == 2) continue;
+        RulId = 6;
+        MsgSeqNo = 3;
+        CompMsg = std::to_string(n);
+        FieldValue = Value("");
+        CurrGrpId = basic::CLng(counts->Get(1));
+        return found = true;
+      }
+    }
+    auto ranges = Query(
+        "SELECT grp.ntc_id, grp.beam_name, A1.grp_id, A1.freq_mhz AS freq_mhz_1, A2.freq_mhz AS freq_mhz_2 "
+        "FROM (grp INNER JOIN assgn A1 ON grp.grp_id = A1.grp_id) INNER JOIN assgn A2 ON A1.grp_id = A2.grp_id "
+        "WHERE grp.ntc_id = ? AND grp.beam_name = 'ADVP' AND A1.seq_no = 1 AND A2.seq_no = 2 "
+        "ORDER BY A1.freq_mhz",
+        {Value(ntcId)});
+    int32_t previous_to = 0;
+    int32_t previous_grp = 0;
+    double from = 0, to = 0;
+    while (ranges->Step()) {
+      if (!ranges->Get(3).IsNull()) from = basic::CDbl(ranges->Get(3));
+      if (!ranges->Get(4).IsNull()) to = basic::CDbl(ranges->Get(4));
+      const int32_t g = basic::CLng(ranges->Get(2));
+      if (from > to) {
+        RulId = 6;
+        MsgSeqNo = 1;
+        CompMsg = "Freq from=" + engine::RegionalText(Value(from)) + " > Freq to= " + engine::RegionalText(Value(to));
+        FieldValue = Value("");
+        CurrGrpId = g;
+        return found = true;
+      }
+      if (from < previous_to) {
+        RulId = 6;
+        MsgSeqNo = 2;
+        CompMsg = std::to_string(previous_grp) + " and " + std::to_string(g);
+        FieldValue = Value("");
+        CurrGrpId = g;
+        return found = true;
+      }
+      previous_to = static_cast<int32_t>(basic::Round(to));
+      previous_grp = g;
+    }
+  } catch (const std::exception& e) {
+    NoticeContext& ctx = CurNtc();
+    FillErrorTriple(e, "", ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr);
+  }
+  return found;
+}
+
+}  // namespace nimbrel
