@@ -4,7 +4,10 @@
 #include "cValE_Ant.h"
 #include "cValE_Ant_Elev.h"
 #include "cValE_Stn.h"
+#include "cValGpub.h"
+#include "cValMod_Char.h"
 #include "cValNotice.h"
+#include "cValProvn.h"
 #include "cValS_Beam.h"
 
 namespace nimbrel {
@@ -29,6 +32,9 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValEAnt = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {
     cValE_Ant().ValEAnt(id, beam_name, emi_rcp);
   };
+  entries.ValModChar = [](int32_t grp_id) { cValMod_Char().ValModChar(grp_id); };
+  entries.ValProvn = [](int32_t grp_id) { cValProvn().ValProvn(grp_id); };
+  entries.ValGPub = [](int32_t grp_id) { cValGpub().ValGPub(grp_id); };
   return entries;
 }
 

@@ -120,23 +120,6 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       if (gate == "V" || param == "NO") return;
     }
 
-    bool cx = false, dupl = false, dpnd = false, xtend = false;
-    EvalBasicRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
-                   ctx.CurValNo, basic_, cx, dupl, dpnd, xtend, ErrNbr, ErrSrc, ErrDscr, local);
-    if (local == "F") {
-      Status = "F";
-      return;
-    }
-    for (int k = 1; k <= basic_.nMsg && k <= basic_.Size; ++k) {
-      if (!basic_.IsResult(k)) continue;
-      Report(basic_[k], table, field, keys, value, ErrNbr, ErrSrc, ErrDscr, local, Status);
-      if (basic_[k].MsgType == "V" && rule.basic_finding_fatal) {
-        fatal();
-        return;
-      }
-      if (basic_[k].MsgType == "R" || !rule.all_basic_findings) return;
-    }
-
     const auto report_all = [&](const RuleResults& results, const CheckCall* check = nullptr) {
       bool finding = false;
       for (int k = 1; k <= results.nMsg && k <= results.Size; ++k) {
@@ -158,11 +141,11 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       }
       return finding;
     };
-    const auto run_check = [&](void (FieldValidatorFrame::*routine)(CheckCall&)) {
+    const auto run_check = [&](const std::function<void(CheckCall&)>& routine) {
       second_.Recreate(0);
       second_.nMsg = 0;
       CheckCall call{rule, keys, value, second_, ErrNbr, ErrSrc, ErrDscr, local};
-      (this->*routine)(call);
+      routine(call);
       if (local == "F") {
         Status = "F";
         return false;
@@ -174,6 +157,29 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       return true;
     };
 
+    if (rule.before_rules) {
+      bool settled = false;
+      if (!run_check([&](CheckCall& call) { settled = BeforeRules(call); })) return;
+      if (settled) return;
+    }
+
+    bool cx = false, dupl = false, dpnd = false, xtend = false;
+    EvalBasicRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
+                   ctx.CurValNo, basic_, cx, dupl, dpnd, xtend, ErrNbr, ErrSrc, ErrDscr, local);
+    if (local == "F") {
+      Status = "F";
+      return;
+    }
+    for (int k = 1; k <= basic_.nMsg && k <= basic_.Size; ++k) {
+      if (!basic_.IsResult(k)) continue;
+      Report(basic_[k], table, field, keys, value, ErrNbr, ErrSrc, ErrDscr, local, Status);
+      if (basic_[k].MsgType == "V" && rule.basic_finding_fatal) {
+        fatal();
+        return;
+      }
+      if (basic_[k].MsgType == "R" || !rule.all_basic_findings) return;
+    }
+
     if (rule.steps != Steps::kBasic && cx && Holds(rule.cx_when)) {
       EvalCxRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
                   ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
@@ -181,7 +187,15 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
         Status = "F";
         return;
       }
-      report_all(second_);
+      if (rule.first_cx_result_only) {
+        for (int k = 1; k <= second_.nMsg && k <= second_.Size; ++k) {
+          if (!second_.IsResult(k)) continue;
+          Report(second_[k], table, field, keys, value, ErrNbr, ErrSrc, ErrDscr, local, Status);
+          return;
+        }
+      } else {
+        report_all(second_);
+      }
     }
     if (rule.steps == Steps::kBasic || rule.steps == Steps::kBasicCx) return;
 
@@ -202,8 +216,8 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       report_all(second_);
     }
 
-    if (rule.dupl_check && dupl && !run_check(&FieldValidatorFrame::DuplicateCheck)) return;
-    if (rule.check != 0 && xtend && Holds(rule.check_when)) run_check(&FieldValidatorFrame::HardCodedCheck);
+    if (rule.dupl_check && dupl && !run_check([this](CheckCall& call) { DuplicateCheck(call); })) return;
+    if (rule.check != 0 && xtend && Holds(rule.check_when)) run_check([this](CheckCall& call) { HardCodedCheck(call); });
   } catch (const std::exception& e) {
     Status = "F";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
@@ -237,6 +251,7 @@ void FieldValidatorFrame::FailField(const FieldRule& rule, const MessageBlock& b
 void FieldValidatorFrame::HardCodedCheck(CheckCall&) {}
 void FieldValidatorFrame::DuplicateCheck(CheckCall&) {}
 bool FieldValidatorFrame::GateHolds(const FieldRule&) { return true; }
+bool FieldValidatorFrame::BeforeRules(CheckCall&) { return false; }
 void FieldValidatorFrame::FieldStarts(const FieldRule&) {}
 void FieldValidatorFrame::FieldPassed(const FieldRule&) {}
 

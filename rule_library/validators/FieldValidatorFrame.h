@@ -128,6 +128,13 @@ struct FieldRule {
   CheckParam check_param = CheckParam::kNone;
   std::string_view param_rule = {};
   bool check_runtime_keeps_status = false;  // a run-time result of the check leaves the status as it was
+  // The class's BeforeRules step runs after the rule lookup and the
+  // earth-station gate; its results are reported like a check's, and when
+  // it answers that it settled the field no rule runs.
+  bool before_rules = false;
+  // Only the first cross-check result is reported, and a reported one ends
+  // the field (no later step runs).
+  bool first_cx_result_only = false;
 };
 
 struct ClassTraits {
@@ -224,6 +231,9 @@ class FieldValidatorFrame {
   virtual void HardCodedCheck(CheckCall& call);
   // The class's duplicate check of a rule with dupl_check.
   virtual void DuplicateCheck(CheckCall& call);
+  // The class's step of a rule with before_rules: true when it settled the
+  // field (no rule runs after it).
+  virtual bool BeforeRules(CheckCall& call);
   // The class's applicability gate rule.gate holds for the row in hand.
   virtual bool GateHolds(const FieldRule& rule);
   // Before the rule lookup of a field that RunFields validates.
