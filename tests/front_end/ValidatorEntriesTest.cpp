@@ -37,5 +37,12 @@ TEST(KeptValidatorTest, OneObjectPerGroup) {
 
 TEST(ValidatorEntriesTest, TheBeamValidatorIsWiredIn) { EXPECT_TRUE(ValidatorEntries::Built().ValSBeam); }
 
+TEST(ValidatorEntriesTest, TheValidatorsOfModulationProvisionsAndPublicationsAreWiredIn) {
+  const ValidatorEntries entries = ValidatorEntries::Built();
+  EXPECT_TRUE(entries.ValModChar);
+  EXPECT_TRUE(entries.ValProvn);
+  EXPECT_TRUE(entries.ValGPub);
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -220,5 +220,24 @@ TEST_F(ValidatorSequenceTest, ValidatorsNotBuiltAreLoggedOnceAndSkipped) {
   EXPECT_EQ(std::count(outcome.skipped.begin(), outcome.skipped.end(), "ValGrp"), 0);
 }
 
+TEST_F(ValidatorSequenceTest, WithoutTheGroupValidatorTheTablesBelowAGroupAreSkipped) {
+  for (const char* type : {"G", "S"}) {
+    SCOPED_TRACE(type);
+    RecordingEntries recorder;
+    entries_ = recorder.Entries();
+    entries_->ValGrp = nullptr;
+    log_.clear();
+    const int32_t ntc_id = std::string(type) == "G" ? 126500001 : 126500003;
+    const auto outcome = Run(ntc_id);
+    EXPECT_FALSE(outcome.failed);
+    const std::string names = recorder.Names();
+    for (const char* below : {"ValAssgn", "ValEmiss", "ValModChar", "ValProvn", "ValGPub", "ValSAsStn", "ValEAsStn"}) {
+      EXPECT_EQ(names.find(below), std::string::npos) << below;
+    }
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "ValProvn: skipped, validator not built yet"), 1);
+    EXPECT_EQ(std::count(outcome.skipped.begin(), outcome.skipped.end(), "ValGPub"), 1);
+  }
+}
+
 }  // namespace
 }  // namespace nimbrel
