@@ -15,7 +15,8 @@
 // what they found through a cErrMsg of its own. The first basic result is
 // the only one reported and it ends the field, unless the table asks for
 // every basic validation finding (a run-time one still ends the field);
-// every cross-check, dependency, duplicate and hard-coded result is
+// every cross-check (unless the table asks for the first only, which then
+// ends the field), dependency, duplicate and hard-coded result is
 // reported, and the last one reported decides the status: " " after a
 // validation finding, "E" after a run-time one (a table may keep the status
 // as it was after a run-time result of the check). A check's validation
@@ -42,7 +43,8 @@
 //      earth-station applicability code.
 //   3. Override FieldValue (the value of a rule's column in the row in
 //      hand) and, for rules with a check id, HardCodedCheck; GateHolds for
-//      rules with a class gate, DuplicateCheck for rules with dupl_check;
+//      rules with a class gate, DuplicateCheck for rules with dupl_check,
+//      BeforeRules for rules with before_rules;
 //      FieldStarts and FieldPassed where the class keeps notice-wide state
 //      of a field.
 //   4. In the entry, once the row is read and stored with SetCurrValue:

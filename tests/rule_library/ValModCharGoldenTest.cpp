@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "GroupTableFixture.h"
+#include "RuleLookup.h"
 #include "cValMod_Char.h"
 
 namespace nimbrel {
@@ -171,6 +172,24 @@ TEST_P(ValModCharGoldenTest, NonGeostationaryGroupInA911ABand) {
     EXPECT_EQ(raised, c.raised);
     EXPECT_EQ(FindingsOf(kConstellationNotice, {"mod_char", "grp"}), c.findings);
   }
+}
+
+// Each row starts from empty characteristics: a value an earlier row or
+// group stored is not read as this row's.
+TEST_P(ValModCharGoldenTest, NoRowReadsTheCharacteristicsOfAnother) {
+  Init(kGeoNotice);
+  EnterGroup(126500101);
+  Publish(kGeoNotice, 126500101, "mod_char", "range_agc", Value(40));
+  cValMod_Char().ValModChar(126500101);
+  Value value;
+  int32_t nbr = 0;
+  std::string src, dscr, flag = " ";
+  GetValueDefinedByValNo("HES13E-DL", "E", 126500101, 760, value, nbr, src, dscr, flag);
+  EXPECT_EQ(flag, "S") << "range_agc is not stored outside plan notices";
+  flag = " ";
+  GetValueDefinedByValNo("HES13E-DL", "E", 126500101, 770, value, nbr, src, dscr, flag);
+  EXPECT_EQ(flag, " ");
+  EXPECT_EQ(basic::ToText(value), "2") << "the row's i_mod_typ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ValModCharGoldenTest, AllBackends(), BackendParamName());
