@@ -6,9 +6,12 @@
 #include "cValE_Ant_Elev.h"
 #include "cValE_Stn.h"
 #include "cValEmiss.h"
+#include "cValGpub.h"
+#include "cValMod_Char.h"
 #include "cValNgma.h"
 #include "cValNotice.h"
 #include "cValPl_strap.h"
+#include "cValProvn.h"
 #include "cValS_Beam.h"
 #include "cValStrap.h"
 #include "cValStrapXtend.h"
@@ -41,6 +44,9 @@ ValidatorEntries ValidatorEntries::Built() {
   };
   entries.ValAssgn = [](int32_t grp_id) { cValAssgn().ValAssgn(grp_id); };
   entries.ValEmiss = [](int32_t grp_id) { cValEmiss().ValEmiss(grp_id); };
+  entries.ValModChar = [](int32_t grp_id) { cValMod_Char().ValModChar(grp_id); };
+  entries.ValProvn = [](int32_t grp_id) { cValProvn().ValProvn(grp_id); };
+  entries.ValGPub = [](int32_t grp_id) { cValGpub().ValGPub(grp_id); };
   return entries;
 }
 

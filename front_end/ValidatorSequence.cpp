@@ -13,6 +13,14 @@ struct Stop {};
 
 bool BothNull(const Value& a, const Value& b) { return a.IsNull() && b.IsNull(); }
 
+// The validators of a group's tables and stations work on the context the
+// group validator leaves (the current group, the grp row's values): while
+// the group validator is not built, they are skipped like it.
+template <class Entry>
+Entry BelowGroup(const ValidatorEntries& entries, const Entry& entry) {
+  return entries.ValGrp ? entry : Entry();
+}
+
 }  // namespace
 
 ValidatorSequence::ValidatorSequence(const ValidatorEntries& entries, const NoticeQueries& queries,
@@ -128,14 +136,6 @@ void ValidatorSequence::Full(int32_t ntc_id, const NoticeData& notice, const Opt
   }
 }
 
-const ValidatorEntries::GroupEntry& ValidatorSequence::BelowGroup(const ValidatorEntries::GroupEntry& entry) const {
-  // The validators of a group's tables take the group, its bounds and its
-  // values from the group validator: without it they are skipped as not
-  // built, rather than refusing every group as not the current one.
-  static const ValidatorEntries::GroupEntry kNotRunnable;
-  return entries_.ValGrp ? entry : kNotRunnable;
-}
-
 void ValidatorSequence::SpaceBeams(int32_t ntc_id, bool partial_merge) {
   for (const BeamEntry& beam : queries_.GetBeamNameEmiRcp(ntc_id, true)) {
     if (partial_merge && BothNull(beam.act_code, beam.f_fdg_reqd)) continue;
@@ -144,17 +144,17 @@ void ValidatorSequence::SpaceBeams(int32_t ntc_id, bool partial_merge) {
       if (partial_merge && BothNull(grp.act_code, grp.f_fdg_reqd)) continue;
       const int32_t g = grp.grp_id;
       if (!Call("ValGrp", entries_.ValGrp, true, true, ntc_id, beam.beam_name, beam.emi_rcp, g)) throw Stop();
-      if (!Call("ValAssgn", BelowGroup(entries_.ValAssgn), true, true, g) ||
-          !Call("ValEmiss", BelowGroup(entries_.ValEmiss), true, true, g) ||
-          !Call("ValModChar", BelowGroup(entries_.ValModChar), true, true, g) ||
-          !Call("ValProvn", BelowGroup(entries_.ValProvn), true, true, g) ||
-          !Call("ValGPub", BelowGroup(entries_.ValGPub), true, true, g) ||
-          !Call("ValSAsStn", entries_.ValSAsStn, true, true, g))
+      if (!Call("ValAssgn", BelowGroup(entries_, entries_.ValAssgn), true, true, g) ||
+          !Call("ValEmiss", BelowGroup(entries_, entries_.ValEmiss), true, true, g) ||
+          !Call("ValModChar", BelowGroup(entries_, entries_.ValModChar), true, true, g) ||
+          !Call("ValProvn", BelowGroup(entries_, entries_.ValProvn), true, true, g) ||
+          !Call("ValGPub", BelowGroup(entries_, entries_.ValGPub), true, true, g) ||
+          !Call("ValSAsStn", BelowGroup(entries_, entries_.ValSAsStn), true, true, g))
         throw Stop();
       const std::vector<int16_t> stations = queries_.GetEAsStnSeqNosForGrpId(g);
       const auto count = static_cast<int16_t>(stations.size());
       for (int16_t seq_no : stations) {
-        if (!Call("ValEAsStn", entries_.ValEAsStn, true, true, g, seq_no, count)) throw Stop();
+        if (!Call("ValEAsStn", BelowGroup(entries_, entries_.ValEAsStn), true, true, g, seq_no, count)) throw Stop();
       }
     }
   }
@@ -166,10 +166,10 @@ void ValidatorSequence::EarthBeams(int32_t ntc_id) {
     for (const GroupEntry& grp : queries_.GetGrpIds(ntc_id, beam.beam_name, beam.emi_rcp)) {
       const int32_t g = grp.grp_id;
       if (!Call("ValGrp", entries_.ValGrp, true, true, ntc_id, beam.beam_name, beam.emi_rcp, g) ||
-          !Call("ValAssgn", BelowGroup(entries_.ValAssgn), true, true, g) ||
-          !Call("ValEmiss", BelowGroup(entries_.ValEmiss), true, true, g) ||
-          !Call("ValProvn", BelowGroup(entries_.ValProvn), true, true, g) ||
-          !Call("ValGPub", BelowGroup(entries_.ValGPub), true, true, g))
+          !Call("ValAssgn", BelowGroup(entries_, entries_.ValAssgn), true, true, g) ||
+          !Call("ValEmiss", BelowGroup(entries_, entries_.ValEmiss), true, true, g) ||
+          !Call("ValProvn", BelowGroup(entries_, entries_.ValProvn), true, true, g) ||
+          !Call("ValGPub", BelowGroup(entries_, entries_.ValGPub), true, true, g))
         throw Stop();
     }
   }

@@ -5,7 +5,9 @@
 //
 // It borrows the entries, the notice queries and the two callbacks for its
 // duration. A validator that is not built yet (an empty entry) is logged as
-// skipped once per run and never counted as done. A failure (error number
+// skipped once per run and never counted as done; so are the validators of
+// a group's tables and stations while the group validator is not built,
+// since they work on the context it leaves. A failure (error number
 // above 0) ends the sequence; so does a list query that fails or a notice of
 // an unknown type, so a run never reports completion over lists it could not
 // read. After each committing step the `commit` callback runs (the run
@@ -57,8 +59,6 @@ class ValidatorSequence {
   template <class Entry, class... Args>
   bool Call(const char* name, const Entry& entry, bool tested, bool commit, Args&&... args);
   void Fail(int32_t number, std::string text);
-  // A group sub-table entry, or an empty one while the group validator is not built.
-  const ValidatorEntries::GroupEntry& BelowGroup(const ValidatorEntries::GroupEntry& entry) const;
 
   const ValidatorEntries& entries_;
   const NoticeQueries& queries_;

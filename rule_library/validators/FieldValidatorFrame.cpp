@@ -1,6 +1,7 @@
 #include "FieldValidatorFrame.h"
 
 #include <exception>
+#include <functional>
 
 #include "BasicRuntime.h"
 #include "BasicRules.h"
@@ -121,23 +122,6 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       if (gate == "V" || param == "NO") return;
     }
 
-    bool cx = false, dupl = false, dpnd = false, xtend = false;
-    EvalBasicRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
-                   ctx.CurValNo, basic_, cx, dupl, dpnd, xtend, ErrNbr, ErrSrc, ErrDscr, local);
-    if (local == "F") {
-      Status = "F";
-      return;
-    }
-    for (int k = 1; k <= basic_.nMsg && k <= basic_.Size; ++k) {
-      if (!basic_.IsResult(k)) continue;
-      Report(basic_[k], table, field, keys, value, ErrNbr, ErrSrc, ErrDscr, local, Status);
-      if (basic_[k].MsgType == "V" && rule.basic_finding_fatal) {
-        fatal();
-        return;
-      }
-      if (basic_[k].MsgType == "R" || !rule.all_basic_findings) return;
-    }
-
     const auto report_all = [&](const RuleResults& results, const CheckCall* check = nullptr) {
       bool finding = false;
       for (int k = 1; k <= results.nMsg && k <= results.Size; ++k) {
@@ -160,11 +144,11 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       }
       return finding;
     };
-    const auto run_check = [&](void (FieldValidatorFrame::*routine)(CheckCall&)) {
+    const auto run_check = [&](const std::function<void(CheckCall&)>& routine) {
       second_.Recreate(0);
       second_.nMsg = 0;
       CheckCall call{rule, keys, value, second_, ErrNbr, ErrSrc, ErrDscr, local};
-      (this->*routine)(call);
+      routine(call);
       if (local == "F") {
         Status = "F";
         return false;
@@ -175,6 +159,29 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       }
       return true;
     };
+
+    if (rule.before_rules) {
+      bool settled = false;
+      if (!run_check([&](CheckCall& call) { settled = BeforeRules(call); })) return;
+      if (settled) return;
+    }
+
+    bool cx = false, dupl = false, dpnd = false, xtend = false;
+    EvalBasicRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
+                   ctx.CurValNo, basic_, cx, dupl, dpnd, xtend, ErrNbr, ErrSrc, ErrDscr, local);
+    if (local == "F") {
+      Status = "F";
+      return;
+    }
+    for (int k = 1; k <= basic_.nMsg && k <= basic_.Size; ++k) {
+      if (!basic_.IsResult(k)) continue;
+      Report(basic_[k], table, field, keys, value, ErrNbr, ErrSrc, ErrDscr, local, Status);
+      if (basic_[k].MsgType == "V" && rule.basic_finding_fatal) {
+        fatal();
+        return;
+      }
+      if (basic_[k].MsgType == "R" || !rule.all_basic_findings) return;
+    }
 
     if (rule.basic_follow_up) {
       second_.Recreate(0);
@@ -224,8 +231,8 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       report_all(second_);
     }
 
-    if (rule.dupl_check && dupl && !run_check(&FieldValidatorFrame::DuplicateCheck)) return;
-    if (rule.check != 0 && xtend && Holds(rule.check_when)) run_check(&FieldValidatorFrame::HardCodedCheck);
+    if (rule.dupl_check && dupl && !run_check([this](CheckCall& call) { DuplicateCheck(call); })) return;
+    if (rule.check != 0 && xtend && Holds(rule.check_when)) run_check([this](CheckCall& call) { HardCodedCheck(call); });
   } catch (const std::exception& e) {
     Status = "F";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
@@ -259,6 +266,7 @@ void FieldValidatorFrame::FailField(const FieldRule& rule, const MessageBlock& b
 void FieldValidatorFrame::HardCodedCheck(CheckCall&) {}
 void FieldValidatorFrame::DuplicateCheck(CheckCall&) {}
 void FieldValidatorFrame::BasicFollowUp(CheckCall&) {}
+bool FieldValidatorFrame::BeforeRules(CheckCall&) { return false; }
 bool FieldValidatorFrame::GateHolds(const FieldRule&) { return true; }
 void FieldValidatorFrame::FieldStarts(const FieldRule&) {}
 void FieldValidatorFrame::FieldPassed(const FieldRule&) {}

@@ -15,7 +15,8 @@
 // what they found through a cErrMsg of its own. The first basic result is
 // the only one reported and it ends the field, unless the table asks for
 // every basic validation finding (a run-time one still ends the field);
-// every cross-check, dependency, duplicate and hard-coded result is
+// every cross-check (unless the table asks for the first only, which then
+// ends the field), dependency, duplicate and hard-coded result is
 // reported, and the last one reported decides the status: " " after a
 // validation finding, "E" after a run-time one (a table may keep the status
 // as it was after a run-time result of the check). A check's validation
@@ -42,7 +43,8 @@
 //      earth-station applicability code.
 //   3. Override FieldValue (the value of a rule's column in the row in
 //      hand) and, for rules with a check id, HardCodedCheck; GateHolds for
-//      rules with a class gate, DuplicateCheck for rules with dupl_check;
+//      rules with a class gate, DuplicateCheck for rules with dupl_check,
+//      BeforeRules for rules with before_rules;
 //      FieldStarts and FieldPassed where the class keeps notice-wide state
 //      of a field.
 //   4. In the entry, once the row is read and stored with SetCurrValue:
@@ -139,6 +141,10 @@ struct FieldRule {
   // Where the gate does not hold (after the rule lookup) the field ends " "
   // with no finding at all, a value present or not.
   bool gate_quiet = false;
+  // The class's BeforeRules step runs after the rule lookup and the
+  // earth-station gate; its results are reported like a check's, and when
+  // it answers that it settled the field no rule runs.
+  bool before_rules = false;
 };
 
 struct ClassTraits {
@@ -237,6 +243,9 @@ class FieldValidatorFrame {
   virtual void DuplicateCheck(CheckCall& call);
   // The class's step after the basic rule of a rule with basic_follow_up.
   virtual void BasicFollowUp(CheckCall& call);
+  // The class's step of a rule with before_rules: true when it settled the
+  // field (no rule runs after it).
+  virtual bool BeforeRules(CheckCall& call);
   // The class's applicability gate rule.gate holds for the row in hand.
   virtual bool GateHolds(const FieldRule& rule);
   // Before the rule lookup of a field that RunFields validates.

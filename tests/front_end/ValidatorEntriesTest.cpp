@@ -43,5 +43,12 @@ TEST(ValidatorEntriesTest, TheAssignmentAndEmissionValidatorsAreWiredIn) {
   EXPECT_TRUE(entries.ValEmiss);
 }
 
+TEST(ValidatorEntriesTest, TheValidatorsOfModulationProvisionsAndPublicationsAreWiredIn) {
+  const ValidatorEntries entries = ValidatorEntries::Built();
+  EXPECT_TRUE(entries.ValModChar);
+  EXPECT_TRUE(entries.ValProvn);
+  EXPECT_TRUE(entries.ValGPub);
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -220,17 +220,22 @@ TEST_F(ValidatorSequenceTest, ValidatorsNotBuiltAreLoggedOnceAndSkipped) {
   EXPECT_EQ(std::count(outcome.skipped.begin(), outcome.skipped.end(), "ValGrp"), 0);
 }
 
-TEST_F(ValidatorSequenceTest, TablesBelowAGroupWaitForTheGroupValidator) {
-  // They take the current group from the group validator: without it they
-  // are skipped, not run against a group that is not the current one.
-  entries_ = recorder_.Entries();
-  entries_->ValGrp = nullptr;
-  const auto outcome = Run(126500001);
-  EXPECT_FALSE(outcome.failed);
-  EXPECT_EQ(recorder_.Names().find("ValAssgn"), std::string::npos) << recorder_.Names();
-  EXPECT_EQ(recorder_.Names().find("ValEmiss"), std::string::npos) << recorder_.Names();
-  for (const char* name : {"ValGrp", "ValAssgn", "ValEmiss", "ValModChar", "ValProvn", "ValGPub"}) {
-    EXPECT_EQ(std::count(outcome.skipped.begin(), outcome.skipped.end(), name), 1) << name;
+TEST_F(ValidatorSequenceTest, WithoutTheGroupValidatorTheTablesBelowAGroupAreSkipped) {
+  for (const char* type : {"G", "S"}) {
+    SCOPED_TRACE(type);
+    RecordingEntries recorder;
+    entries_ = recorder.Entries();
+    entries_->ValGrp = nullptr;
+    log_.clear();
+    const int32_t ntc_id = std::string(type) == "G" ? 126500001 : 126500003;
+    const auto outcome = Run(ntc_id);
+    EXPECT_FALSE(outcome.failed);
+    const std::string names = recorder.Names();
+    for (const char* below : {"ValAssgn", "ValEmiss", "ValModChar", "ValProvn", "ValGPub", "ValSAsStn", "ValEAsStn"}) {
+      EXPECT_EQ(names.find(below), std::string::npos) << below;
+    }
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "ValProvn: skipped, validator not built yet"), 1);
+    EXPECT_EQ(std::count(outcome.skipped.begin(), outcome.skipped.end(), "ValGPub"), 1);
   }
 }
 
