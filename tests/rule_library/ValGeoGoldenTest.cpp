@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -262,6 +263,23 @@ TEST_P(ValGeoGoldenTest, ThePlanNoticeAgainstItsOrbitalArc) {
     }
     EXPECT_EQ(PositionFindings(kPlanNotice), c.findings);
   }
+}
+
+TEST_P(ValGeoGoldenTest, AnUnreadablePlanIdentifierIsReportedAndTheRunGoesOn) {
+  // Without a field of val_no 15 the plan's windows cannot be chosen: the
+  // check reports that after what it had found, and the field passes.
+  RulesFor(kPlanNotice)->Execute("DELETE FROM vr_db_str WHERE val_no = 15");
+  Init(kPlanNotice);
+  EXPECT_NO_THROW(cValGeo().ValGeo(kPlanNotice));
+  const std::vector<std::string> findings = PositionFindings(kPlanNotice);
+  const std::vector<std::string> long_nom(
+      std::find_if(findings.begin(), findings.end(), [](const std::string& f) { return f.starts_with("101|3|"); }),
+      std::find_if(findings.begin(), findings.end(), [](const std::string& f) { return f.starts_with("109|"); }));
+  EXPECT_EQ(long_nom,
+            (std::vector<std::string>{
+                "101|3|W|Satellite name not in the reference list: nominal longitude not verified|~|x|~|geo|long_nom|-7|~",
+                "101|3|F|Value of a related field could not be read|~|~|~|geo|long_nom|-7|~",
+                "101|3|F|Error:7200;Requested field not found|~|~|~|geo|long_nom|-7|~"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ValGeoProductionTest, AllBackends(), BackendParamName());
