@@ -6,9 +6,11 @@
 #include "cValE_Ant_Elev.h"
 #include "cValE_Stn.h"
 #include "cValEmiss.h"
+#include "cValGeo.h"
 #include "cValGpub.h"
 #include "cValMod_Char.h"
 #include "cValNgma.h"
+#include "cValNon_Geo.h"
 #include "cValNotice.h"
 #include "cValPl_strap.h"
 #include "cValProvn.h"
@@ -21,6 +23,8 @@ namespace nimbrel {
 ValidatorEntries ValidatorEntries::Built() {
   ValidatorEntries entries;
   entries.ValNotice = [](int32_t id) { cValNotice().ValNotice(id); };
+  entries.ValGeo = [](int32_t id) { cValGeo().ValGeo(id); };
+  entries.ValNonGeo = [](int32_t id) { cValNon_Geo().ValNonGeo(id); };
   entries.ValSBeam = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {
     cValS_Beam().ValSBeam(id, beam_name, emi_rcp);
   };

@@ -1,8 +1,8 @@
 -- Rules of the space-station beam validator (s_beam): the texts of its own
 -- checks, and those checks switched on. The angle checks (val_no 551, 552)
 -- read the notice's ref_body and the boresight check (531) the satellite's
--- longitude, which the non-geostationary and position validators store:
--- they stay off until those validators run before the beams.
+-- longitude, which the non-geostationary and position validators store
+-- before the beams are validated.
 
 -- Texts of the beam validator's own checks, under the notice code of each
 -- field's rule.
@@ -53,4 +53,4 @@ INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id
     WHERE NOT EXISTS (SELECT 1 FROM vr_val_msg x WHERE x.spa_earth = b.spa_earth AND x.ntc_code = b.ntc_code
                       AND x.val_no = m.val_no AND x.rul_id = m.rul_id AND x.seq_no = m.seq_no);
 
-UPDATE vr_basic SET xtend_chk = -1 WHERE spa_earth = 'S' AND val_no IN (501, 502, 504, 505, 506, 507, 511, 514, 550);
+UPDATE vr_basic SET xtend_chk = -1 WHERE spa_earth = 'S' AND val_no IN (501, 502, 504, 505, 506, 507, 511, 514, 531, 550, 551, 552);

@@ -36,6 +36,8 @@ std::string ProductionDataSource() {
   return IniFile::Settings().GetString("GLOBAL", "ProdDSN", kDefaultProductionSource);
 }
 
+bool ProductionDataSourceDefined() { return cDb().IsDSNPresent(ProductionDataSource()); }
+
 void OpenProdDb(bool& Opened) {
   NoticeContext& ctx = CurNtc();
   Opened = false;

@@ -15,6 +15,10 @@ namespace nimbrel {
 // The production data source of this installation.
 std::string ProductionDataSource();
 
+// The production data source is defined (registered) on this machine: a
+// site without one validates without the production look-ups.
+bool ProductionDataSourceDefined();
+
 // Opens the production data source into ProdDbObj and ProdDbCn. Opened is
 // false, after a message, when no such data source is registered. An open
 // that fails is raised.

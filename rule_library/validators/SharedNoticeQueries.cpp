@@ -213,3 +213,42 @@ void FixISSNtcType(int32_t ntcId, const std::string& BeamName, const std::string
 }
 
 }  // namespace nimbrel
+
+namespace nimbrel {
+
+bool GroupOverlaps(const ClassGroup& group, double lo, double hi, BandBounds bounds) {
+  if (!basic::IsNumeric(group.freq_min) || !basic::IsNumeric(group.freq_max)) return false;
+  const double fmin = basic::CDbl(group.freq_min);
+  const double fmax = basic::CDbl(group.freq_max);
+  if (bounds == BandBounds::kStrict) return fmin < hi && fmax > lo;
+  return fmin <= hi && fmax >= lo;
+}
+
+std::vector<ClassGroup> GroupsOfStationClasses(int32_t ntcId, std::initializer_list<std::string_view> Classes,
+                                               bool EmissionOnly) {
+  std::vector<ClassGroup> groups;
+  if (Classes.size() == 0) return groups;
+  std::string sql =
+      "SELECT g.grp_id, g.freq_min, g.freq_max FROM grp g WHERE g.ntc_id = ?";
+  if (EmissionOnly) sql += " AND g.emi_rcp = 'E'";
+  sql += " AND EXISTS (SELECT 1 FROM srv_cls s WHERE s.grp_id = g.grp_id AND s.stn_cls IN (";
+  std::vector<Value> params{Value(ntcId)};
+  for (std::string_view cls : Classes) {
+    sql += params.size() == 1 ? "?" : ", ?";
+    params.emplace_back(std::string(cls));
+  }
+  sql += ")) ORDER BY g.grp_id";
+  auto st = Query(sql, params);
+  while (st->Step()) groups.push_back(ClassGroup{basic::CLng(st->Get(0)), st->Get(1), st->Get(2)});
+  return groups;
+}
+
+bool GroupOfClassesInBand(int32_t ntcId, std::initializer_list<std::string_view> Classes, double lo, double hi,
+                          BandBounds bounds, bool EmissionOnly) {
+  for (const ClassGroup& group : GroupsOfStationClasses(ntcId, Classes, EmissionOnly)) {
+    if (GroupOverlaps(group, lo, hi, bounds)) return true;
+  }
+  return false;
+}
+
+}  // namespace nimbrel

@@ -11,8 +11,12 @@
 // Flag "E", CountPStations Flag "F". GetNtcId and CountIssStations raise.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "Value.h"
 
 namespace nimbrel {
 
@@ -82,5 +86,33 @@ std::string IssNtcType(IssStationCounts counts, MixedIssBeam mixed);
 void FixISSNtcType(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, std::string& ValNtcType,
                    int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag,
                    MixedIssBeam mixed);
+
+// A group of the notice with a service class among some station classes,
+// and its frequency range as read (Null stays Null).
+struct ClassGroup {
+  int32_t grp_id = 0;
+  Value freq_min;
+  Value freq_max;
+};
+
+// Whether a band's edges count as overlapping: kInclusive lets a range that
+// touches the band overlap it, kStrict does not.
+enum class BandBounds : uint8_t { kInclusive, kStrict };
+
+// The group's range meets the band lo..hi (MHz). A Null or non-numeric
+// edge never meets a band.
+bool GroupOverlaps(const ClassGroup& group, double lo, double hi, BandBounds bounds);
+
+// The notice's groups that have a srv_cls row of one of the classes (only
+// emission groups when EmissionOnly), in grp_id order, each once. Raises
+// what the database raises.
+std::vector<ClassGroup> GroupsOfStationClasses(int32_t ntcId, std::initializer_list<std::string_view> Classes,
+                                               bool EmissionOnly = false);
+
+// The one answer to "has the notice a group of these station classes
+// overlapping this band": every check that asks it asks here, with the
+// bounds its rule gives. Raises what the database raises.
+bool GroupOfClassesInBand(int32_t ntcId, std::initializer_list<std::string_view> Classes, double lo, double hi,
+                          BandBounds bounds, bool EmissionOnly = false);
 
 }  // namespace nimbrel

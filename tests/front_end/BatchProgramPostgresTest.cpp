@@ -90,10 +90,12 @@ class BatchProgramPostgresTest : public ::testing::Test {
 
   // A copy of the demo notice's notice and com_el rows under another id.
   void CopyNotice(int32_t to, const std::string& st_cur) {
-    for (const char* table : {"notice", "com_el"}) {
+    // A geostationary notice carries its position (geo) row.
+    for (const char* table : {"notice", "com_el", "geo"}) {
       cn_->Execute(std::string("CREATE TEMP TABLE copied AS SELECT * FROM ") + table + " WHERE ntc_id = ?",
                    {Value(kDemoNotice)});
-      cn_->Execute("UPDATE copied SET ntc_id = ?, st_cur = ?", {Value(to), Value(st_cur)});
+      cn_->Execute("UPDATE copied SET ntc_id = ?", {Value(to)});
+      if (std::string(table) != "geo") cn_->Execute("UPDATE copied SET st_cur = ?", {Value(st_cur)});
       cn_->Execute(std::string("INSERT INTO ") + table + " SELECT * FROM copied");
       cn_->Execute("DROP TABLE copied");
     }

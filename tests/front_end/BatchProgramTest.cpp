@@ -86,6 +86,14 @@ TEST_F(BatchProgramTest, TheEarthStationValidatorsRunOnAnEarthStation) {
                   "('e_stn', 'hor_elev', 'e_ant', 'e_ant_elev', 'grp') AND sever_code = 'F'"), 0);
 }
 
+TEST_F(BatchProgramTest, TheSystemValidatorRunsOnANonGeostationaryNotice) {
+  const ProgramRun run = Start({Line("126500002")});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err.find("ValNonGeo: skipped"), std::string::npos) << run.err;
+  EXPECT_GT(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = 126500002 AND table_name = 'non_geo'"), 0);
+}
+
 TEST_F(BatchProgramTest, ValidatesADemoNoticeAndWritesReportAndHistory) {
   const ProgramRun run = Start({"--print-report", Line("126500001")});
 
@@ -105,6 +113,7 @@ TEST_F(BatchProgramTest, ValidatesADemoNoticeAndWritesReportAndHistory) {
   }
   EXPECT_NE(run.out.find("Report of notice 126500001"), std::string::npos) << run.out;
   EXPECT_EQ(run.err.find("ValSBeam: skipped"), std::string::npos) << "the beams are validated";
+  EXPECT_EQ(run.err.find("ValGeo: skipped"), std::string::npos) << "the position is validated";
 
   EXPECT_EQ(basic::CLng(Scalar("SELECT count(*) FROM vr_rep_com WHERE ntc_id = 126500001")), 1);
   const std::string summary = basic::CStr(Scalar(

@@ -9,6 +9,8 @@
 
 #include "CurrentValues.h"
 #include "ValidatorDemoFixture.h"
+#include "cValGeo.h"
+#include "cValNon_Geo.h"
 #include "cValNotice.h"
 
 namespace nimbrel {
@@ -26,6 +28,14 @@ class ValSBeamTest : public validator_test::ValidatorDemoFixture {
   int32_t RunBeams(int32_t ntc_id, bool qx_adm = false, const std::function<void()>& before_beams = {}) {
     Init(ntc_id, qx_adm);
     cValNotice().ValNotice(ntc_id);
+    // The position validators run before the beams, as in a run: the beams
+    // read the satellite's longitude and reference body they store.
+    try {
+      if (CurNtc().NtcType == "G") cValGeo().ValGeo(ntc_id);
+      if (CurNtc().NtcType == "N") cValNon_Geo().ValNonGeo(ntc_id);
+    } catch (const Error& e) {
+      return e.Number();
+    }
     if (before_beams) before_beams();
     auto st = notices_->Prepare("SELECT beam_name, emi_rcp FROM s_beam WHERE ntc_id = ? ORDER BY beam_name, emi_rcp");
     st->Bind(std::vector<Value>{Value(ntc_id)});
@@ -207,6 +217,10 @@ TEST_P(ValSBeamTest, BoresightSeenFromTheSatellite) {
     RulesFor(kPlanNotice)->Execute("UPDATE vr_basic SET xtend_chk = -1 WHERE val_no = 531");
     notices_->Execute(std::string("UPDATE s_beam SET bore_lat = 0, bore_long = ") + bore_long +
                       " WHERE ntc_id = 126500005 AND beam_name = 'ALD7W-BSS'");
+    // At 7 west the 12.2-12.5 GHz band of plan 30_2 is off its orbital arc:
+    // a fatal finding on the longitude, which the boresight check respects.
+    // Under plan 00DN that band has no arc test.
+    notices_->Execute("UPDATE notice SET plan_id = '00DN' WHERE ntc_id = 126500005");
     EXPECT_EQ(RunBeams(kPlanNotice, false, [] { StoreSatelliteLongitude(-7); }), 0);
     EXPECT_EQ(FieldFindings(*notices_, kPlanNotice, "ALD7W-BSS", "bore_long"), findings);
   }
