@@ -3,9 +3,11 @@
 #include "cValArt7.h"
 #include "cValE_Ant.h"
 #include "cValE_Ant_Elev.h"
+#include "cValE_As_Stn.h"
 #include "cValE_Stn.h"
 #include "cValNotice.h"
 #include "cValS_Beam.h"
+#include "cValS_as_Stn.h"
 
 namespace nimbrel {
 
@@ -28,6 +30,12 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValEAntElev = [](int32_t id) { cValE_Ant_Elev().ValEAntElev(id); };
   entries.ValEAnt = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {
     cValE_Ant().ValEAnt(id, beam_name, emi_rcp);
+  };
+  entries.ValSAsStn = [](int32_t grp_id) { cValS_as_Stn().ValSAsStn(grp_id); };
+  // One object for all stations of a group, a new one for the next group.
+  KeptValidator<cValE_As_Stn> e_as_stn;
+  entries.ValEAsStn = [e_as_stn](int32_t grp_id, int16_t seq_no, int16_t count) {
+    e_as_stn.For(grp_id).ValEAsStn(grp_id, seq_no, count);
   };
   return entries;
 }
