@@ -31,12 +31,16 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValEAnt = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {
     cValE_Ant().ValEAnt(id, beam_name, emi_rcp);
   };
-  entries.ValSAsStn = [](int32_t grp_id) { cValS_as_Stn().ValSAsStn(grp_id); };
-  // One object for all stations of a group, a new one for the next group.
-  KeptValidator<cValE_As_Stn> e_as_stn;
-  entries.ValEAsStn = [e_as_stn](int32_t grp_id, int16_t seq_no, int16_t count) {
-    e_as_stn.For(grp_id).ValEAsStn(grp_id, seq_no, count);
-  };
+  // The associated stations of a group read the group's context, which the
+  // group validator sets: without it they would refuse every group.
+  if (entries.ValGrp) {
+    entries.ValSAsStn = [](int32_t grp_id) { cValS_as_Stn().ValSAsStn(grp_id); };
+    // One object for all stations of a group, a new one for the next group.
+    KeptValidator<cValE_As_Stn> e_as_stn;
+    entries.ValEAsStn = [e_as_stn](int32_t grp_id, int16_t seq_no, int16_t count) {
+      e_as_stn.For(grp_id).ValEAsStn(grp_id, seq_no, count);
+    };
+  }
   return entries;
 }
 
