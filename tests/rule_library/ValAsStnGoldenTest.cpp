@@ -189,6 +189,9 @@ TEST_P(ValAsStnGoldenTest, FindingsOfTheDemoGroups) {
       {"a space station to be suppressed ends the group's", kUpGroup,
        {"UPDATE s_as_stn SET act_code = 'S' WHERE sat_name = 'CORVUS-19.2E'"}, 0,
        {"680|4|W|The group has associated space stations as well as associated earth stations|HES13E-UL|R|126500103|e_as_stn|stn_name|KERLAN-1|1"}},
+      {"a station name with a quote", kDownGroup, {"UPDATE e_as_stn SET stn_name = 'O''BRIEN-1' WHERE grp_id = 126500101"},
+       0,
+       {"695|4|W|Beamwidth outside the range that the gain allows (1.69 - 2.15)|HES13E-DL|E|126500101|e_as_stn|bmwdth|2.2|1"}},
       {"an earth station to be suppressed", kDownGroup, {"UPDATE e_as_stn SET act_code = 'S' WHERE grp_id = 126500101"},
        0, {}},
   };
@@ -199,6 +202,63 @@ TEST_P(ValAsStnGoldenTest, FindingsOfTheDemoGroups) {
     EXPECT_EQ(Run(kGeoNotice, {c.grp_id}, 13.0F, c.changes), c.raised);
     EXPECT_EQ(StationFindings(kGeoNotice), c.findings);
   }
+}
+
+TEST_P(ValAsStnGoldenTest, FindingsOfThePlanNotice) {
+  struct Case {
+    const char* name;
+    int32_t grp_id;
+    std::vector<const char*> changes;
+    std::vector<std::string> findings;
+  };
+  const Case cases[] = {
+      {"ALD7W-BSS group 1", 126500501, {}, {}},
+      {"ALD7W-BSS group 2", 126500502, {}, {}},
+      {"ALD7W-FL", 126500503, {}, {}},
+      {"pattern 42, a 1.2 m dish", 126500501,
+       {"UPDATE e_as_stn SET pattern_id = 42, ant_diam = 1.2, gain = 41, bmwdth = 1.6 WHERE grp_id = 126500501"},
+       {"694|4|F|Antenna gain differs from the gain that the diameter implies (40.93)|ALD7W-BSS|E|126500501|e_as_stn|gain|41|1",
+        "695|3|F|Beamwidth differs from the beamwidth that the diameter implies (1.5)|ALD7W-BSS|E|126500501|e_as_stn|bmwdth|1.6|1",
+        "710|3|F|Antenna diameter differs from the reference diameter of the pattern; expected 0.9 "
+        "metres|ALD7W-BSS|E|126500501|e_as_stn|ant_diam|1.2|1"}},
+      // The reference diameter and beamwidth themselves; the reference gain
+      // has more decimals than the field's format allows, which ends the
+      // field before its check.
+      {"pattern 42, a 0.9 m dish with the gain and beamwidth it implies", 126500501,
+       {"UPDATE e_as_stn SET pattern_id = 42, ant_diam = 0.9, gain = 38.43, bmwdth = 2 WHERE grp_id = 126500501"},
+       {"694|2|W|e_as_stn.gain (antenna gain): more decimals than the format 99.9 allows|ALD7W-BSS|E|126500501|e_as_stn|"
+        "gain|38.43|1"}},
+      {"a gain of 75 and a 25 m dish", 126500501,
+       {"UPDATE e_as_stn SET gain = 75, ant_diam = 25 WHERE grp_id = 126500501"},
+       {"694|3|F|Antenna gain outside the range of the plan category (20 - 70)|ALD7W-BSS|E|126500501|e_as_stn|gain|75|1",
+        "710|3|F|Antenna diameter outside the range of the plan category (0.3 - 20)|ALD7W-BSS|E|126500501|e_as_stn|"
+        "ant_diam|25|1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(Run(kPlanNotice, {c.grp_id}, -7.0F, c.changes), 0);
+    EXPECT_EQ(StationFindings(kPlanNotice), c.findings);
+  }
+}
+
+TEST_P(ValAsStnGoldenTest, AGroupOtherThanTheCurrentOneIsRefused) {
+  Init(kGeoNotice);
+  cValNotice().ValNotice(kGeoNotice);
+  EnterGroup(kGeoNotice, kDownGroup, 13.0F);
+  notices_->Execute("DELETE FROM vr_rep_det");
+  const Error space = Raised([] { cValS_as_Stn().ValSAsStn(kUpGroup); });
+  EXPECT_EQ(space.Number(), 7700);
+  EXPECT_EQ(space.Description(), "Invalid GrpId - as parameter - in SAsStn class ");
+  const Error earth = Raised([] { cValE_As_Stn().ValEAsStn(kUpGroup, 1, 1); });
+  EXPECT_EQ(earth.Number(), 7680);
+  EXPECT_EQ(earth.Description(), "Invalid GrpId - as parameter - in EAsStn class ");
+  const Error whole = Raised([] { cValE_As_Stn().ValAllEAsStn(kUpGroup); });
+  EXPECT_EQ(whole.Number(), 7680);
+  const std::vector<std::string> findings = Findings(kGeoNotice);
+  ASSERT_EQ(findings.size(), 3U);
+  EXPECT_EQ(findings[0].substr(0, 5), "0|A|F") << findings[0];
 }
 
 // The findings on the fields that both ways of validating a group's
