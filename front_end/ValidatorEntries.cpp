@@ -4,6 +4,7 @@
 #include "cValAssgn.h"
 #include "cValE_Ant.h"
 #include "cValE_Ant_Elev.h"
+#include "cValE_As_Stn.h"
 #include "cValE_Stn.h"
 #include "cValEmiss.h"
 #include "cValGeo.h"
@@ -14,6 +15,7 @@
 #include "cValNotice.h"
 #include "cValPl_strap.h"
 #include "cValProvn.h"
+#include "cValS_as_Stn.h"
 #include "cValS_Beam.h"
 #include "cValStrap.h"
 #include "cValStrapXtend.h"
@@ -51,6 +53,12 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValModChar = [](int32_t grp_id) { cValMod_Char().ValModChar(grp_id); };
   entries.ValProvn = [](int32_t grp_id) { cValProvn().ValProvn(grp_id); };
   entries.ValGPub = [](int32_t grp_id) { cValGpub().ValGPub(grp_id); };
+  entries.ValSAsStn = [](int32_t grp_id) { cValS_as_Stn().ValSAsStn(grp_id); };
+  // One object for all stations of a group, a new one for the next group.
+  KeptValidator<cValE_As_Stn> e_as_stn;
+  entries.ValEAsStn = [e_as_stn](int32_t grp_id, int16_t seq_no, int16_t count) {
+    e_as_stn.For(grp_id).ValEAsStn(grp_id, seq_no, count);
+  };
   return entries;
 }
 

@@ -54,6 +54,43 @@ BeamwidthWindow BeamwidthWindowOfGain(double G) {
   return {std::min(low, kFullCircle), std::min(high, kFullCircle)};
 }
 
+float ExpectedGainOfDiameter(float RefGain, float RefDiam, float D) {
+  const float ratio = D / RefDiam;
+  const auto gain = static_cast<float>(RefGain + 20 * basic::CDbl(Log10(Value(ratio))));
+  return static_cast<float>(basic::Round(gain, 2));
+}
+
+float ExpectedBeamwidthOfDiameter(float RefDiam, float RefBmwdth, float D) {
+  const float bmwdth = RefDiam * RefBmwdth / D;
+  return static_cast<float>(basic::Round(bmwdth, 2));
+}
+
+float ExpectedBeamwidthOfGain(double G) {
+  const double pi = 4 * std::atan(1.0);
+  const auto bmwdth = static_cast<float>(pi * 57.966 / std::pow(10.0, G / 20));
+  return static_cast<float>(basic::Round(bmwdth, 2));
+}
+
+DiameterBands DiameterBandsOfGroup(double FreqMin, double FreqMax) {
+  return {FreqMin < 14000 && FreqMax > 13750, FreqMin < 25250 && FreqMax > 24650};
+}
+
+bool SatelliteWithinReach(float N, float S) {
+  constexpr float kReach = 162.5F;
+  const float high = N + kReach;
+  const float low = N - kReach;
+  bool upper = false;
+  if (high <= 180) {
+    upper = N < S && S <= high;
+  } else if (high <= 360) {
+    upper = S > 0 ? N < S : (-180 < S && S < high - 360);
+  }
+  if (upper) return true;
+  if (low >= -180) return low <= S && S < N;
+  if (low >= -360) return S < 0 ? S < N : (low + 360 < S && S <= 180);
+  return false;
+}
+
 std::string BeamwidthWindow::Text() const {
   return basic::ToText(Value(low)) + " - " + basic::ToText(Value(high));
 }

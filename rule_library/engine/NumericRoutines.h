@@ -54,4 +54,33 @@ struct BeamwidthWindow {
 };
 BeamwidthWindow BeamwidthWindowOfGain(double G);
 
+// What a reference antenna of diameter D (metres) is expected to show, from
+// the gain RefGain or the beamwidth RefBmwdth of a reference diameter
+// RefDiam: RefGain + 20 log10(D / RefDiam) and RefDiam x RefBmwdth / D, the
+// ratio and the result in single precision, rounded to 2 decimals with
+// halves to even. The callers compare them exactly with the stated Single.
+float ExpectedGainOfDiameter(float RefGain, float RefDiam, float D);
+float ExpectedBeamwidthOfDiameter(float RefDiam, float RefBmwdth, float D);
+// The beamwidth a plan antenna of gain G dBi is expected to have: pi x
+// 57.966 / 10^(G / 20), in single precision rounded to 2 decimals.
+float ExpectedBeamwidthOfGain(double G);
+
+// The bands in which a transmitting earth station of a T class needs a
+// minimum antenna diameter: a group from FreqMin to FreqMax (MHz) lies in
+// the lower band when it overlaps 13750-14000, in the upper band when it
+// overlaps 24650-25250; touching an edge is no overlap.
+struct DiameterBands {
+  bool lower = false;
+  bool upper = false;
+};
+DiameterBands DiameterBandsOfGroup(double FreqMin, double FreqMax);
+constexpr double kLeastGeoDiameter = 1.2;  // metres, geostationary network, lower band
+constexpr double kLeastDiameter = 4.5;     // metres, other networks or the upper band
+
+// A geostationary associated space station at nominal longitude S is within
+// reach of the satellite at N: S lies within 162.5 degrees east or west of
+// N (single precision, the window wrapping over 180 degrees), and is not N
+// itself.
+bool SatelliteWithinReach(float N, float S);
+
 }  // namespace nimbrel

@@ -116,8 +116,9 @@ TEST_F(ValidatorSequenceTest, GeostationaryNoticeInOrderWithACommitAfterEachStep
   EXPECT_FALSE(outcome.failed);
   EXPECT_TRUE(outcome.end_steps);
   const std::string group_steps = " ValAssgn ValEmiss ValModChar ValProvn ValGPub ValSAsStn ValEAsStn";
+  // The second down-link group has three associated earth stations.
   EXPECT_EQ(recorder_.Names(), "ValNotice ValGeo ValSBeam ValGrp" + group_steps + " ValGrp" + group_steps +
-                                   " ValSBeam ValGrp" + group_steps);
+                                   " ValEAsStn ValEAsStn ValSBeam ValGrp" + group_steps);
   EXPECT_EQ(recorder_.Calls()[3], "ValGrp(HES13E-DL,126500101)");
   EXPECT_EQ(recorder_.Calls()[10], "ValEAsStn(126500101,1,1)");
   EXPECT_EQ(commits_, static_cast<int>(recorder_.Calls().size()));

@@ -1,0 +1,1098 @@
+#include "cValE_As_Stn.h"
+
+#include <array>
+#include <cmath>
+#include <exception>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <utility>
+
+#include "BandRoutines.h"
+#include "BasicRuntime.h"
+#include "CurrentValues.h"
+#include "ErrorTriple.h"
+#include "NoticeContext.h"
+#include "NumericRoutines.h"
+#include "ReferenceStore.h"
+#include "ReferenceTests.h"
+#include "ReportScope.h"
+#include "RuleLookup.h"
+#include "RuleStore.h"
+#include "SharedNoticeQueries.h"
+#include "Statement.h"
+#include "cE_AS_STNset.h"
+#include "cErrMsg.h"
+#include "cTamblinParam.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr int32_t kEAsStnErrBase = 7680;
+constexpr const char* kNoRule = "Error when getting data in EAsStn class";
+
+enum Check : int {
+  kNoCheck,
+  kStnNameCheck,
+  kLongDegCheck,
+  kLongSecCheck,
+  kLatSecCheck,
+  kNoiseTCheck,
+  kGainCheck,
+  kBmwdthCheck,
+  kPatternCheck,
+  kPhi1Check,
+  kAntDiamCheck,
+  kStnClsCheck,
+  kNatSrvCheck,
+};
+
+constexpr FieldRule Stn(std::string_view field, int16_t adm_msg, int check = kNoCheck) {
+  return {.table = "e_as_stn", .field = field, .no_rule_text = kNoRule, .adm_msg = adm_msg, .check = check};
+}
+
+constexpr FieldRule StnName() {
+  FieldRule r = Stn("stn_name", 680, kStnNameCheck);
+  r.check_when = kModeB;
+  r.check_param = CheckParam::kOnlyRule;
+  r.param_rule = "5";
+  return r;
+}
+constexpr FieldRule Gain() {
+  FieldRule r = Stn("gain", 694, kGainCheck);
+  r.check_when = kModeB;
+  r.check_param = CheckParam::kAll;
+  return r;
+}
+constexpr FieldRule Bmwdth() {
+  FieldRule r = Stn("bmwdth", 695, kBmwdthCheck);
+  r.check_param = CheckParam::kAll;
+  return r;
+}
+constexpr FieldRule PatternIdX() {
+  FieldRule r = Stn("pattern_id_x", 709);
+  r.runs = kPlanMode;
+  r.steps = Steps::kBasicCx;
+  return r;
+}
+constexpr FieldRule AntDiam() {
+  FieldRule r = Stn("ant_diam", 710, kAntDiamCheck);
+  r.runs = kNotApi;
+  r.all_basic_findings = true;
+  r.check_param = CheckParam::kAll;
+  return r;
+}
+constexpr FieldRule AntAlt() {
+  FieldRule r = Stn("ant_alt", 711);
+  r.runs = kNotApi | kPlanMode;
+  r.all_basic_findings = true;
+  return r;
+}
+
+// The identity fields, then (after the count of P stations) the rest, as
+// the one-station validation runs them.
+constexpr FieldRule kIdentityFields[] = {
+    StnName(), Stn("ctry", 681), Stn("stn_old", 682), Stn("act_code", 683), Stn("stn_type", 684),
+};
+constexpr FieldRule kStationFields[] = {
+    Stn("long_deg", 685, kLongDegCheck),
+    Stn("long_ew", 686),
+    Stn("long_min", 687),
+    Stn("long_sec", 688, kLongSecCheck),
+    Stn("lat_deg", 689),
+    Stn("lat_ns", 690),
+    Stn("lat_min", 691),
+    Stn("lat_sec", 692, kLatSecCheck),
+    Stn("noise_t", 693, kNoiseTCheck),
+    Gain(),
+    Stn("pattern_id", 708, kPatternCheck),
+    PatternIdX(),
+    Bmwdth(),
+    Stn("diag_e", 697),
+    AntDiam(),
+    AntAlt(),
+    Stn("long_dec", 703),
+    Stn("lat_dec", 704),
+};
+
+// The whole-group validation: the station fields with the antenna type and
+// coefficients, without the pattern and size fields.
+constexpr FieldRule kGroupStationFields[] = {
+    StnName(),
+    Stn("ctry", 681),
+    Stn("stn_old", 682),
+    Stn("act_code", 683),
+    Stn("stn_type", 684),
+    Stn("long_deg", 685, kLongDegCheck),
+    Stn("long_ew", 686),
+    Stn("long_min", 687),
+    Stn("long_sec", 688, kLongSecCheck),
+    Stn("lat_deg", 689),
+    Stn("lat_ns", 690),
+    Stn("lat_min", 691),
+    Stn("lat_sec", 692, kLatSecCheck),
+    Stn("noise_t", 693, kNoiseTCheck),
+    Gain(),
+    Bmwdth(),
+    Stn("ant_type", 696),
+    Stn("diag_e", 697),
+    Stn("coefa", 698),
+    Stn("coefb", 699),
+    Stn("coefc", 700),
+    Stn("coefd", 701),
+    Stn("phi1", 702, kPhi1Check),
+    Stn("long_dec", 703),
+    Stn("lat_dec", 704),
+};
+
+// The names the store failure of a column reports.
+constexpr std::pair<std::string_view, std::string_view> kGroupColumnNames[] = {
+    {"stn_name", "StnName"}, {"ctry", "Ctry"},       {"stn_old", "StnOld"},   {"act_code", "ActCode"},
+    {"stn_type", "StnType"}, {"long_deg", "LongDeg"}, {"long_ew", "LongEw"},   {"long_min", "LongMin"},
+    {"long_sec", "LongSec"}, {"lat_deg", "LatDeg"},   {"lat_ns", "LatNs"},     {"lat_min", "LatMin"},
+    {"lat_sec", "LatSec"},   {"noise_t", "NoiseT"},   {"gain", "Gain"},        {"bmwdth", "Bmwdth"},
+    {"ant_type", "AntType"}, {"diag_e", "DiagE"},     {"coefa", "CoefA"},      {"coefb", "CoefB"},
+    {"coefc", "CoefC"},      {"coefd", "CoefD"},      {"phi1", "Phi1"},        {"long_dec", "LongDec"},
+    {"lat_dec", "LatDec"},
+};
+
+constexpr FieldRule StnCls() {
+  FieldRule r{.table = "e_srvcls", .field = "stn_cls", .no_rule_text = kNoRule, .adm_msg = 706,
+              .check = kStnClsCheck, .check_when = kModeB};
+  r.check_param = CheckParam::kAllButRule;
+  r.param_rule = "3";
+  return r;
+}
+constexpr FieldRule kSrvClsFields[] = {
+    {.table = "e_srvcls", .field = "seq_no", .no_rule_text = kNoRule, .adm_msg = 705},
+    StnCls(),
+    {.table = "e_srvcls", .field = "nat_srv", .no_rule_text = kNoRule, .adm_msg = 707, .check = kNatSrvCheck},
+};
+
+// The fixed validation numbers the checks look back at.
+constexpr int16_t kValCatValNo = 21;
+constexpr int16_t kStnTypeValNo = 684;
+constexpr int16_t kGainValNo = 694;
+constexpr int16_t kGrpStnClsValNo = 631;
+constexpr int16_t kGrpNatSrvValNo = 632;
+constexpr int16_t kSrvClsStnClsValNo = 706;
+constexpr int16_t kSrvClsNatSrvValNo = 707;
+constexpr int16_t kGrpFreqMinValNo = 663;
+constexpr int16_t kGrpFreqMaxValNo = 664;
+
+// A stored value that SetCurrValue could not take ends the reader.
+struct StoreFailed {};
+
+// Null, or a text of length 0 (Empty too).
+bool Missing(const Value& v) { return v.IsNull() || basic::ToText(v).empty(); }
+
+// A number equal to x; a test that meets Null (or no value) is false.
+bool NumberIs(const Value& v, double x) {
+  return !v.IsNullOrEmpty() && basic::IsNumeric(v) && basic::CDbl(v) == x;
+}
+
+bool TextIs(const Value& v, std::string_view text) { return v.IsString() && v.RawString() == text; }
+
+std::unique_ptr<Statement> Query(const std::shared_ptr<Connection>& cn, const std::string& sql,
+                                 std::initializer_list<Value> params) {
+  auto st = cn->Prepare(sql);
+  std::vector<Value> values(params);
+  st->Bind(values);
+  return st;
+}
+
+void Results(CheckCall& call, std::initializer_list<RuleResults::Entry> entries) {
+  const auto n = static_cast<int16_t>(entries.size());
+  if (n == 0) return;
+  call.results.Recreate(n);
+  int k = 1;
+  for (const RuleResults::Entry& e : entries) call.results[k++] = e;
+  call.results.nMsg = n;
+}
+
+void ResultsOf(CheckCall& call, const std::vector<RuleResults::Entry>& entries) {
+  const auto n = static_cast<int16_t>(entries.size());
+  if (n == 0) return;
+  call.results.Recreate(n);
+  for (int k = 1; k <= n; ++k) call.results[k] = entries[static_cast<size_t>(k - 1)];
+  call.results.nMsg = n;
+}
+
+// A text read back from a column: Null (or a blank text) as Null, the
+// record's way, so that two rows compare alike whichever way they were read.
+Value Normal(const Value& v) {
+  if (v.IsNull() || (v.IsString() && v.RawString().empty())) return Value::Null();
+  return v;
+}
+
+// Two column values are the same: both Null, or equal texts (case counts),
+// or equal numbers (in single precision when either is held so).
+bool SameValue(const Value& a, const Value& b) {
+  const Value x = Normal(a);
+  const Value y = Normal(b);
+  if (x.IsNull() || y.IsNull()) return x.IsNull() && y.IsNull();
+  if (x.IsNumber() && y.IsNumber()) {
+    if (x.Type() == VType::Single || y.Type() == VType::Single) return basic::CSng(x) == basic::CSng(y);
+    return basic::CDbl(x) == basic::CDbl(y);
+  }
+  if (x.IsString() && y.IsString()) return x.RawString() == y.RawString();
+  return basic::ToText(x) == basic::ToText(y);
+}
+
+// The nine reference values of a plan notice's associated earth station.
+struct RefValues {
+  float diam = 0, diam_min = 0, diam_max = 0, bmwdth = 0, bmwdth_min = 0, bmwdth_max = 0, gain = 0, gain_min = 0,
+        gain_max = 0;
+};
+RefValues ReferenceValues(const std::string& emi_rcp, const Value& pattern_id, const Value& gain) {
+  RefValues r;
+  GetEAsStnRefValues(emi_rcp, pattern_id, gain, r.diam, r.diam_min, r.diam_max, r.bmwdth, r.bmwdth_min,
+                     r.bmwdth_max, r.gain, r.gain_min, r.gain_max);
+  return r;
+}
+
+std::string SingleText(float v) { return basic::ToText(Value(v)); }
+std::string RangeText(float low, float high) { return SingleText(low) + " - " + SingleText(high); }
+
+// Some covering rf_gain row of gain type "E" accepts the gain: 1; none of
+// the covering rows does: 0; no row covers the group: -1.
+int GainWindows(float gain) {
+  const NoticeContext& ctx = CurNtc();
+  const double lowest = basic::CDbl(ctx.CurGrpAssgnMin);
+  const double highest = basic::CDbl(ctx.CurGrpAssgnMax);
+  const ReferenceStore::RfGainArrays& rows = Refs().RfGain;
+  bool covered = false;
+  for (int i = 1; i <= Refs().RfGainCount; ++i) {
+    const auto k = static_cast<size_t>(i);
+    if (!(rows.freq_lo_fr[k] <= lowest && lowest <= rows.freq_lo_to[k] && rows.freq_hi_fr[k] <= highest &&
+          highest <= rows.freq_hi_to[k])) {
+      continue;
+    }
+    covered = true;
+    if (rows.gain_type[k] == "E" && rows.gain_min[k] <= gain && gain <= rows.gain_max[k]) return 1;
+  }
+  return covered ? 0 : -1;
+}
+
+}  // namespace
+
+cValE_As_Stn::cValE_As_Stn() : FieldValidatorFrame(ClassTraits{.fatal_source = "Error in EAsStn class"}) {
+  ResetCurrValues("e_as_stn");
+}
+
+void cValE_As_Stn::GrpId(const Value& v) {
+  if (v.IsNull()) Raise(err::kInvalidUseOfNull, "cValE_As_Stn:GrpId");
+  grp_id_prop_ = basic::CLng(v);
+}
+
+void cValE_As_Stn::SeqNo(const Value& v) {
+  if (v.IsNull()) Raise(err::kInvalidUseOfNull, "cValE_As_Stn:SeqNo");
+  seq_no_ = basic::CInt(v);
+}
+
+Value* cValE_As_Stn::Member(std::string_view column) {
+  const std::pair<std::string_view, Value*> members[] = {
+      {"stn_name", &stn_name_}, {"ctry", &ctry_},         {"stn_old", &stn_old_},       {"act_code", &act_code_},
+      {"stn_type", &stn_type_}, {"long_deg", &long_deg_}, {"long_ew", &long_ew_},       {"long_min", &long_min_},
+      {"long_sec", &long_sec_}, {"lat_deg", &lat_deg_},   {"lat_ns", &lat_ns_},         {"lat_min", &lat_min_},
+      {"lat_sec", &lat_sec_},   {"noise_t", &noise_t_},   {"gain", &gain_},             {"bmwdth", &bmwdth_},
+      {"ant_type", &ant_type_}, {"diag_e", &diag_e_},     {"coefa", &coefa_},           {"coefb", &coefb_},
+      {"coefc", &coefc_},       {"coefd", &coefd_},       {"phi1", &phi1_},             {"long_dec", &long_dec_},
+      {"lat_dec", &lat_dec_},   {"pattern_id", &pattern_id_}, {"ant_diam", &ant_diam_}, {"ant_alt", &ant_alt_},
+      {"pattern_id_x", &pattern_id_x_},
+  };
+  for (const auto& [name, member] : members) {
+    if (name == column) return member;
+  }
+  Raise(err::kItemNotFound, "cValE_As_Stn");
+}
+
+Value cValE_As_Stn::FieldValue(const FieldRule& rule) {
+  if (rule.table == "e_srvcls") {
+    if (rule.field == "seq_no") return Value(seq_no_);
+    return rule.field == "stn_cls" ? stn_cls_ : nat_srv_;
+  }
+  return *Member(rule.field);
+}
+
+// ---- entries -----------------------------------------------------------------
+
+// The instance keys of the group: the run's current beam, or in mode "O"
+// the group's own row. A failed read records run-time message 57 and raises.
+void cValE_As_Stn::Keys(int32_t GrpId, bool sets_group) {
+  NoticeContext& ctx = CurNtc();
+  if (ctx.ValMode != "O") {
+    stn_ntc_id_ = ctx.CurNtcId;
+    stn_beam_name_ = ctx.CurBeamName;
+    stn_emi_rcp_ = ctx.CurEmiRcp;
+    return;
+  }
+  if (sets_group) ctx.CurGrpId = GrpId;
+  int32_t ntc_id = 0;
+  std::string beam_name, emi_rcp, flag = " ";
+  GetMainGrpData(GrpId, ntc_id, beam_name, emi_rcp, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
+  if (flag == "E") {
+    std::string recorded = " ";
+    cErrMsg().CreateRunTimeMsg(stn_ntc_id_, ctx.CurValNo, ctx.CurRulId, 57, stn_beam_name_, stn_emi_rcp_,
+                               stn_grp_id_, "", "", Value(""), error_.ErrNbr, error_.ErrSrc, error_.ErrDscr,
+                               recorded);
+    RaiseBlock(error_);
+  }
+  stn_ntc_id_ = ntc_id;
+  stn_beam_name_ = beam_name;
+  stn_emi_rcp_ = emi_rcp;
+}
+
+void cValE_As_Stn::FailWith(int16_t msg, const char* source, const char* text) {
+  cErrMsg().CreateAdmMsg(block_.ntcId, block_.BeamName, block_.EmiRcp, block_.GrpId, block_.TableName,
+                         block_.FieldName, block_.FieldValue, msg, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr,
+                         error_.ErrFlag);
+  if (error_.ErrFlag != "E") {
+    error_.ErrNbr = CurNtc().ErrBase;
+    error_.ErrSrc = source;
+    error_.ErrDscr = text;
+  }
+  RaiseBlock(error_);
+}
+
+void cValE_As_Stn::ValEAsStn(int32_t GrpId, int16_t SeqNo, int16_t TotalEAsStn) {
+  NoticeContext& ctx = CurNtc();
+  error_ = ErrorBlock{};
+  error_.ErrFlag = "";
+  Keys(GrpId, true);
+  const int32_t found_ntc_id = ctx.ValMode == "O" ? stn_ntc_id_ : 0;
+  ctx.ErrBase = kEAsStnErrBase;
+  stn_seq_no_ = SeqNo;
+  stn_total_ = TotalEAsStn;
+  stn_grp_id_ = GrpId;
+  block_ = MessageBlock{stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, GrpId, "notice", "ntc_id", Value(found_ntc_id)};
+
+  if (stn_ntc_id_ != ctx.CurNtcId) FailWith(24, "EAsStn Class", "Invalid NtcId - as parameter - in EAsStn class ");
+  block_.TableName = "e_as_stn";
+  block_.FieldName = "grp_id";
+  block_.FieldValue = Value(GrpId);
+  if (GrpId != ctx.CurGrpId) FailWith(25, "EAsStn Class", "Invalid GrpId - as parameter - in EAsStn class ");
+  if (ctx.ValMode == "O") {
+    std::string table = "e_as_stn";
+    ClearRepDetScopeGrpRec(stn_ntc_id_, table, GrpId, SeqNo, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr,
+                           error_.ErrFlag);
+  }
+
+  GetEAsStnData(stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, GrpId, SeqNo, error_.ErrNbr, error_.ErrSrc,
+                error_.ErrDscr, error_.ErrFlag);
+  if (error_.ErrFlag == "E") {
+    std::string recorded = " ";
+    cErrMsg().CreateRunTimeMsg(stn_ntc_id_, ctx.CurValNo, ctx.CurRulId, 58, stn_beam_name_, stn_emi_rcp_, GrpId,
+                               block_.TableName, block_.FieldName, block_.FieldValue, error_.ErrNbr, error_.ErrSrc,
+                               error_.ErrDscr, recorded);
+    RaiseBlock(error_);
+  }
+  if (TextIs(act_code_, "S")) return;
+
+  block_.TableName = "e_srv_cls";
+  int16_t count = 0;
+  GetESrvClsData(stn_grp_id_, SeqNo, count, error_.ErrFlag);
+  if (error_.ErrFlag == "E" || error_.ErrFlag == "F") FailWith(26, "Grp Class", "Error when getting ESrvCls data ");
+  e_srv_cls_count_ = count;
+
+  block_.TableName = "e_as_stn";
+  const RowKeys keys{stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, stn_grp_id_, Value(seq_no_)};
+  RunFields(kIdentityFields, keys, block_, error_);
+  PStations();
+  RunFields(kStationFields, keys, block_, error_);
+
+  GetGrpSrvClsData(stn_grp_id_, error_.ErrFlag);
+  if (error_.ErrFlag == "E" || error_.ErrFlag == "F") {
+    FailWith(23, "Grp Class", "Error when getting group SrvCls data ");
+  }
+  ServiceClasses();
+}
+
+// More than the allowed number of type-P stations, once per group: at the
+// station the caller names as the last, in plan categories 5 and 6.
+void cValE_As_Stn::PStations() {
+  const NoticeContext& ctx = CurNtc();
+  if (ctx.ValMode != "B" || !ctx.PlanMode || !ctx.ValCat56 || stn_seq_no_ != stn_total_) return;
+  // A failed count keeps the source that stood before it.
+  const std::string source = error_.ErrSrc;
+  CountPStations(stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, stn_grp_id_, seq_no_, error_.ErrNbr, error_.ErrSrc,
+                 error_.ErrDscr, error_.ErrFlag);
+  if (error_.ErrFlag != "E" && error_.ErrFlag != "F") return;
+  error_.ErrSrc = source;
+  cErrMsg().CreateAdmMsg(block_.ntcId, block_.BeamName, block_.EmiRcp, block_.GrpId, block_.TableName,
+                         block_.FieldName, block_.FieldValue, 9999, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr,
+                         error_.ErrFlag);
+  RaiseBlock(error_);
+}
+
+void cValE_As_Stn::ServiceClasses() {
+  NoticeContext& ctx = CurNtc();
+  const auto store = [&](const char* field, const Value& value) {
+    std::string flag = " ";
+    SetCurrValue(stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, stn_grp_id_, "e_srvcls", field, value, flag);
+  };
+  if (e_srv_cls_count_ == 0) {
+    stn_cls_ = Value::Null();
+    store("stn_cls", stn_cls_);
+    const RowKeys keys{stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, stn_grp_id_, Value(seq_no_)};
+    RunFields(std::span(&kSrvClsFields[1], 1), keys, block_, error_);
+    return;
+  }
+  for (int16_t i = 1; i <= e_srv_cls_count_; ++i) {
+    RuleStore& rules = Rules();
+    for (int slot : rules.CurValSlotsOfTable("e_srvcls")) {
+      const auto k = static_cast<size_t>(slot);
+      rules.CurValBeam[k] = stn_beam_name_;
+      rules.CurValEmiRcp[k] = stn_emi_rcp_;
+      rules.CurValGrpId[k] = stn_grp_id_;
+      rules.CurValValue[k] = Value(" ");
+      rules.CurValSet[k] = 0;
+    }
+    const StationClass& row = e_srv_cls_[static_cast<size_t>(i)];
+    e_srv_cls_idx_ = i;
+    seq_no_ = row.seq_no;
+    store("seq_no", Value(seq_no_));
+    stn_cls_ = basic::Trim(row.stn_cls).empty() ? Value::Null() : Value(row.stn_cls);
+    store("stn_cls", stn_cls_);
+    nat_srv_ = basic::Trim(row.nat_srv).empty() ? Value::Null() : Value(row.nat_srv);
+    store("nat_srv", nat_srv_);
+    const RowKeys keys{stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, stn_grp_id_, Value(seq_no_)};
+    RunFields(kSrvClsFields, keys, block_, error_);
+  }
+  (void)ctx;
+}
+
+void cValE_As_Stn::ValAllEAsStn(int32_t GrpId) {
+  NoticeContext& ctx = CurNtc();
+  error_ = ErrorBlock{};
+  error_.ErrFlag = "";
+  Keys(GrpId, false);
+  const int32_t found_ntc_id = ctx.ValMode == "O" ? stn_ntc_id_ : 0;
+  ctx.ErrBase = kEAsStnErrBase;
+  stn_grp_id_ = GrpId;
+  block_ = MessageBlock{stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, GrpId, "notice", "ntc_id", Value(found_ntc_id)};
+
+  if (stn_ntc_id_ != ctx.CurNtcId) FailWith(24, "EAsStn Class", "Invalid NtcId - as parameter - in EAsStn class ");
+  block_.TableName = "e_as_stn";
+  block_.FieldName = "grp_id";
+  block_.FieldValue = Value(GrpId);
+  if (GrpId != ctx.CurGrpId) FailWith(25, "EAsStn Class", "Invalid GrpId - as parameter - in EAsStn class ");
+  if (ctx.ValMode == "O") {
+    std::string table = "e_as_stn";
+    ClearRepDetScopeGrp(stn_ntc_id_, table, GrpId, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
+  }
+
+  int16_t count = 0;
+  GetAllEAsStnData(GrpId, count, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
+  if (error_.ErrFlag == "E") {
+    std::string recorded = " ";
+    cErrMsg().CreateRunTimeMsg(stn_ntc_id_, ctx.CurValNo, ctx.CurRulId, 58, stn_beam_name_, stn_emi_rcp_, GrpId,
+                               "e_as_stn", "grp_id", Value(GrpId), error_.ErrNbr, error_.ErrSrc, error_.ErrDscr,
+                               recorded);
+    RaiseBlock(error_);
+  }
+  stn_total_ = count;
+
+  for (int16_t i = 1; i <= count; ++i) {
+    const std::vector<Value>& row = all_rows_[static_cast<size_t>(i)];
+    std::string flag = " ";
+    for (int c = 0; c < kColumns; ++c) {
+      const auto& [column, name] = kGroupColumnNames[c];
+      SetCurrValue(stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, stn_grp_id_, "e_as_stn", std::string(column),
+                   row[static_cast<size_t>(c)], flag);
+      if (flag == "E") {
+        ctx.CurErrNbr = ctx.ErrBase;
+        ctx.CurErrSrc = " error in subroutine SetCurrValue in EAsStn class";
+        ctx.CurErrDscr = " invalid index or invalid field name when processing " + std::string(name);
+        return;
+      }
+      *Member(column) = row[static_cast<size_t>(c)];
+    }
+    // The station-name check compares the pattern and the diameter too,
+    // which this pass neither validates nor records: they must be the
+    // station's own, not what an earlier station left.
+    pattern_id_ = all_compared_[static_cast<size_t>(i)].pattern_id;
+    ant_diam_ = all_compared_[static_cast<size_t>(i)].ant_diam;
+    // The station in hand is the i-th: its findings carry that number, and
+    // the checks that look back at its findings or at the group's last
+    // station read it here.
+    stn_seq_no_ = i;
+    seq_no_ = i;
+    RunFields(kGroupStationFields, RowKeys{stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, stn_grp_id_, Value(i)},
+              block_, error_);
+  }
+}
+
+// ---- loaders -------------------------------------------------------------------
+
+void cValE_As_Stn::GetEAsStnData(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp,
+                                 int32_t GrpId, int16_t SeqNo, int32_t& ErrNbr, std::string& ErrSrc,
+                                 std::string& ErrDscr, std::string& ErrFlag) {
+  try {
+    NoticeContext& ctx = CurNtc();
+    cTamblinParam param;
+    param.Cn(ctx.NtcDbCn);
+    cE_AS_STNset set;
+    set.Init(Value(GrpId), Value(SeqNo));
+    const auto row = set.CurrentObject();
+    if (!row) Raise(err::kObjectNotSet, "cValE_As_Stn:GetEAsStnData");
+    const auto store = [&](const char* column, const Value& value, const char* name) {
+      std::string status = " ";
+      SetCurrValue(ntcId, BeamName, EmiRcp, GrpId, "e_as_stn", column, value, status);
+      if (status != "E") return;
+      ErrFlag = "E";
+      ErrNbr = ctx.ErrBase;
+      ErrSrc = " error in subroutine SetCurrValue called from EAsStn class ";
+      ErrDscr = std::string(" invalid index or invalid field name when processing ") + name;
+      throw StoreFailed{};
+    };
+    if (row->seq_no().IsNull()) Raise(err::kInvalidUseOfNull, "cValE_As_Stn:GetEAsStnData");
+    seq_no_ = basic::CInt(row->seq_no());
+    store("seq_no", Value(seq_no_), "SeqNo");
+    const auto copy = [&](Value& member, const Value& column, const char* name, const char* message) {
+      member = column.IsNull() ? Value::Null() : column;
+      store(name, member, message);
+    };
+    copy(stn_name_, row->stn_name(), "stn_name", "StnName");
+    copy(ctry_, row->ctry(), "ctry", "Ctry");
+    copy(act_code_, row->act_code(), "act_code", "ActCode");
+    copy(stn_type_, row->stn_type(), "stn_type", "StnType");
+    copy(long_deg_, row->long_deg(), "long_deg", "LongDeg");
+    copy(long_ew_, row->long_ew(), "long_ew", "LongEw");
+    copy(long_min_, row->long_min(), "long_min", "LongMin");
+    copy(long_sec_, row->long_sec(), "long_sec", "LongSec");
+    copy(lat_deg_, row->lat_deg(), "lat_deg", "LatDeg");
+    copy(lat_ns_, row->lat_ns(), "lat_ns", "LatNs");
+    copy(lat_min_, row->lat_min(), "lat_min", "LatMin");
+    copy(lat_sec_, row->lat_sec(), "lat_sec", "LatSec");
+    copy(noise_t_, row->noise_t(), "noise_t", "NoiseT");
+    copy(gain_, row->gain(), "gain", "Gain");
+    copy(bmwdth_, row->bmwdth(), "bmwdth", "Bmwdth");
+    copy(diag_e_, row->diag_e(), "diag_e", "DiagE");
+    copy(stn_old_, row->stn_old(), "stn_old", "StnOld");
+    copy(pattern_id_, row->pattern_id(), "pattern_id", "pattern_id");
+    copy(pattern_id_x_, row->pattern_id_x(), "pattern_id_x", "pattern_id_x");
+    copy(ant_diam_, row->ant_diam(), "ant_diam", "ant_diam");
+    copy(ant_alt_, row->ant_alt(), "ant_alt", "ant_alt");
+    copy(long_dec_, row->long_dec(), "long_dec", "LongDec");
+    copy(lat_dec_, row->lat_dec(), "lat_dec", "LatDec");
+  } catch (const StoreFailed&) {
+  } catch (const std::exception& e) {
+    ErrFlag = "E";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+void cValE_As_Stn::GetAllEAsStnData(int32_t GrpId, int16_t& EAsStnNbr, int32_t& ErrNbr, std::string& ErrSrc,
+                                    std::string& ErrDscr, std::string& ErrFlag) {
+  try {
+    NoticeContext& ctx = CurNtc();
+    auto counted = Query(ctx.NtcDbCn, "select count(*) as n from e_as_stn where grp_id = ?", {Value(GrpId)});
+    EAsStnNbr = counted->Step() ? basic::CInt(counted->Get(0)) : int16_t{0};
+    cTamblinParam param;
+    param.Cn(ctx.NtcDbCn);
+    cE_AS_STNset set;
+    set.Init(Value(GrpId), Value::Null());
+    if (EAsStnNbr == 0) return;
+    all_seq_no_.assign(static_cast<size_t>(EAsStnNbr) + 1, 0);
+    all_rows_.assign(static_cast<size_t>(EAsStnNbr) + 1, std::vector<Value>(kColumns));
+    all_compared_.assign(static_cast<size_t>(EAsStnNbr) + 1, {});
+    int16_t i = 0;
+    while (!set.Eof()) {
+      const auto row = set.CurrentObject();
+      if (++i > EAsStnNbr) Raise(err::kSubscript, "cValE_As_Stn:GetAllEAsStnData");
+      const auto k = static_cast<size_t>(i);
+      all_seq_no_[k] = basic::CInt(row->seq_no());
+      const Value columns[kColumns] = {
+          row->stn_name(), row->ctry(),    row->stn_old(), row->act_code(), row->stn_type(), row->long_deg(),
+          row->long_ew(),  row->long_min(), row->long_sec(), row->lat_deg(), row->lat_ns(),  row->lat_min(),
+          row->lat_sec(),  row->noise_t(), row->gain(),    row->bmwdth(),   Value(),         row->diag_e(),
+          Value(),         Value(),        Value(),        Value(),         Value(),         row->long_dec(),
+          row->lat_dec(),
+      };
+      for (int c = 0; c < kColumns; ++c) {
+        all_rows_[k][static_cast<size_t>(c)] = columns[c].IsNull() ? Value::Null() : columns[c];
+      }
+      all_compared_[k] = {row->pattern_id().IsNull() ? Value::Null() : row->pattern_id(),
+                          row->ant_diam().IsNull() ? Value::Null() : row->ant_diam()};
+      set.Reposition("NEXT");
+    }
+    EAsStnNbr = i;
+  } catch (const std::exception& e) {
+    ErrFlag = "E";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+void cValE_As_Stn::GetESrvClsData(int32_t GrpId, int16_t SeqNo, int16_t& Count, std::string& Flag) {
+  try {
+    auto st = Query(CurNtc().NtcDbCn,
+                    "select seq_no, stn_cls, nat_srv from e_srvcls where grp_id = ? and seq_e_as = ? order by seq_no",
+                    {Value(GrpId), Value(SeqNo)});
+    std::vector<StationClass> rows(1);
+    while (st->Step()) {
+      const Value cls = st->Get(1), nat = st->Get(2);
+      rows.push_back({basic::CInt(st->Get(0)), cls.IsNull() ? " " : basic::Trim(basic::CStr(cls)),
+                      nat.IsNull() ? " " : basic::Trim(basic::CStr(nat)), 0});
+    }
+    Count = static_cast<int16_t>(rows.size() - 1);
+    if (Count > 0) e_srv_cls_ = std::move(rows);
+  } catch (const std::exception& e) {
+    Flag = "E";
+    FillErrorTriple(e, "", error_.ErrNbr, error_.ErrSrc, error_.ErrDscr);
+  }
+}
+
+void cValE_As_Stn::GetGrpSrvClsData(int32_t GrpId, std::string& Flag) {
+  try {
+    auto st = Query(CurNtc().NtcDbCn, "select stn_cls, nat_srv from srv_cls where grp_id = ? order by seq_no",
+                    {Value(GrpId)});
+    std::vector<GroupClass> rows(1);
+    while (st->Step()) {
+      const Value cls = st->Get(0), nat = st->Get(1);
+      rows.push_back({cls.IsNull() ? " " : basic::Trim(basic::CStr(cls)),
+                      nat.IsNull() ? " " : basic::Trim(basic::CStr(nat)), false});
+    }
+    if (rows.size() > 1) {
+      srv_cls_count_ = static_cast<int16_t>(rows.size() - 1);
+      srv_cls_ = std::move(rows);
+    }
+  } catch (const std::exception& e) {
+    Flag = "E";
+    FillErrorTriple(e, "", error_.ErrNbr, error_.ErrSrc, error_.ErrDscr);
+  }
+}
+
+// ---- hard-coded checks -------------------------------------------------------------
+
+void cValE_As_Stn::HardCodedCheck(CheckCall& call) {
+  try {
+    const bool plan = CurNtc().PlanMode;
+    switch (call.rule.check) {
+      case kStnNameCheck: return plan ? plan_XtendValOfStnName(call) : XtendValOfStnName(call);
+      case kLongDegCheck: return XtendValOfLongDeg(call);
+      case kLongSecCheck: return XtendValOfSeconds(call, {685, 686, 687, 688}, long_deg_, long_min_, long_sec_, 180);
+      case kLatSecCheck: return XtendValOfSeconds(call, {689, 690, 691, 692}, lat_deg_, lat_min_, lat_sec_, 90);
+      case kNoiseTCheck: return XtendValOfNoiseT(call);
+      case kGainCheck: return plan ? plan_XtendValOfGain(call) : XtendValOfGain(call);
+      case kBmwdthCheck: return plan ? plan_XtendValOfBmwdth(call) : XtendValOfBmwdth(call);
+      case kPatternCheck: return XtendValOfPatternId(call);
+      case kPhi1Check: return XtendValOfPhi1(call);
+      case kAntDiamCheck: return plan ? plan_XtendValOfAntDiam(call) : XtendValOfAntDiam(call);
+      case kStnClsCheck: return XtendValOfStnCls(call);
+      case kNatSrvCheck: return XtendValOfNatSrv(call);
+      default: return;
+    }
+  } catch (const std::exception& e) {
+    // The check ends "F" with the error's number and description; its
+    // source stays as it was, and nothing it found is reported.
+    std::string src;
+    FillErrorTriple(e, "", call.ErrNbr, src, call.ErrDscr);
+    call.status = "F";
+    call.results.nMsg = 0;
+  }
+}
+
+// A fatal finding under val_no stands for the station in hand (its number
+// in SeqNo) or for the group. A failing count answers none.
+bool cValE_As_Stn::FatalOfStation(CheckCall& call, int16_t val_no) {
+  bool exists = false;
+  std::string flag = " ";
+  CountFatalFindingsGrpRec(CurNtc().CurNtcId, call.keys.grp_id, seq_no_, val_no, exists, call.ErrNbr, call.ErrSrc,
+                           call.ErrDscr, flag);
+  return exists;
+}
+
+bool cValE_As_Stn::FatalOfGroup(CheckCall& call, int16_t val_no) {
+  bool exists = false;
+  std::string flag = " ";
+  CountFatalFindingsGrp(CurNtc().CurNtcId, call.keys.grp_id, val_no, exists, call.ErrNbr, call.ErrSrc,
+                        call.ErrDscr, flag);
+  return exists;
+}
+
+// The first compared column in which a station of the same name in the
+// beam's groups differs from this one; false when none does.
+bool cValE_As_Stn::SameNameDiffers(std::string& column) {
+  const NoticeContext& ctx = CurNtc();
+  static constexpr std::string_view kCompared[] = {"ctry",     "stn_type", "long_deg", "long_ew", "long_min", "long_sec",
+                                                   "lat_deg",  "lat_ns",   "lat_min",  "lat_sec", "noise_t",  "gain",
+                                                   "bmwdth",   "diag_e",   "pattern_id", "ant_diam"};
+  std::string columns;
+  for (std::string_view c : kCompared) columns += (columns.empty() ? "" : ", ") + std::string(c);
+  auto st = Query(ctx.NtcDbCn,
+                  "select " + columns +
+                      " from e_as_stn where grp_id in (select grp_id from grp where ntc_id = ? and beam_name = ? "
+                      "and emi_rcp = ?) and stn_name = ?",
+                  {Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp), stn_name_});
+  while (st->Step()) {
+    for (size_t c = 0; c < std::size(kCompared); ++c) {
+      column = std::string(kCompared[c]);
+      if (!SameValue(st->Get(static_cast<int>(c)), *Member(kCompared[c]))) return true;
+    }
+  }
+  return false;
+}
+
+void cValE_As_Stn::plan_XtendValOfStnName(CheckCall& call) {
+  const auto failed_read = [&](int32_t nbr, const std::string& src, const std::string& dscr) {
+    call.results.Recreate(1);
+    call.results[1] = {"", "R", 1};
+    call.results.nMsg = 1;
+    call.ErrNbr = nbr;
+    call.ErrSrc = src;
+    call.ErrDscr = dscr;
+    call.status = "R";
+  };
+  int32_t nbr = 0;
+  std::string src, dscr, flag = " ";
+  Value category;
+  GetValueDefinedByValNo(" ", " ", 0, kValCatValNo, category, nbr, src, dscr, flag);
+  if (flag == "S" || flag == "E") return failed_read(nbr, src, dscr);
+  const double cat = basic::CDbl(category);
+  const bool compared = cat == 1 || cat == 3 || cat == 4 || (cat == 2 && call.keys.emi_rcp == "R");
+  if (!compared) return;
+  Value type;
+  flag = " ";
+  GetValueDefinedByValNo(call.keys.beam_name, call.keys.emi_rcp, call.keys.grp_id, kStnTypeValNo, type, nbr, src,
+                         dscr, flag);
+  if (flag == "S" || flag == "E") return failed_read(nbr, src, dscr);
+  if (!TextIs(type, "S")) return;
+
+  std::vector<RuleResults::Entry> found;
+  if (call.value.IsNull() || basic::ToText(call.value).empty()) found.push_back({"3", "V", 1});
+  if (FatalOfGroup(call, CurNtc().CurValNo)) return;
+  std::string column;
+  if (!stn_name_.IsNull() && SameNameDiffers(column)) {
+    found.push_back({"4", "V", 1});
+    call.param = column;
+  }
+  ResultsOf(call, found);
+}
+
+void cValE_As_Stn::XtendValOfStnName(CheckCall& call) {
+  std::vector<RuleResults::Entry> found;
+  if (stn_seq_no_ == stn_total_) {
+    auto st = Query(CurNtc().NtcDbCn, "select count(*) from s_as_stn where grp_id = ?", {Value(call.keys.grp_id)});
+    if (st->Step() && basic::CLng(st->Get(0)) > 0) found.push_back({"4", "V", 1});
+  }
+  if (FatalOfGroup(call, CurNtc().CurValNo)) return;
+  std::string column;
+  if (!stn_name_.IsNull() && SameNameDiffers(column)) {
+    found.push_back({"5", "V", 1});
+    call.param = column;
+  }
+  ResultsOf(call, found);
+}
+
+void cValE_As_Stn::XtendValOfLongDeg(CheckCall& call) {
+  if (FatalOfStation(call, CurNtc().CurValNo)) return;
+  if (!TextIs(long_ew_, "W") || !NumberIs(long_min_, 0) || !NumberIs(long_sec_, 0)) return;
+  if (NumberIs(long_deg_, 0)) return Results(call, {{"5", "V", 1}});
+  if (NumberIs(long_deg_, 180)) Results(call, {{"5", "V", 2}});
+}
+
+// Minutes or seconds at the largest degree value (180 of longitude, 90 of
+// latitude), whatever the hemisphere.
+void cValE_As_Stn::XtendValOfSeconds(CheckCall& call, std::initializer_list<int16_t> val_nos, const Value& deg,
+                                     const Value& min, const Value& sec, double limit) {
+  for (int16_t val_no : val_nos) {
+    if (FatalOfStation(call, val_no)) return;
+  }
+  if (Missing(deg) || Missing(min) || Missing(sec)) return;
+  if (!NumberIs(deg, limit)) return;
+  if (NumberIs(min, 0) && NumberIs(sec, 0)) return;
+  Results(call, {{"5", "V", 1}});
+}
+
+void cValE_As_Stn::XtendValOfNoiseT(CheckCall& call) {
+  if (Missing(call.value) || call.keys.emi_rcp != "R") return;
+  std::string band, src, dscr, flag = " ";
+  GetBandType(call.keys.beam_name, call.keys.emi_rcp, call.keys.grp_id, kGrpFreqMinValNo, kGrpFreqMaxValNo, band, src,
+              dscr, flag);
+  if (flag == "E") {
+    call.ErrNbr = CurNtc().ErrBase;
+    call.ErrSrc = "Subroutine validation of noise temperature ";
+    call.ErrDscr = "Band type not found ";
+    return;
+  }
+  const double t = basic::Val(basic::ToText(call.value));
+  const char* rule = nullptr;
+  if (band == "C" && (t < 10 || t > 140)) rule = "5";
+  if (band == "Ku" && (t < 10 || t > 200)) rule = "6";
+  if (basic::CDbl(call.value) < 0) rule = "6";
+  if (rule != nullptr) Results(call, {{rule, "V", 1}});
+}
+
+void cValE_As_Stn::XtendValOfGain(CheckCall& call) {
+  if (FatalOfStation(call, CurNtc().CurValNo)) return;
+  const NoticeContext& ctx = CurNtc();
+  if (Missing(ctx.CurGrpAssgnMin) || Missing(ctx.CurGrpAssgnMax) || Missing(call.value)) return;
+  if (GainWindows(basic::CSng(call.value)) == 0) Results(call, {{"3", "V", 1}});
+}
+
+void cValE_As_Stn::plan_XtendValOfGain(CheckCall& call) {
+  const NoticeContext& ctx = CurNtc();
+  if (Missing(call.value)) return;
+  if (FatalOfStation(call, ctx.CurValNo)) return;
+  const RefValues ref = ReferenceValues(call.keys.emi_rcp, pattern_id_, gain_);
+  const double value = basic::CDbl(call.value);
+  if (!(ref.gain_min <= value && value <= ref.gain_max)) {
+    call.param = RangeText(ref.gain_min, ref.gain_max);
+    return Results(call, {{"3", "V", 1}});
+  }
+  if (ctx.ValCat12) {
+    if (Missing(ant_diam_)) return;
+    const float d = basic::CSng(ant_diam_);
+    if (ref.gain != 0 && ref.diam != 0 && d != 0) {
+      const float expected = ExpectedGainOfDiameter(ref.gain, ref.diam, d);
+      if (value != static_cast<double>(expected)) {
+        call.param = SingleText(expected);
+        return Results(call, {{"4", "V", 1}});
+      }
+      return;
+    }
+  }
+  if (ctx.ValCat34) {
+    if (Missing(ctx.CurGrpAssgnMin) || Missing(ctx.CurGrpAssgnMax)) return;
+    if (GainWindows(basic::CSng(call.value)) == 0) {
+      // Only the diameter branch works out an expected gain.
+      call.param = "0";
+      Results(call, {{"5", "V", 1}});
+    }
+  }
+}
+
+void cValE_As_Stn::XtendValOfBmwdth(CheckCall& call) {
+  if (Missing(call.value)) return;
+  if (FatalOfStation(call, kGainValNo) || FatalOfStation(call, CurNtc().CurValNo)) return;
+  const BeamwidthWindow window = BeamwidthWindowOfGain(basic::CSng(gain_));
+  // The stated beamwidth is a Single: compare it with the bounds as such.
+  const float bmwdth = basic::CSng(bmwdth_);
+  if (bmwdth >= static_cast<float>(window.low) && bmwdth <= static_cast<float>(window.high)) return;
+  call.param = window.Text();
+  Results(call, {{"4", "V", 1}});
+}
+
+void cValE_As_Stn::plan_XtendValOfBmwdth(CheckCall& call) {
+  const NoticeContext& ctx = CurNtc();
+  if (FatalOfStation(call, ctx.CurValNo)) return;
+  const RefValues ref = ReferenceValues(call.keys.emi_rcp, pattern_id_, gain_);
+  const auto outside = [&](float low, float high) {
+    const double v = basic::CDbl(call.value);
+    return !(low <= v && v <= high);
+  };
+  if (ctx.ValCat34) {
+    if (Missing(call.value)) {
+      const bool exempt = NumberIs(pattern_id_, 607) || NumberIs(pattern_id_, 608) || NumberIs(pattern_id_, 609) ||
+                          NumberIs(pattern_id_, 610);
+      if (!exempt) Results(call, {{"5.1", "V", 1}});
+      return;
+    }
+    if (FatalOfStation(call, kGainValNo)) return;
+    const BeamwidthWindow window = BeamwidthWindowOfGain(basic::CSng(gain_));
+    const float bmwdth = basic::CSng(bmwdth_);
+    if (bmwdth >= static_cast<float>(window.low) && bmwdth <= static_cast<float>(window.high)) return;
+    call.param = window.Text();
+    return Results(call, {{"5.2", "V", 1}});
+  }
+  if (Missing(call.value)) return;
+  if (ctx.ValCat12) {
+    if (outside(ref.bmwdth_min, ref.bmwdth_max)) {
+      call.param = RangeText(ref.bmwdth_min, ref.bmwdth_max);
+      return Results(call, {{"3", "V", 1}});
+    }
+    if (Missing(ant_diam_)) return;
+    const float d = basic::CSng(ant_diam_);
+    if (ref.bmwdth != 0 && ref.diam != 0 && d != 0) {
+      const float expected = ExpectedBeamwidthOfDiameter(ref.diam, ref.bmwdth, d);
+      if (basic::CDbl(call.value) != static_cast<double>(expected)) {
+        call.param = SingleText(expected);
+        Results(call, {{"3", "V", 2}});
+      }
+      return;
+    }
+  }
+  if (ctx.ValCat56) {
+    if (outside(ref.bmwdth_min, ref.bmwdth_max)) {
+      call.param = RangeText(ref.bmwdth_min, ref.bmwdth_max);
+      return Results(call, {{"4", "V", 1}});
+    }
+    if (FatalOfStation(call, kGainValNo)) return;
+    const float expected = ExpectedBeamwidthOfGain(basic::CDbl(gain_));
+    if (basic::CDbl(call.value) != static_cast<double>(expected)) {
+      call.param = SingleText(expected);
+      Results(call, {{"4", "V", 2}});
+    }
+  }
+}
+
+void cValE_As_Stn::XtendValOfPatternId(CheckCall& call) {
+  const NoticeContext& ctx = CurNtc();
+  Value found[6] = {Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null()};
+  if (!Missing(call.value)) {
+    auto st = Query(ctx.RefDbCn,
+                    "select pattern, coefa, coefb, coefc, coefd, phi1 from rf_ant_type where pattern_id = ? "
+                    "and (f_sub_type <> 'O' or f_sub_type is null)",
+                    {Value(basic::CLng(call.value))});
+    if (st->Step()) {
+      for (int i = 0; i < 6; ++i) found[i] = st->Get(i);
+    } else {
+      Results(call, {{"4", "V", 1}});
+    }
+  }
+  const std::pair<const char*, Value*> targets[] = {{"ant_type", &ant_type_}, {"coefa", &coefa_}, {"coefb", &coefb_},
+                                                    {"coefc", &coefc_},       {"coefd", &coefd_}, {"phi1", &phi1_}};
+  for (size_t i = 0; i < 6; ++i) {
+    *targets[i].second = found[i].IsNull() ? Value::Null() : found[i];
+    std::string flag = " ";
+    SetCurrValue(ctx.CurNtcId, call.keys.beam_name, call.keys.emi_rcp, call.keys.grp_id, "e_as_stn",
+                 targets[i].first, *targets[i].second, flag);
+  }
+}
+
+void cValE_As_Stn::XtendValOfPhi1(CheckCall& call) {
+  const Value* coefs[] = {&coefa_, &coefb_, &coefc_, &coefd_, &phi1_};
+  bool all_missing = true, any_null = false;
+  for (const Value* c : coefs) {
+    all_missing = all_missing && Missing(*c);
+    any_null = any_null || c->IsNull();
+  }
+  if (all_missing) return;
+  const bool a_only = !coefa_.IsNull() && coefb_.IsNull() && coefc_.IsNull() && coefd_.IsNull() && phi1_.IsNull();
+  if (any_null) {
+    const bool typed = TextIs(ant_type_, "A-25*LOG(FI)") || TextIs(ant_type_, "AP30B");
+    if (!(typed && a_only)) Results(call, {{"4", "V", 1}});
+    return;
+  }
+  if (!Missing(ant_type_)) Results(call, {{"5", "V", 1}});
+}
+
+void cValE_As_Stn::XtendValOfAntDiam(CheckCall& call) {
+  const NoticeContext& ctx = CurNtc();
+  bool t_class = false, tg_class = false;
+  for (int16_t i = 1; i <= e_srv_cls_count_; ++i) {
+    const std::string& cls = e_srv_cls_[static_cast<size_t>(i)].stn_cls;
+    t_class = t_class || cls == "TC" || cls == "TD" || cls == "TK" || cls == "TT";
+    tg_class = tg_class || cls == "TG";
+  }
+  if (Missing(ctx.CurGrpFreqMin) || Missing(ctx.CurGrpFreqMax)) return;
+  const DiameterBands bands = DiameterBandsOfGroup(basic::CDbl(ctx.CurGrpFreqMin), basic::CDbl(ctx.CurGrpFreqMax));
+  const bool geo = ctx.NtcType == "G";
+  const bool none = Missing(call.value);
+  const double d = none ? 0 : basic::CDbl(call.value);
+  std::vector<RuleResults::Entry> found;
+  if (t_class && bands.lower) {
+    if (none) return Results(call, {{"2", "V", 1}});
+    if (geo && d < kLeastGeoDiameter) found.push_back({"2.1", "V", 1});
+    if (!geo && d < kLeastDiameter) found.push_back({"2.3", "V", 1});
+  }
+  if (t_class && bands.upper) {
+    if (none) return Results(call, {{"2", "V", 3}});
+    if (geo && d < kLeastDiameter) found.push_back({"2.2", "V", 1});
+  }
+  if (tg_class && bands.lower && none) found.push_back({"3", "V", 1});
+  ResultsOf(call, found);
+}
+
+void cValE_As_Stn::plan_XtendValOfAntDiam(CheckCall& call) {
+  if (Missing(call.value)) return;
+  const RefValues ref = ReferenceValues(call.keys.emi_rcp, pattern_id_, gain_);
+  const double d = basic::CDbl(call.value);
+  if (ref.diam_min <= d && d <= ref.diam_max) {
+    if (ref.diam == 0 || d == static_cast<double>(ref.diam)) return;
+    call.param = ") " + SingleText(ref.diam) + " metres";
+    return Results(call, {{"3", "V", 2}});
+  }
+  call.param = RangeText(ref.diam_min, ref.diam_max);
+  Results(call, {{"3", "V", 1}});
+}
+
+void cValE_As_Stn::XtendValOfStnCls(CheckCall& call) {
+  const NoticeContext& ctx = CurNtc();
+  if (FatalOfGroup(call, kGrpStnClsValNo) || FatalOfStation(call, ctx.CurValNo)) return;
+  const std::string cls = basic::CStr(call.value);
+  std::array<std::string, 5> classes;
+  int16_t count = 0;
+  bool found_any = false;
+  std::string status = " ";
+  ChkRfStnClsX(cls, classes, count, found_any, status);
+  if (status == "E") {
+    call.status = "E";
+    return;
+  }
+  StationClass& row = e_srv_cls_[static_cast<size_t>(e_srv_cls_idx_)];
+  bool matched = false;
+  for (int16_t g = 1; g <= srv_cls_count_ && !matched; ++g) {
+    for (int16_t c = 1; c <= count && !matched; ++c) {
+      if (srv_cls_[static_cast<size_t>(g)].stn_cls != classes[static_cast<size_t>(c)]) continue;
+      row.matched = g;
+      srv_cls_[static_cast<size_t>(g)].matched = true;
+      matched = true;
+    }
+  }
+  std::vector<RuleResults::Entry> found;
+  if (!matched) found.push_back({"3", "V", 1});
+  const bool last = seq_no_ == e_srv_cls_[static_cast<size_t>(e_srv_cls_count_)].seq_no;
+  if (last) {
+    if (srv_cls_count_ > e_srv_cls_count_) {
+      found.push_back({"4", "V", 2});
+      call.param = srv_cls_[static_cast<size_t>(srv_cls_count_)].stn_cls;
+    } else {
+      for (int16_t g = 1; g <= srv_cls_count_; ++g) {
+        GroupClass& group = srv_cls_[static_cast<size_t>(g)];
+        if (group.matched) continue;
+        bool covered = false;
+        for (int16_t h = 1; h < g && !covered; ++h) {
+          covered = srv_cls_[static_cast<size_t>(h)].matched && srv_cls_[static_cast<size_t>(h)].stn_cls == group.stn_cls;
+        }
+        if (covered) {
+          group.matched = true;
+          continue;
+        }
+        found.push_back({"4", "V", 1});
+        call.param = group.stn_cls;
+        break;
+      }
+    }
+  }
+  ResultsOf(call, found);
+}
+
+void cValE_As_Stn::XtendValOfNatSrv(CheckCall& call) {
+  const NoticeContext& ctx = CurNtc();
+  std::vector<RuleResults::Entry> found;
+  if (seq_no_ != 1 && e_srv_cls_count_ != 1) {
+    if (FatalOfStation(call, kSrvClsStnClsValNo) || FatalOfStation(call, kSrvClsNatSrvValNo)) return;
+    const std::string cls = basic::CStr(stn_cls_);
+    const std::string nat = basic::CStr(nat_srv_);
+    for (int16_t r = 1; r < e_srv_cls_idx_; ++r) {
+      const StationClass& earlier = e_srv_cls_[static_cast<size_t>(r)];
+      if (earlier.stn_cls == cls && earlier.nat_srv == nat) {
+        found.push_back({"3", "V", 1});
+        break;
+      }
+    }
+  }
+  if (ctx.ValMode != "O") {
+    if (FatalOfGroup(call, kGrpStnClsValNo) || FatalOfGroup(call, kGrpNatSrvValNo) ||
+        FatalOfStation(call, kSrvClsStnClsValNo) || FatalOfStation(call, kSrvClsNatSrvValNo)) {
+      return;
+    }
+    (void)basic::CStr(stn_cls_);
+    const std::string nat = basic::CStr(nat_srv_);
+    const int16_t n = e_srv_cls_[static_cast<size_t>(e_srv_cls_idx_)].matched;
+    if (n >= 1) {
+      bool declared = false;
+      for (int16_t g = n; g <= srv_cls_count_ && !declared; ++g) {
+        const GroupClass& group = srv_cls_[static_cast<size_t>(g)];
+        declared = group.stn_cls == srv_cls_[static_cast<size_t>(n)].stn_cls && group.nat_srv == nat;
+      }
+      if (!declared) found.push_back({"4", "V", 1});
+    }
+  }
+  ResultsOf(call, found);
+}
+
+}  // namespace nimbrel
