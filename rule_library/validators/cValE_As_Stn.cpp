@@ -178,8 +178,6 @@ constexpr int16_t kGrpStnClsValNo = 631;
 constexpr int16_t kGrpNatSrvValNo = 632;
 constexpr int16_t kSrvClsStnClsValNo = 706;
 constexpr int16_t kSrvClsNatSrvValNo = 707;
-constexpr int16_t kGrpFreqMinValNo = 663;
-constexpr int16_t kGrpFreqMaxValNo = 664;
 
 // A stored value that SetCurrValue could not take ends the reader.
 struct StoreFailed {};
