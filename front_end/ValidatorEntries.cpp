@@ -4,6 +4,7 @@
 #include "cValE_Ant.h"
 #include "cValE_Ant_Elev.h"
 #include "cValE_Stn.h"
+#include "cValGrp.h"
 #include "cValNotice.h"
 #include "cValS_Beam.h"
 
@@ -23,6 +24,9 @@ ValidatorEntries ValidatorEntries::Built() {
                               int32_t grp_id) { art7.Current().ValArt7Grp(id, beam_name, emi_rcp, grp_id); };
   entries.ValArt7EAsStn = [art7](int32_t grp_id, int16_t seq_no, int16_t count) {
     art7.Current().ValArt7EAsStn(grp_id, seq_no, count);
+  };
+  entries.ValGrp = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp, int32_t grp_id) {
+    cValGrp().ValGrp(id, beam_name, emi_rcp, grp_id);
   };
   entries.ValEstn = [](int32_t id) { cValE_Stn().ValEstn(id); };
   entries.ValEAntElev = [](int32_t id) { cValE_Ant_Elev().ValEAntElev(id); };

@@ -128,6 +128,10 @@ struct FieldRule {
   CheckParam check_param = CheckParam::kNone;
   std::string_view param_rule = {};
   bool check_runtime_keeps_status = false;  // a run-time result of the check leaves the status as it was
+  // The notice code of the gate's finding when it is a fixed one ("all");
+  // empty: the code of the last lookup (CurNtcCode).
+  std::string_view gate_ntc_code = {};
+  When dpnd_when = kAlways;        // besides the rule's DpndChk
 };
 
 struct ClassTraits {
@@ -230,6 +234,10 @@ class FieldValidatorFrame {
   virtual void FieldStarts(const FieldRule& rule);
   // After a field that RunFields validated passed.
   virtual void FieldPassed(const FieldRule& rule);
+  // The field makes no rule lookup (val_no 9999) and goes to its gate's
+  // finding; `applies` is what the gate answered. By default a field whose
+  // table says gate_skips_lookup and whose gate does not hold.
+  virtual bool LookupSkipped(const FieldRule& rule, bool applies);
 
  private:
   void Report(const RuleResults::Entry& entry, const std::string& table, const std::string& field,
