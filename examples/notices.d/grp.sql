@@ -13,3 +13,7 @@ UPDATE grp SET bdwdth_aggr = -5 WHERE grp_id = 126500103;
 -- astronomy stations give, and a receiver sensitivity, which only space
 -- notices give.
 UPDATE grp SET observ_cls = 'CO', sensitivity = -150 WHERE grp_id = 126500302;
+
+-- A polarisation angle given with circular polarisation, found by the
+-- cross-check of polar_type against the group's own polar_ang.
+UPDATE grp SET polar_ang = 45 WHERE grp_id = 126500102;

@@ -295,6 +295,8 @@ TEST_P(ValGrpTest, FindingsOfTheDemoGroups) {
         "ER, ES, EU, EW)|HES13E-DL|E|126500102|srv_cls|stn_cls|ZZ|~",
         "635|2|W|grp.tgt_grp_id (target group id): value must be a number from 1 to "
         "2147483647|HES13E-DL|E|126500102|grp|tgt_grp_id|0|~",
+        // The cross-check reads the group's own polar_ang from the current values.
+        "640|21|W|Circular polarisation (L or R) takes no polarisation angle|HES13E-DL|E|126500102|grp|polar_type|L|~",
         absent("645", "axiss", "HES13E-DL|E|126500101|srv_area|ctry|D|~"),
         absent("645", "axiss", "HES13E-DL|E|126500101|srv_area|ctry|F|~"),
         absent("645", "axiss", "HES13E-DL|E|126500101|srv_area|ctry|LUX|~"),
@@ -305,7 +307,8 @@ TEST_P(ValGrpTest, FindingsOfTheDemoGroups) {
         "9999999|HES13E-UL|R|126500103|grp|bdwdth_aggr|-5|~"}},
       {"geostationary, a group without station classes and one with a blank class", kGeoNotice,
        {"DELETE FROM srv_cls WHERE grp_id = 126500101", "UPDATE srv_cls SET stn_cls = '  ' WHERE grp_id = 126500103",
-        "DELETE FROM srv_area", "UPDATE grp SET eirp_nom = NULL, tgt_grp_id = NULL, bdwdth_aggr = NULL",
+        "DELETE FROM srv_area",
+        "UPDATE grp SET eirp_nom = NULL, tgt_grp_id = NULL, bdwdth_aggr = NULL, polar_ang = NULL",
         "DELETE FROM srv_cls WHERE grp_id = 126500102 AND seq_no = 2"},
        {"631|1|F|srv_cls.stn_cls (class of station): mandatory value missing, or value given where none is "
         "allowed|HES13E-DL|E|126500101|srv_cls|stn_cls| |~",
