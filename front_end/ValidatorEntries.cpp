@@ -9,6 +9,7 @@
 #include "cValEmiss.h"
 #include "cValGeo.h"
 #include "cValGpub.h"
+#include "cValGrp.h"
 #include "cValMod_Char.h"
 #include "cValNgma.h"
 #include "cValNon_Geo.h"
@@ -43,6 +44,9 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValStrap = [](int32_t id) { cValStrap().ValStrap(id); };
   entries.ValNgma = [](int32_t id) { cValNgma().ValNgma(id); };
   entries.ValStrapXtend = [](int32_t id) { cValStrapXtend().ValStrapXtend(id); };
+  entries.ValGrp = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp, int32_t grp_id) {
+    cValGrp().ValGrp(id, beam_name, emi_rcp, grp_id);
+  };
   entries.ValEstn = [](int32_t id) { cValE_Stn().ValEstn(id); };
   entries.ValEAntElev = [](int32_t id) { cValE_Ant_Elev().ValEAntElev(id); };
   entries.ValEAnt = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {

@@ -42,7 +42,8 @@ void FieldValidatorFrame::GateFinding(const FieldRule& rule, const RowKeys& keys
   NoticeContext& ctx = CurNtc();
   std::string local = " ";
   const std::string& emi_rcp = traits_.gate_finding_cur_emi_rcp ? ctx.CurEmiRcp : keys.emi_rcp;
-  cErrMsg().CreateValMsgParam(keys.ntc_id, ctx.CurValNo, ctx.CurNtcCode, "0", MsgEmiRcp(keys), 1, keys.beam_name,
+  const std::string ntc_code = rule.gate_ntc_code.empty() ? ctx.CurNtcCode : std::string(rule.gate_ntc_code);
+  cErrMsg().CreateValMsgParam(keys.ntc_id, ctx.CurValNo, ntc_code, "0", MsgEmiRcp(keys), 1, keys.beam_name,
                               emi_rcp, keys.grp_id, std::string(rule.table), std::string(rule.field), value,
                               keys.seq_no_bgrp, std::string(rule.gate_reason), ErrNbr, ErrSrc, ErrDscr, local);
   Status = local == "E" ? "E" : " ";
@@ -92,7 +93,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     };
 
     const bool applies = Applies(rule);
-    if (!applies && rule.gate_skips_lookup) {
+    if (LookupSkipped(rule, applies)) {
       ctx.CurValNo = 9999;
       GateFinding(rule, keys, value, ErrNbr, ErrSrc, ErrDscr, Status);
       return;
@@ -214,7 +215,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     }
     if (rule.steps == Steps::kBasic || rule.steps == Steps::kBasicCx) return;
 
-    if (dpnd && rule.steps == Steps::kFull) {
+    if (dpnd && rule.steps == Steps::kFull && Holds(rule.dpnd_when)) {
       EvalDpndRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
                     ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
       if (local == "F") {
@@ -270,6 +271,9 @@ bool FieldValidatorFrame::BeforeRules(CheckCall&) { return false; }
 bool FieldValidatorFrame::GateHolds(const FieldRule&) { return true; }
 void FieldValidatorFrame::FieldStarts(const FieldRule&) {}
 void FieldValidatorFrame::FieldPassed(const FieldRule&) {}
+bool FieldValidatorFrame::LookupSkipped(const FieldRule& rule, bool applies) {
+  return !applies && rule.gate_skips_lookup;
+}
 
 void GoOn(const MessageBlock& block, ErrorBlock& error, const std::function<void()>& step) {
   try {

@@ -145,6 +145,10 @@ struct FieldRule {
   // earth-station gate; its results are reported like a check's, and when
   // it answers that it settled the field no rule runs.
   bool before_rules = false;
+  // The notice code of the gate's finding when it is a fixed one ("all");
+  // empty: the code of the last lookup (CurNtcCode).
+  std::string_view gate_ntc_code = {};
+  When dpnd_when = kAlways;        // besides the rule's DpndChk
 };
 
 struct ClassTraits {
@@ -252,6 +256,10 @@ class FieldValidatorFrame {
   virtual void FieldStarts(const FieldRule& rule);
   // After a field that RunFields validated passed.
   virtual void FieldPassed(const FieldRule& rule);
+  // The field makes no rule lookup (val_no 9999) and goes to its gate's
+  // finding; `applies` is what the gate answered. By default a field whose
+  // table says gate_skips_lookup and whose gate does not hold.
+  virtual bool LookupSkipped(const FieldRule& rule, bool applies);
 
  private:
   void Report(const RuleResults::Entry& entry, const std::string& table, const std::string& field,

@@ -114,12 +114,12 @@ TEST_F(BatchProgramTest, ValidatesADemoNoticeAndWritesReportAndHistory) {
   EXPECT_NE(run.out.find("Report of notice 126500001"), std::string::npos) << run.out;
   EXPECT_EQ(run.err.find("ValSBeam: skipped"), std::string::npos) << "the beams are validated";
   EXPECT_EQ(run.err.find("ValGeo: skipped"), std::string::npos) << "the position is validated";
-  // The associated stations are validated wherever their group is.
-  if (run.err.find("ValGrp: skipped") == std::string::npos) {
-    for (const char* name : {"ValSAsStn", "ValEAsStn"}) {
-      EXPECT_EQ(run.err.find(std::string(name) + ": skipped"), std::string::npos) << name;
-    }
+  EXPECT_EQ(run.err.find("ValGrp: skipped"), std::string::npos) << "the groups are validated";
+  for (const char* name : {"ValAssgn", "ValEmiss", "ValModChar", "ValProvn", "ValGPub", "ValSAsStn", "ValEAsStn"}) {
+    EXPECT_EQ(run.err.find(std::string(name) + ": skipped"), std::string::npos) << name;
   }
+  EXPECT_GT(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = 126500001 AND table_name IN "
+                  "('grp', 'srv_cls', 'srv_area') AND val_no <> 0"), 0) << "with the groups' findings";
 
   EXPECT_EQ(basic::CLng(Scalar("SELECT count(*) FROM vr_rep_com WHERE ntc_id = 126500001")), 1);
   const std::string summary = basic::CStr(Scalar(

@@ -1,0 +1,606 @@
+#include "cValGrp.h"
+
+#include <exception>
+#include <span>
+#include <utility>
+
+#include "BasicRuntime.h"
+#include "CurrentValues.h"
+#include "ErrorTriple.h"
+#include "NoticeContext.h"
+#include "ReportScope.h"
+#include "RuleLookup.h"
+#include "RuleStore.h"
+#include "SharedNoticeQueries.h"
+#include "cErrMsg.h"
+#include "cGRPset.h"
+#include "cTamblinParam.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr int32_t kGroupErrBase = 7500;
+constexpr char kNoData[] = "Error when getting data in grp class";
+
+// The eirp_nom field's own check: an advance publication under 9.1/IA
+// must state the nominal e.i.r.p. Not one of cValGrpChecks.
+constexpr int kEirpNomCheck = 1000;
+
+// Who a column is meant for. Where the gate does not hold, a value in the
+// column is the gate's finding; on the notices named with each gate the
+// column is never looked up (val_no 9999).
+enum Gate : int {
+  kNoGate,
+  kIn911A,        // space notice, group in the 9.11A bands; looked up but on earth stations
+  kTypeR,         // earth station of type R; looked up but on space notices
+  kTypeROrPlan,   // plan notice, or earth station of type R; looked up but on space notices outside plan mode
+  kGeoNotIss,     // geostationary space notice, beam not inter-satellite; looked up but on earth stations
+  kSpace,         // space notice; looked up but on earth stations
+  kInNgR46Ntc,    // non-geostationary 9.11A space notice; looked up but on earth stations
+  kEarthTypeR,    // earth station of type R; always looked up
+  kNgIss,         // non-geostationary: inter-satellite beam, or 9.1/IA with an ES class; as kSpace
+  kNotIss,        // space notice, beam not inter-satellite; looked up but on earth stations
+  kWithNgFss,     // space notice with non-geostationary FSS data; looked up but on earth stations
+  kServiceArea,   // inter-satellite space beam, or 9.1/IB with a station class other than ES
+};
+
+constexpr FieldRule kLeadFields[] = {
+    {.table = "grp", .field = "grp_id", .no_rule_text = kNoData, .adm_msg = 600},
+    {.table = "grp", .field = "act_code", .no_rule_text = kNoData, .adm_msg = 601,
+     .check = cValGrpChecks::kGrpActCode, .check_when = kModeB},
+    {.table = "grp", .field = "page_no", .no_rule_text = kNoData, .adm_msg = 602},
+    {.table = "grp", .field = "f_ap30b_art6", .no_rule_text = "Error when validating f_ap30b_art6 in grp class",
+     .adm_msg = 607, .runs = kPlanMode, .steps = Steps::kNoDpnd, .check = cValGrpChecks::kFAp30bArt6,
+     .check_when = kModeB},
+    {.table = "grp", .field = "freq_min", .no_rule_text = "Error when validating freq_min in grp class",
+     .adm_msg = 663, .runs = kPlanMode, .steps = Steps::kNoDpnd, .check = cValGrpChecks::kFreqMin},
+    {.table = "grp", .field = "freq_max", .no_rule_text = "Error when validating freq_max in grp class",
+     .adm_msg = 664, .runs = kPlanMode, .steps = Steps::kNoDpnd, .check = cValGrpChecks::kFreqMax},
+    {.table = "grp", .field = "plan_categ", .no_rule_text = "Error when validating plan_categ in grp class",
+     .adm_msg = 608, .runs = kPlanMode, .steps = Steps::kBasicCx, .cx_when = kQXAdm},
+    {.table = "grp", .field = "plan_status", .no_rule_text = "Error when validating plan_status in grp class",
+     .adm_msg = 609, .runs = kPlanMode, .steps = Steps::kBasicCx},
+    {.table = "grp", .field = "d_inuse", .no_rule_text = kNoData, .adm_msg = 603, .check = cValGrpChecks::kDInUse,
+     .check_when = kModeB},
+    {.table = "grp", .field = "prd_valid", .no_rule_text = kNoData, .adm_msg = 604, .gate = kSpace,
+     .gate_reason = "space"},
+};
+
+// Not on an advance publication under 9.1/IB.
+constexpr FieldRule kAdministrationFields[] = {
+    {.table = "grp", .field = "op_agcy", .no_rule_text = kNoData, .adm_msg = 605, .check = cValGrpChecks::kOpAgcy,
+     .check_when = kModeB},
+    {.table = "grp", .field = "adm_resp", .no_rule_text = kNoData, .adm_msg = 606, .check = cValGrpChecks::kAdmResp,
+     .check_when = kModeB},
+};
+
+constexpr FieldRule kTargetFields[] = {
+    {.table = "grp", .field = "tgt_grp_id", .no_rule_text = kNoData, .adm_msg = 635},
+};
+
+// Not on an advance publication under 9.1/IB.
+constexpr FieldRule kPolarisationFields[] = {
+    {.table = "grp", .field = "polar_type", .no_rule_text = kNoData, .adm_msg = 640, .ax_code = "ax97r"},
+    {.table = "grp", .field = "polar_ang", .no_rule_text = kNoData, .adm_msg = 641, .ax_code = "ax97r"},
+};
+
+// A run-time result of the bandwidth check is reported and the group goes on.
+constexpr FieldRule kBandwidthFields[] = {
+    {.table = "grp", .field = "bdwdth", .no_rule_text = kNoData, .adm_msg = 642, .runs = kNotApi,
+     .check = cValGrpChecks::kBdwdth, .check_runtime_keeps_status = true},
+};
+
+// Not on an advance publication under 9.1/IB.
+constexpr FieldRule kNoiseFields[] = {
+    {.table = "grp", .field = "noise_t", .no_rule_text = kNoData, .adm_msg = 643, .check = cValGrpChecks::kGrpNoiseT,
+     .check_when = kModeB},
+};
+
+// Not on earth-station notices, which state no power of their own here.
+constexpr FieldRule kPowerFields[] = {
+    {.table = "grp", .field = "pwr_max", .no_rule_text = kNoData, .adm_msg = 644, .runs = kNotApi,
+     .check = cValGrpChecks::kPwrMax, .check_when = kModeB},
+};
+
+constexpr FieldRule kOperationFields[] = {
+    {.table = "grp", .field = "reg_op_fr", .no_rule_text = kNoData, .adm_msg = 1661, .runs = kNotApi,
+     .gate = kTypeROrPlan, .gate_reason = "ra"},
+    {.table = "grp", .field = "reg_op_to", .no_rule_text = kNoData, .adm_msg = 1662, .runs = kNotApi,
+     .gate = kTypeROrPlan, .gate_reason = "ra"},
+    {.table = "grp", .field = "observ_cls", .no_rule_text = kNoData, .adm_msg = 1660, .gate = kTypeR,
+     .gate_reason = "ra"},
+    // The diagram checks' findings carry their (empty) parameter texts.
+    {.table = "grp", .field = "diag_area", .no_rule_text = kNoData, .adm_msg = 646, .check = cValGrpChecks::kDiagArea,
+     .check_when = kModeB, .gate = kNotIss, .gate_reason = "axiss", .check_param = CheckParam::kAll},
+    {.table = "grp", .field = "area_no", .no_rule_text = kNoData, .adm_msg = 647, .runs = kNotApi,
+     .check = cValGrpChecks::kAreaNo, .gate = kGeoNotIss, .gate_reason = "axiss"},
+    {.table = "grp", .field = "attch_reg", .no_rule_text = kNoData, .adm_msg = 648, .runs = kNotApi,
+     .check = cValGrpChecks::kAttchReg, .check_when = kModeB, .gate = kIn911A, .gate_reason = "ngr46"},
+    {.table = "grp", .field = "attch_mux", .no_rule_text = kNoData, .adm_msg = 650, .runs = kNotApi,
+     .gate = kIn911A, .gate_reason = "ngr46"},
+    {.table = "grp", .field = "diag_spect", .no_rule_text = kNoData, .adm_msg = 651, .runs = kNotApi,
+     .gate = kIn911A, .gate_reason = "ngr46"},
+    {.table = "grp", .field = "gso_sep", .no_rule_text = kNoData, .adm_msg = 652, .runs = kNotApi, .gate = kWithNgFss,
+     .gate_reason = "ngr46"},
+    {.table = "grp", .field = "f_no_intfr", .no_rule_text = kNoData, .adm_msg = 655, .runs = kNotApi},
+    {.table = "grp", .field = "bdwdth_aggr", .no_rule_text = kNoData, .adm_msg = 656, .runs = kNotApi,
+     .gate = kSpace, .gate_reason = "space", .all_basic_findings = true, .gate_ntc_code = "all"},
+    {.table = "grp", .field = "pfd_pk_7g", .no_rule_text = kNoData, .adm_msg = 662, .runs = kNotApi,
+     .check = cValGrpChecks::kPfdPk7g, .gate = kInNgR46Ntc, .gate_reason = "ngr46", .all_basic_findings = true},
+};
+
+// Earth stations outside plan mode only; the gate's reason names the
+// non-geostationary FSS data where the notice has them.
+constexpr FieldRule kElevationFields[] = {
+    {.table = "grp", .field = "elev_min", .no_rule_text = kNoData, .adm_msg = 1658, .runs = kNotApi,
+     .gate = kEarthTypeR, .gate_reason = ""},
+};
+constexpr FieldRule kElevationNgFssFields[] = {
+    {.table = "grp", .field = "elev_min", .no_rule_text = kNoData, .adm_msg = 1658, .runs = kNotApi,
+     .gate = kEarthTypeR, .gate_reason = "ngr46"},
+};
+
+constexpr FieldRule kTailFields[] = {
+    {.table = "grp", .field = "eirp_nom", .no_rule_text = kNoData, .adm_msg = 667, .steps = Steps::kNoDpnd,
+     .check = kEirpNomCheck, .check_when = kModeB, .gate = kNgIss, .gate_reason = "ngiss"},
+    {.table = "grp", .field = "ra_stn_type", .no_rule_text = kNoData, .adm_msg = 1663, .gate = kTypeR,
+     .gate_reason = "ra"},
+};
+
+// After the station classes.
+constexpr FieldRule kSensorFields[] = {
+    {.table = "grp", .field = "sensitivity", .no_rule_text = kNoData, .adm_msg = 665, .steps = Steps::kBasicCx,
+     .gate = kSpace, .gate_reason = "space", .all_basic_findings = true, .gate_ntc_code = "all"},
+    {.table = "grp", .field = "sr_type", .no_rule_text = kNoData, .adm_msg = 666, .steps = Steps::kBasicCx,
+     .gate = kSpace, .gate_reason = "space", .all_basic_findings = true, .gate_ntc_code = "all"},
+};
+
+// One srv_cls row; an advance publication evaluates no cross-check or
+// dependency rule of the station class.
+constexpr FieldRule kStationClassFields[] = {
+    {.table = "srv_cls", .field = "seq_no", .no_rule_text = kNoData, .adm_msg = 630},
+    {.table = "srv_cls", .field = "stn_cls", .no_rule_text = kNoData, .adm_msg = 631, .cx_when = kNotApi,
+     .check = cValGrpChecks::kStnCls, .check_when = kModeB, .dpnd_when = kNotApi},
+    {.table = "srv_cls", .field = "nat_srv", .no_rule_text = kNoData, .adm_msg = 632, .ax_code = "axra",
+     .dupl_check = true},
+};
+// The group without station classes: the class alone, once, without a value.
+constexpr std::span<const FieldRule> kNoStationClass(kStationClassFields + 1, 1);
+
+constexpr FieldRule kServiceAreaFields[] = {
+    {.table = "srv_area", .field = "ctry", .no_rule_text = kNoData, .adm_msg = 645, .gate = kServiceArea,
+     .gate_reason = "axiss"},
+};
+
+// The columns of the grp row that the loader stores, after grp_id, with the
+// name its failure names them by.
+struct RowColumn {
+  const char* name;
+  const char* message_name;
+};
+constexpr RowColumn kRowColumns[] = {
+    {"beam_name", "BeamName"},     {"emi_rcp", "EmiRcp"},          {"act_code", "ActCode"},
+    {"page_no", "PageNo"},         {"f_ap30b_art6", "f_ap30b_art6"}, {"plan_categ", "plan_categ"},
+    {"plan_status", "plan_status"}, {"freq_min", "freq_min"},      {"freq_max", "freq_max"},
+    {"d_inuse", "DateInUse"},      {"prd_valid", "PrdValid"},      {"op_agcy", "OpAgency"},
+    {"adm_resp", "AdmResp"},       {"tgt_grp_id", "TgtGrpId"},     {"polar_type", "PolarType"},
+    {"polar_ang", "PolarAng"},     {"bdwdth", "Bdwdth"},           {"noise_t", "NoisT"},
+    {"observ_cls", "ObdervCls"},   {"reg_op_fr", "RegOpFr"},       {"reg_op_to", "RegOpTo"},
+    {"pwr_max", "PwrMax"},         {"diag_area", "DiagArea"},      {"area_no", "AreaNo"},
+    {"attch_reg", "AttchReg"},     {"attch_mux", "AttchMux"},      {"diag_spect", "DiagSpect"},
+    {"gso_sep", "GsoSep"},         {"prov", "Prov"},               {"srv_code", "SrvCode"},
+    {"f_no_intfr", "FNointfr"},
+    // Stored under its own name, where the rules of the field look for it.
+    {"bdwdth_aggr", "BdwdthAggr"},
+    {"pfd_pk_7g", "PfdPkg7g"},     {"elev_min", "ElevMin"},        {"sr_type", "sr_type"},
+    {"sensitivity", "sensitivity"}, {"eirp_nom", "eirp_nom"},      {"ra_stn_type", "RaStnType"},
+};
+
+// No value: Null, unset, or a text that is empty once trimmed.
+bool Absent(const Value& v) { return v.IsNullOrEmpty() || basic::Trim(basic::ToText(v)).empty(); }
+
+// A row's text as the row loops hold it: Null where the stored text is
+// empty once trimmed.
+Value OrNull(const Value& v) { return Absent(v) ? Value::Null() : v; }
+
+// A column as the loaders keep it: trimmed text, " " for Null.
+Value Kept(const Value& v) {
+  if (v.IsNullOrEmpty()) return Value(" ");
+  if (!v.IsString()) return v;
+  const std::string text = basic::Trim(v.RawString());
+  return Value(text.empty() ? std::string(" ") : text);
+}
+
+// The slots of `table` take the group's keys; with `clear` they also lose
+// their value (" ", not set).
+void RekeySlots(std::string_view table, const RowKeys& keys, bool clear) {
+  RuleStore& store = Rules();
+  for (int i : store.CurValSlotsOfTable(table)) {
+    const auto k = static_cast<size_t>(i);
+    store.CurValBeam[k] = keys.beam_name;
+    store.CurValEmiRcp[k] = keys.emi_rcp;
+    store.CurValGrpId[k] = keys.grp_id;
+    if (clear) {
+      store.CurValValue[k] = Value(" ");
+      store.CurValSet[k] = 0;
+    }
+  }
+}
+
+}  // namespace
+
+cValGrp::cValGrp()
+    : FieldValidatorFrame(ClassTraits{.fatal_source = "Error in Grp class",
+                                      .msg_emi_rcp_of_row = true,
+                                      .gate_finding_cur_emi_rcp = true}) {
+  ResetCurrValues("grp");
+}
+
+Value cValGrp::Column(std::string_view column) const {
+  const auto it = values_.find(column);
+  return it == values_.end() ? Value() : it->second;
+}
+
+void cValGrp::ValGrp(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId) {
+  NoticeContext& ctx = CurNtc();
+  ctx.ErrBase = kGroupErrBase;
+  keys_ = RowKeys{ntcId, BeamName, EmiRcp, GrpId, Value()};
+  grp_.ntcId = ntcId;
+  grp_.BeamName = BeamName;
+  grp_.EmiRcp = EmiRcp;
+  grp_.GrpId = GrpId;
+  RekeySlots("grp", keys_, false);
+  block_ = MessageBlock{ntcId, BeamName, EmiRcp, GrpId, "grp", "ntc_id", Value(ntcId)};
+
+  RequireRunNotice(ntcId, block_, error_, 15, "grp Class", "Invalid NtcId - as parameter - in grp class ");
+
+  if (ctx.ValMode == "O") {
+    std::string table = "grp";
+    int32_t nbr = 0;
+    std::string src, dscr, flag = " ";
+    ClearRepDetScopeGrp(ntcId, table, GrpId, nbr, src, dscr, flag);
+    ctx.CurBeamName = BeamName;
+    ctx.CurEmiRcp = EmiRcp;
+  }
+
+  ctx.GrpHasEcClass = false;
+  ctx.GrpHasEsClass = false;
+  grp_.GrpHasEdErClass = false;
+
+  GetGrpData(ntcId, BeamName, EmiRcp, GrpId, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
+  if (error_.ErrFlag == "E") {
+    // The group is reported as unread; the run goes on with the next step.
+    std::string flag = error_.ErrFlag;
+    cErrMsg().CreateRunTimeMsg(ntcId, ctx.CurValNo, ctx.CurRulId, 1, BeamName, EmiRcp, GrpId, "grp", " ",
+                               Value(ntcId), error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
+    return;
+  }
+  ctx.CurGrpId = GrpId;
+  // A group of action code "S" is left as it stands.
+  if (const Value act = Column("act_code"); act.IsString() && act.RawString() == "S") return;
+
+  if (ctx.ValMode == "O") {
+    if (ctx.NgR46Ntc) grp_.GrpInNgR46Bands = true;
+  } else if (ctx.IsNonGeoNtc) {
+    std::string result = " ";
+    std::string flag = " ";
+    block_.FieldName = "grp_id";
+    block_.FieldValue = Value(GrpId);
+    FixNgR46NtcType(ntcId, BeamName, EmiRcp, GrpId, result, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
+    if (flag == "E") {
+      error_.ErrFlag = "E";
+      FailRunTime(50, ctx.CurValNo, ctx.CurRulId, "Grp",
+                  "check for 9.11A freq. bands failed; Routine name FixNgR46NtcType in Common class ");
+    }
+    if (result == "Y") grp_.GrpInNgR46Bands = true;
+  }
+
+  int16_t count = 0;
+  std::string flag = " ";
+  GetSrvClsData(GrpId, count, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
+  if (flag == "E" || flag == "F") FailAdm(23, "srv_cls", "Grp Class", "Error when getting SrvCls data ");
+  GetSrvAreaData(GrpId, count, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
+  if (flag == "E" || flag == "F") FailAdm(22, "srv_area", "Grp Class", "Error when getting SrvArea data ");
+  GetGrpAssgnFreqRange(GrpId);
+
+  GroupFields();
+  StationClassRows();
+  block_.TableName = "grp";
+  RunFields(kSensorFields, keys_, block_, error_);
+  ServiceAreaRows();
+  if (ctx.ValMode == "B" && !ctx.PlanMode) Structure();
+}
+
+void cValGrp::GroupFields() {
+  const NoticeContext& ctx = CurNtc();
+  block_.TableName = "grp";
+  // The group id is validated first, and a group id without a rule is an
+  // error of the rules database, not of the group: it ends the group before
+  // anything is recorded.
+  int16_t val_no = 0;
+  std::string rule_emi_rcp, flag = " ";
+  GetValNo("grp", "grp_id", val_no, rule_emi_rcp, flag);
+  if (flag == "S" || flag == "E") throw EntryError(ctx.ErrBase, "Error in GetValNo routine", kNoData);
+
+  RunFields(kLeadFields, keys_, block_, error_);
+  if (!ctx.IsApiIb) RunFields(kAdministrationFields, keys_, block_, error_);
+  RunFields(kTargetFields, keys_, block_, error_);
+  if (!ctx.IsApiIb) RunFields(kPolarisationFields, keys_, block_, error_);
+  RunFields(kBandwidthFields, keys_, block_, error_);
+  if (!ctx.IsApiIb) RunFields(kNoiseFields, keys_, block_, error_);
+  if (!ctx.IsEarthNtc) RunFields(kPowerFields, keys_, block_, error_);
+  RunFields(kOperationFields, keys_, block_, error_);
+  if (!ctx.PlanMode && !ctx.IsSpaceNtc) {
+    RunFields(ctx.NgFssData ? std::span<const FieldRule>(kElevationNgFssFields) : kElevationFields, keys_, block_,
+              error_);
+  }
+  RunFields(kTailFields, keys_, block_, error_);
+}
+
+void cValGrp::StationClassRows() {
+  const NoticeContext& ctx = CurNtc();
+  block_.TableName = "srv_cls";
+  std::string status = " ";
+  if (grp_.SrvClsSeqNos.empty()) {
+    grp_.CurStnCls = Value::Null();
+    SetCurrValue(ctx.CurNtcId, keys_.beam_name, keys_.emi_rcp, keys_.grp_id, "srv_cls", "stn_cls", Value::Null(),
+                 status);
+    RunFields(kNoStationClass, keys_, block_, error_);
+    return;
+  }
+  for (size_t i = 0; i < grp_.SrvClsSeqNos.size(); ++i) {
+    RekeySlots("srv_cls", keys_, true);
+    grp_.CurSrvClsSeqNo = static_cast<int16_t>(grp_.SrvClsSeqNos[i]);
+    grp_.CurStnCls = OrNull(grp_.SrvClsStnCls[i]);
+    grp_.CurNatSrv = OrNull(grp_.SrvClsNatSrv[i]);
+    const std::pair<const char*, Value> row[] = {{"seq_no", Value(static_cast<int16_t>(grp_.CurSrvClsSeqNo))},
+                                                 {"stn_cls", grp_.CurStnCls},
+                                                 {"nat_srv", grp_.CurNatSrv}};
+    for (const auto& [field, value] : row) {
+      status = " ";
+      SetCurrValue(keys_.ntc_id, keys_.beam_name, keys_.emi_rcp, keys_.grp_id, "srv_cls", field, value, status);
+    }
+    RunFields(kStationClassFields, keys_, block_, error_);
+  }
+}
+
+void cValGrp::ServiceAreaRows() {
+  block_.TableName = "srv_area";
+  for (const Value& ctry : grp_.SrvAreaCtry) {
+    RekeySlots("srv_area", keys_, true);
+    // The country is not stored for the rules: their slots stay empty.
+    cur_ctry_ = OrNull(ctry);
+    RunFields(kServiceAreaFields, keys_, block_, error_);
+  }
+}
+
+void cValGrp::Structure() {
+  std::string table;
+  std::string flag = " ";
+  block_.TableName = "grp";
+  block_.FieldName = " ";
+  block_.FieldValue = Value(" ");
+  // A check that stops on an unexpected error is reported and the group
+  // still ends normally.
+  GoOn(block_, error_, [&] { checks_.ValidateNtcStrGrp(table, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag); });
+  if (flag != "E" && flag != "F") return;
+  // The run-time finding names the table and carries the check's error;
+  // the group ends with the class's.
+  block_.TableName = table;
+  error_.ErrFlag = " ";
+  FailRunTime(81, 9999, "1", "grp class",
+              "Could not get data below grp; Routine name ValidateNtcStrGrp in grp class ");
+}
+
+void cValGrp::FailRunTime(int16_t msg, int16_t val_no, const std::string& rul_id, const char* source,
+                          const char* description) {
+  NoticeContext& ctx = CurNtc();
+  // The recorder leaves the flag as it was when it succeeds: a step that
+  // failed with "E" raises its own error, " " the class's texts.
+  std::string flag = error_.ErrFlag;
+  cErrMsg().CreateRunTimeMsg(block_.ntcId, val_no, rul_id, msg, block_.BeamName, block_.EmiRcp, block_.GrpId,
+                             block_.TableName, block_.FieldName, block_.FieldValue, error_.ErrNbr, error_.ErrSrc,
+                             error_.ErrDscr, flag);
+  if (flag != "E") {
+    error_.ErrNbr = ctx.ErrBase;
+    error_.ErrSrc = source;
+    error_.ErrDscr = description;
+  }
+  if (error_.ErrNbr == 0) error_.ErrNbr = ctx.ErrBase;
+  RaiseBlock(error_);
+}
+
+void cValGrp::FailAdm(int16_t msg, const char* table, const char* source, const char* description) {
+  NoticeContext& ctx = CurNtc();
+  std::string flag = " ";
+  cErrMsg().CreateAdmMsg(block_.ntcId, block_.BeamName, block_.EmiRcp, block_.GrpId, table, "grp_id",
+                         Value(block_.GrpId), msg, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
+  if (flag != "E") {
+    error_.ErrNbr = ctx.ErrBase;
+    error_.ErrSrc = source;
+    error_.ErrDscr = description;
+  }
+  if (error_.ErrNbr == 0) error_.ErrNbr = ctx.ErrBase;
+  RaiseBlock(error_);
+}
+
+// ---- loaders ------------------------------------------------------------------
+
+void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                         int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
+  NoticeContext& ctx = CurNtc();
+  cTamblinParam param;
+  param.Cn(ctx.NtcDbCn);
+  Status = " ";
+  // The store's answer for one column; false after a value it could not take.
+  const auto store = [&](const char* column, const Value& value, const char* message_name) {
+    std::string flag = " ";
+    SetCurrValue(ntcId, BeamName, EmiRcp, GrpId, "grp", column, value, flag);
+    if (flag != "E") return true;
+    Status = "E";
+    ErrNbr = ctx.ErrBase;
+    ErrSrc = " error in subroutine SetCurrValue called from grp class ";
+    ErrDscr = std::string(" invalid index or invalid field name when processing ") + message_name;
+    return false;
+  };
+  try {
+    cGRPset set;
+    set.Init(Value(BeamName), Value(EmiRcp), Value(ntcId), Value(GrpId));
+    const auto row = set.CurrentObject();
+    if (!row) Raise(err::kObjectNotSet, "cValGrp:GetGrpData");
+    grp_.GrpId = basic::CLng(row->Get("grp_id"));
+    if (!store("grp_id", Value(grp_.GrpId), "GrpId")) return;
+    for (const RowColumn& column : kRowColumns) {
+      Value value = row->Get(column.name);
+      // The record reads a Null text as "": the rules see the Null.
+      if (value.IsString() && value.RawString().empty()) value = Value::Null();
+      values_[column.name] = value;
+      if (!store(column.name, value, column.message_name)) return;
+    }
+    grp_.ActCode = Column("act_code");
+    grp_.DiagArea = Column("diag_area");
+    grp_.GrpSrType = Column("sr_type");
+    grp_.RowEmiRcp = Column("emi_rcp");
+    ctx.CurGrpFreqMin = Column("freq_min");
+    ctx.CurGrpFreqMax = Column("freq_max");
+  } catch (const std::exception& e) {
+    Status = "E";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+void cValGrp::GetSrvClsData(int32_t GrpId, int16_t& Count, int32_t& ErrNbr, std::string& ErrSrc,
+                            std::string& ErrDscr, std::string& Status) {
+  try {
+    Connection& cn = *CurNtc().NtcDbCn;
+    const Value n = cn.Scalar("SELECT count(*) AS n FROM srv_cls WHERE grp_id = ?", {Value(GrpId)});
+    Count = n.IsNullOrEmpty() ? int16_t{0} : basic::CInt(n);
+    if (Count == 0) return;
+    auto st = cn.Prepare("SELECT grp_id, seq_no, stn_cls, nat_srv FROM srv_cls WHERE grp_id = ? ORDER BY seq_no");
+    st->Bind(std::vector<Value>{Value(GrpId)});
+    grp_.SrvClsSeqNos.clear();
+    grp_.SrvClsStnCls.clear();
+    grp_.SrvClsNatSrv.clear();
+    while (st->Step()) {
+      grp_.SrvClsSeqNos.push_back(basic::CLng(st->Get(1)));
+      grp_.SrvClsStnCls.push_back(Kept(st->Get(2)));
+      grp_.SrvClsNatSrv.push_back(Kept(st->Get(3)));
+    }
+  } catch (const std::exception& e) {
+    Status = "E";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+void cValGrp::GetSrvAreaData(int32_t GrpId, int16_t& Count, int32_t& ErrNbr, std::string& ErrSrc,
+                             std::string& ErrDscr, std::string& Status) {
+  try {
+    Connection& cn = *CurNtc().NtcDbCn;
+    const Value n = cn.Scalar("SELECT count(*) AS n FROM srv_area WHERE grp_id = ?", {Value(GrpId)});
+    Count = n.IsNullOrEmpty() ? int16_t{0} : basic::CInt(n);
+    if (Count == 0) return;
+    auto st = cn.Prepare("SELECT grp_id, ctry FROM srv_area WHERE grp_id = ?");
+    st->Bind(std::vector<Value>{Value(GrpId)});
+    grp_.SrvAreaCtry.clear();
+    while (st->Step()) grp_.SrvAreaCtry.push_back(Kept(st->Get(1)));
+  } catch (const std::exception& e) {
+    Status = "E";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+void cValGrp::GetGrpAssgnFreqRange(int32_t GrpId) {
+  NoticeContext& ctx = CurNtc();
+  ctx.CurGrpAssgnMin = Value::Null();
+  ctx.CurGrpAssgnMax = Value::Null();
+  auto st = ctx.NtcDbCn->Prepare(
+      "SELECT g.grp_id, min(a.freq_mhz) AS MinFreq, max(a.freq_mhz) AS MaxFreq FROM assgn a, grp g "
+      "WHERE a.grp_id = g.grp_id AND g.grp_id = ? GROUP BY g.grp_id");
+  st->Bind(std::vector<Value>{Value(GrpId)});
+  if (!st->Step()) return;
+  ctx.CurGrpAssgnMin = st->Get(1);
+  ctx.CurGrpAssgnMax = st->Get(2);
+}
+
+// ---- the frame's hooks --------------------------------------------------------
+
+Value cValGrp::FieldValue(const FieldRule& rule) {
+  if (rule.table == "srv_cls") {
+    if (rule.field == "seq_no") return Value(static_cast<int16_t>(grp_.CurSrvClsSeqNo));
+    return rule.field == "stn_cls" ? grp_.CurStnCls : grp_.CurNatSrv;
+  }
+  if (rule.table == "srv_area") return cur_ctry_;
+  if (rule.field == "grp_id") return Value(grp_.GrpId);
+  return Column(rule.field);
+}
+
+void cValGrp::FieldStarts(const FieldRule& rule) {
+  // The structure check of the group reads the action code, whatever the
+  // field's own rules find.
+  if (rule.field == "act_code" && rule.table == "grp") CurNtc().CurGrpActCode = Column("act_code");
+}
+
+bool cValGrp::GateHolds(const FieldRule& rule) {
+  const NoticeContext& ctx = CurNtc();
+  switch (rule.gate) {
+    case kIn911A:
+      return ctx.IsSpaceNtc && grp_.GrpInNgR46Bands;
+    case kTypeR:
+    case kEarthTypeR:
+      return ctx.IsEarthNtc && ctx.IsTypeR;
+    case kTypeROrPlan:
+      return ctx.PlanMode || (ctx.IsEarthNtc && ctx.IsTypeR);
+    case kGeoNotIss:
+      return ctx.IsSpaceNtc && ctx.IsGeoNtc && !ctx.IsIssBeam;
+    case kSpace:
+      return ctx.IsSpaceNtc;
+    case kInNgR46Ntc:
+      return ctx.IsSpaceNtc && ctx.NgR46Ntc;
+    case kNgIss:
+      return ctx.IsNonGeoNtc && (ctx.IsIssBeam || (ctx.IsApiIa && HasSrvClsES(grp_.GrpId)));
+    case kNotIss:
+      return ctx.IsSpaceNtc && !ctx.IsIssBeam;
+    case kWithNgFss:
+      return ctx.IsSpaceNtc && ctx.NgFssData;
+    case kServiceArea:
+      // An inter-satellite beam's areas are always validated; otherwise a
+      // country given for a 9.1/IB group whose last class is not ES.
+      if (ctx.IsSpaceNtc && ctx.IsIssBeam) return true;
+      if (Absent(cur_ctry_)) return false;
+      return ctx.IsApiIb && !grp_.CurStnCls.IsNullOrEmpty() && basic::ToText(grp_.CurStnCls) != "ES";
+    default:
+      return true;
+  }
+}
+
+bool cValGrp::LookupSkipped(const FieldRule& rule, bool applies) {
+  if (applies) return false;
+  const NoticeContext& ctx = CurNtc();
+  switch (rule.gate) {
+    case kNoGate:
+    case kEarthTypeR:
+      return false;
+    case kTypeR:
+      return ctx.IsSpaceNtc;
+    case kTypeROrPlan:
+      return ctx.IsSpaceNtc && !ctx.PlanMode;
+    default:
+      return ctx.IsEarthNtc;
+  }
+}
+
+void cValGrp::HardCodedCheck(CheckCall& call) {
+  if (call.rule.check == kEirpNomCheck) return EirpNomCheck(call);
+  checks_.Run(call.rule.check, call);
+}
+
+void cValGrp::DuplicateCheck(CheckCall& call) { checks_.Run(cValGrpChecks::kNatSrv, call); }
+
+void cValGrp::EirpNomCheck(CheckCall& call) {
+  if (!CurNtc().IsApiIa || !call.value.IsNullOrEmpty()) return;
+  call.results.Recreate(1);
+  call.results[1] = {"2", "V", 1};
+  call.results.nMsg = 1;
+}
+
+}  // namespace nimbrel
