@@ -36,6 +36,10 @@ class ValAsStnGoldenTest : public validator_test::ValidatorDemoFixture {
     const std::string beam = basic::CStr(grp->Get(0));
     const std::string emi_rcp = basic::CStr(grp->Get(1));
     const Value freq_min = grp->Get(2), freq_max = grp->Get(3);
+    std::string flag = " ";
+    // The beam's boresight check reads the satellite's longitude, which the
+    // position validator stores before the beams.
+    SetCurrValue(ntc_id, " ", " ", 0, "geo", "long_nom", Value(long_nom), flag);
     cValS_Beam().ValSBeam(ntc_id, beam, emi_rcp);
     NoticeContext& ctx = CurNtc();
     ctx.CurGrpId = grp_id;
@@ -46,10 +50,8 @@ class ValAsStnGoldenTest : public validator_test::ValidatorDemoFixture {
     ASSERT_TRUE(assgn->Step());
     ctx.CurGrpAssgnMin = assgn->Get(0);
     ctx.CurGrpAssgnMax = assgn->Get(1);
-    std::string flag = " ";
     SetCurrValue(ntc_id, beam, emi_rcp, grp_id, "grp", "freq_min", freq_min, flag);
     SetCurrValue(ntc_id, beam, emi_rcp, grp_id, "grp", "freq_max", freq_max, flag);
-    SetCurrValue(ntc_id, " ", " ", 0, "geo", "long_nom", Value(long_nom), flag);
   }
 
   std::vector<int16_t> Stations(int32_t grp_id) {
@@ -73,6 +75,10 @@ class ValAsStnGoldenTest : public validator_test::ValidatorDemoFixture {
   // raised, 0 for none.
   int32_t Run(int32_t ntc_id, const std::vector<int32_t>& groups, float long_nom,
               const std::vector<const char*>& changes, const std::function<void()>& before = nullptr) {
+    // The group validator's demo keeps an unknown station class (ZZ) in the
+    // second down-link group; the stations' class checks are shown here
+    // against the classes the group declares in earnest.
+    if (ntc_id == kGeoNotice) notices_->Execute("DELETE FROM srv_cls WHERE grp_id = 126500102 AND stn_cls = 'ZZ'");
     for (const char* sql : changes) notices_->Execute(sql);
     Init(ntc_id);
     try {

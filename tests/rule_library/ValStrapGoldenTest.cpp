@@ -53,7 +53,7 @@ const std::vector<std::string> kOutsidePlanModeRows = {
     "157|3|F|Down-link frequency and symbol of the strap are no assignment of the emitting groups of its beam|ALD7W-BSS|E|~|strap|freq-dn|12230|7",
     "157|5|F|Strap with the same beams, frequencies and symbols as another strap|ALD7W-FL|R|~|strap|beam-up|ALD7W-FL|2",
     "157|5|F|Strap with the same beams, frequencies and symbols as another strap|ALD7W-FL|R|~|strap|beam-up|ALD7W-FL|3",
-    "157|6|F|Emission of a strapped group not carried by the groups at the other end of the strap|ALD7W-FL|R|126500503|emiss|design_emiss|27M0G7W|7",
+    "157|6|F|Emission of a strapped group not carried by the groups at the other end of the strap|ALD7W-FL|R|126500503|emiss|design_emiss|27M0G7W--|7",
     "163|4|F|Strap id of the NGMA range without a strap|~|~|~|ngma|ngma-from-to|8|3",
     "164|2|W|ngma.noise_t_lo (lowest noise temperature): value must be a number from 0 to 99999|~|~|~|ngma|noise_t_lo|-5|3",
     "168|4|F|Station of the NGMA row is no associated earth station of the down-link groups of its straps|ALD7W-BSS|E|~|ngma|beam-dn|ALD7W-BSS|1",
