@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "ReferenceStore.h"
 #include "RuleStore.h"
 #include "SchemaScripts.h"
+#include "SqliteConnection.h"
 #include "TamblinState.h"
 #include "TestDatabases.h"
 #include "cValInit.h"
@@ -79,12 +81,43 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
   }
 
   // A demo database of examples/demo_<name>.sql and its <name>.d parts.
+  // On SQLite the scripts run once per process, into a template file that
+  // each test then copies: the rules scripts alone take most of a test's
+  // set-up otherwise.
   static std::shared_ptr<Connection> Demo(TestBackend backend, TempDir& dir, std::string_view schema,
                                           const std::string& name) {
+    if (backend == TestBackend::Sqlite) {
+      static int serial = 0;
+      const std::string copy = dir.File("demo" + std::to_string(++serial) + ".db3");
+      std::filesystem::copy_file(Template(schema, name), copy);
+      return SqliteConnection::Open(copy, /*create=*/false, /*read_only=*/false);
+    }
     auto cn = OpenFreshDatabase(backend, dir);
-    RunDdl(*cn, schema);
-    for (const std::string& script : DemoScripts(name)) cn->ExecuteScript(script);
+    Build(*cn, schema, name);
     return cn;
+  }
+
+  static void Build(Connection& cn, std::string_view schema, const std::string& name) {
+    RunDdl(cn, schema);
+    for (const std::string& script : DemoScripts(name)) cn.ExecuteScript(script);
+  }
+
+  // The SQLite file of one demo database, built on first use.
+  static const std::string& Template(std::string_view schema, const std::string& name) {
+    static TempDir dir;
+    static std::map<std::string, std::string> built;
+    auto [it, fresh] = built.try_emplace(name, dir.File(name + ".db3"));
+    if (fresh) {
+      try {
+        auto cn = SqliteConnection::Open(it->second, /*create=*/true, /*read_only=*/false);
+        Build(*cn, schema, name);
+      } catch (...) {
+        std::filesystem::remove(it->second);
+        built.erase(it);
+        throw;
+      }
+    }
+    return it->second;
   }
 
   // The rules database of the notice: the plan rules for the plan notices.
