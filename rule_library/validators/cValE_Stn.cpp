@@ -14,6 +14,7 @@
 #include "ReferenceTests.h"
 #include "ReportScope.h"
 #include "SharedNoticeQueries.h"
+#include "StoredColumns.h"
 #include "Statement.h"
 #include "StructureRules.h"
 #include "cE_STNset.h"
@@ -251,13 +252,7 @@ void cValE_Stn::GetEstnData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc,
     set.Init(Value(ntcId));
     const auto row = set.CurrentObject();
     if (!row) Raise(err::kObjectNotSet, "cValE_Stn:GetEstnData");
-    struct Column {
-      const char* name;
-      const char* label;
-      Value* member;
-      Value value;
-    };
-    const Column columns[] = {
+    const StoredColumn columns[] = {
         {"stn_name", "StnName", &stn_name_, row->stn_name()}, {"ctry", "Ctry", &ctry_, row->ctry()},
         {"long_deg", "LongDeg", &long_deg_, row->long_deg()}, {"long_ew", "LongEw", &long_ew_, row->long_ew()},
         {"long_min", "LongMin", &long_min_, row->long_min()}, {"long_sec", "LongSec", &long_sec_, row->long_sec()},
@@ -270,18 +265,7 @@ void cValE_Stn::GetEstnData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc,
         {"lat_dec", "LatDec", &lat_dec_, row->lat_dec()},     {"long_dec", "LongDec", &long_dec_, row->long_dec()},
         {"f_pfd_se", "FPfdSe", &f_pfd_se_, row->f_pfd_se()},
     };
-    for (const Column& c : columns) {
-      *c.member = c.value.IsNull() ? Value::Null() : c.value;
-      std::string flag = " ";
-      SetCurrValue(ntcId, " ", " ", 0, "e_stn", c.name, *c.member, flag);
-      if (flag == "E") {
-        ErrFlag = "E";
-        ErrNbr = CurNtc().ErrBase;
-        ErrSrc = " error in subroutine SetCurrValue in Estn class";
-        ErrDscr = std::string(" invalid index or invalid field name when processing ") + c.label;
-        return;
-      }
-    }
+    StoreNoticeColumns(ntcId, "e_stn", "Estn", columns, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
   } catch (const std::exception& e) {
     ErrFlag = "E";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);

@@ -18,6 +18,7 @@
 #include "ReportScope.h"
 #include "RuleLookup.h"
 #include "SharedNoticeQueries.h"
+#include "StoredColumns.h"
 #include "Statement.h"
 #include "StructureRules.h"
 #include "cErrMsg.h"
@@ -206,13 +207,7 @@ void cValGeo::GetGeoData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc, st
     set.Init(Value(ntcId));
     const auto row = set.CurrentObject();
     if (!row) Raise(err::kObjectNotSet, "cValGeo:GetGeoData");
-    struct Column {
-      const char* name;
-      const char* label;
-      Value* member;
-      Value value;
-    };
-    const Column columns[] = {
+    const StoredColumn columns[] = {
         {"sat_name", "SatName", &sat_name_, row->sat_name()},
         {"long_nom", "LongNom", &long_nom_, row->long_nom()},
         {"tol_east", "TolEast", &tol_east_, row->tol_east()},
@@ -221,18 +216,7 @@ void cValGeo::GetGeoData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc, st
         {"f_off_axis", "FOffAxis", &f_off_axis_, row->f_off_axis()},
         {"f_pfd_lim", "FPfdLim", &f_pfd_lim_, row->f_pfd_lim()},
     };
-    for (const Column& c : columns) {
-      *c.member = c.value;
-      std::string flag = " ";
-      SetCurrValue(ntcId, " ", " ", 0, "geo", c.name, *c.member, flag);
-      if (flag == "E") {
-        ErrFlag = "E";
-        ErrNbr = CurNtc().ErrBase;
-        ErrSrc = " error in subroutine SetCurrValue in Geo class";
-        ErrDscr = std::string(" invalid index or invalid field name when processing ") + c.label;
-        return;
-      }
-    }
+    StoreNoticeColumns(ntcId, "geo", "Geo", columns, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
   } catch (const std::exception& e) {
     ErrFlag = "E";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);

@@ -12,6 +12,7 @@
 #include "ReferenceTests.h"
 #include "ReportScope.h"
 #include "SharedNoticeQueries.h"
+#include "StoredColumns.h"
 #include "StructureRules.h"
 #include "cErrMsg.h"
 #include "cNON_GEOset.h"
@@ -226,13 +227,7 @@ void cValNon_Geo::GetNonGeoData(int32_t ntcId, int32_t& ErrNbr, std::string& Err
     set.Init(Value(ntcId));
     const auto row = set.CurrentObject();
     if (!row) Raise(err::kObjectNotSet, "cValNon_Geo:GetNonGeoData");
-    struct Column {
-      const char* name;
-      const char* label;
-      Value* member;
-      Value value;
-    };
-    const Column columns[] = {
+    const StoredColumn columns[] = {
         {"sat_name", "NtcId", &sat_name_, row->sat_name()},
         {"ref_body", "RefBody", &ref_body_, row->ref_body()},
         {"nbr_sat_nh", "NbrSatNh", &nbr_sat_nh_, row->nbr_sat_nh()},
@@ -247,18 +242,7 @@ void cValNon_Geo::GetNonGeoData(int32_t ntcId, int32_t& ErrNbr, std::string& Err
         {"attch_x_zone", "AttchXZone", &attch_x_zone_, row->attch_x_zone()},
         {"f_pfd_lim", "FPFfdLim", &f_pfd_lim_, row->f_pfd_lim()},
     };
-    for (const Column& c : columns) {
-      *c.member = c.value;
-      std::string flag = " ";
-      SetCurrValue(ntcId, " ", " ", 0, "non_geo", c.name, *c.member, flag);
-      if (flag == "E") {
-        Status = "E";
-        ErrNbr = CurNtc().ErrBase;
-        ErrSrc = " error in subroutine SetCurrValue in NonGeo class";
-        ErrDscr = std::string(" invalid index or invalid field name when processing ") + c.label;
-        return;
-      }
-    }
+    StoreNoticeColumns(ntcId, "non_geo", "NonGeo", columns, ErrNbr, ErrSrc, ErrDscr, Status);
   } catch (const std::exception& e) {
     Status = "E";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
