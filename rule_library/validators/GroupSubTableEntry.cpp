@@ -1,5 +1,6 @@
 #include "GroupSubTableEntry.h"
 
+#include "BasicRuntime.h"
 #include "CurrentValues.h"
 #include "NoticeContext.h"
 #include "ReportScope.h"
@@ -7,79 +8,94 @@
 #include "cErrMsg.h"
 
 namespace nimbrel {
+namespace {
 
-void FailGroupSubTableStep(const MessageBlock& block, ErrorBlock& error, int16_t msg, const std::string& source,
-                           const std::string& description) {
+// Records run-time message `msg` with the block (the run's current val_no
+// and rule id) and raises the class's error with the texts, or the
+// recorder's error when it cannot record.
+[[noreturn]] void FailRunTime(const GroupSubTableClass& cls, int16_t msg, const MessageBlock& block,
+                              ErrorBlock& error, const char* source, const std::string& description) {
   NoticeContext& ctx = CurNtc();
   std::string flag = " ";
-  cErrMsg().CreateRunTimeMsg(block.ntcId, ctx.CurValNo, ctx.CurRulId, msg, block.BeamName, block.EmiRcp, block.GrpId,
-                             block.TableName, block.FieldName, block.FieldValue, error.ErrNbr, error.ErrSrc,
-                             error.ErrDscr, flag);
-  if (flag != "E") {
-    error.ErrNbr = ctx.ErrBase;
-    error.ErrSrc = source;
-    error.ErrDscr = description;
-  }
+  cErrMsg().CreateRunTimeMsg(block.ntcId, ctx.CurValNo, ctx.CurRulId, msg, block.BeamName, block.EmiRcp,
+                             block.GrpId, block.TableName, block.FieldName, block.FieldValue, error.ErrNbr,
+                             error.ErrSrc, error.ErrDscr, flag);
+  if (flag != "E") error = ErrorBlock{cls.err_base, source, description, "E"};
   RaiseBlock(error);
 }
+
+}  // namespace
+
+bool MissingValue(const Value& v) { return v.IsNull() || basic::ToText(v).empty(); }
 
 void StartGroupSubTable(const GroupSubTableClass& cls, int32_t GrpId, MessageBlock& block, RowKeys& keys,
                         ErrorBlock& error) {
   NoticeContext& ctx = CurNtc();
+  ctx.ErrBase = cls.err_base;
   error = ErrorBlock{};
+  block = MessageBlock{0, " ", " ", GrpId, cls.table, "grp_id", Value(GrpId)};
   int32_t ntc_id = 0;
   std::string beam_name = " ";
   std::string emi_rcp = " ";
-  const bool parts = ctx.ValMode == "O";
-  if (parts) {
+  if (ctx.ValMode == "O") {
     ctx.CurGrpId = GrpId;
     std::string flag = " ";
     GetMainGrpData(GrpId, ntc_id, beam_name, emi_rcp, error.ErrNbr, error.ErrSrc, error.ErrDscr, flag);
     if (flag == "E") {
-      ctx.ErrBase = cls.err_base;
-      block = MessageBlock{0, " ", " ", GrpId, " ", " ", Value(" ")};
-      FailGroupSubTableStep(block, error, cls.grp_read_msg, cls.grp_read_source, cls.grp_read_dscr);
+      if (!cls.grp_read_names_group) block = MessageBlock{0, " ", " ", GrpId, " ", " ", Value(" ")};
+      FailRunTime(cls, cls.grp_read_msg, block, error, cls.grp_read_source, cls.grp_read_dscr);
     }
   } else {
     ntc_id = ctx.CurNtcId;
     beam_name = ctx.CurBeamName;
     emi_rcp = ctx.CurEmiRcp;
   }
-  ctx.ErrBase = cls.err_base;
-  block = MessageBlock{ntc_id, beam_name, emi_rcp, GrpId, "notice", "ntc_id", Value(ntc_id)};
+  block.ntcId = ntc_id;
+  block.BeamName = beam_name;
+  block.EmiRcp = emi_rcp;
   keys = RowKeys{ntc_id, beam_name, emi_rcp, GrpId, Value()};
-  RequireRunNotice(ntc_id, block, error, cls.ntc_msg, cls.key_source, cls.ntc_dscr);
 
-  block.TableName = cls.table;
-  block.FieldName = "grp_id";
-  block.FieldValue = Value(GrpId);
+  MessageBlock notice = block;
+  notice.TableName = "notice";
+  notice.FieldName = "ntc_id";
+  notice.FieldValue = Value(ntc_id);
+  RequireRunNotice(ntc_id, notice, error, cls.ntc_msg, cls.key_source, cls.ntc_dscr);
+
   if (GrpId != ctx.CurGrpId) {
-    cErrMsg().CreateAdmMsg(ntc_id, beam_name, emi_rcp, GrpId, block.TableName, block.FieldName, block.FieldValue,
-                           cls.grp_msg, error.ErrNbr, error.ErrSrc, error.ErrDscr, error.ErrFlag);
-    if (error.ErrFlag != "E") error = ErrorBlock{cls.err_base, cls.key_source, cls.grp_dscr, " "};
+    cErrMsg().CreateAdmMsg(block.ntcId, block.BeamName, block.EmiRcp, block.GrpId, block.TableName,
+                           block.FieldName, block.FieldValue, cls.grp_msg, error.ErrNbr, error.ErrSrc,
+                           error.ErrDscr, error.ErrFlag);
+    if (error.ErrFlag != "E") error = ErrorBlock{cls.err_base, cls.key_source, cls.grp_dscr, "E"};
     RaiseBlock(error);
   }
-  if (parts) {
-    std::string table = cls.purge_table;
-    std::string flag = " ";
-    int32_t nbr = 0;
-    std::string src, dscr;
-    ClearRepDetScopeGrp(ntc_id, table, GrpId, nbr, src, dscr, flag);
+
+  if (ctx.ValMode == "O") {
+    std::string table = cls.rows_table;
+    ErrorBlock purge;
+    ClearRepDetScopeGrp(ntc_id, table, GrpId, purge.ErrNbr, purge.ErrSrc, purge.ErrDscr, purge.ErrFlag);
   }
 }
 
-void PublishGroupColumn(const GroupSubTableClass& cls, const MessageBlock& block, ErrorBlock& error,
-                        const char* table, const char* column, const Value& value, const char* label,
-                        const char* source) {
+void FailGroupLoader(const GroupSubTableClass& cls, const MessageBlock& block, ErrorBlock& error,
+                     const std::string& description) {
+  FailRunTime(cls, cls.loader_msg, block, error, cls.loader_source, description);
+}
+
+void StoreGroupColumn(const GroupSubTableClass& cls, const RowKeys& keys, const std::string& column,
+                      const Value& value, const char* label, const char* source) {
   std::string flag = " ";
-  SetCurrValue(block.ntcId, block.BeamName, block.EmiRcp, block.GrpId, table, column, value, flag);
+  SetCurrValue(keys.ntc_id, keys.beam_name, keys.emi_rcp, keys.grp_id, cls.rows_table, column, value, flag);
   if (flag != "E") return;
-  MessageBlock at = block;
-  at.TableName = table;
-  at.FieldName = column;
-  at.FieldValue = value;
-  FailGroupSubTableStep(at, error, cls.loader_msg, source != nullptr ? source : cls.store_source,
-                        std::string(" invalid index or invalid field name when processing ") + label);
+  // The triple is the run's too, as for every value that cannot be stored.
+  NoticeContext& ctx = CurNtc();
+  const char* src = source != nullptr ? source : cls.store_source;
+  const std::string description = std::string(" invalid index or invalid field name when processing ") + label;
+  ctx.CurErrNbr = cls.err_base;
+  ctx.CurErrSrc = src;
+  ctx.CurErrDscr = description;
+  MessageBlock block{keys.ntc_id, keys.beam_name, keys.emi_rcp, keys.grp_id, cls.rows_table, column, value};
+  ErrorBlock error{cls.err_base, src, description, "E"};
+  FailRunTime(cls, cls.loader_msg, block, error, src, description);
 }
 
 }  // namespace nimbrel

@@ -24,21 +24,22 @@ namespace {
 
 constexpr int32_t kAssgnErrBase = 7700;
 constexpr const char* kNoRule = "Error when getting data in assgn class";
-constexpr const char* kLoaderSource = "Assgn class";
 
 constexpr GroupSubTableClass kAssgnClass{
     .err_base = kAssgnErrBase,
     .table = "assgn",
-    .purge_table = "assgn",
+    .rows_table = "assgn",
     .ntc_msg = 16,
     .grp_msg = 17,
     .grp_read_msg = 53,
     .loader_msg = 54,
+    .grp_read_names_group = false,
     .key_source = "assgn Class",
     .ntc_dscr = "Invalid NtcId - as parameter - in assgn class ",
     .grp_dscr = "Invalid GrpId - as parameter - in assgn class ",
     .grp_read_source = "assgn class",
     .grp_read_dscr = "assgn data couldn't be taken; Routine name GetMainGrpData in assgn class ",
+    .loader_source = "Assgn class",
     .store_source = " error in subroutine SetCurrValue in assgn class",
 };
 
@@ -192,13 +193,13 @@ void cValAssgn::ValAssgn(int32_t GrpId) {
   std::string flag = " ";
   GetAllAssgnData(GrpId, count_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
   if (flag == "E") {
-    FailGroupSubTableStep(block_, error_, kAssgnClass.loader_msg, kLoaderSource,
-                          "assgn data couldn't be taken; Routine name GetAllAssgnData in assgn class ");
+    FailGroupLoader(kAssgnClass, block_, error_,
+                    "assgn data couldn't be taken; Routine name GetAllAssgnData in assgn class ");
   }
   GetAssgnDataSorted(GrpId, sorted_count_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
   if (flag == "E") {
-    FailGroupSubTableStep(block_, error_, kAssgnClass.loader_msg, kLoaderSource,
-                          "assgn data couldn't be taken; Routine name GetAllAssgnDataSorted in assgn class ");
+    FailGroupLoader(kAssgnClass, block_, error_,
+                    "assgn data couldn't be taken; Routine name GetAllAssgnDataSorted in assgn class ");
   }
 
   block_.TableName = "assgn";
@@ -219,7 +220,7 @@ void cValAssgn::ValAssgn(int32_t GrpId) {
         {"freq_mhz", "FreqMhz", &freq_mhz_, freq_mhzs_[at]},
     };
     for (const Column& c : columns) {
-      PublishGroupColumn(kAssgnClass, block_, error_, "assgn", c.name, c.value, c.label);
+      StoreGroupColumn(kAssgnClass, keys_, c.name, c.value, c.label);
       *c.member = c.value;
     }
     keys_.seq_no_bgrp = Value(seq_nos_[at]);

@@ -27,21 +27,22 @@ namespace {
 constexpr int32_t kEmissErrBase = 7600;
 constexpr const char* kNoRuleSeqNo = "Error when getting data in Emiss class";
 constexpr const char* kNoRule = "Error when getting data in emiss class";
-constexpr const char* kLoaderSource = "Emiss class";
 
 constexpr GroupSubTableClass kEmissClass{
     .err_base = kEmissErrBase,
     .table = "Emiss",
-    .purge_table = "emiss",
+    .rows_table = "emiss",
     .ntc_msg = 18,
     .grp_msg = 19,
     .grp_read_msg = 53,
     .loader_msg = 55,
+    .grp_read_names_group = false,
     .key_source = "Emiss Class",
     .ntc_dscr = "Invalid NtcId - as parameter - in Emiss class ",
     .grp_dscr = "Invalid GrpId - as parameter - in Emiss class ",
     .grp_read_source = "Emiss class",
     .grp_read_dscr = "Emiss data couldn't be taken; Routine name GetMainGrpData in Emiss class ",
+    .loader_source = "Emiss class",
     .store_source = " error in subroutine SetCurrValue in emiss class",
 };
 
@@ -213,8 +214,8 @@ void cValEmiss::ValEmiss(int32_t GrpId) {
   std::string flag = " ";
   GetAllEmissData(GrpId, count_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
   if (flag == "E") {
-    FailGroupSubTableStep(block_, error_, kEmissClass.loader_msg, kLoaderSource,
-                          "Emiss data couldn't be taken; Routine name GetAllEmissData in Emiss class ");
+    FailGroupLoader(kEmissClass, block_, error_,
+                    "Emiss data couldn't be taken; Routine name GetAllEmissData in Emiss class ");
   }
 
   const NoticeContext& ctx = CurNtc();
@@ -223,11 +224,10 @@ void cValEmiss::ValEmiss(int32_t GrpId) {
                                   &attch_mpd_,  &attch_c2n_,  &pulse_length_, &pulse_rep_};
   for (int16_t i = 1; i <= count_; ++i) {
     const auto at = static_cast<size_t>(i);
-    PublishGroupColumn(kEmissClass, block_, error_, "emiss", "seq_no", Value(seq_nos_[at]), "SeqNo", kEmissSource);
+    StoreGroupColumn(kEmissClass, keys_, "seq_no", Value(seq_nos_[at]), "SeqNo", kEmissSource);
     seq_no_ = Value(seq_nos_[at]);
     for (size_t c = 0; c < kColumnCount; ++c) {
-      PublishGroupColumn(kEmissClass, block_, error_, "emiss", kColumns[c].name, columns_[c][at], kColumns[c].label,
-                         kColumns[c].source);
+      StoreGroupColumn(kEmissClass, keys_, kColumns[c].name, columns_[c][at], kColumns[c].label, kColumns[c].source);
       *members[c] = columns_[c][at];
     }
     // Each row's power checks read its own bandwidth, never an earlier row's.

@@ -18,17 +18,19 @@ namespace {
 
 constexpr const char* kNoRule = "Error when getting data in GPub class";
 
-constexpr GroupTableTexts kTexts{
-    .table = "gpub",
+constexpr GroupSubTableClass kClass{
     .err_base = 7720,
+    .table = "gpub",
+    .rows_table = "gpub",
     .key_source = "GPub Class",
     .ntc_dscr = "Invalid NtcId - as parameter - in GPub class ",
     .grp_dscr = "Invalid GrpId - as parameter - in GPub class ",
-    .read_source = "GPub class",
+    .grp_read_source = "GPub class",
     .grp_read_dscr = "GPub data couldn't be taken; Routine name GetMainGrpData in GPub class ",
-    .loader_dscr = "GPub data couldn't be taken; Routine name GetAllGPubData in GPub class ",
+    .loader_source = "GPub class",
     .store_source = " error in subroutine SetCurrValue in GPub class",
 };
+constexpr const char* kLoaderDscr = "GPub data couldn't be taken; Routine name GetAllGPubData in GPub class ";
 
 enum Check : int { kNoCheck, kPubRefCheck };
 
@@ -68,19 +70,19 @@ bool ProvisionCondition() {
 cValGpub::cValGpub() : FieldValidatorFrame(ClassTraits{"Error in GPub class"}) { ResetCurrValues("gpub"); }
 
 void cValGpub::ValGPub(int32_t GrpId) {
-  StartGroupTable(kTexts, GrpId, block_, keys_, error_);
+  StartGroupSubTable(kClass, GrpId, block_, keys_, error_);
 
   GetAllGPubData(GrpId, rows_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
-  if (error_.ErrFlag == "E") FailGroupTableLoader(kTexts, block_, error_);
+  if (error_.ErrFlag == "E") FailGroupLoader(kClass, block_, error_, kLoaderDscr);
 
   for (int16_t i = 1; i <= rows_; ++i) {
     const size_t at = static_cast<size_t>(i);
     const Value seq_no(seq_nos_[at]);
-    StoreGroupTableValue(kTexts, keys_, "seq_no", seq_no, "SeqNo");
+    StoreGroupColumn(kClass, keys_, "seq_no", seq_no, "SeqNo");
     seq_no_ = seq_no;
-    StoreGroupTableValue(kTexts, keys_, "pub_ref", pub_refs_[at], "PubRef");
+    StoreGroupColumn(kClass, keys_, "pub_ref", pub_refs_[at], "PubRef");
     pub_ref_ = pub_refs_[at];
-    StoreGroupTableValue(kTexts, keys_, "pub_no", pub_nos_[at], "PubNo");
+    StoreGroupColumn(kClass, keys_, "pub_no", pub_nos_[at], "PubNo");
     pub_no_ = pub_nos_[at];
     RunFields(kFields, keys_, block_, error_);
   }

@@ -19,17 +19,19 @@ namespace {
 
 constexpr const char* kNoRule = "Error when getting data in ModChar class";
 
-constexpr GroupTableTexts kTexts{
-    .table = "mod_char",
+constexpr GroupSubTableClass kClass{
     .err_base = 7700,
+    .table = "mod_char",
+    .rows_table = "mod_char",
     .key_source = "ModChar Class",
     .ntc_dscr = "Invalid NtcId - as parameter - in ModChar class ",
     .grp_dscr = "Invalid GrpId - as parameter - in ModChar class ",
-    .read_source = "ModChar class",
+    .grp_read_source = "ModChar class",
     .grp_read_dscr = "ModChar data couldn't be taken; Routine name GetMainGrpData in ModChar class ",
-    .loader_dscr = "ModChar data couldn't be taken; Routine name GetModCharData in ModChar class ",
+    .loader_source = "ModChar class",
     .store_source = " error in subroutine SetCurrValue in ModChar class",
 };
+constexpr const char* kLoaderDscr = "ModChar data couldn't be taken; Routine name GetModCharData in ModChar class ";
 
 enum Check : int { kNoCheck, kRangeAgcCheck, kINrgyDspCheck, kIModTypCheck };
 
@@ -87,10 +89,10 @@ cValMod_Char::cValMod_Char() : FieldValidatorFrame(ClassTraits{"Error in ModChar
 
 void cValMod_Char::ValModChar(int32_t GrpId) {
   NoticeContext& ctx = CurNtc();
-  StartGroupTable(kTexts, GrpId, block_, keys_, error_);
+  StartGroupSubTable(kClass, GrpId, block_, keys_, error_);
 
   GetModCharData(GrpId, rows_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
-  if (error_.ErrFlag == "E") FailGroupTableLoader(kTexts, block_, error_);
+  if (error_.ErrFlag == "E") FailGroupLoader(kClass, block_, error_, kLoaderDscr);
 
   const bool ng_r46 = IsNgR46Grp();
   for (int16_t i = 1; i <= rows_; ++i) {
@@ -102,7 +104,7 @@ void cValMod_Char::ValModChar(int32_t GrpId) {
     for (size_t c = 0; c < kColumns; ++c) {
       if (!ctx.PlanMode && c != kIModTyp) continue;
       const std::string column(kFields[c].field);
-      StoreGroupTableValue(kTexts, keys_, column, columns_[c][at], column.c_str());
+      StoreGroupColumn(kClass, keys_, column, columns_[c][at], column.c_str());
       current_[c] = columns_[c][at];
     }
     for (size_t c = 0; c < kColumns; ++c) {

@@ -17,17 +17,19 @@ namespace {
 
 constexpr const char* kNoRule = "Error when getting data in Provn class";
 
-constexpr GroupTableTexts kTexts{
-    .table = "provn",
+constexpr GroupSubTableClass kClass{
     .err_base = 7700,
+    .table = "provn",
+    .rows_table = "provn",
     .key_source = "Provn Class",
     .ntc_dscr = "Invalid NtcId - as parameter - in Provn class ",
     .grp_dscr = "Invalid GrpId - as parameter - in Provn class ",
-    .read_source = "Provn class",
+    .grp_read_source = "Provn class",
     .grp_read_dscr = "Provn data couldn't be taken; Routine name GetMainGrpData in Provn class ",
-    .loader_dscr = "Provn data couldn't be taken; Routine name GetAllProvnData in Provn class ",
+    .loader_source = "Provn class",
     .store_source = " error in subroutine SetCurrValue in Provn class",
 };
+constexpr const char* kLoaderDscr = "Provn data couldn't be taken; Routine name GetAllProvnData in Provn class ";
 
 enum Check : int { kNoCheck, kSeqNoCheck, kAgreeStCheck, kAdmCheck, kNtwkOrgCheck };
 
@@ -68,23 +70,23 @@ std::string Text(const Value& v) { return v.IsNull() ? std::string() : basic::To
 cValProvn::cValProvn() : FieldValidatorFrame(ClassTraits{"Error in Provn class"}) { ResetCurrValues("provn"); }
 
 void cValProvn::ValProvn(int32_t GrpId) {
-  StartGroupTable(kTexts, GrpId, block_, keys_, error_);
+  StartGroupSubTable(kClass, GrpId, block_, keys_, error_);
 
   GetAllProvnData(GrpId, rows_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
-  if (error_.ErrFlag == "E") FailGroupTableLoader(kTexts, block_, error_);
+  if (error_.ErrFlag == "E") FailGroupLoader(kClass, block_, error_, kLoaderDscr);
 
   for (int16_t i = 1; i <= rows_; ++i) {
     const size_t at = static_cast<size_t>(i);
     const Value seq_no(seq_nos_[at]);
-    StoreGroupTableValue(kTexts, keys_, "seq_no", seq_no, "SeqNo");
+    StoreGroupColumn(kClass, keys_, "seq_no", seq_no, "SeqNo");
     seq_no_ = seq_no;
-    StoreGroupTableValue(kTexts, keys_, "coord_prov", coord_provs_[at], "CoordProv");
+    StoreGroupColumn(kClass, keys_, "coord_prov", coord_provs_[at], "CoordProv");
     coord_prov_ = coord_provs_[at];
-    StoreGroupTableValue(kTexts, keys_, "agree_st", agree_sts_[at], "AgreeSt");
+    StoreGroupColumn(kClass, keys_, "agree_st", agree_sts_[at], "AgreeSt");
     agree_st_ = agree_sts_[at];
-    StoreGroupTableValue(kTexts, keys_, "adm", adms_[at], "Adm");
+    StoreGroupColumn(kClass, keys_, "adm", adms_[at], "Adm");
     adm_ = adms_[at];
-    StoreGroupTableValue(kTexts, keys_, "ntwk_org", ntwk_orgs_[at], "NtwkOrg");
+    StoreGroupColumn(kClass, keys_, "ntwk_org", ntwk_orgs_[at], "NtwkOrg");
     ntwk_org_ = ntwk_orgs_[at];
     keys_.seq_no_bgrp = seq_no;
     RunFields(kFields, keys_, block_, error_);

@@ -38,7 +38,7 @@
 #include <vector>
 
 #include "FieldValidatorFrame.h"
-#include "GroupTableEntry.h"
+#include "GroupSubTableEntry.h"
 #include "Value.h"
 
 namespace nimbrel {
