@@ -326,15 +326,31 @@ TEST_P(ValGrpTest, FindingsOfTheDemoGroups) {
         "DELETE FROM srv_area",
         "UPDATE grp SET eirp_nom = NULL, tgt_grp_id = NULL, bdwdth_aggr = NULL, polar_ang = NULL",
         "DELETE FROM srv_cls WHERE grp_id = 126500102 AND seq_no = 2"},
-       {"631|1|F|srv_cls.stn_cls (class of station): mandatory value missing, or value given where none is "
+       {"603|3.1|F|Date of bringing into use more than 36 months after the date of receipt|HES13E-UL|R|126500103|grp|"
+        "d_inuse|2029-06-01|~",
+        "631|1|F|srv_cls.stn_cls (class of station): mandatory value missing, or value given where none is "
         "allowed|HES13E-DL|E|126500101|srv_cls|stn_cls| |~",
         "631|1|F|srv_cls.stn_cls (class of station): mandatory value missing, or value given where none is "
         "allowed|HES13E-UL|R|126500103|srv_cls|stn_cls| |~"}},
       {"non-geostationary, as delivered", kNonGeoNotice, {},
-       {absent("667", "ngiss", "ALT-KU-DL|E|126500201|grp|eirp_nom|45|~")}},
+       // The notifying administration XYZ lists no agency and no responsible
+       // administration: the group's own are not found under it.
+       {"605|3|F|Operating agency not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|op_agcy|2|~",
+        "605|3|F|Operating agency not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|op_agcy|2|~",
+        "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|"
+        "adm_resp|USA|~",
+        "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|"
+        "adm_resp|USA|~",
+        absent("667", "ngiss", "ALT-KU-DL|E|126500201|grp|eirp_nom|45|~")}},
       {"non-geostationary, a spectrum mask outside the 9.11A bands", kNonGeoNotice,
        {"UPDATE grp SET diag_spect = 7, eirp_nom = NULL WHERE grp_id = 126500201"},
-       {absent("651", "ngr46", "ALT-KU-DL|E|126500201|grp|diag_spect|7|~")}},
+       {"605|3|F|Operating agency not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|op_agcy|2|~",
+        "605|3|F|Operating agency not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|op_agcy|2|~",
+        "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|"
+        "adm_resp|USA|~",
+        "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|"
+        "adm_resp|USA|~",
+        absent("651", "ngr46", "ALT-KU-DL|E|126500201|grp|diag_spect|7|~")}},
       {"earth station of type S, as delivered", kEarthNotice, {},
        // Received on 2026-06-03, a year after its groups were brought into use.
        {"1603|3.2|F|Date of bringing into use more than 3 months before the date of receipt|KER1-RX|R|126500302|grp|"
