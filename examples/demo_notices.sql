@@ -290,3 +290,12 @@ INSERT INTO e_as_stn (grp_id, seq_no, stn_name, stn_type, act_code, ctry, lat_de
 INSERT INTO e_srvcls (grp_id, seq_e_as, seq_no, stn_cls, nat_srv) VALUES
     (126500401, 1, 1, 'TC', 'CP'),
     (126500401, 2, 1, 'TC', 'CP');
+
+-- The operating agency and responsible administration of the groups that
+-- stated none, each listed for the notifying administration (the
+-- non-geostationary advance publication's own administration is a deliberate
+-- error); one group brought into use too late (received 2026-03-14, in use
+-- June 2029).
+UPDATE grp SET adm_resp = 'F' WHERE ntc_id IN (126500003, 126500004) AND adm_resp IS NULL;
+UPDATE grp SET d_inuse = '2029-06-01 00:00:00' WHERE grp_id = 126500103;
+UPDATE grp SET op_agcy = '2', adm_resp = 'USA' WHERE ntc_id = 126500002;

@@ -1,8 +1,8 @@
 // The group validator on the demo notices: the guards and failure messages
 // of its entry, its loaders, the gates of its fields and the exact findings
 // of the groups, station classes and service areas of every demo notice, as
-// delivered and with deliberate errors, on both backends. The group's
-// hard-coded checks and structure check are not part of these findings.
+// delivered and with deliberate errors, on both backends, the findings of
+// the hard-coded checks that the demo rules switch on among them.
 #include "cValGrp.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +171,9 @@ TEST_P(ValGrpTest, TheGatesOfTheFieldsFollowTheNoticesFlags) {
     TearDown();
     SetUp();
     RulesFor(kGeoNotice)->Execute("DELETE FROM vr_db_str WHERE spa_earth = 'S' AND val_no = ?", {Value(c.val_no)});
+    // The checks read other fields of the group before those fields' turn
+    // (the sensor type among them): off, so that each field meets its own gate.
+    RulesFor(kGeoNotice)->Execute("UPDATE vr_basic SET xtend_chk = 0 WHERE val_no BETWEEN 600 AND 699");
     PrepareGeoGroup();
     c.flags(CurNtc());
     int32_t raised = 0;
@@ -242,11 +245,21 @@ TEST_P(ValGrpTest, AGroupWithoutAssignmentsHasNoAssignedRange) {
 }
 
 TEST_P(ValGrpTest, TheGroupsStationClassFactsAreClearedPerGroup) {
+  // Without the station-class check, nothing sets them again.
+  RulesFor(kGeoNotice)->Execute("UPDATE vr_basic SET xtend_chk = 0 WHERE val_no = 631");
   PrepareGeoGroup();
   CurNtc().GrpHasEcClass = CurNtc().GrpHasEsClass = true;
   cValGrp().ValGrp(kGeoNotice, "HES13E-DL", "E", 126500101);
-  // The station-class check that sets them again is not among these runs.
   EXPECT_FALSE(CurNtc().GrpHasEcClass);
+  EXPECT_FALSE(CurNtc().GrpHasEsClass);
+
+  // With it, the group's class EC is set and the stale ES is not kept.
+  TearDown();
+  SetUp();
+  PrepareGeoGroup();
+  CurNtc().GrpHasEsClass = true;
+  cValGrp().ValGrp(kGeoNotice, "HES13E-DL", "E", 126500101);
+  EXPECT_TRUE(CurNtc().GrpHasEcClass);
   EXPECT_FALSE(CurNtc().GrpHasEsClass);
 }
 
@@ -291,7 +304,10 @@ TEST_P(ValGrpTest, FindingsOfTheDemoGroups) {
   };
   const Case cases[] = {
       {"geostationary, as delivered", kGeoNotice, {},
-       {"631|2|F|srv_cls.stn_cls (class of station): value not allowed (allowed: EC, EB, ET, EH, EK, EN, EO, EQ, ED, "
+       {// Received on 2026-03-14, the group is brought into use in June 2029.
+        "603|3.1|F|Date of bringing into use more than 36 months after the date of receipt|HES13E-UL|R|126500103|grp|"
+        "d_inuse|2029-06-01|~",
+        "631|2|F|srv_cls.stn_cls (class of station): value not allowed (allowed: EC, EB, ET, EH, EK, EN, EO, EQ, ED, "
         "ER, ES, EU, EW)|HES13E-DL|E|126500102|srv_cls|stn_cls|ZZ|~",
         "635|2|W|grp.tgt_grp_id (target group id): value must be a number from 1 to "
         "2147483647|HES13E-DL|E|126500102|grp|tgt_grp_id|0|~",
@@ -310,17 +326,38 @@ TEST_P(ValGrpTest, FindingsOfTheDemoGroups) {
         "DELETE FROM srv_area",
         "UPDATE grp SET eirp_nom = NULL, tgt_grp_id = NULL, bdwdth_aggr = NULL, polar_ang = NULL",
         "DELETE FROM srv_cls WHERE grp_id = 126500102 AND seq_no = 2"},
-       {"631|1|F|srv_cls.stn_cls (class of station): mandatory value missing, or value given where none is "
+       {"603|3.1|F|Date of bringing into use more than 36 months after the date of receipt|HES13E-UL|R|126500103|grp|"
+        "d_inuse|2029-06-01|~",
+        "631|1|F|srv_cls.stn_cls (class of station): mandatory value missing, or value given where none is "
         "allowed|HES13E-DL|E|126500101|srv_cls|stn_cls| |~",
         "631|1|F|srv_cls.stn_cls (class of station): mandatory value missing, or value given where none is "
         "allowed|HES13E-UL|R|126500103|srv_cls|stn_cls| |~"}},
       {"non-geostationary, as delivered", kNonGeoNotice, {},
-       {absent("667", "ngiss", "ALT-KU-DL|E|126500201|grp|eirp_nom|45|~")}},
+       // The notifying administration XYZ lists no agency and no responsible
+       // administration: the group's own are not found under it.
+       {"605|3|F|Operating agency not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|op_agcy|2|~",
+        "605|3|F|Operating agency not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|op_agcy|2|~",
+        "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|"
+        "adm_resp|USA|~",
+        "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|"
+        "adm_resp|USA|~",
+        absent("667", "ngiss", "ALT-KU-DL|E|126500201|grp|eirp_nom|45|~")}},
       {"non-geostationary, a spectrum mask outside the 9.11A bands", kNonGeoNotice,
        {"UPDATE grp SET diag_spect = 7, eirp_nom = NULL WHERE grp_id = 126500201"},
-       {absent("651", "ngr46", "ALT-KU-DL|E|126500201|grp|diag_spect|7|~")}},
+       {"605|3|F|Operating agency not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|op_agcy|2|~",
+        "605|3|F|Operating agency not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|op_agcy|2|~",
+        "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|"
+        "adm_resp|USA|~",
+        "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|"
+        "adm_resp|USA|~",
+        absent("651", "ngr46", "ALT-KU-DL|E|126500201|grp|diag_spect|7|~")}},
       {"earth station of type S, as delivered", kEarthNotice, {},
-       {absent("1658", "", "KER1-RX|R|126500302|grp|elev_min|20|~"),
+       // Received on 2026-06-03, a year after its groups were brought into use.
+       {"1603|3.2|F|Date of bringing into use more than 3 months before the date of receipt|KER1-RX|R|126500302|grp|"
+        "d_inuse|2025-06-01|~",
+        "1603|3.2|F|Date of bringing into use more than 3 months before the date of receipt|KER1-TX|E|126500301|grp|"
+        "d_inuse|2025-06-01|~",
+        absent("1658", "", "KER1-RX|R|126500302|grp|elev_min|20|~"),
         absent("1660", "ra", "KER1-RX|R|126500302|grp|observ_cls|CO|~"),
         absent("9999", "space", "KER1-RX|R|126500302|grp|prd_valid|15|~"),
         absent("9999", "space", "KER1-RX|R|126500302|grp|sensitivity|-150|~"),
@@ -329,7 +366,11 @@ TEST_P(ValGrpTest, FindingsOfTheDemoGroups) {
       {"earth station of type S, an area number and a service area", kEarthNotice,
        {"UPDATE grp SET area_no = 5, prd_valid = NULL, elev_min = NULL, observ_cls = NULL, sensitivity = NULL",
         "INSERT INTO srv_area (grp_id, ctry) VALUES (126500301, 'F')"},
-       {absent("9999", "axiss", "KER1-RX|R|126500302|grp|area_no|5|~"),
+       {"1603|3.2|F|Date of bringing into use more than 3 months before the date of receipt|KER1-RX|R|126500302|grp|"
+        "d_inuse|2025-06-01|~",
+        "1603|3.2|F|Date of bringing into use more than 3 months before the date of receipt|KER1-TX|E|126500301|grp|"
+        "d_inuse|2025-06-01|~",
+        absent("9999", "axiss", "KER1-RX|R|126500302|grp|area_no|5|~"),
         absent("9999", "axiss", "KER1-TX|E|126500301|grp|area_no|5|~"),
         absent("9999", "axiss", "KER1-TX|E|126500301|srv_area|ctry|F|~")}},
       {"earth station of type R", kEarthNotice,
@@ -337,14 +378,32 @@ TEST_P(ValGrpTest, FindingsOfTheDemoGroups) {
         "UPDATE grp SET prd_valid = NULL, sensitivity = NULL"},
        // The class of observation, elevation and station type are its own; the
        // nature of service and the polarisation are not.
-       {absent("1632", "axra", "KER1-RX|R|126500302|srv_cls|nat_srv|CP|~"),
+       {"1603|3.2|F|Date of bringing into use more than 3 months before the date of receipt|KER1-RX|R|126500302|grp|"
+        "d_inuse|2025-06-01|~",
+        "1603|3.2|F|Date of bringing into use more than 3 months before the date of receipt|KER1-TX|E|126500301|grp|"
+        "d_inuse|2025-06-01|~",
+        absent("1632", "axra", "KER1-RX|R|126500302|srv_cls|nat_srv|CP|~"),
         absent("1640", "ax97r", "KER1-RX|R|126500302|grp|polar_type|X|~"),
         absent("1641", "ax97r", "KER1-RX|R|126500302|grp|polar_ang|0|~"),
         absent("1632", "axra", "KER1-TX|E|126500301|srv_cls|nat_srv|CP|~"),
         absent("1640", "ax97r", "KER1-TX|E|126500301|grp|polar_type|Y|~"),
         absent("1641", "ax97r", "KER1-TX|E|126500301|grp|polar_ang|90|~")}},
       {"plan notice, as delivered", kPlanNotice, {},
-       {absent("645", "axiss", "ALD7W-BSS|E|126500501|srv_area|ctry|F|~"),
+       // The plan bands of the group's frequency edges are those of the
+       // 4/6, 10-11/13 GHz plan; this notice's groups lie at 12 and 17 GHz.
+       {"663|3|F|Lowest frequency of the receiving group outside 6725-7025 and 12750-13250 MHz|ALD7W-FL|R|126500503|"
+        "grp|freq_min|17345.36|~",
+        "663|4|F|Lowest frequency of the emitting group outside 4500-4800, 10700-10950 and 11200-11450 MHz|ALD7W-BSS|"
+        "E|126500501|grp|freq_min|12245.36|~",
+        "663|4|F|Lowest frequency of the emitting group outside 4500-4800, 10700-10950 and 11200-11450 MHz|ALD7W-BSS|"
+        "E|126500502|grp|freq_min|12274.52|~",
+        "664|3|F|Highest frequency of the receiving group outside 6725-7025 and 12750-13250 MHz|ALD7W-FL|R|126500503|"
+        "grp|freq_max|17374.52|~",
+        "664|4|F|Highest frequency of the emitting group outside 4500-4800, 10700-10950 and 11200-11450 MHz|ALD7W-BSS|"
+        "E|126500501|grp|freq_max|12245.36|~",
+        "664|4|F|Highest frequency of the emitting group outside 4500-4800, 10700-10950 and 11200-11450 MHz|ALD7W-BSS|"
+        "E|126500502|grp|freq_max|12274.52|~",
+        absent("645", "axiss", "ALD7W-BSS|E|126500501|srv_area|ctry|F|~"),
         absent("645", "axiss", "ALD7W-BSS|E|126500501|srv_area|ctry|LUX|~"),
         absent("645", "axiss", "ALD7W-BSS|E|126500502|srv_area|ctry|F|~"),
         absent("667", "ngiss", "ALD7W-BSS|E|126500501|grp|eirp_nom|57|~"),
