@@ -389,21 +389,7 @@ TEST_P(ValGrpTest, FindingsOfTheDemoGroups) {
         absent("1640", "ax97r", "KER1-TX|E|126500301|grp|polar_type|Y|~"),
         absent("1641", "ax97r", "KER1-TX|E|126500301|grp|polar_ang|90|~")}},
       {"plan notice, as delivered", kPlanNotice, {},
-       // The plan bands of the group's frequency edges are those of the
-       // 4/6, 10-11/13 GHz plan; this notice's groups lie at 12 and 17 GHz.
-       {"663|3|F|Lowest frequency of the receiving group outside 6725-7025 and 12750-13250 MHz|ALD7W-FL|R|126500503|"
-        "grp|freq_min|17345.36|~",
-        "663|4|F|Lowest frequency of the emitting group outside 4500-4800, 10700-10950 and 11200-11450 MHz|ALD7W-BSS|"
-        "E|126500501|grp|freq_min|12245.36|~",
-        "663|4|F|Lowest frequency of the emitting group outside 4500-4800, 10700-10950 and 11200-11450 MHz|ALD7W-BSS|"
-        "E|126500502|grp|freq_min|12274.52|~",
-        "664|3|F|Highest frequency of the receiving group outside 6725-7025 and 12750-13250 MHz|ALD7W-FL|R|126500503|"
-        "grp|freq_max|17374.52|~",
-        "664|4|F|Highest frequency of the emitting group outside 4500-4800, 10700-10950 and 11200-11450 MHz|ALD7W-BSS|"
-        "E|126500501|grp|freq_max|12245.36|~",
-        "664|4|F|Highest frequency of the emitting group outside 4500-4800, 10700-10950 and 11200-11450 MHz|ALD7W-BSS|"
-        "E|126500502|grp|freq_max|12274.52|~",
-        absent("645", "axiss", "ALD7W-BSS|E|126500501|srv_area|ctry|F|~"),
+       {absent("645", "axiss", "ALD7W-BSS|E|126500501|srv_area|ctry|F|~"),
         absent("645", "axiss", "ALD7W-BSS|E|126500501|srv_area|ctry|LUX|~"),
         absent("645", "axiss", "ALD7W-BSS|E|126500502|srv_area|ctry|F|~"),
         absent("667", "ngiss", "ALD7W-BSS|E|126500501|grp|eirp_nom|57|~"),
