@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <memory>
-#include <utility>
 
 #include "BasicRuntime.h"
 #include "CurrentValues.h"
@@ -107,19 +106,20 @@ void cValOrbitLnk::ValOrbitLnk(int32_t ntcId) {
   // The findings of the administrative messages name table "notice".
   for (int16_t i = 1; i <= count; ++i) {
     const auto at = static_cast<size_t>(i);
-    const std::pair<const FieldRule*, Value> fields[] = {
-        {kEmiRcpField, Value(row_emi_rcp_[at])},
-        {kBeamNameField, Value(row_beam_name_[at])},
-        {kOrbIdField, Value(row_orb_id_[at])},
-        {kOrbSatIdField, Value(row_orb_sat_id_[at])},
+    const struct {
+      const FieldRule* rule;
+      Value* property;
+      Value value;
+    } fields[] = {
+        {kEmiRcpField, &emi_rcp_, Value(row_emi_rcp_[at])},
+        {kBeamNameField, &beam_name_, Value(row_beam_name_[at])},
+        {kOrbIdField, &orb_id_, Value(row_orb_id_[at])},
+        {kOrbSatIdField, &orb_sat_id_, Value(row_orb_sat_id_[at])},
     };
-    for (const auto& [rule, value] : fields) {
+    for (const auto& [rule, property, value] : fields) {
       error_.ErrFlag = " ";
+      *property = value;
       const std::string field(rule->field);
-      if (field == "emi_rcp") emi_rcp_ = value;
-      if (field == "beam_name") beam_name_ = value;
-      if (field == "orb_id") orb_id_ = value;
-      if (field == "orb_sat_id") orb_sat_id_ = value;
       std::string stored = " ";
       SetCurrValue(ntcId, " ", " ", 0, "orbit_lnk", field, value, stored);
       if (stored == "E") {
