@@ -14,6 +14,7 @@
 #include "cValNgma.h"
 #include "cValNon_Geo.h"
 #include "cValNotice.h"
+#include "cValOrbit.h"
 #include "cValPl_strap.h"
 #include "cValProvn.h"
 #include "cValS_as_Stn.h"
@@ -28,6 +29,7 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValNotice = [](int32_t id) { cValNotice().ValNotice(id); };
   entries.ValGeo = [](int32_t id) { cValGeo().ValGeo(id); };
   entries.ValNonGeo = [](int32_t id) { cValNon_Geo().ValNonGeo(id); };
+  entries.ValOrbit = [](int32_t id) { cValOrbit().ValOrbit(id); };
   entries.ValSBeam = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {
     cValS_Beam().ValSBeam(id, beam_name, emi_rcp);
   };
