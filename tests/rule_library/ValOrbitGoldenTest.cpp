@@ -333,6 +333,41 @@ TEST_P(ValOrbitGoldenTest, GuardsOfTheEntry) {
   EXPECT_TRUE(Findings(kNonGeoNotice).empty());
 }
 
+// Mode "O": the notice's earlier orbit and phase findings go, and each
+// plane says again whether the notice has fixed-satellite data; the last
+// plane's answer stays.
+TEST_P(ValOrbitGoldenTest, ModeOSetsTheFixedSatelliteFlagPerPlane) {
+  notices_->Execute(
+      "UPDATE orbit SET op_ht = NULL, op_ht_exp = NULL, f_stn_keep = NULL, rpt_prd_dd = NULL, rpt_prd_hh = NULL, "
+      "rpt_prd_mm = NULL, rpt_prd_ss = NULL, f_precess = NULL, precession = NULL, long_asc = NULL, "
+      "keep_rnge = NULL WHERE ntc_id = 126500006 AND orb_id = 3");
+  Init(kConstellationNotice, false, "O");
+  notices_->Execute(
+      "INSERT INTO vr_rep_det (ntc_id, seq_no, val_no, rul_id, sever_code, msg_txt, table_name, field_name, "
+      "value_val) VALUES (126500006, 1, 261, '9', 'F', 'earlier', 'phase', 'phase_ang', 'x')");
+  CurNtc().NgFssData = false;
+  cValOrbit().ValOrbit(kConstellationNotice);
+  EXPECT_FALSE(CurNtc().NgFssData);
+  const auto ngfss = [](const char* value, const char* row) {
+    return Finding("262|0|W|Value given in a column that does not apply to this notice (ngfss)", "phase", "d_ref",
+                   value, row);
+  };
+  const std::vector<std::string> plane3_satellites = {
+      Ngr46("260", "phase", "orb_sat_id", "1", "1"), Ngr46("261", "phase", "phase_ang", "120", "1"),
+      ngfss("2026-01-01", "1"),
+      Ngr46("260", "phase", "orb_sat_id", "2", "2"), Ngr46("261", "phase", "phase_ang", "300", "2"),
+      ngfss("2026-01-01", "2")};
+  EXPECT_EQ(OrbitFindings(kConstellationNotice),
+            InReportOrder(Join({{kExponentsPlane1},
+                                NodeGates("0", "1"),
+                                SatelliteGates("0", "180"),
+                                NodeGates("60", "2"),
+                                SatelliteGates("60", "240"),
+                                {kApogeeBelowPlane3},
+                                NodeGates("120", "3"),
+                                plane3_satellites})));
+}
+
 // The checks on the values that decide them, with the run's context of the
 // demo notice (no fatal finding yet).
 TEST_P(ValOrbitGoldenTest, HardCodedChecks) {
