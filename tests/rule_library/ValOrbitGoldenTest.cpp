@@ -239,6 +239,14 @@ TEST_P(ValOrbitGoldenTest, FindingsOfTheDemoNonGeostationaryNotices) {
        {"UPDATE orbit SET apog = 70, apog_exp = 2, perig = 7, perig_exp = 3, op_ht = 7, op_ht_exp = 3 "
         "WHERE ntc_id = 126500006 AND orb_id = 1"},
        {}, nullptr, "", Polaris({}, "2")},
+      {"plane 2 without the apogee check: its height 2.5e3 is held against plane 1's apogee 2e3",
+       kConstellationNotice,
+       {"UPDATE orbit SET apog = 2, apog_exp = 3, perig = 7, perig_exp = 2 WHERE ntc_id = 126500006 AND orb_id = 1",
+        "UPDATE orbit SET perig_exp = 12, op_ht = 2.5, op_ht_exp = 3 WHERE ntc_id = 126500006 AND orb_id = 2"},
+       {}, nullptr, "",
+       Join({Polaris(), {Finding("240|2|W|orbit.perig_exp (perigee exponent): value must be a number from 0 to 9",
+                                 "orbit", "perig_exp", "12", "2"),
+                         Finding(kHeightBetween1.c_str(), "orbit", "op_ht_exp", "3", "2")}})},
       {"a fatal apogee finding on plane 1 switches the apogee check off for every plane", kConstellationNotice,
        {"UPDATE orbit SET apog = -5 WHERE ntc_id = 126500006 AND orb_id = 1"}, {}, nullptr, "",
        Join({{Finding("237|2|F|orbit.apog (apogee): value must be a number from 0 to 999999", "orbit", "apog", "-5",
@@ -331,6 +339,32 @@ TEST_P(ValOrbitGoldenTest, GuardsOfTheEntry) {
   cValOrbit().ValOrbit(kNonGeoNotice);
   EXPECT_EQ(CurNtc().ErrBase, 7400);
   EXPECT_TRUE(Findings(kNonGeoNotice).empty());
+}
+
+// Rows that cannot be read end the run with the load's own message.
+TEST_P(ValOrbitGoldenTest, LoadFailures) {
+  notices_->Execute("DROP TABLE phase");
+  Init(kConstellationNotice);
+  EXPECT_EQ(Validate(kConstellationNotice), "7200|Orbit Class|Error when getting phase data ");
+  const std::vector<std::string> phase = OrbitFindings(kConstellationNotice);
+  const auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+    return std::count(lines.begin(), lines.end(), line) == 1;
+  };
+  // The plane's fields ran; the message names its last field.
+  EXPECT_TRUE(has(phase, Ngr46("232", "orbit", "right_asc", "0", "1")));
+  EXPECT_TRUE(has(phase, "0|A|F|Validation of the phase rows stopped on a fatal error|~|phase|keep_rnge| |~"));
+
+  TearDown();
+  SetUp();
+  notices_->Execute("DROP TABLE orbit");
+  Init(kConstellationNotice);
+  EXPECT_EQ(Validate(kConstellationNotice),
+            "7200|Notice in orbit class|orbit data couldn't be taken; Routine name GetOrbitData in orbit class ");
+  // Under the val_no and rule id the run was at (the notice validator's last field).
+  const std::vector<std::string> orbit = OrbitFindings(kConstellationNotice);
+  ASSERT_FALSE(orbit.empty());
+  EXPECT_NE(orbit.front().find("|F|Data of the validator could not be read|~|orbit|orb_id| |~"), std::string::npos)
+      << orbit.front();
 }
 
 // Mode "O": the notice's earlier orbit and phase findings go, and each
