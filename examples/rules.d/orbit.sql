@@ -13,7 +13,8 @@ UPDATE vr_basic SET cx_chk = 0 WHERE spa_earth = 'S' AND val_no = 239;
 
 -- Rule 2 of op_ht is both the range of its mantissa and the height check.
 UPDATE vr_val_msg SET sever_code = 'F',
-    msg_txt = 'orbit.op_ht (operating height): mantissa outside 0 to 999999, or height op_ht x 10^op_ht_exp outside 700 to 36000 km'
+    msg_txt = 'orbit.op_ht (operating height): mantissa outside 0 to 999999, '
+              || 'or height op_ht x 10^op_ht_exp outside 700 to 36000 km'
     WHERE spa_earth = 'S' AND val_no = 242 AND rul_id = '2' AND seq_no = 1;
 
 WITH m(val_no, rul_id, seq_no, sever_code, msg_txt) AS (VALUES

@@ -134,10 +134,10 @@ class cValOrbit : public FieldValidatorFrame {
  private:
   friend class ValOrbitChecks;  // the tests' window on the checks
 
-  // One orbit row as read: its orb_id and its columns by field name.
+  // One orbit row as read: its orb_id and its other columns, as read.
   struct Plane {
     int16_t orb_id = 0;
-    std::vector<Value> columns;  // in the order of the orbit column table
+    std::vector<Value> columns;  // in the order of kColumns (cValOrbit.cpp)
   };
   // One phase row as read: trimmed texts, " " for a Null column.
   struct Satellite {
