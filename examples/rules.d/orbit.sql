@@ -28,3 +28,12 @@ INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id
     FROM m JOIN vr_basic b ON b.val_no = m.val_no AND b.spa_earth = 'S'
     WHERE NOT EXISTS (SELECT 1 FROM vr_val_msg x WHERE x.spa_earth = b.spa_earth AND x.ntc_code = b.ntc_code
                       AND x.val_no = m.val_no AND x.rul_id = m.rul_id AND x.seq_no = m.seq_no);
+
+-- "Both exponents or neither" is the rule of perig_exp, the later of the
+-- two: a plane's slots are filled field by field, so a rule on apog_exp
+-- would read the perigee exponent of the plane before (or none, on the
+-- first plane).
+UPDATE vr_dpnd SET val_no = 240, rel_val_no = '238' WHERE spa_earth = 'S' AND val_no = 238 AND rul_id = '31';
+UPDATE vr_val_msg SET val_no = 240 WHERE spa_earth = 'S' AND val_no = 238 AND rul_id = '31';
+UPDATE vr_basic SET dpnd_chk = 0 WHERE spa_earth = 'S' AND val_no = 238;
+UPDATE vr_basic SET dpnd_chk = -1 WHERE spa_earth = 'S' AND val_no = 240;

@@ -126,13 +126,6 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
   return out;
 }
 
-// The dependency rule of apog_exp reads perig_exp, which the first plane
-// stores only after it: the emptied value then stands for it.
-std::string ExponentsPlane1(const char* apog_exp = "3") {
-  return Finding("238|31|W|Give both exponents, of the apogee and of the perigee, or neither", "orbit", "apog_exp",
-                 apog_exp, "1");
-}
-const std::string kExponentsPlane1 = ExponentsPlane1();
 const std::string kApogeeBelowPlane3 =
     Finding("240|4|F|Apogee (apog x 10^apog_exp) below the perigee (perig x 10^perig_exp)", "orbit", "perig_exp",
             "3", "3");
@@ -146,9 +139,8 @@ const std::string kHeightBetween1 =
     "243|5|F|Operating height not between the perigee and the apogee of the plane";
 
 // POLARIS-LEO as delivered, plane by plane, with extra findings of plane 1.
-std::vector<std::string> Polaris(std::vector<std::string> plane1_checks = {}, const char* apog_exp = "3") {
-  return Join({{ExponentsPlane1(apog_exp)},
-               plane1_checks,
+std::vector<std::string> Polaris(std::vector<std::string> plane1_checks = {}) {
+  return Join({plane1_checks,
                NodeGates("0", "1"),
                SatelliteGates("0", "180"),
                NodeGates("60", "2"),
@@ -219,6 +211,11 @@ TEST_P(ValOrbitGoldenTest, FindingsOfTheDemoNonGeostationaryNotices) {
              {Finding("248|3|F|Repeat period missing for a plane that keeps its station (f_stn_keep Y)", "orbit",
                       "rpt_prd_ss", " ", "2")},
              SatelliteGates("90", "270")})},
+      {"plane 2 gives the apogee exponent alone: the pair's rule fires on perig_exp of that plane only",
+       kConstellationNotice, {"UPDATE orbit SET perig_exp = NULL WHERE ntc_id = 126500006 AND orb_id = 2"}, {},
+       nullptr, "",
+       Join({Polaris(), {Finding("240|31|W|Give both exponents, of the apogee and of the perigee, or neither", "orbit",
+                                 "perig_exp", " ", "2")}})},
       {"height 3.5999999e4: 36000 in single precision", kConstellationNotice,
        {"UPDATE orbit SET op_ht = 3.5999999, op_ht_exp = 4 WHERE ntc_id = 126500006 AND orb_id = 1"}, {}, nullptr,
        "",
@@ -238,7 +235,7 @@ TEST_P(ValOrbitGoldenTest, FindingsOfTheDemoNonGeostationaryNotices) {
       {"apogee 70e2 equal to the perigee 7e3", kConstellationNotice,
        {"UPDATE orbit SET apog = 70, apog_exp = 2, perig = 7, perig_exp = 3, op_ht = 7, op_ht_exp = 3 "
         "WHERE ntc_id = 126500006 AND orb_id = 1"},
-       {}, nullptr, "", Polaris({}, "2")},
+       {}, nullptr, "", Polaris()},
       {"plane 2 without the apogee check: its height 2.5e3 is held against plane 1's apogee 2e3",
        kConstellationNotice,
        {"UPDATE orbit SET apog = 2, apog_exp = 3, perig = 7, perig_exp = 2 WHERE ntc_id = 126500006 AND orb_id = 1",
@@ -251,7 +248,7 @@ TEST_P(ValOrbitGoldenTest, FindingsOfTheDemoNonGeostationaryNotices) {
        {"UPDATE orbit SET apog = -5 WHERE ntc_id = 126500006 AND orb_id = 1"}, {}, nullptr, "",
        Join({{Finding("237|2|F|orbit.apog (apogee): value must be a number from 0 to 999999", "orbit", "apog", "-5",
                       "1"),
-              kExponentsPlane1},
+              },
              NodeGates("0", "1"),
              SatelliteGates("0", "180"),
              NodeGates("60", "2"),
@@ -265,7 +262,7 @@ TEST_P(ValOrbitGoldenTest, FindingsOfTheDemoNonGeostationaryNotices) {
         "UPDATE phase SET phase_ang = 400, d_ref = '1980-01-01 00:00:00' "
         "WHERE ntc_id = 126500006 AND orb_id = 3 AND orb_sat_id = 2"},
        {}, [] { CurNtc().NgR46Ntc = true; }, "",
-       {kExponentsPlane1, kApogeeBelowPlane3,
+       {kApogeeBelowPlane3,
         Finding("241|3|F|Argument of the perigee missing: the apogee and perigee of the plane differ", "orbit",
                 "perig_arg", " ", "3"),
         kPartialPeriodPlane3,
@@ -274,28 +271,25 @@ TEST_P(ValOrbitGoldenTest, FindingsOfTheDemoNonGeostationaryNotices) {
         Finding("262|2|W|phase.d_ref (reference date of the phase): not a date, or date outside the allowed period",
                 "phase", "d_ref", "1980-01-01", "2")}},
       {"advance publication: the orbital elements only", kConstellationNotice, {}, {},
-       [] { CurNtc().IsApiNtc = true; }, "", {kExponentsPlane1, kApogeeBelowPlane3}},
+       [] { CurNtc().IsApiNtc = true; }, "", {kApogeeBelowPlane3}},
       {"advance publication under 9.1/IB: nothing", kConstellationNotice, {}, {}, [] { CurNtc().IsApiIb = true; },
        "", {}},
       {"a height beyond single precision ends the run at plane 2", kConstellationNotice,
        {"UPDATE orbit SET op_ht = 1, op_ht_exp = 39 WHERE ntc_id = 126500006 AND orb_id = 2"}, {}, nullptr,
        "6||Overflow",
-       Join({{kExponentsPlane1},
-             NodeGates("0", "1"),
+       Join({             NodeGates("0", "1"),
              SatelliteGates("0", "180"),
              NodeGates("60", "2"),
              {"0|A|F|Validation of the notice data stopped: fatal error in orbit.op_ht|~|orbit|op_ht|1|~"}})},
       {"precession without a rule", kConstellationNotice, {},
        {"DELETE FROM vr_db_str WHERE spa_earth = 'S' AND val_no = 250"}, nullptr,
        "7200|Error in GetValNo routine|Error when getting data in orbit class",
-       Join({{kExponentsPlane1},
-             NodeGates("0", "1"),
+       Join({             NodeGates("0", "1"),
              {"0|A|F|Validation of the notice data stopped: fatal error in orbit.precession|~|orbit|precession| |~"}})},
       {"keeping range without a rule", kConstellationNotice, {},
        {"DELETE FROM vr_db_str WHERE spa_earth = 'S' AND val_no = 252"}, nullptr,
        "7200|Error in GetValNo routine|Error when getting data in geo class",
-       Join({{kExponentsPlane1},
-             NodeGates("0", "1"),
+       Join({             NodeGates("0", "1"),
              {"0|A|F|Validation of the notice data stopped: fatal error in orbit.keep_rnge|~|orbit|keep_rnge| |~"}})},
   };
   for (const Case& c : cases) {
@@ -392,8 +386,7 @@ TEST_P(ValOrbitGoldenTest, ModeOSetsTheFixedSatelliteFlagPerPlane) {
       Ngr46("260", "phase", "orb_sat_id", "2", "2"), Ngr46("261", "phase", "phase_ang", "300", "2"),
       ngfss("2026-01-01", "2")};
   EXPECT_EQ(OrbitFindings(kConstellationNotice),
-            InReportOrder(Join({{kExponentsPlane1},
-                                NodeGates("0", "1"),
+            InReportOrder(Join({                                NodeGates("0", "1"),
                                 SatelliteGates("0", "180"),
                                 NodeGates("60", "2"),
                                 SatelliteGates("60", "240"),
