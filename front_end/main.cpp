@@ -1,5 +1,6 @@
 // nimbrel: without batch keys the main window; with them, one validation
-// run without any window (no display needed, Qt never initialised).
+// run without any window (no display needed, Qt never loaded: the window
+// lives in a module opened only for it, see WindowModule.h).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,7 +8,7 @@
 #include "BatchCommandLine.h"
 #include "BatchStart.h"
 #ifdef NIMBREL_WITH_WINDOW
-#include "WindowStart.h"
+#include "WindowModule.h"
 #endif
 
 namespace {
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
 #ifdef NIMBREL_WITH_WINDOW
   const auto kind = nimbrel::BatchCommandLine::Parse(items).Kind();
   if (kind != nimbrel::BatchCommandLine::Start::Batch && !print_report) {
-    return nimbrel::WindowStart::Run(argc, argv, kind == nimbrel::BatchCommandLine::Start::Launcher);
+    return nimbrel::WindowModule::Run(argc, argv, kind == nimbrel::BatchCommandLine::Start::Launcher);
   }
 #endif
   return nimbrel::BatchStart::Run(items, print_report);

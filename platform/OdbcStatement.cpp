@@ -303,6 +303,13 @@ Value OdbcStatement::Get(int i) { return Cached(i); }
 
 void OdbcStatement::AppendCell(int i, std::string& out) { cells::Put(out, Cached(i)); }
 
+bool OdbcStatement::GetString(int i, std::string& out) {
+  const Value& v = Cached(i);
+  if (!v.IsString()) return false;
+  out = v.RawString();
+  return true;
+}
+
 void OdbcStatement::ReadColumn(int i, Value& into) {
   SQLHSTMT stmt = stmt_.get();
   const auto column = static_cast<SQLUSMALLINT>(i + 1);

@@ -42,6 +42,8 @@ class OdbcStatement : public Statement {
   Value Get(int i) override;
   // Packs from the row's cached value: no copy of the text on the way.
   void AppendCell(int i, std::string& out) override;
+  bool IsNull(int i) override { return Cached(i).IsNull(); }
+  bool GetString(int i, std::string& out) override;
 
  private:
   // How a column is read with SQLGetData.

@@ -169,6 +169,26 @@ Value SqliteStatement::Get(int i) {
   return Value(Text(st, i));
 }
 
+bool SqliteStatement::IsNull(int i) { return sqlite3_column_type(stmt_.get(), i) == SQLITE_NULL; }
+
+// The cases in which Get gives the engine's text as a String (see Get):
+// anything but Null in a text column; stored text or bytes in the others,
+// but in a date column only text that does not read as a date; a stored
+// real in a Boolean column.
+bool SqliteStatement::GetString(int i, std::string& out) {
+  sqlite3_stmt* st = stmt_.get();
+  const int storage = sqlite3_column_type(st, i);
+  if (storage == SQLITE_NULL) return false;
+  const VType declared = columns_[static_cast<size_t>(i)].type;
+  const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+  bool text = !number || declared == VType::String || (declared == VType::Boolean && storage == SQLITE_FLOAT);
+  if (declared == VType::Date) text = storage == SQLITE_TEXT && !basic::ParseIsoDate(Text(st, i));
+  if (!text) return false;
+  const std::string_view view = Text(st, i);
+  out.assign(view.data(), view.size());
+  return true;
+}
+
 // As Get, but packs the value straight from the engine's row: no Value and
 // no string copy on the way.
 void SqliteStatement::AppendCell(int i, std::string& out) {

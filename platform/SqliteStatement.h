@@ -28,6 +28,8 @@ class SqliteStatement : public Statement {
   const ColumnInfo& Column(int i) const override { return columns_[static_cast<size_t>(i)]; }
   Value Get(int i) override;
   void AppendCell(int i, std::string& out) override;
+  bool IsNull(int i) override;
+  bool GetString(int i, std::string& out) override;
 
  private:
   struct Finalizer {

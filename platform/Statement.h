@@ -43,6 +43,19 @@ class Statement {
   // Appends the current row's value of column i to a packed row (CellCodec.h);
   // engines override it to skip building a Value.
   virtual void AppendCell(int i, std::string& out) { cells::Put(out, Get(i)); }
+  // Whether the current row's value of column i is Null, as Get(i).IsNull();
+  // engines override it to answer without building a Value.
+  virtual bool IsNull(int i) { return Get(i).IsNull(); }
+  // Puts into out the text that Get(i) gives when it gives a String, and
+  // answers true; false, out untouched, when it gives anything else (Null,
+  // a number, a date), which the caller then reads with Get. Engines
+  // override it to hand their own text over without building a Value.
+  virtual bool GetString(int i, std::string& out) {
+    const Value v = Get(i);
+    if (!v.IsString()) return false;
+    out = v.RawString();
+    return true;
+  }
 
  protected:
   Statement() = default;

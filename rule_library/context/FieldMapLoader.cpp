@@ -69,10 +69,10 @@ void GetNtcFieldsValNo(const std::shared_ptr<Connection>& rules_db, const std::s
       const Value key[] = {Value(table), Value(field)};
       format_lookup->Bind(key);
       std::string format = " ";
-      if (format_lookup->Step()) {
+      if (format_lookup->Step() && !format_lookup->GetString(0, format)) {
         Value f = format_lookup->Get(0);
         if (f.IsNull()) Raise(err::kInvalidUseOfNull, "rf_morvik.format");
-        format = f.IsString() ? f.RawString() : basic::CStr(f);
+        format = basic::CStr(f);
       }
 
       store.VrDbStr.val_no[i] = val_no;

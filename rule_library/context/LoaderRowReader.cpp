@@ -30,15 +30,21 @@ bool LoaderRowReader::Next() {
 
 Value LoaderRowReader::Variant(int col) { return statement_->Get(col); }
 
-bool LoaderRowReader::IsNull(int col) { return statement_->Get(col).IsNull(); }
+bool LoaderRowReader::IsNull(int col) { return statement_->IsNull(col); }
 
+// Text columns come over as the engine's text; only the rest (numbers,
+// dates, Null) go through a Value.
 std::string LoaderRowReader::Text(int col) {
+  std::string text;
+  if (statement_->GetString(col, text)) return text;
   Value v = statement_->Get(col);
   if (v.IsNull()) RaiseNull(col);
   return v.IsString() ? v.RawString() : basic::CStr(v);
 }
 
 std::string LoaderRowReader::TextOr(int col, std::string_view null_text) {
+  std::string text;
+  if (statement_->GetString(col, text)) return text;
   Value v = statement_->Get(col);
   if (v.IsNull()) return std::string(null_text);
   return v.IsString() ? v.RawString() : basic::CStr(v);

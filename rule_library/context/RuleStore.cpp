@@ -114,7 +114,9 @@ void RuleStore::IndexVrDbStr() {
   cur_val_by_table_.Clear();
   const int n = Count(VrDbStrCount);
   vr_db_str_by_field_.Reserve(static_cast<size_t>(n));
+  vr_db_str_by_val_no_.Reserve(static_cast<size_t>(n));
   cur_val_by_field_.Reserve(static_cast<size_t>(n));
+  cur_val_by_val_no_.Reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
     vr_db_str_by_field_.Add(Index::Key(basic::Trim(VrDbStr.table[i]), basic::Trim(VrDbStr.field[i])), i);
     vr_db_str_by_val_no_.Add(Index::Key("", VrDbStr.val_no[i]), i);
@@ -139,6 +141,7 @@ void RuleStore::IndexVrBasic() {
 void RuleStore::IndexVrBasLst() {
   vr_bas_lst_by_val_no_.Clear();
   const int n = Count(VrBasLstCount);
+  vr_bas_lst_by_val_no_.Reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
     if (auto val_no = Index::ValNoKey(VrBasLst.val_no[i])) {
       vr_bas_lst_by_val_no_.Add(Index::Key(basic::Trim(VrBasLst.spa_earth[i]), *val_no), i);
@@ -149,6 +152,7 @@ void RuleStore::IndexVrBasLst() {
 void RuleStore::IndexVrCxChk() {
   vr_cx_chk_by_val_no_.Clear();
   const int n = Count(VrCxChkCount);
+  vr_cx_chk_by_val_no_.Reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
     vr_cx_chk_by_val_no_.Add(Index::Key(basic::Trim(VrCxChk.spa_earth[i]), VrCxChk.val_no[i]), i);
   }
@@ -157,6 +161,7 @@ void RuleStore::IndexVrCxChk() {
 void RuleStore::IndexVrCxLst() {
   vr_cx_lst_by_rule_.Clear();
   const int n = Count(VrCxLstCount);
+  vr_cx_lst_by_rule_.Reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
     auto spa_earth = Index::TextKey(VrCxLst.spa_earth[i]);
     auto val_no = Index::ValNoKey(VrCxLst.val_no[i]);
@@ -169,6 +174,7 @@ void RuleStore::IndexVrCxLst() {
 void RuleStore::IndexVrCxRel() {
   vr_cx_rel_by_rule_.Clear();
   const int n = Count(VrCxRelCount);
+  vr_cx_rel_by_rule_.Reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
     vr_cx_rel_by_rule_.Add(
         Index::Key(basic::Trim(VrCxRel.spa_earth[i]), VrCxRel.val_no[i], basic::Trim(VrCxRel.rul_id[i])), i);
@@ -178,6 +184,7 @@ void RuleStore::IndexVrCxRel() {
 void RuleStore::IndexVrDpnd() {
   vr_dpnd_by_val_no_.Clear();
   const int n = Count(VrDpndCount);
+  vr_dpnd_by_val_no_.Reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
     vr_dpnd_by_val_no_.Add(Index::Key(basic::Trim(VrDpnd.spa_earth[i]), VrDpnd.val_no[i]), i);
   }

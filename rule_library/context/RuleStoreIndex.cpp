@@ -21,6 +21,10 @@ void AppendNumber(std::string& out, int16_t n) { out += std::to_string(n); }
 
 void RuleStoreIndex::Add(const std::string& key, int element) { elements_[key].push_back(element); }
 
+void RuleStoreIndex::Add(std::string&& key, int element) {
+  elements_.try_emplace(std::move(key)).first->second.push_back(element);
+}
+
 int RuleStoreIndex::First(const std::string& key) const {
   auto it = elements_.find(key);
   return it == elements_.end() ? 0 : it->second.front();

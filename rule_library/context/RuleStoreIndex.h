@@ -29,6 +29,7 @@ class RuleStoreIndex {
 
   // Adds element to the key's list; elements come in ascending order.
   void Add(const std::string& key, int element);
+  void Add(std::string&& key, int element);  // takes the key over
 
   // The first element of the key, 0 when it has none.
   int First(const std::string& key) const;

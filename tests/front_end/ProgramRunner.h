@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,20 +32,25 @@ struct StartedProgram {
 };
 
 // Starts the program as another program would, with this process's
-// environment but for its settings and ODBC files, which point into dir;
+// environment but for its settings and ODBC files, which point into dir,
+// and with the NAME=value entries of extra_env added;
 // its streams go to files named after `name` in dir. Does not wait.
 inline StartedProgram StartProgram(const TempDir& dir, std::vector<std::string> args,
-                                   const std::string& name = "std") {
+                                   const std::string& name = "std", const std::vector<std::string>& extra_env = {}) {
   std::vector<std::string> env_text;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view v(*e);
-    if (!v.starts_with("NIMBREL_INI=") && !v.starts_with("ODBCINI=") && !v.starts_with("ODBCSYSINI=")) {
+    const bool replaced = std::any_of(extra_env.begin(), extra_env.end(), [&](const std::string& e) {
+      return v.starts_with(std::string_view(e).substr(0, e.find('=') + 1));
+    });
+    if (!replaced && !v.starts_with("NIMBREL_INI=") && !v.starts_with("ODBCINI=") && !v.starts_with("ODBCSYSINI=")) {
       env_text.emplace_back(v);
     }
   }
   env_text.push_back("NIMBREL_INI=" + dir.File("QX_SOFT.ini"));
   env_text.push_back("ODBCINI=" + dir.File("odbc.ini"));
   env_text.push_back("ODBCSYSINI=" + dir.Path());
+  env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
   std::vector<char*> envp;
   for (std::string& s : env_text) envp.push_back(s.data());
   envp.push_back(nullptr);

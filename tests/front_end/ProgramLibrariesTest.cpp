@@ -1,0 +1,72 @@
+// Which shared libraries the program maps: a batch run none of the window's
+// (no Qt, not the window module), a start without batch keys the window
+// module and Qt. The dynamic loader's own record of every file it maps
+// (LD_DEBUG=files) is the witness, so a Qt library pulled in by any route,
+// linked or opened later, shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProgramRunner.h"
+
+namespace nimbrel {
+namespace {
+
+class ProgramLibrariesTest : public ::testing::Test {
+ protected:
+  // Runs the program with the loader's record going to files in dir_ and
+  // gives that record, every process's file joined.
+  test::ProgramRun Run(std::vector<std::string> args, std::vector<std::string> env, std::string& loaded) {
+    env.push_back("LD_DEBUG=files");
+    env.push_back("LD_DEBUG_OUTPUT=" + dir_.File("loader"));
+    const test::ProgramRun run = test::WaitProgram(test::StartProgram(dir_, std::move(args), "std", env));
+    loaded.clear();
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+      if (entry.path().filename().string().starts_with("loader.")) loaded += test::ReadFile(entry.path().string());
+    }
+    return run;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(ProgramLibrariesTest, ABatchRunMapsNoLibraryOfTheWindow) {
+  const std::string notices = test::CopyDemo(dir_, "demo_notices.db3");
+  test::CopyDemo(dir_, "demo_rules.db3");
+  test::CopyDemo(dir_, "demo_reference.db3");
+  test::WriteFile(dir_.File("QX_SOFT.ini"), test::DemoSettings(dir_, dir_.File("demo_rules.db3")));
+  std::string loaded;
+  const test::ProgramRun run =
+      Run({"--print-report", "ntc_id=126500001,dbtype=Access,dsn=,dbname=" + notices +
+                                 ",kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"},
+          {}, loaded);
+
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("126500001"), std::string::npos) << "the report was printed";
+  ASSERT_NE(loaded.find("libsqlite3"), std::string::npos) << "the loader's record is read:\n" << loaded;
+  EXPECT_EQ(loaded.find("libQt"), std::string::npos) << loaded;
+  EXPECT_EQ(loaded.find("nimbrel-window"), std::string::npos) << loaded;
+}
+
+#ifdef NIMBREL_WITH_WINDOW
+// The other side, which also shows that the record above would name Qt: the
+// window path opens the module beside the program, and the module Qt. With
+// no display to show on, the window says so and the program ends (2).
+TEST_F(ProgramLibrariesTest, AStartWithoutBatchKeysOpensTheWindowModuleAndQt) {
+  test::WriteFile(dir_.File("QX_SOFT.ini"), "");
+  std::string loaded;
+  const test::ProgramRun run = Run({}, {"QT_QPA_PLATFORM=offscreen"}, loaded);
+
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_NE(run.err.find("needs a display"), std::string::npos) << run.err;
+  const std::string module =
+      std::filesystem::path(NIMBREL_PROGRAM).parent_path().string() + "/nimbrel-window.so";
+  EXPECT_NE(loaded.find("file=" + module), std::string::npos) << loaded;
+  EXPECT_NE(loaded.find("libQt6Widgets"), std::string::npos) << loaded;
+}
+#endif
+
+}  // namespace
+}  // namespace nimbrel

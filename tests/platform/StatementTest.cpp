@@ -1,0 +1,75 @@
+// The shortcuts a statement offers its readers (IsNull, GetString) answer
+// exactly what Get would, on every declared column type, Null, an
+// expression column and, on SQLite, text stored in a numeric column: the
+// store loaders read through them, so any difference would change a rule.
+#include "Statement.h"
+
+#include <gtest/gtest.h>
+
+#include "DdlScript.h"
+#include "TestDatabases.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr char kTable[] =
+    "CREATE TABLE mix (id INTEGER NOT NULL, n SMALLINT, l INTEGER, s REAL, d DOUBLE PRECISION,"
+    " txt VARCHAR(20), code CHAR(4), t TIMESTAMP, PRIMARY KEY (id));\n";
+
+class StatementTest : public ::testing::TestWithParam<TestBackend> {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
+    cn_ = OpenFreshDatabase(GetParam(), dir_);
+    RunDdl(*cn_, kTable);
+    cn_->Execute("INSERT INTO mix VALUES (1, 5, 70000, 1.5, 2.25, 'abc', 'X', '2024-01-02 03:04:05')");
+    cn_->Execute("INSERT INTO mix VALUES (2, -3, 0, 0, -1e300, '', '  ', NULL)");
+    cn_->Execute("INSERT INTO mix (id) VALUES (3)");
+    if (GetParam() == TestBackend::Sqlite) {
+      // SQLite keeps text that does not read as a number as text in any column.
+      cn_->Execute("INSERT INTO mix VALUES (4, '12x', 'L9', 'S1', 'D2', 42, 7.5, 'not a date')");
+      cn_->Execute("INSERT INTO mix VALUES (5, 1, 2, 3, 4, 'z', 'y', '2024-13-45')");
+    }
+  }
+
+  // Every column of every row of sql: the shortcuts against Get. Gives the
+  // number of rows.
+  int ExpectShortcutsAsGet(const std::string& sql) {
+    auto st = cn_->Prepare(sql);
+    int rows = 0;
+    while (st->Step()) {
+      ++rows;
+      for (int i = 0; i < st->ColumnCount(); ++i) {
+        SCOPED_TRACE(sql + ": row " + std::to_string(rows) + ", column " + st->Column(i).name);
+        const Value v = st->Get(i);
+        EXPECT_EQ(st->IsNull(i), v.IsNull()) << v.Debug();
+        std::string text = "untouched";
+        const bool got = st->GetString(i, text);
+        EXPECT_EQ(got, v.IsString()) << v.Debug();
+        EXPECT_EQ(text, got ? v.RawString() : "untouched") << v.Debug();
+      }
+    }
+    return rows;
+  }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+};
+
+TEST_P(StatementTest, IsNullAndGetStringAnswerAsGetDoes) {
+  EXPECT_EQ(ExpectShortcutsAsGet("SELECT id, n, l, s, d, txt, code, t, txt || 'e' AS e_text, l + 1 AS e_number,"
+                                 " NULL AS e_null FROM mix ORDER BY id"),
+            GetParam() == TestBackend::Sqlite ? 5 : 3);
+  if (GetParam() != TestBackend::Sqlite) return;
+  // What only SQLite stores: a real in a Boolean column, bytes, a date as
+  // its serial number.
+  cn_->Execute("CREATE TABLE odd (id INTEGER, b BOOLEAN, t TIMESTAMP, n INTEGER)");
+  cn_->Execute("INSERT INTO odd VALUES (1, 2.5, x'41', x'42'), (2, 1, 45000.5, NULL), (3, 'yes', 45000, 7)");
+  EXPECT_EQ(ExpectShortcutsAsGet("SELECT id, b, t, n FROM odd ORDER BY id"), 3);
+}
+
+
+INSTANTIATE_TEST_SUITE_P(Backends, StatementTest, AllBackends(), BackendParamName());
+
+}  // namespace
+}  // namespace nimbrel
