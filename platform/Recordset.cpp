@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <regex>
+#include <unordered_map>
 
 #include "BasicRuntime.h"
 #include "Error.h"
@@ -22,7 +24,7 @@ std::string Lower(std::string_view s) {
 // The single table a plain "SELECT ... FROM table [WHERE|ORDER BY ...]"
 // reads; "" for joins, sub-selects, unions and anything else we would not
 // know how to write back to.
-std::string SingleTableOf(const std::string& sql) {
+std::string MatchSingleTable(const std::string& sql) {
   static const std::regex kPlainSelect(
       R"re(^\s*select\s+(?!distinct\b)([\s\S]*?)\s+from\s+"?([A-Za-z_][A-Za-z0-9_]*)"?\s*(\bwhere\b[\s\S]*|\border\s+by\b[\s\S]*|;\s*)?$)re",
       std::regex::icase);
@@ -34,6 +36,24 @@ std::string SingleTableOf(const std::string& sql) {
     return {};
   }
   return Lower(m[2].str());
+}
+
+// MatchSingleTable remembered by statement text: a run opens the same few
+// hundred selections thousands of times, and the match costs far more than
+// the look-up.
+std::string SingleTableOf(const std::string& sql) {
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::string> known;
+  constexpr size_t kMaxKnown = 4096;
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = known.find(sql); it != known.end()) return it->second;
+  }
+  std::string table = MatchSingleTable(sql);
+  std::lock_guard lock(mutex);
+  if (known.size() >= kMaxKnown) known.clear();
+  known.emplace(sql, table);
+  return table;
 }
 
 // Coerces a value set on a typed field the way the engine would store it,

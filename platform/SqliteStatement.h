@@ -4,8 +4,14 @@
 // REAL Single, DOUBLE/FLOAT Double, TIMESTAMP/DATE Date, text types String);
 // expression columns load as they are stored. Dates are stored as text
 // "YYYY-MM-DD HH:MM:SS" so that they sort and compare as dates.
+//
+// Given its connection's SqliteStatementCache, a statement takes an idle
+// compiled form of the same text from it and gives its own back when
+// destroyed; without one it prepares and finalizes its own.
 
+#include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Statement.h"
@@ -15,9 +21,11 @@ struct sqlite3_stmt;
 
 namespace nimbrel {
 
+class SqliteStatementCache;
+
 class SqliteStatement : public Statement {
  public:
-  SqliteStatement(sqlite3* db, std::string_view sql);
+  SqliteStatement(sqlite3* db, std::string_view sql, std::shared_ptr<SqliteStatementCache> cache = nullptr);
   ~SqliteStatement() override;
 
   void Bind(std::span<const Value> values) override;
@@ -33,9 +41,15 @@ class SqliteStatement : public Statement {
   struct Finalizer {
     void operator()(sqlite3_stmt* s) const noexcept;
   };
+  void ReadColumns();
+
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
   std::vector<ColumnInfo> columns_;
+  std::weak_ptr<SqliteStatementCache> cache_;
+  std::string sql_;              // the cache's key; empty when not cached
+  uint64_t schema_generation_ = 0;
+  std::atomic<int64_t>* rows_read_ = nullptr;  // counts the rows stepped (RowsRead)
   int64_t changes_ = 0;
   bool started_ = false;
   bool done_ = false;
