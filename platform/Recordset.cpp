@@ -78,15 +78,19 @@ Value CoerceTo(VType type, Value v) {
 
 }  // namespace
 
+// Column names are ASCII: lowered inline, not through the locale's tolower
+// (called for every character of every look-up).
+constexpr unsigned char AsciiLower(unsigned char c) noexcept { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
 size_t Recordset::CiHash::operator()(std::string_view s) const noexcept {
   size_t h = 1469598103934665603ull;
-  for (unsigned char c : s) h = (h ^ static_cast<size_t>(std::tolower(c))) * 1099511628211ull;
+  for (unsigned char c : s) h = (h ^ static_cast<size_t>(AsciiLower(c))) * 1099511628211ull;
   return h;
 }
 
 bool Recordset::CiEqual::operator()(std::string_view a, std::string_view b) const noexcept {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
+           return AsciiLower(x) == AsciiLower(y);
          });
 }
 

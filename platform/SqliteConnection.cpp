@@ -179,9 +179,9 @@ std::vector<std::string> SqliteConnection::TableColumns(std::string_view table) 
 std::vector<std::string> SqliteConnection::PrimaryKey(std::string_view table) {
   // Every updatable record set asks when it opens: answered from the
   // catalog once per table until the schema changes.
-  if (primary_keys_generation_ != statements_->SchemaGeneration()) {
+  if (primary_keys_epoch_ != statements_->Epoch()) {
     primary_keys_.clear();
-    primary_keys_generation_ = statements_->SchemaGeneration();
+    primary_keys_epoch_ = statements_->Epoch();
   }
   const std::string key = Lower(table);
   if (auto it = primary_keys_.find(key); it != primary_keys_.end()) return it->second;

@@ -62,8 +62,6 @@ class SqliteConnection : public Connection {
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
 
   sqlite3* Handle() const noexcept { return db_.get(); }
-  // The idle prepared statements (see SqliteStatementCache).
-  const SqliteStatementCache& Statements() const noexcept { return *statements_; }
 
  private:
   struct Closer {
@@ -76,10 +74,10 @@ class SqliteConnection : public Connection {
   // Declared after db_, so its statements are finalized before the close.
   std::shared_ptr<SqliteStatementCache> statements_;
   bool read_only_;
-  // Primary keys by lower-case table, valid for one schema generation of
-  // the statement cache.
+  // Primary keys by lower-case table, valid while the statement cache has
+  // not been emptied (a schema change empties it).
   std::unordered_map<std::string, std::vector<std::string>> primary_keys_;
-  uint64_t primary_keys_generation_ = 0;
+  uint64_t primary_keys_epoch_ = 0;
 };
 
 // The error of the engine's last failure on db, as a 3146 Error.

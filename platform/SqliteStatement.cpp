@@ -58,14 +58,13 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, std::shared_
     : db_(db) {
   if (cache) {
     if (SqliteStatementCache::ChangesSchema(sql)) cache->SchemaChanging();
-    SqliteStatementCache::Entry entry = cache->Take(sql);
+    SqliteStatementCache::Entry entry;
+    slot_ = cache->Take(sql, entry);
+    cache_ = cache;
     if (entry.stmt != nullptr) {
       stmt_.reset(entry.stmt);
       columns_ = std::move(entry.columns);
-      schema_generation_ = entry.schema_generation;
       rows_read_ = entry.rows_read;
-      cache_ = cache;
-      sql_ = sql;
       return;
     }
   }
@@ -76,12 +75,6 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, std::shared_
   stmt_.reset(raw);
   if (raw == nullptr) return;  // an empty statement (only blanks or comments)
   ReadColumns();
-  if (cache) {
-    cache->CountPrepared();
-    cache_ = cache;
-    sql_ = sql;
-    schema_generation_ = cache->SchemaGeneration();
-  }
 }
 
 void SqliteStatement::ReadColumns() {
@@ -111,9 +104,8 @@ SqliteStatement::~SqliteStatement() {
   if (!cache || !stmt_) return;
   sqlite3_reset(stmt_.get());
   sqlite3_clear_bindings(stmt_.get());
-  cache->Give(std::move(sql_), SqliteStatementCache::Entry{.stmt = stmt_.release(), .columns = std::move(columns_),
-                                                          .schema_generation = schema_generation_,
-                                                          .rows_read = rows_read_});
+  cache->Give(slot_, SqliteStatementCache::Entry{.stmt = stmt_.release(), .columns = std::move(columns_),
+                                                .rows_read = rows_read_});
 }
 
 void SqliteStatement::Bind(std::span<const Value> values) {

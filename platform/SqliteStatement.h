@@ -14,14 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "SqliteStatementCache.h"
 #include "Statement.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace nimbrel {
-
-class SqliteStatementCache;
 
 class SqliteStatement : public Statement {
  public:
@@ -46,10 +45,10 @@ class SqliteStatement : public Statement {
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
   std::vector<ColumnInfo> columns_;
-  std::weak_ptr<SqliteStatementCache> cache_;
-  std::string sql_;              // the cache's key; empty when not cached
-  uint64_t schema_generation_ = 0;
+  std::weak_ptr<SqliteStatementCache> cache_;  // unset when not cached
+  SqliteStatementCache::Slot slot_;
   std::atomic<int64_t>* rows_read_ = nullptr;  // counts the rows stepped (RowsRead)
+
   int64_t changes_ = 0;
   bool started_ = false;
   bool done_ = false;

@@ -6,32 +6,43 @@
 
 namespace nimbrel {
 
-SqliteStatementCache::Entry SqliteStatementCache::Take(std::string_view sql) {
+SqliteStatementCache::Slot SqliteStatementCache::Take(std::string_view sql, Entry& entry) {
   auto it = idle_.find(sql);
-  if (it == idle_.end()) return {};
-  Entry entry = std::move(it->second);
-  idle_.erase(it);
-  ++reused_;
-  return entry;
+  if (it == idle_.end()) it = idle_.try_emplace(std::string(sql)).first;
+  std::vector<Entry>& idle = it->second;
+  if (!idle.empty()) {
+    entry = std::move(idle.back());
+    idle.pop_back();
+    --idle_count_;
+  }
+  return Slot{&idle, epoch_};
 }
 
-void SqliteStatementCache::Give(std::string sql, Entry entry) {
-  if (entry.schema_generation != generation_) {
+void SqliteStatementCache::Give(const Slot& slot, Entry entry) noexcept {
+  if (slot.epoch != epoch_ || slot.idle == nullptr) {
     sqlite3_finalize(entry.stmt);
     return;
   }
-  if (idle_.size() >= kCapacity) Clear();
-  idle_.emplace(std::move(sql), std::move(entry));
+  if (idle_count_ >= kCapacity) {
+    Clear();
+    sqlite3_finalize(entry.stmt);
+    return;
+  }
+  try {
+    slot.idle->push_back(std::move(entry));
+    ++idle_count_;
+  } catch (...) {
+    sqlite3_finalize(entry.stmt);
+  }
 }
 
 void SqliteStatementCache::Clear() noexcept {
-  for (auto& [sql, entry] : idle_) sqlite3_finalize(entry.stmt);
+  for (auto& [sql, idle] : idle_) {
+    for (Entry& entry : idle) sqlite3_finalize(entry.stmt);
+  }
   idle_.clear();
-}
-
-void SqliteStatementCache::SchemaChanging() noexcept {
-  ++generation_;
-  Clear();
+  idle_count_ = 0;
+  ++epoch_;
 }
 
 bool SqliteStatementCache::ChangesSchema(std::string_view sql) noexcept {

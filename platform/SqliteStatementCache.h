@@ -10,8 +10,9 @@
 // hold it weakly, so a statement that outlives its connection finalizes its
 // handle itself. The cache keeps at most kCapacity idle statements and
 // empties itself when full. A statement that changes the schema (CREATE,
-// DROP, ALTER) empties it too, so a column list cached with a statement
-// never outlives the table it was read from.
+// DROP, ALTER, or a ROLLBACK that may undo one) empties it too, and a
+// statement prepared before that is not taken back, so a column list cached
+// with a statement never outlives the table it was read from.
 
 #include <atomic>
 #include <cstddef>
@@ -31,12 +32,17 @@ class SqliteStatementCache {
  public:
   static constexpr size_t kCapacity = 256;
 
-  // A compiled statement and the result columns read from it when prepared.
+  // A compiled statement and what was read from it when it was prepared.
   struct Entry {
     sqlite3_stmt* stmt = nullptr;
     std::vector<ColumnInfo> columns;
-    uint64_t schema_generation = 0;  // SchemaGeneration() when it was prepared
     std::atomic<int64_t>* rows_read = nullptr;  // RowsRead's counter of its table
+  };
+  // Where a statement of one text goes back to: valid while the cache has
+  // not been emptied since (epoch).
+  struct Slot {
+    std::vector<Entry>* idle = nullptr;
+    uint64_t epoch = 0;
   };
 
   SqliteStatementCache() = default;
@@ -44,24 +50,18 @@ class SqliteStatementCache {
   SqliteStatementCache(const SqliteStatementCache&) = delete;
   SqliteStatementCache& operator=(const SqliteStatementCache&) = delete;
 
-  // An idle statement of that text, taken out of the cache; stmt is null
-  // when there is none.
-  Entry Take(std::string_view sql);
-  // Keeps a statement for the next Take of the same text (it must be
-  // reset); one prepared before the schema last changed is finalized.
-  void Give(std::string sql, Entry entry);
+  // The slot of that text, and an idle statement of it moved into `entry`
+  // (entry.stmt stays null when there is none).
+  Slot Take(std::string_view sql, Entry& entry);
+  // Keeps a statement (reset) for the next Take of its text; one whose slot
+  // is gone is finalized.
+  void Give(const Slot& slot, Entry entry) noexcept;
   // Finalizes every idle statement.
   void Clear() noexcept;
-  // Called before a statement that changes the schema runs: every idle
-  // statement goes, and those in use are not taken back.
-  void SchemaChanging() noexcept;
-  uint64_t SchemaGeneration() const noexcept { return generation_; }
-
-  // Statements compiled and statements taken from the cache, for the
-  // benchmarks' figures.
-  int64_t Prepared() const noexcept { return prepared_; }
-  int64_t Reused() const noexcept { return reused_; }
-  void CountPrepared() noexcept { ++prepared_; }
+  // Called before a statement that changes the schema runs.
+  void SchemaChanging() noexcept { Clear(); }
+  // Changes whenever the cache is emptied (schema change or full).
+  uint64_t Epoch() const noexcept { return epoch_; }
 
   // True for statements after which cached column lists may be stale
   // (CREATE, DROP, ALTER, and ROLLBACK, which may undo one; after any
@@ -73,10 +73,9 @@ class SqliteStatementCache {
     using is_transparent = void;
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
   };
-  std::unordered_multimap<std::string, Entry, Hash, std::equal_to<>> idle_;
-  uint64_t generation_ = 0;
-  int64_t prepared_ = 0;
-  int64_t reused_ = 0;
+  std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>> idle_;
+  size_t idle_count_ = 0;
+  uint64_t epoch_ = 1;
 };
 
 }  // namespace nimbrel
