@@ -124,10 +124,6 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
   overdue_exit.Enter(OverdueExit::Stage::Ended);
   if (result.end != RunEnd::NotStarted) {
     fmt::print("{}\n", run.Status());
-    // A step that could not run is never passed off as done.
-    if (!result.skipped.empty()) {
-      fmt::print("Not validated (validator not built yet): {}\n", fmt::join(result.skipped, ", "));
-    }
   }
   // A run that ended abnormally left the earlier report: printing it would
   // pass it off as this run's.
@@ -137,6 +133,11 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
     } catch (const Error& e) {
       log("report: " + e.Description());
     }
+  }
+  // A step that could not run is never passed off as done: said last, so the
+  // final lines of the output are what a reader sees.
+  if (result.end != RunEnd::NotStarted && !result.skipped.empty()) {
+    fmt::print("Not validated (validator not built yet): {}\n", fmt::join(result.skipped, ", "));
   }
   switch (result.end) {
     case RunEnd::Completed:

@@ -14,6 +14,8 @@
 #include "cValNgma.h"
 #include "cValNon_Geo.h"
 #include "cValNotice.h"
+#include "cValNtcLnk.h"
+#include "cValOrbitLnk.h"
 #include "cValPl_strap.h"
 #include "cValProvn.h"
 #include "cValS_as_Stn.h"
@@ -28,6 +30,7 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValNotice = [](int32_t id) { cValNotice().ValNotice(id); };
   entries.ValGeo = [](int32_t id) { cValGeo().ValGeo(id); };
   entries.ValNonGeo = [](int32_t id) { cValNon_Geo().ValNonGeo(id); };
+  entries.ValOrbitLnk = [](int32_t id) { cValOrbitLnk().ValOrbitLnk(id); };
   entries.ValSBeam = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {
     cValS_Beam().ValSBeam(id, beam_name, emi_rcp);
   };
@@ -41,6 +44,7 @@ ValidatorEntries ValidatorEntries::Built() {
     art7.Current().ValArt7EAsStn(grp_id, seq_no, count);
   };
   entries.ValPlStrap = [](int32_t id) { cValPl_strap().ValPlStrap(id); };
+  entries.ValNtcLnk = [](int32_t id) { cValNtcLnk().ValNtcLnk(id); };
   entries.ValStrap = [](int32_t id) { cValStrap().ValStrap(id); };
   entries.ValNgma = [](int32_t id) { cValNgma().ValNgma(id); };
   entries.ValStrapXtend = [](int32_t id) { cValStrapXtend().ValStrapXtend(id); };

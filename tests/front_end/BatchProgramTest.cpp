@@ -102,6 +102,7 @@ TEST_F(BatchProgramTest, ValidatesADemoNoticeAndWritesReportAndHistory) {
   // Every validator the status names as not run was logged as skipped.
   const std::string kNotRun = "Not validated (validator not built yet): ";
   if (const size_t at = run.out.find(kNotRun); at != std::string::npos) {
+    EXPECT_GT(at, run.out.find("Report of notice")) << "said after the report, as the run's last line";
     const size_t from = at + kNotRun.size();
     std::string names = run.out.substr(from, run.out.find('\n', from) - from);
     for (size_t p = 0; p < names.size();) {
