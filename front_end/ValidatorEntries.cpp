@@ -15,6 +15,7 @@
 #include "cValNon_Geo.h"
 #include "cValNotice.h"
 #include "cValNtcLnk.h"
+#include "cValOrbit.h"
 #include "cValOrbitLnk.h"
 #include "cValPl_strap.h"
 #include "cValProvn.h"
@@ -30,6 +31,7 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValNotice = [](int32_t id) { cValNotice().ValNotice(id); };
   entries.ValGeo = [](int32_t id) { cValGeo().ValGeo(id); };
   entries.ValNonGeo = [](int32_t id) { cValNon_Geo().ValNonGeo(id); };
+  entries.ValOrbit = [](int32_t id) { cValOrbit().ValOrbit(id); };
   entries.ValOrbitLnk = [](int32_t id) { cValOrbitLnk().ValOrbitLnk(id); };
   entries.ValSBeam = [](int32_t id, const std::string& beam_name, const std::string& emi_rcp) {
     cValS_Beam().ValSBeam(id, beam_name, emi_rcp);

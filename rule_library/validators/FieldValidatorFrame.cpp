@@ -54,10 +54,11 @@ void FieldValidatorFrame::Report(const RuleResults::Entry& entry, const std::str
                                  std::string& ErrDscr, std::string& local, std::string& Status,
                                  const std::string* param) {
   NoticeContext& ctx = CurNtc();
+  const int32_t grp_id = keys.findings_grp_id.value_or(keys.grp_id);
   if (entry.MsgType == "R") {
     ctx.CurMsgSeqNo = entry.MsgSeqNo;
     cErrMsg().CreateRunTimeMsg(keys.ntc_id, ctx.CurValNo, entry.RulId, entry.MsgSeqNo, keys.beam_name,
-                               keys.emi_rcp, keys.grp_id, table, field, value, ErrNbr, ErrSrc, ErrDscr, local);
+                               keys.emi_rcp, grp_id, table, field, value, ErrNbr, ErrSrc, ErrDscr, local);
     Status = "E";
   } else if (entry.MsgType == "V") {
     ctx.CurRulId = entry.RulId;
@@ -66,11 +67,11 @@ void FieldValidatorFrame::Report(const RuleResults::Entry& entry, const std::str
     std::string recorded = " ";
     if (param != nullptr) {
       cErrMsg().CreateValMsgParam(keys.ntc_id, ctx.CurValNo, ctx.CurNtcCode, entry.RulId, MsgEmiRcp(keys),
-                                  entry.MsgSeqNo, keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value,
+                                  entry.MsgSeqNo, keys.beam_name, keys.emi_rcp, grp_id, table, field, value,
                                   keys.seq_no_bgrp, *param, ErrNbr, ErrSrc, ErrDscr, recorded);
     } else {
       cErrMsg().CreateValMsg(keys.ntc_id, ctx.CurValNo, ctx.CurNtcCode, entry.RulId, MsgEmiRcp(keys),
-                             entry.MsgSeqNo, keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value,
+                             entry.MsgSeqNo, keys.beam_name, keys.emi_rcp, grp_id, table, field, value,
                              keys.seq_no_bgrp, ErrNbr, ErrSrc, ErrDscr, recorded);
     }
     Status = recorded == "E" ? "E" : " ";

@@ -63,6 +63,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -167,6 +168,10 @@ struct RowKeys {
   std::string emi_rcp = " ";
   int32_t grp_id = 0;
   Value seq_no_bgrp = {};          // the finding's group-row number; Empty for none
+  // The grp_id of the rules' findings where it is not the one the rules
+  // are evaluated with (grp_id, which a gate finding also names): a row
+  // below a parent that the report names in grp_id.
+  std::optional<int32_t> findings_grp_id = {};
 };
 
 // The message block of an entry: keys, table, field and value handed to

@@ -94,6 +94,16 @@ TEST_F(BatchProgramTest, TheSystemValidatorRunsOnANonGeostationaryNotice) {
   EXPECT_GT(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = 126500002 AND table_name = 'non_geo'"), 0);
 }
 
+TEST_F(BatchProgramTest, TheOrbitValidatorRunsOnAConstellation) {
+  const ProgramRun run = Start({Line("126500006")});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err.find("ValOrbit: skipped"), std::string::npos) << run.err;
+  // Its deliberate errors: an apogee below the perigee, a repeat period in part.
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = 126500006 AND table_name = 'orbit' "
+                  "AND sever_code = 'F' AND val_no IN (240, 248)"), 2);
+}
+
 TEST_F(BatchProgramTest, ValidatesADemoNoticeAndWritesReportAndHistory) {
   const ProgramRun run = Start({"--print-report", Line("126500001")});
 
