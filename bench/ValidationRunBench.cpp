@@ -1,11 +1,23 @@
-// Validates one generated notice through the run core (ValidationRun, on a
-// database file, with the demo rules and reference databases), and reads
-// every row of that notice bare (each table the notice has rows in, every
-// column once, through the platform layer) in the same run. Prints both
-// times and their ratio. The run's figure grows as validators are wired in.
+// Validates generated notices through the run core (ValidationRun, on a
+// database file, with the demo rules and reference databases) at 1x, 4x,
+// 16x and 64x size, and reads every row of the same notices bare
+// (sqlite3_step over each table the notices have rows in, every column
+// once) on the same file system. Per size, medians of several rounds:
+// the run against the bare read, the notice rows the run read (counted by
+// the platform layer, RowsRead), the syncs of a run and their time (counted
+// by a VFS over the default one), the time per notice row and the peak
+// memory of the process. Each size runs in a child process of its own, so
+// that its peak memory is its own.
 //
-// Usage: ValidationRunBench [beams groups assignments emissions stations]
+// At 1x the notices are a geostationary notice of 8 beams and a
+// non-geostationary one of 2 beams with 3 orbital planes, 10 groups per
+// beam; a larger size has that many times the beams.
+//
+// Usage: ValidationRunBench [largest factor, 64 by default]
+#include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,22 +25,25 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Connection.h"
 #include "DdlScript.h"
+#include "RowsRead.h"
 #include "SchemaScripts.h"
 #include "SqliteConnection.h"
 #include "Statement.h"
+#include "SyncTimingVfs.h"
 #include "SyntheticNotice.h"
 #include "ValidationRun.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int32_t kNoticeId = 126600001;
-constexpr int kRounds = 5;
+constexpr int32_t kGeoId = 126600001;
+constexpr int32_t kNonGeoId = 126600002;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -66,39 +81,67 @@ std::string CopyDemo(const WorkDir& dir, const std::string& name) {
   return to;
 }
 
-// Every column of every row of the notice, read once; gives the row count.
-int64_t BareRead(nimbrel::Connection& cn, int32_t ntc_id) {
-  int64_t rows = 0;
-  const nimbrel::Value id(ntc_id);
-  for (const auto& [table, key] : nimbrel::SyntheticNotice::Tables()) {
-    const std::string sql = key == "ntc_id"
-                                ? "SELECT * FROM " + table + " WHERE ntc_id = ?"
-                                : "SELECT * FROM " + table + " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ?)";
-    auto st = cn.Prepare(sql);
-    st->Bind(std::span<const nimbrel::Value>(&id, 1));
-    while (st->Step()) {
-      for (int i = 0; i < st->ColumnCount(); ++i) {
-        const nimbrel::Value v = st->Get(i);
-        (void)v;
+struct Notice {
+  int32_t id;
+  nimbrel::SyntheticNoticeSize size;
+};
+
+std::vector<Notice> NoticesOfFactor(int factor) {
+  nimbrel::SyntheticNoticeSize geo;
+  geo.beams = 8 * factor;
+  geo.groups = 10;
+  geo.assignments = 20;
+  geo.emissions = 4;
+  geo.stations = 3;
+  nimbrel::SyntheticNoticeSize non_geo = geo;
+  non_geo.non_geo = true;
+  non_geo.beams = 2 * factor;
+  non_geo.first_grp_id = geo.first_grp_id + geo.beams * geo.groups;
+  return {{kGeoId, geo}, {kNonGeoId, non_geo}};
+}
+
+// Every column of every row of the notices through bare sqlite3_step, the
+// rows counted by table.
+std::map<std::string, int64_t> BareRead(sqlite3* db, const std::vector<Notice>& notices) {
+  std::map<std::string, int64_t> rows;
+  for (const Notice& n : notices) {
+    for (const auto& [table, key] : nimbrel::SyntheticNotice::Tables(n.size.non_geo)) {
+      const std::string sql = key == "ntc_id"
+                                  ? "SELECT * FROM " + table + " WHERE ntc_id = ?"
+                                  : "SELECT * FROM " + table + " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ?)";
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+      sqlite3_bind_int(st, 1, n.id);
+      int64_t count = 0;
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+          if (sqlite3_column_type(st, i) == SQLITE_TEXT) (void)sqlite3_column_text(st, i);
+          else (void)sqlite3_column_double(st, i);
+        }
+        ++count;
       }
-      ++rows;
+      sqlite3_finalize(st);
+      rows[table] += count;
     }
   }
   return rows;
 }
 
-int Arg(int argc, char** argv, int i, int fallback) { return argc > i ? std::max(1, atoi(argv[i])) : fallback; }
+// What a child reports to the parent about its size.
+struct Figures {
+  double per_row = 0;  // seconds of the run per notice row
+  int ok = 0;
+};
 
-}  // namespace
+int64_t Sum(const std::map<std::string, int64_t>& m) {
+  int64_t n = 0;
+  for (const auto& [k, v] : m) n += v;
+  return n;
+}
 
-int main(int argc, char** argv) {
-  nimbrel::SyntheticNoticeSize size;
-  size.beams = Arg(argc, argv, 1, 8);
-  size.groups = Arg(argc, argv, 2, 10);
-  size.assignments = Arg(argc, argv, 3, 20);
-  size.emissions = Arg(argc, argv, 4, 4);
-  size.stations = Arg(argc, argv, 5, 3);
-
+Figures MeasureFactor(int factor) {
+  Figures figures;
+  const std::vector<Notice> notices = NoticesOfFactor(factor);
   WorkDir dir;
   setenv("NIMBREL_INI", dir.File("QX_SOFT.ini").c_str(), 1);
   setenv("ODBCINI", dir.File("odbc.ini").c_str(), 1);
@@ -107,65 +150,148 @@ int main(int argc, char** argv) {
                                          << "\nVALDBV6=" << CopyDemo(dir, "demo_rules.db3")
                                          << "\nVALDBV6PLANS=" << CopyDemo(dir, "demo_plan_rules.db3") << "\n";
 
-  const std::string notices = dir.File("notices.db3");
+  const std::string file = dir.File("notices.db3");
+  int64_t generated = 0;
   {
-    auto cn = nimbrel::SqliteConnection::Open(notices, true, false);
+    auto cn = nimbrel::SqliteConnection::Open(file, true, false);
     nimbrel::RunDdl(*cn, nimbrel::NoticeSchemaDdl());
     cn->Execute("INSERT INTO kadrix_ooak (version_no, version_no_sub) VALUES (6, 2)");
-    const auto t0 = Clock::now();
-    nimbrel::SyntheticNotice::Write(*cn, kNoticeId, size);
-    std::printf("generated notice %d: %d beams x %d groups x (%d assignments, %d emissions, %d stations), "
-                "%lld rows in %.3f s\n",
-                kNoticeId, size.beams, size.groups, size.assignments, size.emissions, size.stations,
-                static_cast<long long>(nimbrel::SyntheticNotice::RowCount(size)), Seconds(t0, Clock::now()));
+    for (const Notice& n : notices) {
+      nimbrel::SyntheticNotice::Write(*cn, n.id, n.size);
+      generated += nimbrel::SyntheticNotice::RowCount(n.size);
+    }
   }
 
-  int64_t log_lines = 0;
-  nimbrel::ValidationRun run(nimbrel::ValidatorEntries::Built(), [&log_lines](const std::string&) { ++log_lines; });
+  std::vector<std::string> log;
+  nimbrel::ValidationRun run(nimbrel::ValidatorEntries::Built(), [&log](const std::string& line) { log.push_back(line); });
   nimbrel::RunOptions options;
   options.db_type = "Access";
   options.fix_things = false;
   options.api_skip = false;  // a full run: each round clears the report of the one before
   options.oper_id = "BENCH";
   options.version_lit = "bench";
-  if (!run.OpenReferenceDatabase(dir.File("demo_reference.db3")) || !run.OpenNoticeDatabase(options, notices)) {
+  if (!run.OpenReferenceDatabase(dir.File("demo_reference.db3")) || !run.OpenNoticeDatabase(options, file)) {
     std::fprintf(stderr, "cannot open the demo reference or the generated notice database\n");
-    return 1;
+    return figures;
   }
 
-  auto reader = nimbrel::SqliteConnection::Open(notices, false, true);
-  std::vector<double> run_times;
-  std::vector<double> read_times;
-  int64_t rows = 0;
+  sqlite3* bare_db = nullptr;
+  sqlite3_open_v2(file.c_str(), &bare_db, SQLITE_OPEN_READONLY, nullptr);
+  const int rounds = factor >= 64 ? 3 : 5;
+  std::vector<double> bare_times, run_times, sync_times, syncs;
+  std::map<std::string, int64_t> table_rows, run_rows;
   std::vector<std::string> skipped;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     auto t0 = Clock::now();
-    rows = BareRead(*reader, kNoticeId);
-    read_times.push_back(Seconds(t0, Clock::now()));
+    table_rows = BareRead(bare_db, notices);
+    bare_times.push_back(Seconds(t0, Clock::now()));
 
+    nimbrel::RowsRead::Reset();
+    nimbrel::SyncTimingVfs::Reset();
     t0 = Clock::now();
-    const nimbrel::RunResult result = run.Run(options, std::to_string(kNoticeId));
-    run_times.push_back(Seconds(t0, Clock::now()));
-    if (result.end != nimbrel::RunEnd::Completed) {
-      std::fprintf(stderr, "the run did not complete: %s\n", result.reason.c_str());
-      return 1;
+    for (const Notice& n : notices) {
+      const nimbrel::RunResult result = run.Run(options, std::to_string(n.id));
+      if (result.end != nimbrel::RunEnd::Completed) {
+        std::fprintf(stderr, "the run of %d did not complete: %s\n", n.id, result.reason.c_str());
+        for (const std::string& line : log) std::fprintf(stderr, "  %s\n", line.c_str());
+        return figures;
+      }
+      for (const std::string& s : result.skipped) {
+        if (std::find(skipped.begin(), skipped.end(), s) == skipped.end()) skipped.push_back(s);
+      }
     }
-    skipped = result.skipped;
+    run_times.push_back(Seconds(t0, Clock::now()));
+    sync_times.push_back(nimbrel::SyncTimingVfs::SyncSeconds());
+    syncs.push_back(static_cast<double>(nimbrel::SyncTimingVfs::Syncs()));
+    run_rows = nimbrel::RowsRead::ByTable();
   }
-  if (rows != nimbrel::SyntheticNotice::RowCount(size)) {
+  int64_t findings = 0;
+  {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(bare_db, "SELECT count(*) FROM vr_rep_det", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) findings = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(bare_db);
+
+  const int64_t rows = Sum(table_rows);
+  if (rows != generated) {
     std::fprintf(stderr, "the bare read found %lld rows, the generator wrote %lld\n", static_cast<long long>(rows),
-                 static_cast<long long>(nimbrel::SyntheticNotice::RowCount(size)));
+                 static_cast<long long>(generated));
+    return figures;
+  }
+  // The notice rows the run read: per table, as many as the table holds at
+  // most; a table read short is named.
+  int64_t read = 0;
+  std::string short_tables;
+  for (const auto& [table, n] : table_rows) {
+    const auto it = run_rows.find(table);
+    const int64_t got = it == run_rows.end() ? 0 : it->second;
+    read += std::min(got, n);
+    if (got < n) short_tables += " " + table;
+  }
+
+  const double bare = Median(bare_times);
+  const double validated = Median(run_times);
+  const double sync = Median(sync_times);
+  figures.per_row = validated / static_cast<double>(rows);
+  figures.ok = 1;
+  if (factor == 1) {
+    std::string names;
+    for (const std::string& name : skipped) names += (names.empty() ? "" : ", ") + name;
+    std::printf("validators skipped (not built yet): %s\n", names.empty() ? "none" : names.c_str());
+  }
+  std::printf("%3dx %8lld rows  bare %8.4f s  run %8.3f s  ratio %6.1f  read %8lld of %lld%s%s  "
+              "syncs %3.0f in %6.4f s (ratio without %6.1f)  %5.2f us/row  %lld findings\n",
+              factor, static_cast<long long>(rows), bare, validated, validated / bare, static_cast<long long>(read),
+              static_cast<long long>(rows), short_tables.empty() ? "" : ", short:", short_tables.c_str(),
+              Median(syncs), sync, (validated - sync) / bare, figures.per_row * 1e6, static_cast<long long>(findings));
+  std::fflush(stdout);
+  return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!nimbrel::SyncTimingVfs::Install()) {
+    std::fprintf(stderr, "cannot install the sync-timing VFS\n");
     return 1;
   }
-
-  const double bare = Median(read_times);
-  const double validated = Median(run_times);
-  std::string names;
-  for (const std::string& name : skipped) names += (names.empty() ? "" : ", ") + name;
-  std::printf("validators not built yet (skipped): %s\n", names.empty() ? "none" : names.c_str());
-  std::printf("bare read of the notice:  %8.4f s (%lld rows, median of %d)\n", bare, static_cast<long long>(rows),
-              kRounds);
-  std::printf("validation run:           %8.4f s (median of %d)\n", validated, kRounds);
-  std::printf("ratio run / bare read:    %8.1f\n", validated / bare);
-  return 0;
+  const int largest = argc > 1 ? std::max(1, atoi(argv[1])) : 64;
+  std::printf("a whole validation run against a bare read of the same notice rows (medians; 5 rounds, 3 at 64x)\n");
+  std::fflush(stdout);
+  std::map<int, double> per_row;
+  long base_kb = 0;
+  int failed = 0;
+  for (int factor = 1; factor <= largest; factor *= 4) {
+    int fds[2];
+    if (pipe(fds) != 0) return 1;
+    const pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      Figures f = MeasureFactor(factor);
+      if (write(fds[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(2);
+      _exit(f.ok != 0 ? 0 : 1);
+    }
+    close(fds[1]);
+    Figures f;
+    const bool got = read(fds[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!got || f.ok == 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      ++failed;
+      continue;
+    }
+    per_row[factor] = f.per_row;
+    if (base_kb == 0) base_kb = usage.ru_maxrss;
+    std::printf("     peak memory %ld MiB (%.1fx the 1x figure)\n", usage.ru_maxrss / 1024,
+                static_cast<double>(usage.ru_maxrss) / static_cast<double>(base_kb));
+    std::fflush(stdout);
+  }
+  if (per_row.count(4) != 0 && per_row.count(64) != 0) {
+    std::printf("time per row at 64x / at 4x: %.2f\n", per_row[64] / per_row[4]);
+  }
+  return failed == 0 ? 0 : 1;
 }

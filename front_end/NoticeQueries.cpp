@@ -3,11 +3,20 @@
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "Recordset.h"
+#include "Statement.h"
 
 namespace nimbrel {
 namespace {
 
 std::string Text(const Value& v) { return v.IsNullOrEmpty() ? std::string() : basic::CStr(v); }
+
+// The lists a run walks are read once, front to back: a plain statement
+// (reused by the connection), not a buffered record set.
+std::unique_ptr<Statement> Select(Connection& cn, std::string_view sql, std::span<const Value> params) {
+  auto st = cn.Prepare(sql);
+  st->Bind(params);
+  return st;
+}
 
 }  // namespace
 
@@ -35,37 +44,31 @@ bool NoticeQueries::GetNtcData(int32_t ntc_id, NoticeData& data) const {
 }
 
 std::vector<BeamEntry> NoticeQueries::GetBeamNameEmiRcp(int32_t ntc_id, bool is_space) const {
-  const std::vector<Value> params = {Value(ntc_id)};
-  auto rs = cn_->OpenRecordset(is_space ? "SELECT beam_name, emi_rcp, act_code, f_fdg_reqd FROM s_beam WHERE ntc_id = ?"
-                                        : "SELECT beam_name, emi_rcp, act_code, f_fdg_reqd FROM e_ant WHERE ntc_id = ?",
-                               RecordsetType::Snapshot, LockType::ReadOnly, params);
+  const Value id(ntc_id);
+  auto st = Select(*cn_,
+                   is_space ? "SELECT beam_name, emi_rcp, act_code, f_fdg_reqd FROM s_beam WHERE ntc_id = ?"
+                            : "SELECT beam_name, emi_rcp, act_code, f_fdg_reqd FROM e_ant WHERE ntc_id = ?",
+                   {&id, 1});
   std::vector<BeamEntry> beams;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    beams.push_back({basic::CStr(rs->Field("beam_name")), basic::CStr(rs->Field("emi_rcp")),
-                     rs->Field("act_code"), rs->Field("f_fdg_reqd")});
-  }
+  while (st->Step()) beams.push_back({basic::CStr(st->Get(0)), basic::CStr(st->Get(1)), st->Get(2), st->Get(3)});
   return beams;
 }
 
 std::vector<GroupEntry> NoticeQueries::GetGrpIds(int32_t ntc_id, const std::string& beam_name,
                                                  const std::string& emi_rcp) const {
   const std::vector<Value> params = {Value(ntc_id), Value(beam_name), Value(emi_rcp)};
-  auto rs = cn_->OpenRecordset(
-      "SELECT grp_id, act_code, f_fdg_reqd FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ?",
-      RecordsetType::Snapshot, LockType::ReadOnly, params);
+  auto st = Select(*cn_, "SELECT grp_id, act_code, f_fdg_reqd FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ?",
+                   params);
   std::vector<GroupEntry> groups;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    groups.push_back({basic::CLng(rs->Field("grp_id")), rs->Field("act_code"), rs->Field("f_fdg_reqd")});
-  }
+  while (st->Step()) groups.push_back({basic::CLng(st->Get(0)), st->Get(1), st->Get(2)});
   return groups;
 }
 
 std::vector<int16_t> NoticeQueries::GetEAsStnSeqNosForGrpId(int32_t grp_id) const {
-  const std::vector<Value> params = {Value(grp_id)};
-  auto rs = cn_->OpenRecordset("SELECT seq_no FROM e_as_stn WHERE grp_id = ? ORDER BY seq_no",
-                               RecordsetType::Snapshot, LockType::ReadOnly, params);
+  const Value id(grp_id);
+  auto st = Select(*cn_, "SELECT seq_no FROM e_as_stn WHERE grp_id = ? ORDER BY seq_no", {&id, 1});
   std::vector<int16_t> seq_nos;
-  for (; !rs->Eof(); rs->MoveNext()) seq_nos.push_back(basic::CInt(rs->Field("seq_no")));
+  while (st->Step()) seq_nos.push_back(basic::CInt(st->Get(0)));
   return seq_nos;
 }
 

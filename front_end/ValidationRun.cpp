@@ -12,6 +12,7 @@
 #include "HistoryWriter.h"
 #include "IniFile.h"
 #include "Notifier.h"
+#include "ReadPhase.h"
 #include "NoticeContext.h"
 #include "Recordset.h"
 #include "RunNeeds.h"
@@ -300,10 +301,12 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   // A table missing anywhere, or a notice database that cannot be written,
   // would end the run half way: refuse before anything is touched.
   if (!ref_cn_) return Refuse(" Ref database doesn't exist");
-  if (const std::string missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_);
-      !missing.empty()) {
-    return Refuse(missing);
+  std::string missing;
+  {
+    ReadPhase reads({notice_cn_, rules_cn_, ref_cn_});
+    missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_);
   }
+  if (!missing.empty()) return Refuse(missing);
 
   server_ = options.db_type == "Ingres";
   if (server_) {
@@ -345,6 +348,8 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     if (notice.plan_notice) init.val_type(Value("P"));
     init.HalvexDBName(Value(options.halvex_db_file));
     try {
+      // Loading the stores reads the rules and reference databases only.
+      ReadPhase reads({rules_cn_, ref_cn_});
       init.Init(notice_cn_, rules_cn_, ref_cn_, qx_adm, val_mode, straps_val, freq_overlap_val, language, ntc_id,
                 options.oper_id);
     } catch (const Error& e) {
@@ -364,7 +369,26 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   seq_options.plan_notice = notice.plan_notice;
   seq_options.strap_opt = options.strap_opt;
   seq_options.partial_merge = options.partial_merge;
-  const ValidatorSequence::Outcome outcome = sequence.Run(ntc_id, notice, seq_options);
+  ValidatorSequence::Outcome outcome;
+  {
+    // The validators only read the rules, the reference lists and the
+    // notice's read-only peer: one read transaction on each for the whole
+    // sequence, ended before the run's commit.
+    NoticeContext& ctx = CurNtc();
+    if (ctx.NtcDbCn && ctx.NtcDbCn->Kind() == Backend::Sqlite &&
+        (!ctx.NtcDbReadCn || ctx.NtcDbReadOf.lock() != ctx.NtcDbCn)) {
+      // The peer the structure checks would open on first use, opened now
+      // so that its reads share the phase's transaction too.
+      try {
+        ctx.NtcDbReadCn = ctx.NtcDbCn->OpenReadOnlyPeer();
+        ctx.NtcDbReadOf = ctx.NtcDbCn;
+      } catch (const Error&) {
+        ctx.NtcDbReadCn.reset();  // the checks open it themselves and report what fails
+      }
+    }
+    ReadPhase reads({ctx.ValDbCn, ctx.RefDbCn, ctx.NtcDbReadCn});
+    outcome = sequence.Run(ntc_id, notice, seq_options);
+  }
   if (outcome.failed) {
     if (!outcome.end_steps) return FailRun(outcome.err_nbr, outcome.err_text, ntc_id, outcome.skipped);
     HandleRunError(outcome.err_nbr, outcome.err_text, ntc_id);

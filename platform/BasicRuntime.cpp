@@ -224,10 +224,16 @@ struct DecimalDigits {
 };
 
 DecimalDigits ToDecimalDigits(double x, int significant) {
-  std::string s = fmt::format("{:.{}e}", std::fabs(x), significant - 1);
-  size_t e_pos = s.find('e');
+  // Correctly rounded like printf's "%.*e", without building a string on the way.
+  char buf[64];
+  const auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significant - 1);
+  const std::string_view s(buf, ec == std::errc() ? static_cast<size_t>(end - buf) : 0);
+  const size_t e_pos = s.find('e');
   DecimalDigits d;
-  d.exponent = std::atoi(s.c_str() + e_pos + 1);
+  if (e_pos == std::string_view::npos) return d;
+  d.exponent = std::atoi(std::string(s.substr(e_pos + 1)).c_str());
+  d.digits.reserve(e_pos);
   for (size_t i = 0; i < e_pos; ++i) {
     if (s[i] != '.') d.digits += s[i];
   }
@@ -239,6 +245,13 @@ DecimalDigits ToDecimalDigits(double x, int significant) {
 std::string NumberText(double x, int significant) {
   if (x == 0.0) return "0";  // also for -0
   if (!std::isfinite(x)) return fmt::format("{}", x);
+  // Whole numbers within the digits shown are their own text (the common
+  // case of codes, counts and frequencies); the general path gives the same.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (significant >= 1 && significant <= 15 && std::fabs(x) < kPowers[significant] && x == std::trunc(x)) {
+    return std::to_string(static_cast<long long>(x));
+  }
   DecimalDigits d = ToDecimalDigits(x, significant);
   std::string& digits = d.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();

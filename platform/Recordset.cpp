@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <regex>
+#include <unordered_map>
 
 #include "BasicRuntime.h"
 #include "Error.h"
@@ -22,7 +24,7 @@ std::string Lower(std::string_view s) {
 // The single table a plain "SELECT ... FROM table [WHERE|ORDER BY ...]"
 // reads; "" for joins, sub-selects, unions and anything else we would not
 // know how to write back to.
-std::string SingleTableOf(const std::string& sql) {
+std::string MatchSingleTable(const std::string& sql) {
   static const std::regex kPlainSelect(
       R"re(^\s*select\s+(?!distinct\b)([\s\S]*?)\s+from\s+"?([A-Za-z_][A-Za-z0-9_]*)"?\s*(\bwhere\b[\s\S]*|\border\s+by\b[\s\S]*|;\s*)?$)re",
       std::regex::icase);
@@ -34,6 +36,24 @@ std::string SingleTableOf(const std::string& sql) {
     return {};
   }
   return Lower(m[2].str());
+}
+
+// MatchSingleTable remembered by statement text: a run opens the same few
+// hundred selections thousands of times, and the match costs far more than
+// the look-up.
+std::string SingleTableOf(const std::string& sql) {
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::string> known;
+  constexpr size_t kMaxKnown = 4096;
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = known.find(sql); it != known.end()) return it->second;
+  }
+  std::string table = MatchSingleTable(sql);
+  std::lock_guard lock(mutex);
+  if (known.size() >= kMaxKnown) known.clear();
+  known.emplace(sql, table);
+  return table;
 }
 
 // Coerces a value set on a typed field the way the engine would store it,
@@ -58,15 +78,19 @@ Value CoerceTo(VType type, Value v) {
 
 }  // namespace
 
+// Column names are ASCII: lowered inline, not through the locale's tolower
+// (called for every character of every look-up).
+constexpr unsigned char AsciiLower(unsigned char c) noexcept { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
 size_t Recordset::CiHash::operator()(std::string_view s) const noexcept {
   size_t h = 1469598103934665603ull;
-  for (unsigned char c : s) h = (h ^ static_cast<size_t>(std::tolower(c))) * 1099511628211ull;
+  for (unsigned char c : s) h = (h ^ static_cast<size_t>(AsciiLower(c))) * 1099511628211ull;
   return h;
 }
 
 bool Recordset::CiEqual::operator()(std::string_view a, std::string_view b) const noexcept {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
+           return AsciiLower(x) == AsciiLower(y);
          });
 }
 

@@ -10,6 +10,7 @@
 
 #include "Error.h"
 #include "SqliteStatement.h"
+#include "SqliteStatementCache.h"
 
 namespace nimbrel {
 namespace {
@@ -66,7 +67,10 @@ void RaiseSqlite(sqlite3* db, int rc, const std::string& source) {
 void SqliteConnection::Closer::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
 
 SqliteConnection::SqliteConnection(std::string path, sqlite3* db, bool read_only)
-    : Connection(std::move(path)), db_(db), read_only_(read_only) {}
+    : Connection(std::move(path)),
+      db_(db),
+      statements_(std::make_shared<SqliteStatementCache>()),
+      read_only_(read_only) {}
 
 SqliteConnection::~SqliteConnection() = default;
 
@@ -108,6 +112,13 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
                 Error::StandardText(err::kOdbcCallFailed),
                 {EngineError{extended, text, SqlState(extended)}});
   }
+  if (!read_only) {
+    // A long transaction (a whole validation run) must not spill its pages
+    // into the file before it commits: that takes the file's exclusive lock
+    // and the read-only peer, reading the committed file meanwhile, would
+    // fail as busy half way through the run.
+    sqlite3_exec(raw, "PRAGMA cache_spill = OFF", nullptr, nullptr, nullptr);
+  }
   return cn;
 }
 
@@ -124,7 +135,7 @@ bool SqliteConnection::Updatable() const noexcept {
 }
 
 std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view sql) {
-  return std::make_unique<SqliteStatement>(db_.get(), sql);
+  return std::make_unique<SqliteStatement>(db_.get(), sql, statements_);
 }
 
 void SqliteConnection::Run(const char* sql, const char* op) {
@@ -136,7 +147,11 @@ void SqliteConnection::BeginTrans() {
   Run(Updatable() ? "BEGIN IMMEDIATE" : "BEGIN", "Connection:BeginTrans");
 }
 void SqliteConnection::CommitTrans() { Run("COMMIT", "Connection:CommitTrans"); }
-void SqliteConnection::Rollback() { Run("ROLLBACK", "Connection:Rollback"); }
+void SqliteConnection::Rollback() {
+  // A rolled-back CREATE or ALTER leaves the cached column lists behind it.
+  statements_->SchemaChanging();
+  Run("ROLLBACK", "Connection:Rollback");
+}
 bool SqliteConnection::InTransaction() const noexcept { return sqlite3_get_autocommit(db_.get()) == 0; }
 
 void SqliteConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds) {
@@ -162,11 +177,20 @@ std::vector<std::string> SqliteConnection::TableColumns(std::string_view table) 
 }
 
 std::vector<std::string> SqliteConnection::PrimaryKey(std::string_view table) {
-  SqliteStatement st(db_.get(), "SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk");
-  Value name{Lower(table)};
+  // Every updatable record set asks when it opens: answered from the
+  // catalog once per table until the schema changes.
+  if (primary_keys_epoch_ != statements_->Epoch()) {
+    primary_keys_.clear();
+    primary_keys_epoch_ = statements_->Epoch();
+  }
+  const std::string key = Lower(table);
+  if (auto it = primary_keys_.find(key); it != primary_keys_.end()) return it->second;
+  SqliteStatement st(db_.get(), "SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk", statements_);
+  Value name{key};
   st.Bind({&name, 1});
   std::vector<std::string> out;
   while (st.Step()) out.push_back(Lower(st.Get(0).RawString()));
+  primary_keys_.emplace(key, out);
   return out;
 }
 

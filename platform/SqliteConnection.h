@@ -11,7 +11,13 @@
 // A transaction on a writable file takes the write lock at once (BEGIN
 // IMMEDIATE), waiting up to the busy time (2 s until SetWaits changes it):
 // two writers then queue on the lock instead of one failing half way when
-// its first write meets the other's lock.
+// its first write meets the other's lock. A writable connection keeps its
+// transaction's changes in memory until the commit (no cache spill), so
+// readers of the file, its read-only peer among them, never meet the
+// exclusive lock in the middle of a transaction.
+//
+// Prepare reuses the connection's idle statements of the same text
+// (SqliteStatementCache).
 //
 // Statements may call csng(x): x rounded to single precision (Null stays
 // Null), where a server database casts to REAL.
@@ -19,12 +25,16 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "Connection.h"
 
 struct sqlite3;
 
 namespace nimbrel {
+
+class SqliteStatementCache;
 
 class SqliteConnection : public Connection {
  public:
@@ -61,7 +71,13 @@ class SqliteConnection : public Connection {
   void Run(const char* sql, const char* op);
 
   std::unique_ptr<sqlite3, Closer> db_;
+  // Declared after db_, so its statements are finalized before the close.
+  std::shared_ptr<SqliteStatementCache> statements_;
   bool read_only_;
+  // Primary keys by lower-case table, valid while the statement cache has
+  // not been emptied (a schema change empties it).
+  std::unordered_map<std::string, std::vector<std::string>> primary_keys_;
+  uint64_t primary_keys_epoch_ = 0;
 };
 
 // The error of the engine's last failure on db, as a 3146 Error.

@@ -11,6 +11,8 @@
 #include "BasicRuntime.h"
 #include "Error.h"
 #include "SqliteConnection.h"
+#include "RowsRead.h"
+#include "SqliteStatementCache.h"
 
 namespace nimbrel {
 namespace {
@@ -52,13 +54,31 @@ VType SqliteDeclaredType(const char* decl) noexcept {
 
 void SqliteStatement::Finalizer::operator()(sqlite3_stmt* s) const noexcept { sqlite3_finalize(s); }
 
-SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, std::shared_ptr<SqliteStatementCache> cache)
+    : db_(db) {
+  if (cache) {
+    if (SqliteStatementCache::ChangesSchema(sql)) cache->SchemaChanging();
+    SqliteStatementCache::Entry entry;
+    slot_ = cache->Take(sql, entry);
+    cache_ = cache;
+    if (entry.stmt != nullptr) {
+      stmt_.reset(entry.stmt);
+      columns_ = std::move(entry.columns);
+      rows_read_ = entry.rows_read;
+      return;
+    }
+  }
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw,
                               nullptr);
   if (rc != SQLITE_OK) RaiseSqlite(db, rc, "Connection:Prepare");
   stmt_.reset(raw);
   if (raw == nullptr) return;  // an empty statement (only blanks or comments)
+  ReadColumns();
+}
+
+void SqliteStatement::ReadColumns() {
+  sqlite3_stmt* raw = stmt_.get();
   const int n = sqlite3_column_count(raw);
   columns_.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -72,9 +92,21 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
     c.type = SqliteDeclaredType(sqlite3_column_decltype(raw, i));
     columns_.push_back(std::move(c));
   }
+  for (const ColumnInfo& c : columns_) {
+    if (c.base_table.empty()) continue;
+    rows_read_ = RowsRead::Counter(c.base_table);
+    break;
+  }
 }
 
-SqliteStatement::~SqliteStatement() = default;
+SqliteStatement::~SqliteStatement() {
+  auto cache = cache_.lock();
+  if (!cache || !stmt_) return;
+  sqlite3_reset(stmt_.get());
+  sqlite3_clear_bindings(stmt_.get());
+  cache->Give(slot_, SqliteStatementCache::Entry{.stmt = stmt_.release(), .columns = std::move(columns_),
+                                                .rows_read = rows_read_});
+}
 
 void SqliteStatement::Bind(std::span<const Value> values) {
   if (!stmt_) return;
@@ -114,7 +146,10 @@ bool SqliteStatement::Step() {
   if (!stmt_ || done_) return false;
   started_ = true;
   int rc = sqlite3_step(stmt_.get());
-  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_ROW) {
+    if (rows_read_ != nullptr) rows_read_->fetch_add(1, std::memory_order_relaxed);
+    return true;
+  }
   done_ = true;
   if (rc == SQLITE_DONE) {
     changes_ = sqlite3_changes64(db_);

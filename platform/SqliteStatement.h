@@ -4,10 +4,17 @@
 // REAL Single, DOUBLE/FLOAT Double, TIMESTAMP/DATE Date, text types String);
 // expression columns load as they are stored. Dates are stored as text
 // "YYYY-MM-DD HH:MM:SS" so that they sort and compare as dates.
+//
+// Given its connection's SqliteStatementCache, a statement takes an idle
+// compiled form of the same text from it and gives its own back when
+// destroyed; without one it prepares and finalizes its own.
 
+#include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "SqliteStatementCache.h"
 #include "Statement.h"
 
 struct sqlite3;
@@ -17,7 +24,7 @@ namespace nimbrel {
 
 class SqliteStatement : public Statement {
  public:
-  SqliteStatement(sqlite3* db, std::string_view sql);
+  SqliteStatement(sqlite3* db, std::string_view sql, std::shared_ptr<SqliteStatementCache> cache = nullptr);
   ~SqliteStatement() override;
 
   void Bind(std::span<const Value> values) override;
@@ -35,9 +42,15 @@ class SqliteStatement : public Statement {
   struct Finalizer {
     void operator()(sqlite3_stmt* s) const noexcept;
   };
+  void ReadColumns();
+
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
   std::vector<ColumnInfo> columns_;
+  std::weak_ptr<SqliteStatementCache> cache_;  // unset when not cached
+  SqliteStatementCache::Slot slot_;
+  std::atomic<int64_t>* rows_read_ = nullptr;  // counts the rows stepped (RowsRead)
+
   int64_t changes_ = 0;
   bool started_ = false;
   bool done_ = false;

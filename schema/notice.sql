@@ -1133,6 +1133,11 @@ CREATE TABLE vr_rep_det (
 );
 CREATE INDEX ix_vr_rep_det_table_name ON vr_rep_det (ntc_id, table_name, seq_no_rec);
 CREATE INDEX ix_vr_rep_det_sever_code ON vr_rep_det (ntc_id, sever_code);
+-- The run asks, field by field, whether the notice, a beam, a group or one
+-- row of a group already has a fatal finding of a validation number:
+-- answered from these indexes alone, whatever the size of the report.
+CREATE INDEX ix_vr_rep_det_grp ON vr_rep_det (ntc_id, grp_id, val_no, seq_no_rec, sever_code);
+CREATE INDEX ix_vr_rep_det_val ON vr_rep_det (ntc_id, val_no, sever_code, beam_name, emi_rcp);
 
 -- Version: the schema version, read and write-probed when a database is opened
 

@@ -6,8 +6,13 @@
 // service area, provision and publication rows, `assignments` assignments
 // (with their freq rows), `emissions` emissions (each with its modulation
 // characteristics) and `stations` associated earth stations (each with its
-// class of station). The values are plausible for the demo rules, so that a
-// run walks every row; some findings are expected all the same.
+// class of station); every tenth group of a beam has one associated space
+// station in place of the earth stations. With `non_geo` it is
+// a non-geostationary notice instead: a non_geo row with its latitude bands
+// in place of the geo row, and `planes` circular orbital planes of
+// `satellites` satellites each (orbit, phase), every satellite carrying
+// every beam (orbit_lnk). The values are plausible for the demo rules, so
+// that a run walks every row; some findings are expected all the same.
 //
 // Group ids run from first_grp_id upwards, one per group. Every value reaches
 // SQL as a bound parameter; all rows are written in one transaction.
@@ -27,19 +32,23 @@ struct SyntheticNoticeSize {
   int emissions = 4;     // per group
   int stations = 3;      // per group
   int32_t first_grp_id = 400000001;
+  bool non_geo = false;
+  int planes = 3;        // non-geostationary only
+  int satellites = 2;    // per plane
 };
 
 class SyntheticNotice {
  public:
   static void Write(Connection& cn, int32_t ntc_id, const SyntheticNoticeSize& size);
 
-  // The tables Write fills, with the column that ties their rows to the
-  // notice: "ntc_id" (the notice's id) or "grp_id" (one of its groups).
+  // The tables Write fills for a notice of that kind, with the column that
+  // ties their rows to the notice: "ntc_id" (the notice's id) or "grp_id"
+  // (one of its groups).
   struct TableKey {
     std::string table;
     std::string key;
   };
-  static const std::vector<TableKey>& Tables();
+  static std::vector<TableKey> Tables(bool non_geo);
 
   // Rows Write puts into the database for that size.
   static int64_t RowCount(const SyntheticNoticeSize& size);

@@ -51,8 +51,10 @@ void CountFatal(int32_t ntcId, int16_t ValNo, std::string_view scope, std::vecto
     std::vector<Value> params{Value(ntcId), Value(ValNo)};
     params.insert(params.end(), scope_params.begin(), scope_params.end());
     params.emplace_back("F");
-    const std::string sql = "SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no = ?" +
-                            std::string(scope) + " AND sever_code = ?";
+    // Whether one such finding exists: the count stops at the first, so the
+    // answer costs the same however many findings the report holds.
+    const std::string sql = "SELECT count(*) FROM (SELECT 1 FROM vr_rep_det WHERE ntc_id = ? AND val_no = ?" +
+                            std::string(scope) + " AND sever_code = ? LIMIT 1) first_fatal";
     Exists = basic::CDbl(cn.Scalar(sql, params)) > 0;
   } catch (const std::exception& e) {
     Exists = false;

@@ -1,0 +1,81 @@
+#pragma once
+// SqliteStatementCache: the prepared statements of one SqliteConnection that
+// are not in use, kept by their SQL text so that a statement run again (the
+// same look-up for every group, field or finding of a run) is not parsed
+// and planned again. A SqliteStatement takes its compiled form from here
+// when one is idle and gives it back, reset and with its bindings cleared,
+// when it is destroyed; a statement in use is never handed out twice.
+//
+// The connection owns the cache and clears it before it closes; statements
+// hold it weakly, so a statement that outlives its connection finalizes its
+// handle itself. The cache keeps at most kCapacity idle statements and
+// empties itself when full. A statement that changes the schema (CREATE,
+// DROP, ALTER, or a ROLLBACK that may undo one) empties it too, and a
+// statement prepared before that is not taken back, so a column list cached
+// with a statement never outlives the table it was read from.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Statement.h"
+
+struct sqlite3_stmt;
+
+namespace nimbrel {
+
+class SqliteStatementCache {
+ public:
+  static constexpr size_t kCapacity = 256;
+
+  // A compiled statement and what was read from it when it was prepared.
+  struct Entry {
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<ColumnInfo> columns;
+    std::atomic<int64_t>* rows_read = nullptr;  // RowsRead's counter of its table
+  };
+  // Where a statement of one text goes back to: valid while the cache has
+  // not been emptied since (epoch).
+  struct Slot {
+    std::vector<Entry>* idle = nullptr;
+    uint64_t epoch = 0;
+  };
+
+  SqliteStatementCache() = default;
+  ~SqliteStatementCache() { Clear(); }
+  SqliteStatementCache(const SqliteStatementCache&) = delete;
+  SqliteStatementCache& operator=(const SqliteStatementCache&) = delete;
+
+  // The slot of that text, and an idle statement of it moved into `entry`
+  // (entry.stmt stays null when there is none).
+  Slot Take(std::string_view sql, Entry& entry);
+  // Keeps a statement (reset) for the next Take of its text; one whose slot
+  // is gone is finalized.
+  void Give(const Slot& slot, Entry entry) noexcept;
+  // Finalizes every idle statement.
+  void Clear() noexcept;
+  // Called before a statement that changes the schema runs.
+  void SchemaChanging() noexcept { Clear(); }
+  // Changes whenever the cache is emptied (schema change or full).
+  uint64_t Epoch() const noexcept { return epoch_; }
+
+  // True for statements after which cached column lists may be stale
+  // (CREATE, DROP, ALTER, and ROLLBACK, which may undo one; after any
+  // leading blanks and comments).
+  static bool ChangesSchema(std::string_view sql) noexcept;
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>> idle_;
+  size_t idle_count_ = 0;
+  uint64_t epoch_ = 1;
+};
+
+}  // namespace nimbrel
