@@ -26,11 +26,7 @@ using test::ProgramRun;
 class BatchProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    notices_ = test::CopyDemo(dir_, "demo_notices.db3");
-    test::CopyDemo(dir_, "demo_rules.db3");
-    test::CopyDemo(dir_, "demo_plan_rules.db3");
-    test::CopyDemo(dir_, "demo_reference.db3");
-    WriteSettings(dir_.File("demo_rules.db3"));
+    notices_ = test::CopyDemoSet(dir_);
   }
 
   // `more` adds sections (the waits of [Database]).
@@ -39,8 +35,7 @@ class BatchProgramTest : public ::testing::Test {
   }
 
   std::string Line(const std::string& ntc_id) const {
-    return "ntc_id=" + ntc_id + ",dbtype=Access,dsn=,dbname=" + notices_ +
-           ",kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N";
+    return test::BatchLine(notices_, ntc_id);
   }
 
   ProgramRun Start(std::vector<std::string> args) { return test::RunProgram(dir_, std::move(args)); }

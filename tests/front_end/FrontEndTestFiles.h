@@ -36,6 +36,21 @@ inline std::string DemoSettings(const TempDir& dir, const std::string& rules) {
          "\nVALDBV6PLANS=" + dir.File("demo_plan_rules.db3") + "\n";
 }
 
+// Copies the four demo databases into dir and writes a QX_SOFT.ini for
+// them; gives the notice database's path.
+inline std::string CopyDemoSet(const TempDir& dir) {
+  const std::string notices = CopyDemo(dir, "demo_notices.db3");
+  for (const char* name : {"demo_rules.db3", "demo_plan_rules.db3", "demo_reference.db3"}) CopyDemo(dir, name);
+  WriteFile(dir.File("QX_SOFT.ini"), DemoSettings(dir, dir.File("demo_rules.db3")));
+  return notices;
+}
+
+// The batch key list of a run of one notice of a SQLite file.
+inline std::string BatchLine(const std::string& notices, const std::string& ntc_id, const std::string& strapopt = "N") {
+  return "ntc_id=" + ntc_id + ",dbtype=Access,dsn=,dbname=" + notices + ",kadrixfix=0,strapopt=" + strapopt +
+         ",partmrg=0,skipapi=1,frqovlopt=N";
+}
+
 // Points this process's settings and ODBC files into dir.
 inline void UsePrivateFiles(const TempDir& dir) {
   setenv("NIMBREL_INI", dir.File("QX_SOFT.ini").c_str(), 1);

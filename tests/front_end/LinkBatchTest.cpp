@@ -12,17 +12,10 @@ namespace {
 
 class LinkBatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    notices_ = test::CopyDemo(dir_, "demo_notices.db3");
-    test::CopyDemo(dir_, "demo_rules.db3");
-    test::CopyDemo(dir_, "demo_plan_rules.db3");
-    test::CopyDemo(dir_, "demo_reference.db3");
-    test::WriteFile(dir_.File("QX_SOFT.ini"), test::DemoSettings(dir_, dir_.File("demo_rules.db3")));
-  }
+  void SetUp() override { notices_ = test::CopyDemoSet(dir_); }
 
   test::ProgramRun Run(const char* ntc_id) {
-    return test::RunProgram(dir_, {std::string("ntc_id=") + ntc_id + ",dbtype=Access,dsn=,dbname=" + notices_ +
-                                       ",kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"});
+    return test::RunProgram(dir_, {test::BatchLine(notices_, ntc_id)});
   }
 
   int32_t Count(const std::string& sql) {

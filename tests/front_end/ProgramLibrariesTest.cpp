@@ -33,14 +33,10 @@ class ProgramLibrariesTest : public ::testing::Test {
 };
 
 TEST_F(ProgramLibrariesTest, ABatchRunMapsNoLibraryOfTheWindow) {
-  const std::string notices = test::CopyDemo(dir_, "demo_notices.db3");
-  test::CopyDemo(dir_, "demo_rules.db3");
-  test::CopyDemo(dir_, "demo_reference.db3");
-  test::WriteFile(dir_.File("QX_SOFT.ini"), test::DemoSettings(dir_, dir_.File("demo_rules.db3")));
+  const std::string notices = test::CopyDemoSet(dir_);
   std::string loaded;
   const test::ProgramRun run =
-      Run({"--print-report", "ntc_id=126500001,dbtype=Access,dsn=,dbname=" + notices +
-                                 ",kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"},
+      Run({"--print-report", test::BatchLine(notices, "126500001")},
           {}, loaded);
 
   ASSERT_EQ(run.exit_code, 0) << run.err;

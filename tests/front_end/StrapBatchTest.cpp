@@ -13,18 +13,9 @@ namespace {
 
 class StrapBatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    notices_ = test::CopyDemo(dir_, "demo_notices.db3");
-    test::CopyDemo(dir_, "demo_rules.db3");
-    test::CopyDemo(dir_, "demo_plan_rules.db3");
-    test::CopyDemo(dir_, "demo_reference.db3");
-    test::WriteFile(dir_.File("QX_SOFT.ini"), test::DemoSettings(dir_, dir_.File("demo_rules.db3")));
-  }
+  void SetUp() override { notices_ = test::CopyDemoSet(dir_); }
 
-  std::string Line(const char* strapopt) const {
-    return std::string("ntc_id=126500005,dbtype=Access,dsn=,dbname=") + notices_ +
-           ",kadrixfix=0,strapopt=" + strapopt + ",partmrg=0,skipapi=1,frqovlopt=N";
-  }
+  std::string Line(const char* strapopt) const { return test::BatchLine(notices_, "126500005", strapopt); }
 
   int32_t Count(const std::string& sql) {
     auto cn = SqliteConnection::Open(notices_, false, true);
