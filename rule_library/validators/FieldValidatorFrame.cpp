@@ -307,19 +307,34 @@ Value BlankIfNull(const Value& v) {
 
 void RaiseBlock(const ErrorBlock& error) { throw EntryError(error.ErrNbr, error.ErrSrc, error.ErrDscr); }
 
-void RequireRunNotice(int32_t ntcId, const MessageBlock& block, ErrorBlock& error, int16_t adm_msg,
-                      const char* source, const char* description) {
-  NoticeContext& ctx = CurNtc();
-  if (ntcId == ctx.CurNtcId) return;
+namespace {
+
+// Records the block as administrative message adm_msg and raises the
+// context's error base with source and description, or the recorder's own
+// error when the message cannot be recorded.
+[[noreturn]] void RefuseEntry(int32_t ntcId, const MessageBlock& block, ErrorBlock& error, int16_t adm_msg,
+                              const char* source, const char* description) {
   cErrMsg recorder;
   recorder.CreateAdmMsg(ntcId, block.BeamName, block.EmiRcp, block.GrpId, block.TableName, block.FieldName,
                         block.FieldValue, adm_msg, error.ErrNbr, error.ErrSrc, error.ErrDscr, error.ErrFlag);
   if (error.ErrFlag != "E") {
-    error.ErrNbr = ctx.ErrBase;
+    error.ErrNbr = CurNtc().ErrBase;
     error.ErrSrc = source;
     error.ErrDscr = description;
   }
   RaiseBlock(error);
+}
+
+}  // namespace
+
+void RequireRunNotice(int32_t ntcId, const MessageBlock& block, ErrorBlock& error, int16_t adm_msg,
+                      const char* source, const char* description) {
+  if (ntcId != CurNtc().CurNtcId) RefuseEntry(ntcId, block, error, adm_msg, source, description);
+}
+
+void RequireNoticeType(bool accepted, const MessageBlock& block, ErrorBlock& error, int16_t adm_msg,
+                       const char* source, const char* description) {
+  if (!accepted) RefuseEntry(block.ntcId, block, error, adm_msg, source, description);
 }
 
 }  // namespace nimbrel

@@ -302,6 +302,13 @@ void GoOn(const MessageBlock& block, ErrorBlock& error, const std::function<void
 void RequireRunNotice(int32_t ntcId, const MessageBlock& block, ErrorBlock& error, int16_t adm_msg,
                       const char* source, const char* description);
 
+// An entry's check of the notice type: when `accepted` is false the block
+// (its field "ntc_type") is recorded as administrative message adm_msg and
+// the context's error base is raised with source and description, as
+// RequireRunNotice does.
+void RequireNoticeType(bool accepted, const MessageBlock& block, ErrorBlock& error, int16_t adm_msg,
+                       const char* source, const char* description);
+
 // A column read as Null (or as "" from a text column) validated and stored
 // as the one-blank text, as the readers of the notice classes do.
 Value BlankIfNull(const Value& v);

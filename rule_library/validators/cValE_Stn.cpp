@@ -166,12 +166,8 @@ void cValE_Stn::ValEstn(int32_t ntcId) {
 
   RequireRunNotice(ntcId, block_, error_, 4, "Estn Class", "Invalid NtcId - as parameter - in Estn class ");
   block_.FieldName = "ntc_type";
-  if (ctx.NtcType != "S" && ctx.NtcType != "T" && ctx.NtcType != "R") {
-    recorder.CreateAdmMsg(ntcId, " ", " ", 0, block_.TableName, block_.FieldName, block_.FieldValue, 800,
-                          error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
-    if (error_.ErrFlag != "E") error_ = {kEstnErrBase, "Estn Class", "Invalid NtcType in Estn class ", " "};
-    RaiseBlock(error_);
-  }
+  RequireNoticeType(ctx.NtcType == "S" || ctx.NtcType == "T" || ctx.NtcType == "R", block_, error_, 800,
+                    "Estn Class", "Invalid NtcType in Estn class ");
 
   if (ctx.ValMode == "O") {
     std::string flag = " ";

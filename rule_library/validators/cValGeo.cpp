@@ -155,12 +155,7 @@ void cValGeo::ValGeo(int32_t ntcId) {
 
   RequireRunNotice(ntcId, block_, error_, 4, "geo Class", "Invalid NtcId - as parameter - in geo class ");
   block_.FieldName = "ntc_type";
-  if (ctx.NtcType != "G") {
-    recorder.CreateAdmMsg(ntcId, " ", " ", 0, block_.TableName, block_.FieldName, block_.FieldValue, 12,
-                          error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
-    if (error_.ErrFlag != "E") error_ = {kGeoErrBase, "Geo Class", "Invalid NtcType in geo class ", " "};
-    RaiseBlock(error_);
-  }
+  RequireNoticeType(ctx.NtcType == "G", block_, error_, 12, "Geo Class", "Invalid NtcType in geo class ");
   if (ctx.ValMode == "O") {
     std::string table = "geo", flag = " ";
     ClearRepDetScopeTable(ntcId, table, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);

@@ -122,12 +122,7 @@ void cValNon_Geo::ValNonGeo(int32_t ntcId) {
     ClearRepDetScopeTable(ntcId, table, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
   }
   block_.FieldName = "ntc_type";
-  if (ctx.NtcType != "N") {
-    recorder.CreateAdmMsg(ntcId, " ", " ", 0, block_.TableName, block_.FieldName, block_.FieldValue, 7,
-                          error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
-    if (error_.ErrFlag != "E") error_ = {kNonGeoErrBase, "NonGeo Class", "Invalid NtcType in NonGeo class ", " "};
-    RaiseBlock(error_);
-  }
+  RequireNoticeType(ctx.NtcType == "N", block_, error_, 7, "NonGeo Class", "Invalid NtcType in NonGeo class ");
 
   GetNonGeoData(ntcId, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
   if (error_.ErrFlag == "E") {

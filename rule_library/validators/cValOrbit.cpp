@@ -149,12 +149,7 @@ void cValOrbit::ValOrbit(int32_t ntcId) {
 
   RequireRunNotice(ntcId, block_, error_, 13, "Orbit Class", "Invalid NtcId - as parameter - in orbit class ");
   block_.FieldName = "ntc_type";
-  if (ctx.NtcType != "N") {
-    recorder.CreateAdmMsg(ntcId, " ", " ", 0, block_.TableName, block_.FieldName, block_.FieldValue, 14,
-                          error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
-    if (error_.ErrFlag != "E") error_ = {kOrbitErrBase, "Orbit Class", "Invalid NtcType in orbit class ", " "};
-    RaiseBlock(error_);
-  }
+  RequireNoticeType(ctx.NtcType == "N", block_, error_, 14, "Orbit Class", "Invalid NtcType in orbit class ");
 
   block_.TableName = "orbit";
   block_.FieldName = "orb_id";

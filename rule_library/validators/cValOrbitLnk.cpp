@@ -82,12 +82,7 @@ void cValOrbitLnk::ValOrbitLnk(int32_t ntcId) {
 
   RequireRunNotice(ntcId, block_, error_, 13, "Orbit Class", "Invalid NtcId - as parameter - in orbit lnk class ");
   block_.FieldName = "ntc_type";
-  if (ctx.NtcType != "N") {
-    recorder.CreateAdmMsg(ntcId, " ", " ", 0, "notice", "ntc_type", id, 14, error_.ErrNbr, error_.ErrSrc,
-                          error_.ErrDscr, error_.ErrFlag);
-    if (error_.ErrFlag != "E") error_ = {kOrbitLnkErrBase, "Orbit Class", "Invalid NtcType in orbit class ", " "};
-    RaiseBlock(error_);
-  }
+  RequireNoticeType(ctx.NtcType == "N", block_, error_, 14, "Orbit Class", "Invalid NtcType in orbit class ");
 
   int16_t count = 0;
   GetOrbitData(ntcId, count, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
