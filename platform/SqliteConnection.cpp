@@ -168,11 +168,22 @@ bool SqliteConnection::TableExists(std::string_view table) {
 }
 
 std::vector<std::string> SqliteConnection::TableColumns(std::string_view table) {
-  SqliteStatement st(db_.get(), "SELECT name FROM pragma_table_info(?) ORDER BY cid");
-  Value name{Lower(table)};
+  // Each record set with an ORDER BY checks its columns when it opens, once
+  // per group: answered from the catalog once per table until the schema
+  // changes.
+  if (table_columns_epoch_ != statements_->Epoch()) {
+    table_columns_.clear();
+    table_columns_epoch_ = statements_->Epoch();
+  }
+  const std::string key = Lower(table);
+  if (auto it = table_columns_.find(key); it != table_columns_.end()) return it->second;
+  SqliteStatement st(db_.get(), "SELECT name FROM pragma_table_info(?) ORDER BY cid", statements_);
+  Value name{key};
   st.Bind({&name, 1});
   std::vector<std::string> out;
   while (st.Step()) out.push_back(Lower(st.Get(0).RawString()));
+  // An unknown table has no columns yet; it is asked again next time.
+  if (!out.empty()) table_columns_.emplace(key, out);
   return out;
 }
 

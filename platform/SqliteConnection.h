@@ -78,6 +78,9 @@ class SqliteConnection : public Connection {
   // not been emptied (a schema change empties it).
   std::unordered_map<std::string, std::vector<std::string>> primary_keys_;
   uint64_t primary_keys_epoch_ = 0;
+  // The column names per table, kept like the primary keys.
+  std::unordered_map<std::string, std::vector<std::string>> table_columns_;
+  uint64_t table_columns_epoch_ = 0;
 };
 
 // The error of the engine's last failure on db, as a 3146 Error.

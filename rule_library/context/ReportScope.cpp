@@ -1,6 +1,7 @@
 #include "ReportScope.h"
 
 #include <exception>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,18 +44,20 @@ void Clear(int32_t ntcId, std::string& TableName, std::string_view scope, std::v
   }
 }
 
-void CountFatal(int32_t ntcId, int16_t ValNo, std::string_view scope, std::vector<Value> scope_params,
-                bool& Exists, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+// The question for one scope, composed once: "is there one fatal finding".
+// The count stops at the first, so the answer costs the same however many
+// findings the report holds.
+std::string FatalSql(std::string_view scope) {
+  return "SELECT count(*) FROM (SELECT 1 FROM vr_rep_det WHERE ntc_id = ? AND val_no = ?" + std::string(scope) +
+         " AND sever_code = ? LIMIT 1) first_fatal";
+}
+
+// params: ntc_id, val_no, the scope's values, then the severity "F".
+void CountFatal(const std::string& sql, std::span<const Value> params, bool& Exists, int32_t& ErrNbr,
+                std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   Exists = false;
   try {
     Connection& cn = NoticeDb();
-    std::vector<Value> params{Value(ntcId), Value(ValNo)};
-    params.insert(params.end(), scope_params.begin(), scope_params.end());
-    params.emplace_back("F");
-    // Whether one such finding exists: the count stops at the first, so the
-    // answer costs the same however many findings the report holds.
-    const std::string sql = "SELECT count(*) FROM (SELECT 1 FROM vr_rep_det WHERE ntc_id = ? AND val_no = ?" +
-                            std::string(scope) + " AND sever_code = ? LIMIT 1) first_fatal";
     Exists = basic::CDbl(cn.Scalar(sql, params)) > 0;
   } catch (const std::exception& e) {
     Exists = false;
@@ -88,23 +91,31 @@ void ClearRepDetScopeGrpRec(int32_t ntcId, std::string& TableName, int32_t GrpId
 
 void CountFatalFindingsNtc(int32_t ntcId, int16_t ValNo, bool& Exists, int32_t& ErrNbr, std::string& ErrSrc,
                            std::string& ErrDscr, std::string& Flag) {
-  CountFatal(ntcId, ValNo, "", {}, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  static const std::string sql = FatalSql("");
+  Value params[] = {Value(ntcId), Value(ValNo), Value("F")};
+  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsBeam(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int16_t ValNo,
                             bool& Exists, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                             std::string& Flag) {
-  CountFatal(ntcId, ValNo, kBeam, {Value(BeamName), Value(EmiRcp)}, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  static const std::string sql = FatalSql(kBeam);
+  Value params[] = {Value(ntcId), Value(ValNo), Value(BeamName), Value(EmiRcp), Value("F")};
+  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsGrp(int32_t ntcId, int32_t GrpId, int16_t ValNo, bool& Exists, int32_t& ErrNbr,
                            std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  CountFatal(ntcId, ValNo, kGrp, {Value(GrpId)}, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  static const std::string sql = FatalSql(kGrp);
+  Value params[] = {Value(ntcId), Value(ValNo), Value(GrpId), Value("F")};
+  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsGrpRec(int32_t ntcId, int32_t GrpId, int16_t SeqNoRec, int16_t ValNo, bool& Exists,
                               int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  CountFatal(ntcId, ValNo, kGrpRec, {Value(GrpId), Value(SeqNoRec)}, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  static const std::string sql = FatalSql(kGrpRec);
+  Value params[] = {Value(ntcId), Value(ValNo), Value(GrpId), Value(SeqNoRec), Value("F")};
+  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 }  // namespace nimbrel

@@ -24,6 +24,14 @@ int Count(int16_t count) { return count < 0 ? 0 : count; }
 
 using Index = RuleStoreIndex;
 
+// Spaces off both ends, as Basic's Trim, without a copy: the look-ups run
+// for every field of every row.
+std::string_view SpaceTrim(std::string_view s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 RuleStore::RuleStore() : VrNtcStrCount(int16_t{0}), VrDuplCount(int16_t{0}) {
@@ -205,53 +213,53 @@ void RuleStore::IndexVrNtcStr() {
 // ---- look-ups ------------------------------------------------------------------
 
 int RuleStore::FirstVrDbStr(std::string_view table, std::string_view field) const {
-  return vr_db_str_by_field_.First(Index::Key(basic::Trim(table), basic::Trim(field)));
+  return vr_db_str_by_field_.First(Index::Probe(SpaceTrim(table), SpaceTrim(field)));
 }
 
 int RuleStore::FirstVrDbStrOfValNo(int16_t val_no) const {
-  return vr_db_str_by_val_no_.First(Index::Key("", val_no));
+  return vr_db_str_by_val_no_.First(Index::Probe("", val_no));
 }
 
 int RuleStore::FirstCurValSlot(std::string_view table, std::string_view field) const {
-  return cur_val_by_field_.First(Index::Key(basic::UCase(basic::Trim(table)), basic::Trim(field)));
+  return cur_val_by_field_.First(Index::Probe(basic::UCase(SpaceTrim(table)), SpaceTrim(field)));
 }
 
 const std::vector<int>& RuleStore::CurValSlotsOfValNo(int16_t val_no) const {
-  return cur_val_by_val_no_.All(Index::Key("", val_no));
+  return cur_val_by_val_no_.All(Index::Probe("", val_no));
 }
 
 const std::vector<int>& RuleStore::CurValSlotsOfTable(std::string_view table) const {
-  return cur_val_by_table_.All(Index::Key(table));
+  return cur_val_by_table_.All(table);
 }
 
 int RuleStore::FirstVrBasic(std::string_view spa_earth, int16_t val_no) const {
-  return vr_basic_by_val_no_.First(Index::Key(basic::Trim(spa_earth), val_no));
+  return vr_basic_by_val_no_.First(Index::Probe(SpaceTrim(spa_earth), val_no));
 }
 
 const std::vector<int>& RuleStore::AllVrBasLst(std::string_view spa_earth, int16_t val_no) const {
-  return vr_bas_lst_by_val_no_.All(Index::Key(basic::Trim(spa_earth), val_no));
+  return vr_bas_lst_by_val_no_.All(Index::Probe(SpaceTrim(spa_earth), val_no));
 }
 
 const std::vector<int>& RuleStore::AllVrCxChk(std::string_view spa_earth, int16_t val_no) const {
-  return vr_cx_chk_by_val_no_.All(Index::Key(basic::Trim(spa_earth), val_no));
+  return vr_cx_chk_by_val_no_.All(Index::Probe(SpaceTrim(spa_earth), val_no));
 }
 
 const std::vector<int>& RuleStore::AllVrCxLst(std::string_view spa_earth, int16_t val_no,
                                               std::string_view rul_id) const {
-  return vr_cx_lst_by_rule_.All(Index::Key(basic::Trim(spa_earth), val_no, basic::Trim(rul_id)));
+  return vr_cx_lst_by_rule_.All(Index::Probe(SpaceTrim(spa_earth), val_no, SpaceTrim(rul_id)));
 }
 
 const std::vector<int>& RuleStore::AllVrCxRel(std::string_view spa_earth, int16_t val_no,
                                               std::string_view rul_id) const {
-  return vr_cx_rel_by_rule_.All(Index::Key(basic::Trim(spa_earth), val_no, basic::Trim(rul_id)));
+  return vr_cx_rel_by_rule_.All(Index::Probe(SpaceTrim(spa_earth), val_no, SpaceTrim(rul_id)));
 }
 
 const std::vector<int>& RuleStore::AllVrDpnd(std::string_view spa_earth, int16_t val_no) const {
-  return vr_dpnd_by_val_no_.All(Index::Key(basic::Trim(spa_earth), val_no));
+  return vr_dpnd_by_val_no_.All(Index::Probe(SpaceTrim(spa_earth), val_no));
 }
 
 int RuleStore::FirstVrNtcStr(std::string_view spa_earth, std::string_view val_table) const {
-  return vr_ntc_str_by_table_.First(Index::Key(spa_earth, basic::Trim(val_table)));
+  return vr_ntc_str_by_table_.First(Index::Probe(spa_earth, SpaceTrim(val_table)));
 }
 
 }  // namespace nimbrel

@@ -1,6 +1,8 @@
 #include "RuleStoreIndex.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "BasicRuntime.h"
@@ -15,7 +17,17 @@ const std::vector<int>& NoElements() {
   return none;
 }
 
-void AppendNumber(std::string& out, int16_t n) { out += std::to_string(n); }
+// The decimal text of n in digits (sign included), as std::to_string gives it.
+std::string_view Digits(int16_t n, char (&digits)[8]) {
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+  (void)ec;  // an int16_t always fits
+  return {digits, static_cast<size_t>(end - digits)};
+}
+
+void AppendNumber(std::string& out, int16_t n) {
+  char digits[8];
+  out.append(Digits(n, digits));
+}
 
 }  // namespace
 
@@ -25,12 +37,12 @@ void RuleStoreIndex::Add(std::string&& key, int element) {
   elements_.try_emplace(std::move(key)).first->second.push_back(element);
 }
 
-int RuleStoreIndex::First(const std::string& key) const {
+int RuleStoreIndex::First(std::string_view key) const {
   auto it = elements_.find(key);
   return it == elements_.end() ? 0 : it->second.front();
 }
 
-const std::vector<int>& RuleStoreIndex::All(const std::string& key) const {
+const std::vector<int>& RuleStoreIndex::All(std::string_view key) const {
   auto it = elements_.find(key);
   return it == elements_.end() ? NoElements() : it->second;
 }
@@ -60,6 +72,41 @@ std::string RuleStoreIndex::Key(std::string_view a, std::string_view b) {
   key.push_back(kSeparator);
   key.append(b);
   return key;
+}
+
+RuleStoreIndex::Probe::Probe(std::string_view a, int16_t n) {
+  Append(a);
+  Append({&kSeparator, 1});
+  AppendNumber(n);
+}
+
+RuleStoreIndex::Probe::Probe(std::string_view a, int16_t n, std::string_view b) : Probe(a, n) {
+  Append({&kSeparator, 1});
+  Append(b);
+}
+
+RuleStoreIndex::Probe::Probe(std::string_view a, std::string_view b) {
+  Append(a);
+  Append({&kSeparator, 1});
+  Append(b);
+}
+
+void RuleStoreIndex::Probe::Append(std::string_view s) {
+  if (!spilled_ && size_ + s.size() > sizeof short_) {
+    long_.assign(short_, size_);
+    spilled_ = true;
+  }
+  if (spilled_) {
+    long_.append(s);
+    return;
+  }
+  std::memcpy(short_ + size_, s.data(), s.size());
+  size_ += s.size();
+}
+
+void RuleStoreIndex::Probe::AppendNumber(int16_t n) {
+  char digits[8];
+  Append(Digits(n, digits));
 }
 
 std::optional<int16_t> RuleStoreIndex::ValNoKey(const Value& v) {

@@ -32,9 +32,9 @@ class RuleStoreIndex {
   void Add(std::string&& key, int element);  // takes the key over
 
   // The first element of the key, 0 when it has none.
-  int First(const std::string& key) const;
+  int First(std::string_view key) const;
   // Every element of the key in ascending order; empty when none.
-  const std::vector<int>& All(const std::string& key) const;
+  const std::vector<int>& All(std::string_view key) const;
 
   bool Empty() const noexcept { return elements_.empty(); }
 
@@ -44,6 +44,29 @@ class RuleStoreIndex {
   static std::string Key(std::string_view a, int16_t n);
   static std::string Key(std::string_view a, int16_t n, std::string_view b);
   static std::string Key(std::string_view a, std::string_view b);
+
+  // The same keys for a look-up, composed on the stack (a long key spills
+  // to the heap): a look-up for every field of every row allocates nothing.
+  // Pass it straight to First or All.
+  class Probe {
+   public:
+    Probe(std::string_view a, int16_t n);
+    Probe(std::string_view a, int16_t n, std::string_view b);
+    Probe(std::string_view a, std::string_view b);
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+    operator std::string_view() const noexcept {  // NOLINT: converts like a key
+      return spilled_ ? std::string_view(long_) : std::string_view(short_, size_);
+    }
+
+   private:
+    void Append(std::string_view s);
+    void AppendNumber(int16_t n);
+    char short_[64];
+    size_t size_ = 0;
+    bool spilled_ = false;
+    std::string long_;
+  };
 
   // The 16-bit validation number that a stored variant equals under the
   // Basic "=" with a 16-bit number: numbers of integral value (Empty counts
@@ -55,7 +78,12 @@ class RuleStoreIndex {
   static std::optional<std::string> TextKey(const Value& v);
 
  private:
-  std::unordered_map<std::string, std::vector<int>> elements_;
+  // Hashes texts and views alike, so a look-up by view makes no string.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> elements_;
 };
 
 }  // namespace nimbrel

@@ -717,17 +717,23 @@ bool cValE_As_Stn::SameNameDiffers(std::string& column) {
   static constexpr std::string_view kCompared[] = {"ctry",     "stn_type", "long_deg", "long_ew", "long_min", "long_sec",
                                                    "lat_deg",  "lat_ns",   "lat_min",  "lat_sec", "noise_t",  "gain",
                                                    "bmwdth",   "diag_e",   "pattern_id", "ant_diam"};
-  std::string columns;
-  for (std::string_view c : kCompared) columns += (columns.empty() ? "" : ", ") + std::string(c);
-  auto st = Query(ctx.NtcDbCn,
-                  "select " + columns +
-                      " from e_as_stn where grp_id in (select grp_id from grp where ntc_id = ? and beam_name = ? "
-                      "and emi_rcp = ?) and stn_name = ?",
-                  {Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp), stn_name_});
+  static const std::string sql = [] {
+    std::string columns;
+    for (std::string_view c : kCompared) columns += (columns.empty() ? "" : ", ") + std::string(c);
+    return "select " + columns +
+           " from e_as_stn where grp_id in (select grp_id from grp where ntc_id = ? and beam_name = ? "
+           "and emi_rcp = ?) and stn_name = ?";
+  }();
+  // This station's values, found once for every station of the same name.
+  const Value* mine[std::size(kCompared)];
+  for (size_t c = 0; c < std::size(kCompared); ++c) mine[c] = Member(kCompared[c]);
+  auto st = Query(ctx.NtcDbCn, sql, {Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp), stn_name_});
   while (st->Step()) {
     for (size_t c = 0; c < std::size(kCompared); ++c) {
-      column = std::string(kCompared[c]);
-      if (!SameValue(st->Get(static_cast<int>(c)), *Member(kCompared[c]))) return true;
+      if (!SameValue(st->Get(static_cast<int>(c)), *mine[c])) {
+        column = std::string(kCompared[c]);
+        return true;
+      }
     }
   }
   return false;
