@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BasicRuntime.h"
@@ -45,19 +46,23 @@ inline std::string ExampleScript(const std::string& name) {
   return text.str();
 }
 
-// demo_<name>.sql and then examples/<name>.d/*.sql in name order, as the
-// demo databases are built.
+// demo_<name>.sql and then examples/<name>.d/*.sql, with
+// examples/all_rules.d/*.sql for both rules databases, in file-name order,
+// as the demo databases are built.
 inline std::vector<std::string> DemoScripts(const std::string& name) {
   std::vector<std::string> scripts{ExampleScript("demo_" + name + ".sql")};
-  const std::filesystem::path dir = std::filesystem::path(NIMBREL_SOURCE_DIR) / "examples" / (name + ".d");
-  std::vector<std::string> parts;
-  if (std::filesystem::is_directory(dir)) {
+  std::vector<std::string> folders{name + ".d"};
+  if (name == "rules" || name == "plan_rules") folders.push_back("all_rules.d");
+  std::vector<std::pair<std::string, std::string>> parts;  // file name, folder
+  for (const std::string& folder : folders) {
+    const std::filesystem::path dir = std::filesystem::path(NIMBREL_SOURCE_DIR) / "examples" / folder;
+    if (!std::filesystem::is_directory(dir)) continue;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      if (entry.path().extension() == ".sql") parts.push_back(entry.path().filename().string());
+      if (entry.path().extension() == ".sql") parts.emplace_back(entry.path().filename().string(), folder);
     }
   }
   std::sort(parts.begin(), parts.end());
-  for (const std::string& part : parts) scripts.push_back(ExampleScript(name + ".d/" + part));
+  for (const auto& [file, folder] : parts) scripts.push_back(ExampleScript(folder + "/" + file));
   return scripts;
 }
 
