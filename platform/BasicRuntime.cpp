@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <ctime>
 #include <limits>
 #include <utility>
@@ -1148,7 +1149,14 @@ Value Concat(const Value& a, const Value& b) {
 
 double Round(double x, int decimals) {
   if (decimals < 0) Raise(err::kInvalidCall, "Round");
-  double scale = std::pow(10.0, decimals);
+  // Powers of ten up to 1e22 are exact doubles, the very values pow gives
+  // for them; the table spares the rule engine's range test a pow per field.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double scale = decimals < static_cast<int>(std::size(kPowersOfTen))
+                           ? kPowersOfTen[decimals]
+                           : std::pow(10.0, decimals);
   double scaled = x * scale;
   if (!std::isfinite(scaled)) return x;
   return RoundHalfEven(scaled) / scale;

@@ -127,12 +127,14 @@ void RuleStore::IndexVrDbStr() {
   cur_val_by_val_no_.Reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
     vr_db_str_by_field_.Add(Index::Key(basic::Trim(VrDbStr.table[i]), basic::Trim(VrDbStr.field[i])), i);
-    vr_db_str_by_val_no_.Add(Index::Key("", VrDbStr.val_no[i]), i);
+    vr_db_str_by_val_no_.Add("", VrDbStr.val_no[i], i);
     // The slots' table, field and number are fixed after the load, so they index too.
     cur_val_by_field_.Add(Index::Key(basic::UCase(basic::Trim(CurValTable[i])), basic::Trim(CurValField[i])), i);
-    cur_val_by_val_no_.Add(Index::Key("", CurValValNo[i]), i);
+    cur_val_by_val_no_.Add("", CurValValNo[i], i);
     cur_val_by_table_.Add(Index::Key(CurValTable[i]), i);
   }
+  vr_db_str_by_val_no_.Finish();
+  cur_val_by_val_no_.Finish();
 }
 
 void RuleStore::IndexVrBasic() {
@@ -141,9 +143,10 @@ void RuleStore::IndexVrBasic() {
   vr_basic_by_val_no_.Reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
     if (auto val_no = Index::ValNoKey(VrBasic.val_no[i])) {
-      vr_basic_by_val_no_.Add(Index::Key(basic::Trim(VrBasic.spa_earth[i]), *val_no), i);
+      vr_basic_by_val_no_.Add(SpaceTrim(VrBasic.spa_earth[i]), *val_no, i);
     }
   }
+  vr_basic_by_val_no_.Finish();
 }
 
 void RuleStore::IndexVrBasLst() {
@@ -152,9 +155,10 @@ void RuleStore::IndexVrBasLst() {
   vr_bas_lst_by_val_no_.Reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
     if (auto val_no = Index::ValNoKey(VrBasLst.val_no[i])) {
-      vr_bas_lst_by_val_no_.Add(Index::Key(basic::Trim(VrBasLst.spa_earth[i]), *val_no), i);
+      vr_bas_lst_by_val_no_.Add(SpaceTrim(VrBasLst.spa_earth[i]), *val_no, i);
     }
   }
+  vr_bas_lst_by_val_no_.Finish();
 }
 
 void RuleStore::IndexVrCxChk() {
@@ -162,8 +166,9 @@ void RuleStore::IndexVrCxChk() {
   const int n = Count(VrCxChkCount);
   vr_cx_chk_by_val_no_.Reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
-    vr_cx_chk_by_val_no_.Add(Index::Key(basic::Trim(VrCxChk.spa_earth[i]), VrCxChk.val_no[i]), i);
+    vr_cx_chk_by_val_no_.Add(SpaceTrim(VrCxChk.spa_earth[i]), VrCxChk.val_no[i], i);
   }
+  vr_cx_chk_by_val_no_.Finish();
 }
 
 void RuleStore::IndexVrCxLst() {
@@ -194,8 +199,9 @@ void RuleStore::IndexVrDpnd() {
   const int n = Count(VrDpndCount);
   vr_dpnd_by_val_no_.Reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
-    vr_dpnd_by_val_no_.Add(Index::Key(basic::Trim(VrDpnd.spa_earth[i]), VrDpnd.val_no[i]), i);
+    vr_dpnd_by_val_no_.Add(SpaceTrim(VrDpnd.spa_earth[i]), VrDpnd.val_no[i], i);
   }
+  vr_dpnd_by_val_no_.Finish();
 }
 
 void RuleStore::IndexVrNtcStr() {
@@ -217,15 +223,26 @@ int RuleStore::FirstVrDbStr(std::string_view table, std::string_view field) cons
 }
 
 int RuleStore::FirstVrDbStrOfValNo(int16_t val_no) const {
-  return vr_db_str_by_val_no_.First(Index::Probe("", val_no));
+  return vr_db_str_by_val_no_.First("", val_no);
 }
 
 int RuleStore::FirstCurValSlot(std::string_view table, std::string_view field) const {
-  return cur_val_by_field_.First(Index::Probe(basic::UCase(SpaceTrim(table)), SpaceTrim(field)));
+  // Upper-cased on the stack as basic::UCase does it (ASCII letters only):
+  // every column of every row is stored through here.
+  table = SpaceTrim(table);
+  char upper[64];
+  if (table.size() > sizeof upper) {
+    return cur_val_by_field_.First(Index::Probe(basic::UCase(table), SpaceTrim(field)));
+  }
+  for (size_t k = 0; k < table.size(); ++k) {
+    const char c = table[k];
+    upper[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return cur_val_by_field_.First(Index::Probe(std::string_view(upper, table.size()), SpaceTrim(field)));
 }
 
 const std::vector<int>& RuleStore::CurValSlotsOfValNo(int16_t val_no) const {
-  return cur_val_by_val_no_.All(Index::Probe("", val_no));
+  return cur_val_by_val_no_.All("", val_no);
 }
 
 const std::vector<int>& RuleStore::CurValSlotsOfTable(std::string_view table) const {
@@ -233,15 +250,15 @@ const std::vector<int>& RuleStore::CurValSlotsOfTable(std::string_view table) co
 }
 
 int RuleStore::FirstVrBasic(std::string_view spa_earth, int16_t val_no) const {
-  return vr_basic_by_val_no_.First(Index::Probe(SpaceTrim(spa_earth), val_no));
+  return vr_basic_by_val_no_.First(SpaceTrim(spa_earth), val_no);
 }
 
 const std::vector<int>& RuleStore::AllVrBasLst(std::string_view spa_earth, int16_t val_no) const {
-  return vr_bas_lst_by_val_no_.All(Index::Probe(SpaceTrim(spa_earth), val_no));
+  return vr_bas_lst_by_val_no_.All(SpaceTrim(spa_earth), val_no);
 }
 
 const std::vector<int>& RuleStore::AllVrCxChk(std::string_view spa_earth, int16_t val_no) const {
-  return vr_cx_chk_by_val_no_.All(Index::Probe(SpaceTrim(spa_earth), val_no));
+  return vr_cx_chk_by_val_no_.All(SpaceTrim(spa_earth), val_no);
 }
 
 const std::vector<int>& RuleStore::AllVrCxLst(std::string_view spa_earth, int16_t val_no,
@@ -255,7 +272,7 @@ const std::vector<int>& RuleStore::AllVrCxRel(std::string_view spa_earth, int16_
 }
 
 const std::vector<int>& RuleStore::AllVrDpnd(std::string_view spa_earth, int16_t val_no) const {
-  return vr_dpnd_by_val_no_.All(Index::Probe(SpaceTrim(spa_earth), val_no));
+  return vr_dpnd_by_val_no_.All(SpaceTrim(spa_earth), val_no);
 }
 
 int RuleStore::FirstVrNtcStr(std::string_view spa_earth, std::string_view val_table) const {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "RuleStoreIndex.h"
+#include "RuleStoreNumberIndex.h"
 #include "Value.h"
 
 namespace nimbrel {
@@ -213,17 +214,19 @@ struct RuleStore {
   int FirstVrNtcStr(std::string_view spa_earth, std::string_view val_table) const;
 
  private:
+  // Keys of a kind (or none) and a validation number, asked for every field
+  // of every row, use the number index; the other keys hash.
   RuleStoreIndex vr_db_str_by_field_;
-  RuleStoreIndex vr_db_str_by_val_no_;
+  RuleStoreNumberIndex vr_db_str_by_val_no_;
   RuleStoreIndex cur_val_by_field_;
-  RuleStoreIndex cur_val_by_val_no_;
+  RuleStoreNumberIndex cur_val_by_val_no_;
   RuleStoreIndex cur_val_by_table_;
-  RuleStoreIndex vr_basic_by_val_no_;
-  RuleStoreIndex vr_bas_lst_by_val_no_;
-  RuleStoreIndex vr_cx_chk_by_val_no_;
+  RuleStoreNumberIndex vr_basic_by_val_no_;
+  RuleStoreNumberIndex vr_bas_lst_by_val_no_;
+  RuleStoreNumberIndex vr_cx_chk_by_val_no_;
   RuleStoreIndex vr_cx_lst_by_rule_;
   RuleStoreIndex vr_cx_rel_by_rule_;
-  RuleStoreIndex vr_dpnd_by_val_no_;
+  RuleStoreNumberIndex vr_dpnd_by_val_no_;
   RuleStoreIndex vr_ntc_str_by_table_;
 };
 

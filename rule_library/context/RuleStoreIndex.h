@@ -79,9 +79,12 @@ class RuleStoreIndex {
 
  private:
   // Hashes texts and views alike, so a look-up by view makes no string.
+  // Deliberately not noexcept: the standard map then keeps each key's hash
+  // code beside it, and a look-up compares codes while walking a bucket
+  // instead of hashing every key it passes.
   struct TextHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> elements_;
 };

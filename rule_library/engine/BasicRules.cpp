@@ -48,6 +48,145 @@ void ReadPlanOption(int16_t ValNo, Value& plan_option, int32_t& nbr, std::string
   GetPlanMandOpt(ValNo, basic::ToText(category), plan_option, nbr, src, dscr, flag);
 }
 
+// The element of the first basic rule of the kind and number; NtcCode and
+// MsgEmiRcp receive its ntc_code and emi_rcp. 0 with "S" and the triple
+// when there is none; 0 with "E" on a run-time error.
+int FindValRule(const std::string& SpaEarth, int16_t ValNo, std::string& MsgEmiRcp, std::string& NtcCode,
+                int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  Flag = " ";
+  ErrNbr = 0;
+  ErrSrc = " ";
+  ErrDscr = " ";
+  try {
+    const RuleStore& store = Rules();
+    const int i = store.FirstVrBasic(SpaEarth, ValNo);
+    if (i == 0) {
+      Flag = "S";
+      ErrNbr = CurNtc().ErrBase;
+      ErrSrc = " subroutine GetValRules ";
+      ErrDscr = "field name not found in the table vr_basic; field number:  " + std::to_string(ValNo);
+      return 0;
+    }
+    const auto row = static_cast<size_t>(i);
+    NtcCode = store.VrBasic.ntc_code.at(row);
+    MsgEmiRcp = store.VrBasic.emi_rcp.at(row);
+    return i;
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+    return 0;
+  }
+}
+
+// The columns of a basic rule that the evaluation reads, in place in the
+// store: the rule tables do not change during a run, so the evaluation
+// needs no copy of the row.
+struct BasicRuleInStore {
+  BasicRuleInStore(const RuleStore::VrBasicArrays& b, size_t row)
+      : f_adm_qx(b.f_adm_qx[row]),
+        chk_type(b.chk_type[row]),
+        data_type(b.data_type[row]),
+        mand_opt(b.mand_opt[row]),
+        f_inc_fr(b.f_inc_fr[row]),
+        f_inc_to(b.f_inc_to[row]),
+        value_fr(b.value_fr[row]),
+        value_to(b.value_to[row]),
+        d_fr(b.d_fr[row]),
+        d_to(b.d_to[row]),
+        like_patt(b.like_patt[row]) {}
+  const std::string& f_adm_qx;
+  const std::string& chk_type;
+  const std::string& data_type;
+  const std::string& mand_opt;
+  const std::string& f_inc_fr;
+  const std::string& f_inc_to;
+  const Value& value_fr;
+  const Value& value_to;
+  const Value& d_fr;
+  const Value& d_to;
+  const std::string& like_patt;
+};
+
+// The digits, sign and decimal sign test of IsNumericText on the text.
+bool NumericText(std::string_view text) {
+  if (TrimView(text).empty()) return false;
+  const std::string_view decimal = engine::RegionalDecimal();
+  int digits = 0;
+  int decimals = 0;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      ++digits;
+      ++i;
+    } else if (c == '+' || c == '-') {
+      if (i != 0) return false;  // a sign only in front
+      ++i;
+    } else if (text.compare(i, decimal.size(), decimal) == 0) {
+      ++decimals;
+      i += decimal.size();
+    } else {
+      return false;  // blanks and every other character
+    }
+  }
+  return digits > 0 && decimals <= 1;
+}
+
+// A field value's text as the numeric tests read it (engine::RegionalText),
+// made at most once per evaluation: a text is read where it is, any other
+// value is written once for every test that reads it.
+class ValueText {
+ public:
+  explicit ValueText(const Value& value) : value_(value) {}
+  std::string_view Get() {
+    if (value_.IsString()) return value_.RawString();
+    if (!made_) {
+      text_ = engine::RegionalText(value_);
+      made_ = true;
+    }
+    return text_;
+  }
+
+ private:
+  const Value& value_;
+  bool made_ = false;
+  std::string text_;
+};
+
+// IsNumericText over the value's text. A 16- or 32-bit integer is written as
+// digits with a leading "-" at most, which is always numeric.
+bool IsNumericValue(const Value& value, ValueText& text) {
+  if (value.IsNull()) return false;
+  if (value.Type() == VType::Integer || value.Type() == VType::Long) return true;
+  return NumericText(text.Get());
+}
+
+// ChkNumFormat over the value's text.
+void CheckNumFormat(int16_t ValNo, ValueText& value_text, bool& Ok, int32_t& ErrNbr, std::string& ErrSrc,
+                    std::string& ErrDscr, std::string& Flag) {
+  Flag = " ";
+  Ok = false;
+  try {
+    std::string format;
+    std::string flag;
+    GetFieldFormat(ValNo, format, flag);
+    if (format.find('.') == std::string::npos) {
+      Ok = true;
+      return;
+    }
+    const int decimals = engine::FormatDecimals(format, 0);
+    const std::string_view text = value_text.Get();
+    const size_t d = text.find(engine::RegionalDecimal());
+    if (d == std::string_view::npos) {
+      Ok = true;
+      return;
+    }
+    Ok = static_cast<int>(TrimView(text).size()) - static_cast<int>(d + 1) <= decimals;
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    Flag = "E";
+  }
+}
+
 }  // namespace
 
 void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp*/, int32_t /*GrpId*/,
@@ -60,10 +199,9 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   Results.nMsg = 0;
 
   EngineState& state = Engine();
-  EngineState::BasicRuleRow& rule = state.BasicRule;
   int32_t nbr = 0;
   std::string src, dscr, flag;
-  GetValRules(CurNtc().SpaEarth, ValNo, MsgEmiRcp, NtcCode, rule, nbr, src, dscr, flag);
+  const int row = FindValRule(CurNtc().SpaEarth, ValNo, MsgEmiRcp, NtcCode, nbr, src, dscr, flag);
   if (flag == "E" || flag == "S") {
     Results.nMsg = 1;
     Results[1].RulId = "1";
@@ -75,10 +213,13 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
     Status = "F";
     return;
   }
-  CxChk = rule.cx_chk;
-  DuplChk = rule.dupl_chk;
-  DpndChk = rule.dpnd_chk;
-  XtendChk = rule.xtend_chk;
+  const RuleStore::VrBasicArrays& stored = Rules().VrBasic;
+  const BasicRuleInStore rule(stored, static_cast<size_t>(row));
+  CxChk = stored.cx_chk[static_cast<size_t>(row)];
+  DuplChk = stored.dupl_chk[static_cast<size_t>(row)];
+  DpndChk = stored.dpnd_chk[static_cast<size_t>(row)];
+  XtendChk = stored.xtend_chk[static_cast<size_t>(row)];
+  ValueText value_text(FieldValue);  // read only once FieldValue is final (after the presence tests)
 
   auto record = [&](const char* rul_id, int16_t number, const char* kind) {
     Results.nMsg = static_cast<int16_t>(Results.nMsg + 1);
@@ -172,12 +313,12 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
 
   if (rule.data_type == "N") {
     try {
-      if (!IsNumericText(FieldValue)) {
+      if (!IsNumericValue(FieldValue, value_text)) {
         record("2", 1, "V");
         return;
       }
       bool ok = false;
-      ChkNumFormat(ValNo, FieldValue, ok, nbr, src, dscr, flag);
+      CheckNumFormat(ValNo, value_text, ok, nbr, src, dscr, flag);
       if (!ok) record("2", 2, "V");
     } catch (const std::exception&) {
     }
@@ -185,7 +326,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
 
   if (rule.chk_type == "R") {
     try {
-      if (!IsNumericText(FieldValue)) {
+      if (!IsNumericValue(FieldValue, value_text)) {
         record("2", 1, "V");
         return;
       }
@@ -280,47 +421,29 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
 void GetValRules(const std::string& SpaEarth, int16_t ValNo, std::string& MsgEmiRcp, std::string& NtcCode,
                  EngineState::BasicRuleRow& Rule, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                  std::string& Flag) {
-  Flag = " ";
-  ErrNbr = 0;
-  ErrSrc = " ";
-  ErrDscr = " ";
-  try {
-    const RuleStore& store = Rules();
-    const int i = store.FirstVrBasic(SpaEarth, ValNo);
-    if (i == 0) {
-      Flag = "S";
-      ErrNbr = CurNtc().ErrBase;
-      ErrSrc = " subroutine GetValRules ";
-      ErrDscr = "field name not found in the table vr_basic; field number:  " + std::to_string(ValNo);
-      return;
-    }
-    const auto row = static_cast<size_t>(i);
-    const RuleStore::VrBasicArrays& b = store.VrBasic;
-    NtcCode = b.ntc_code.at(row);
-    MsgEmiRcp = b.emi_rcp.at(row);
-    Rule.ntc_code = b.ntc_code[row];
-    Rule.emi_rcp = b.emi_rcp[row];
-    Rule.f_adm_qx = b.f_adm_qx[row];
-    Rule.chk_type = b.chk_type[row];
-    Rule.data_type = b.data_type[row];
-    Rule.mand_opt = b.mand_opt[row];
-    Rule.f_inc_fr = b.f_inc_fr[row];
-    Rule.value_fr = b.value_fr[row];
-    Rule.f_inc_to = b.f_inc_to[row];
-    Rule.value_to = b.value_to[row];
-    Rule.d_fr = b.d_fr[row];
-    Rule.d_to = b.d_to[row];
-    Rule.bool_expr = b.bool_expr[row];
-    Rule.like_patt = b.like_patt[row];
-    Rule.rf_table = b.rf_table[row];
-    Rule.cx_chk = b.cx_chk[row];
-    Rule.dupl_chk = b.dupl_chk[row];
-    Rule.dpnd_chk = b.dpnd_chk[row];
-    Rule.xtend_chk = b.xtend_chk[row];
-  } catch (const std::exception& e) {
-    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
-    Flag = "E";
-  }
+  const int i = FindValRule(SpaEarth, ValNo, MsgEmiRcp, NtcCode, ErrNbr, ErrSrc, ErrDscr, Flag);
+  if (i == 0) return;
+  const auto row = static_cast<size_t>(i);
+  const RuleStore::VrBasicArrays& b = Rules().VrBasic;
+  Rule.ntc_code = b.ntc_code[row];
+  Rule.emi_rcp = b.emi_rcp[row];
+  Rule.f_adm_qx = b.f_adm_qx[row];
+  Rule.chk_type = b.chk_type[row];
+  Rule.data_type = b.data_type[row];
+  Rule.mand_opt = b.mand_opt[row];
+  Rule.f_inc_fr = b.f_inc_fr[row];
+  Rule.value_fr = b.value_fr[row];
+  Rule.f_inc_to = b.f_inc_to[row];
+  Rule.value_to = b.value_to[row];
+  Rule.d_fr = b.d_fr[row];
+  Rule.d_to = b.d_to[row];
+  Rule.bool_expr = b.bool_expr[row];
+  Rule.like_patt = b.like_patt[row];
+  Rule.rf_table = b.rf_table[row];
+  Rule.cx_chk = b.cx_chk[row];
+  Rule.dupl_chk = b.dupl_chk[row];
+  Rule.dpnd_chk = b.dpnd_chk[row];
+  Rule.xtend_chk = b.xtend_chk[row];
 }
 
 void GetVrBasLst(const std::string& SpaEarth, int16_t ValNo, std::vector<std::string>& Symbols, int16_t& Count,
@@ -365,54 +488,14 @@ void GetPlanMandOpt(int16_t ValNo, const std::string& FValCat, Value& MandOpt, i
 }
 
 bool IsNumericText(const Value& FieldValue) {
-  if (FieldValue.IsNull()) return false;
-  const std::string text = engine::RegionalText(FieldValue);
-  if (TrimView(text).empty()) return false;
-  const std::string_view decimal = engine::RegionalDecimal();
-  int digits = 0;
-  int decimals = 0;
-  for (size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      ++digits;
-      ++i;
-    } else if (c == '+' || c == '-') {
-      if (i != 0) return false;  // a sign only in front
-      ++i;
-    } else if (text.compare(i, decimal.size(), decimal) == 0) {
-      ++decimals;
-      i += decimal.size();
-    } else {
-      return false;  // blanks and every other character
-    }
-  }
-  return digits > 0 && decimals <= 1;
+  ValueText text(FieldValue);
+  return IsNumericValue(FieldValue, text);
 }
 
 void ChkNumFormat(int16_t ValNo, const Value& FieldValue, bool& Ok, int32_t& ErrNbr, std::string& ErrSrc,
                   std::string& ErrDscr, std::string& Flag) {
-  Flag = " ";
-  Ok = false;
-  try {
-    std::string format;
-    std::string flag;
-    GetFieldFormat(ValNo, format, flag);
-    if (format.find('.') == std::string::npos) {
-      Ok = true;
-      return;
-    }
-    const int decimals = engine::FormatDecimals(format, 0);
-    const std::string text = engine::RegionalText(FieldValue);
-    const size_t d = text.find(engine::RegionalDecimal());
-    if (d == std::string::npos) {
-      Ok = true;
-      return;
-    }
-    Ok = static_cast<int>(TrimView(text).size()) - static_cast<int>(d + 1) <= decimals;
-  } catch (const std::exception& e) {
-    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
-    Flag = "E";
-  }
+  ValueText text(FieldValue);
+  CheckNumFormat(ValNo, text, Ok, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 std::vector<std::string> SplitNonEmpty(std::string_view Text, std::string_view Separator, int32_t Limit,

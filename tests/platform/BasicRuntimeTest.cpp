@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -473,6 +474,16 @@ TEST(BasicArithmeticTest, RoundIntFix) {
       {2.5, 0, 2}, {3.5, 0, 4}, {-2.5, 0, -2}, {0.125, 2, 0.12}, {0.375, 2, 0.38}, {1.23456, 3, 1.235},
   };
   for (const auto& c : cases) EXPECT_EQ(Round(c.x, c.decimals), c.out) << c.x << " to " << c.decimals;
+  // Every number of decimals scales by the power of ten that pow gives,
+  // on both sides of the exact powers (1e22) and where scaling overflows.
+  for (int decimals = 0; decimals <= 30; ++decimals) {
+    const double scale = std::pow(10.0, decimals);
+    for (double x : {0.1234567890123, -98765.4321, 1e-9, 123456789.987654321, 1e300}) {
+      const double scaled = x * scale;
+      const double expected = std::isfinite(scaled) ? std::nearbyint(scaled) / scale : x;
+      EXPECT_EQ(Round(x, decimals), expected) << x << " to " << decimals;
+    }
+  }
   EXPECT_EQ(Int(-1.5), -2);
   EXPECT_EQ(Fix(-1.5), -1);
 }

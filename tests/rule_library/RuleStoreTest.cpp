@@ -187,7 +187,7 @@ TEST_F(RuleStoreTest, IndexesAnswerAsTheScansFromTheFirstElement) {
               Scan(s.VrDbStrCount, [&](int i) { return s.CurValTable[i] == table; }));
   }
 
-  std::vector<int16_t> numbers = {0, 1, 2, 101, 640, 4711, 5000, 5001};
+  std::vector<int16_t> numbers = {-32768, -1, 0, 1, 2, 101, 640, 4711, 5000, 5001, 32767};
   for (int i = 1; i <= s.VrBasicCount; ++i) numbers.push_back(static_cast<int16_t>(basic::CInt(s.VrBasic.val_no[i])));
   for (const char* kind : {"S", " S ", "E", ""}) {
     for (int16_t n : numbers) {
