@@ -31,20 +31,65 @@ void AppendNumber(std::string& out, int16_t n) {
 
 }  // namespace
 
-void RuleStoreIndex::Add(const std::string& key, int element) { elements_[key].push_back(element); }
-
-void RuleStoreIndex::Add(std::string&& key, int element) {
-  elements_.try_emplace(std::move(key)).first->second.push_back(element);
+void RuleStoreIndex::Clear() noexcept {
+  entries_.clear();
+  slots_.clear();
 }
 
+void RuleStoreIndex::Reserve(size_t keys) {
+  entries_.reserve(keys);
+  if (slots_.size() < 2 * keys) Rehash(2 * keys);
+}
+
+void RuleStoreIndex::Rehash(size_t slots) {
+  size_t size = 16;
+  while (size < slots) size *= 2;
+  slots_.assign(size, 0);
+  for (size_t e = 0; e < entries_.size(); ++e) Insert(Hash(entries_[e].key), static_cast<uint32_t>(e));
+}
+
+void RuleStoreIndex::Insert(size_t hash, uint32_t entry) noexcept {
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  while (slots_[i] != 0) i = (i + 1) & mask;
+  slots_[i] = (static_cast<uint64_t>(hash >> 32) << 32) | (static_cast<uint64_t>(entry) + 1);
+}
+
+long RuleStoreIndex::Find(std::string_view key, size_t hash) const noexcept {
+  if (slots_.empty()) return -1;
+  const size_t mask = slots_.size() - 1;
+  const uint64_t code = static_cast<uint64_t>(hash >> 32);
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const uint64_t slot = slots_[i];
+    if (slot == 0) return -1;
+    if ((slot >> 32) != code) continue;
+    const long entry = static_cast<long>(slot & 0xffffffffu) - 1;
+    if (entries_[static_cast<size_t>(entry)].key == key) return entry;
+  }
+}
+
+RuleStoreIndex::Entry& RuleStoreIndex::EntryOf(std::string&& key) {
+  const size_t hash = Hash(key);
+  const long found = Find(key, hash);
+  if (found >= 0) return entries_[static_cast<size_t>(found)];
+  if (2 * (entries_.size() + 1) > slots_.size()) Rehash(2 * slots_.size());
+  entries_.push_back(Entry{std::move(key), {}});
+  Insert(hash, static_cast<uint32_t>(entries_.size() - 1));
+  return entries_.back();
+}
+
+void RuleStoreIndex::Add(const std::string& key, int element) { EntryOf(std::string(key)).elements.push_back(element); }
+
+void RuleStoreIndex::Add(std::string&& key, int element) { EntryOf(std::move(key)).elements.push_back(element); }
+
 int RuleStoreIndex::First(std::string_view key) const {
-  auto it = elements_.find(key);
-  return it == elements_.end() ? 0 : it->second.front();
+  const long entry = Find(key, Hash(key));
+  return entry < 0 ? 0 : entries_[static_cast<size_t>(entry)].elements.front();
 }
 
 const std::vector<int>& RuleStoreIndex::All(std::string_view key) const {
-  auto it = elements_.find(key);
-  return it == elements_.end() ? NoElements() : it->second;
+  const long entry = Find(key, Hash(key));
+  return entry < 0 ? NoElements() : entries_[static_cast<size_t>(entry)].elements;
 }
 
 std::string RuleStoreIndex::Key(std::string_view a) { return std::string(a); }

@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Value.h"
@@ -24,8 +23,8 @@ namespace nimbrel {
 
 class RuleStoreIndex {
  public:
-  void Clear() noexcept { elements_.clear(); }
-  void Reserve(size_t keys) { elements_.reserve(keys); }
+  void Clear() noexcept;
+  void Reserve(size_t keys);
 
   // Adds element to the key's list; elements come in ascending order.
   void Add(const std::string& key, int element);
@@ -36,7 +35,7 @@ class RuleStoreIndex {
   // Every element of the key in ascending order; empty when none.
   const std::vector<int>& All(std::string_view key) const;
 
-  bool Empty() const noexcept { return elements_.empty(); }
+  bool Empty() const noexcept { return entries_.empty(); }
 
   // Composes a key from its parts. Parts are joined with a unit separator,
   // which no stored text of the rules carries.
@@ -78,15 +77,23 @@ class RuleStoreIndex {
   static std::optional<std::string> TextKey(const Value& v);
 
  private:
-  // Hashes texts and views alike, so a look-up by view makes no string.
-  // Deliberately not noexcept: the standard map then keeps each key's hash
-  // code beside it, and a look-up compares codes while walking a bucket
-  // instead of hashing every key it passes.
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // An open-addressing table over the keys: a slot holds the upper half of
+  // its key's hash code beside the key's entry, so a look-up walks one
+  // contiguous array and compares a key only when the codes agree. Half of
+  // the slots at least stay free, which keeps every walk short.
+  struct Entry {
+    std::string key;
+    std::vector<int> elements;
   };
-  std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> elements_;
+  static size_t Hash(std::string_view key) noexcept { return std::hash<std::string_view>{}(key); }
+  // The entry of the key, -1 when it has none.
+  long Find(std::string_view key, size_t hash) const noexcept;
+  void Insert(size_t hash, uint32_t entry) noexcept;
+  void Rehash(size_t slots);
+  Entry& EntryOf(std::string&& key);
+
+  std::vector<Entry> entries_;  // in the order their keys were first added
+  std::vector<uint64_t> slots_;  // 0 free, else the code's upper half << 32 | entry + 1
 };
 
 }  // namespace nimbrel

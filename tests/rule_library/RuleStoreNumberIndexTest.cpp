@@ -1,7 +1,11 @@
-// The number index against a scan of the same keys: numbers at both ends of
-// the 16-bit range, numbers too sparse for an array, more kinds than it
-// compares one by one, elements added out of number order, and a refill.
+// The store's two indexes against a scan of the same keys. The number
+// index: numbers at both ends of the 16-bit range, numbers too sparse for
+// an array, more kinds than it compares one by one, elements added out of
+// number order, and a refill. The text index: enough keys to grow its table
+// many times, the empty key, keys that differ in one character or only in
+// length, and a refill.
 #include "RuleStoreNumberIndex.h"
+#include "RuleStoreIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,32 @@ TEST(RuleStoreNumberIndexTest, EmptyBeforeFinishAndAfterClear) {
   index.Finish();
   EXPECT_EQ(index.First("S", 1), 0);
   EXPECT_EQ(index.First("E", 1), 3);
+}
+
+TEST(RuleStoreIndexTest, AnswersAsTheScanAcrossGrowth) {
+  std::vector<std::string> keys = {"", "a", "ab", "ab ", "aB", std::string(100, 'x'), std::string(101, 'x')};
+  for (int k = 0; k < 3000; ++k) keys.push_back(RuleStoreIndex::Key("geo", static_cast<int16_t>(k % 1500)));
+  for (int round = 0; round < 2; ++round) {
+    RuleStoreIndex index;
+    if (round == 1) index.Reserve(10);  // a reservation far too small still grows
+    for (size_t i = 0; i < keys.size(); ++i) index.Add(keys[i], static_cast<int>(i) + 1);
+    std::vector<std::string> probes = keys;
+    probes.insert(probes.end(), {"b", "abc", std::string(99, 'x'), RuleStoreIndex::Key("geo", 1500)});
+    for (const std::string& probe : probes) {
+      std::vector<int> expected;
+      for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == probe) expected.push_back(static_cast<int>(i) + 1);
+      }
+      EXPECT_EQ(index.All(probe), expected) << probe;
+      EXPECT_EQ(index.First(probe), expected.empty() ? 0 : expected.front()) << probe;
+    }
+    index.Clear();
+    EXPECT_TRUE(index.Empty());
+    EXPECT_EQ(index.First("a"), 0);
+    index.Add(std::string("b"), 7);
+    EXPECT_EQ(index.First("b"), 7);
+    EXPECT_EQ(index.First("a"), 0);
+  }
 }
 
 }  // namespace
