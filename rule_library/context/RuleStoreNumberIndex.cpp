@@ -57,9 +57,9 @@ void RuleStoreNumberIndex::Finish() {
     const size_t range = static_cast<size_t>(g.numbers.back() - low) + 1;
     if (DenseFits(range, g.numbers.size())) {
       g.low = low;
-      g.dense.assign(range, 0);
+      g.dense.assign(range, Group::Slot{});
       for (size_t j = 0; j < g.numbers.size(); ++j) {
-        g.dense[static_cast<size_t>(g.numbers[j] - low)] = static_cast<int32_t>(j + 1);
+        g.dense[static_cast<size_t>(g.numbers[j] - low)] = {g.lists[j].front(), static_cast<int32_t>(j + 1)};
       }
     }
     if (groups_.size() > kLinearGroups) group_of_.emplace(g.text, k);
@@ -83,7 +83,7 @@ const std::vector<int>& RuleStoreNumberIndex::All(std::string_view text, int16_t
   if (!g->dense.empty()) {
     const int j = number - g->low;
     if (j < 0 || static_cast<size_t>(j) >= g->dense.size()) return NoElements();
-    const int32_t k = g->dense[static_cast<size_t>(j)];
+    const int32_t k = g->dense[static_cast<size_t>(j)].list;
     return k == 0 ? NoElements() : g->lists[static_cast<size_t>(k - 1)];
   }
   const auto at = std::lower_bound(g->numbers.begin(), g->numbers.end(), number);
@@ -92,6 +92,11 @@ const std::vector<int>& RuleStoreNumberIndex::All(std::string_view text, int16_t
 }
 
 int RuleStoreNumberIndex::First(std::string_view text, int16_t number) const {
+  const Group* g = Find(text);
+  if (g != nullptr && !g->dense.empty()) {
+    const int j = number - g->low;
+    return j < 0 || static_cast<size_t>(j) >= g->dense.size() ? 0 : g->dense[static_cast<size_t>(j)].first;
+  }
   const std::vector<int>& elements = All(text, number);
   return elements.empty() ? 0 : elements.front();
 }

@@ -45,11 +45,16 @@ class RuleStoreNumberIndex {
     std::string text;
     std::vector<int16_t> numbers;         // ascending, each once
     std::vector<std::vector<int>> lists;  // lists[k]: the elements of numbers[k]
-    // dense[number - low] is k + 1 for numbers[k], 0 for a number without
-    // elements; left empty where the numbers are too sparse for an array
-    // (a look-up then searches numbers).
+    // dense[number - low] holds the first element of the number and k + 1
+    // for numbers[k] (both 0 for a number without elements), so the first
+    // element takes one read; left empty where the numbers are too sparse
+    // for an array (a look-up then searches numbers).
+    struct Slot {
+      int32_t first = 0;
+      int32_t list = 0;
+    };
     int low = 0;
-    std::vector<int32_t> dense;
+    std::vector<Slot> dense;
   };
   struct Pending {
     std::string text;

@@ -166,10 +166,12 @@ void CheckNumFormat(int16_t ValNo, ValueText& value_text, bool& Ok, int32_t& Err
   Flag = " ";
   Ok = false;
   try {
-    std::string format;
-    std::string flag;
-    GetFieldFormat(ValNo, format, flag);
-    if (format.find('.') == std::string::npos) {
+    // GetFieldFormat's answer read in place: no field definition (or none
+    // readable) leaves the format empty.
+    const std::vector<std::string>& formats = Rules().VrDbStr.format;
+    const auto i = static_cast<size_t>(Rules().FirstVrDbStrOfValNo(ValNo));
+    const std::string_view format = i == 0 || i >= formats.size() ? std::string_view() : formats[i];
+    if (format.find('.') == std::string_view::npos) {
       Ok = true;
       return;
     }
