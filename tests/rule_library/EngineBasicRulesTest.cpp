@@ -11,6 +11,7 @@
 #include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "EngineRuleFixture.h"
+#include "EngineText.h"
 #include "SchemaScripts.h"
 #include "TestDatabases.h"
 
@@ -213,6 +214,26 @@ TEST_F(EngineBasicRulesTest, RegionalDecimalSignInNumbers) {
   EvalBasicRules(" ", " ", 0, "t", "num", value, ntc_code, msg_emi_rcp, 105, results, cx, dupl, dpnd, xtend, nbr,
                  src, dscr, status);
   EXPECT_EQ(Shown(results), (std::vector<std::string>{"2/2/V", "2/1/V"}));
+}
+
+// A value of any type is numeric exactly when the text the run writes for it
+// is, whichever decimal sign the run has: integers, whole and fractional
+// numbers, the exponent forms, and the values that are never numbers.
+TEST_F(EngineBasicRulesTest, TypedValuesAreNumericAsTheirText) {
+  const std::vector<Value> values = {
+      Value(int16_t{-32768}), Value(int16_t{0}), Value(int16_t{5}), Value(int32_t{-2147483647 - 1}),
+      Value(int32_t{123456}), Value(1.5), Value(-0.25), Value(1e20), Value(1e-5), Value(600.0), Value(2.5f),
+      Value(true), Value::Date(45000.5), Value(), Value(""), Value(" 12 ")};
+  for (const char* sign : {"", ","}) {
+    CurNtc().RegDecimal = sign;
+    for (const Value& v : values) {
+      SCOPED_TRACE(v.Debug() + " sign '" + sign + "'");
+      EXPECT_EQ(IsNumericText(v), IsNumericText(Value(engine::RegionalText(v))));
+    }
+  }
+  EXPECT_FALSE(IsNumericText(Value::Null()));
+  EXPECT_TRUE(IsNumericText(Value(int32_t{-7})));
+  EXPECT_FALSE(IsNumericText(Value(1e20)));  // written 1E+20
 }
 
 TEST(EngineSplitNonEmptyTest, DropsEmptyParts) {
