@@ -22,6 +22,7 @@
 #include "RuleStore.h"
 #include "SharedNoticeQueries.h"
 #include "Statement.h"
+#include "cE_AS_STN.h"
 #include "cE_AS_STNset.h"
 #include "cErrMsg.h"
 #include "cTamblinParam.h"
@@ -178,9 +179,6 @@ constexpr int16_t kGrpStnClsValNo = 631;
 constexpr int16_t kGrpNatSrvValNo = 632;
 constexpr int16_t kSrvClsStnClsValNo = 706;
 constexpr int16_t kSrvClsNatSrvValNo = 707;
-
-// A stored value that SetCurrValue could not take ends the reader.
-struct StoreFailed {};
 
 // Null, or a text of length 0 (Empty too).
 bool Missing(const Value& v) { return v.IsNull() || basic::ToText(v).empty(); }
@@ -527,59 +525,22 @@ void cValE_As_Stn::ValAllEAsStn(int32_t GrpId) {
 void cValE_As_Stn::GetEAsStnData(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp,
                                  int32_t GrpId, int16_t SeqNo, int32_t& ErrNbr, std::string& ErrSrc,
                                  std::string& ErrDscr, std::string& ErrFlag) {
-  try {
-    NoticeContext& ctx = CurNtc();
-    cTamblinParam param;
-    param.Cn(ctx.NtcDbCn);
-    cE_AS_STNset set;
-    set.Init(Value(GrpId), Value(SeqNo));
-    const auto row = set.CurrentObject();
-    if (!row) Raise(err::kObjectNotSet, "cValE_As_Stn:GetEAsStnData");
-    const auto store = [&](const char* column, const Value& value, const char* name) {
-      std::string status = " ";
-      SetCurrValue(ntcId, BeamName, EmiRcp, GrpId, "e_as_stn", column, value, status);
-      if (status != "E") return;
-      ErrFlag = "E";
-      ErrNbr = ctx.ErrBase;
-      ErrSrc = " error in subroutine SetCurrValue called from EAsStn class ";
-      ErrDscr = std::string(" invalid index or invalid field name when processing ") + name;
-      throw StoreFailed{};
-    };
-    if (row->seq_no().IsNull()) Raise(err::kInvalidUseOfNull, "cValE_As_Stn:GetEAsStnData");
-    seq_no_ = basic::CInt(row->seq_no());
-    store("seq_no", Value(seq_no_), "SeqNo");
-    const auto copy = [&](Value& member, const Value& column, const char* name, const char* message) {
-      member = column.IsNull() ? Value::Null() : column;
-      store(name, member, message);
-    };
-    copy(stn_name_, row->stn_name(), "stn_name", "StnName");
-    copy(ctry_, row->ctry(), "ctry", "Ctry");
-    copy(act_code_, row->act_code(), "act_code", "ActCode");
-    copy(stn_type_, row->stn_type(), "stn_type", "StnType");
-    copy(long_deg_, row->long_deg(), "long_deg", "LongDeg");
-    copy(long_ew_, row->long_ew(), "long_ew", "LongEw");
-    copy(long_min_, row->long_min(), "long_min", "LongMin");
-    copy(long_sec_, row->long_sec(), "long_sec", "LongSec");
-    copy(lat_deg_, row->lat_deg(), "lat_deg", "LatDeg");
-    copy(lat_ns_, row->lat_ns(), "lat_ns", "LatNs");
-    copy(lat_min_, row->lat_min(), "lat_min", "LatMin");
-    copy(lat_sec_, row->lat_sec(), "lat_sec", "LatSec");
-    copy(noise_t_, row->noise_t(), "noise_t", "NoiseT");
-    copy(gain_, row->gain(), "gain", "Gain");
-    copy(bmwdth_, row->bmwdth(), "bmwdth", "Bmwdth");
-    copy(diag_e_, row->diag_e(), "diag_e", "DiagE");
-    copy(stn_old_, row->stn_old(), "stn_old", "StnOld");
-    copy(pattern_id_, row->pattern_id(), "pattern_id", "pattern_id");
-    copy(pattern_id_x_, row->pattern_id_x(), "pattern_id_x", "pattern_id_x");
-    copy(ant_diam_, row->ant_diam(), "ant_diam", "ant_diam");
-    copy(ant_alt_, row->ant_alt(), "ant_alt", "ant_alt");
-    copy(long_dec_, row->long_dec(), "long_dec", "LongDec");
-    copy(lat_dec_, row->lat_dec(), "lat_dec", "LatDec");
-  } catch (const StoreFailed&) {
-  } catch (const std::exception& e) {
-    ErrFlag = "E";
-    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
-  }
+  const EAsStnField fields[] = {
+      {cE_AS_STN::stn_name_col, &stn_name_, "StnName"},     {cE_AS_STN::ctry_col, &ctry_, "Ctry"},
+      {cE_AS_STN::act_code_col, &act_code_, "ActCode"},     {cE_AS_STN::stn_type_col, &stn_type_, "StnType"},
+      {cE_AS_STN::long_deg_col, &long_deg_, "LongDeg"},     {cE_AS_STN::long_ew_col, &long_ew_, "LongEw"},
+      {cE_AS_STN::long_min_col, &long_min_, "LongMin"},     {cE_AS_STN::long_sec_col, &long_sec_, "LongSec"},
+      {cE_AS_STN::lat_deg_col, &lat_deg_, "LatDeg"},        {cE_AS_STN::lat_ns_col, &lat_ns_, "LatNs"},
+      {cE_AS_STN::lat_min_col, &lat_min_, "LatMin"},        {cE_AS_STN::lat_sec_col, &lat_sec_, "LatSec"},
+      {cE_AS_STN::noise_t_col, &noise_t_, "NoiseT"},        {cE_AS_STN::gain_col, &gain_, "Gain"},
+      {cE_AS_STN::bmwdth_col, &bmwdth_, "Bmwdth"},          {cE_AS_STN::diag_e_col, &diag_e_, "DiagE"},
+      {cE_AS_STN::stn_old_col, &stn_old_, "StnOld"},        {cE_AS_STN::pattern_id_col, &pattern_id_, "pattern_id"},
+      {cE_AS_STN::pattern_id_x_col, &pattern_id_x_, "pattern_id_x"},
+      {cE_AS_STN::ant_diam_col, &ant_diam_, "ant_diam"},    {cE_AS_STN::ant_alt_col, &ant_alt_, "ant_alt"},
+      {cE_AS_STN::long_dec_col, &long_dec_, "LongDec"},     {cE_AS_STN::lat_dec_col, &lat_dec_, "LatDec"},
+  };
+  LoadEAsStn("cValE_As_Stn:GetEAsStnData", ntcId, BeamName, EmiRcp, GrpId, SeqNo, seq_no_, fields, ErrNbr, ErrSrc,
+             ErrDscr, ErrFlag);
 }
 
 void cValE_As_Stn::GetAllEAsStnData(int32_t GrpId, int16_t& EAsStnNbr, int32_t& ErrNbr, std::string& ErrSrc,

@@ -267,6 +267,24 @@ TEST_P(ValAsStnGoldenTest, AGroupOtherThanTheCurrentOneIsRefused) {
   EXPECT_EQ(findings[0].substr(0, 5), "0|A|F") << findings[0];
 }
 
+TEST_P(ValAsStnGoldenTest, AGroupWithoutSpaceStationsStillFailsOnATableItCannotSelectFrom) {
+  // The stations' selection orders by sat_name: a table without it cannot
+  // be read even for a group that has no station in it.
+  notices_->Execute("ALTER TABLE s_as_stn RENAME COLUMN sat_name TO sat_nm");
+  Init(kGeoNotice);
+  cValNotice().ValNotice(kGeoNotice);
+  EnterGroup(kGeoNotice, kDownGroup, 13.0F);
+  notices_->Execute("DELETE FROM vr_rep_det");
+  const Error e = Raised([] { cValS_as_Stn().ValSAsStn(kDownGroup); });
+  EXPECT_EQ(e.Number(), 7700);
+  EXPECT_EQ(e.Description(), "SAsStn data couldn't be taken; Routine name GetAllSAsStnData in SAsStn class ");
+  const std::vector<std::string> findings = Findings(kGeoNotice);
+  ASSERT_EQ(findings.size(), 1U);
+  EXPECT_NE(findings[0].find("|F|Rows of the validator could not be read|HES13E-DL|E|126500101|s_as_stn|grp_id|"),
+            std::string::npos)
+      << findings[0];
+}
+
 // The findings on the fields that both ways of validating a group's
 // stations validate, in report order.
 std::vector<std::string> CommonFields(const std::vector<std::string>& findings) {
