@@ -215,19 +215,17 @@ void ResultsOf(CheckCall& call, const std::vector<RuleResults::Entry>& entries) 
   call.results.nMsg = n;
 }
 
-// A text read back from a column: Null (or a blank text) as Null, the
-// record's way, so that two rows compare alike whichever way they were read.
-Value Normal(const Value& v) {
-  if (v.IsNull() || (v.IsString() && v.RawString().empty())) return Value::Null();
-  return v;
-}
+// A text read back from a column: Null (or a blank text) counts as Null,
+// the record's way, so that two rows compare alike whichever way they were
+// read.
+bool NullOrBlank(const Value& v) { return v.IsNull() || (v.IsString() && v.RawString().empty()); }
 
 // Two column values are the same: both Null, or equal texts (case counts),
-// or equal numbers (in single precision when either is held so).
-bool SameValue(const Value& a, const Value& b) {
-  const Value x = Normal(a);
-  const Value y = Normal(b);
-  if (x.IsNull() || y.IsNull()) return x.IsNull() && y.IsNull();
+// or equal numbers (in single precision when either is held so). Compared
+// in place: this runs for every column of every station of the same name.
+bool SameValue(const Value& x, const Value& y) {
+  const bool x_null = NullOrBlank(x), y_null = NullOrBlank(y);
+  if (x_null || y_null) return x_null && y_null;
   if (x.IsNumber() && y.IsNumber()) {
     if (x.Type() == VType::Single || y.Type() == VType::Single) return basic::CSng(x) == basic::CSng(y);
     return basic::CDbl(x) == basic::CDbl(y);
@@ -288,18 +286,31 @@ void cValE_As_Stn::SeqNo(const Value& v) {
 }
 
 Value* cValE_As_Stn::Member(std::string_view column) {
-  const std::pair<std::string_view, Value*> members[] = {
-      {"stn_name", &stn_name_}, {"ctry", &ctry_},         {"stn_old", &stn_old_},       {"act_code", &act_code_},
-      {"stn_type", &stn_type_}, {"long_deg", &long_deg_}, {"long_ew", &long_ew_},       {"long_min", &long_min_},
-      {"long_sec", &long_sec_}, {"lat_deg", &lat_deg_},   {"lat_ns", &lat_ns_},         {"lat_min", &lat_min_},
-      {"lat_sec", &lat_sec_},   {"noise_t", &noise_t_},   {"gain", &gain_},             {"bmwdth", &bmwdth_},
-      {"ant_type", &ant_type_}, {"diag_e", &diag_e_},     {"coefa", &coefa_},           {"coefb", &coefb_},
-      {"coefc", &coefc_},       {"coefd", &coefd_},       {"phi1", &phi1_},             {"long_dec", &long_dec_},
-      {"lat_dec", &lat_dec_},   {"pattern_id", &pattern_id_}, {"ant_diam", &ant_diam_}, {"ant_alt", &ant_alt_},
-      {"pattern_id_x", &pattern_id_x_},
+  static constexpr std::pair<std::string_view, Value cValE_As_Stn::*> kMembers[] = {
+      {"stn_name", &cValE_As_Stn::stn_name_},     {"ctry", &cValE_As_Stn::ctry_},
+      {"stn_old", &cValE_As_Stn::stn_old_},       {"act_code", &cValE_As_Stn::act_code_},
+      {"stn_type", &cValE_As_Stn::stn_type_},     {"long_deg", &cValE_As_Stn::long_deg_},
+      {"long_ew", &cValE_As_Stn::long_ew_},       {"long_min", &cValE_As_Stn::long_min_},
+      {"long_sec", &cValE_As_Stn::long_sec_},     {"lat_deg", &cValE_As_Stn::lat_deg_},
+      {"lat_ns", &cValE_As_Stn::lat_ns_},         {"lat_min", &cValE_As_Stn::lat_min_},
+      {"lat_sec", &cValE_As_Stn::lat_sec_},       {"noise_t", &cValE_As_Stn::noise_t_},
+      {"gain", &cValE_As_Stn::gain_},             {"bmwdth", &cValE_As_Stn::bmwdth_},
+      {"ant_type", &cValE_As_Stn::ant_type_},     {"diag_e", &cValE_As_Stn::diag_e_},
+      {"coefa", &cValE_As_Stn::coefa_},           {"coefb", &cValE_As_Stn::coefb_},
+      {"coefc", &cValE_As_Stn::coefc_},           {"coefd", &cValE_As_Stn::coefd_},
+      {"phi1", &cValE_As_Stn::phi1_},             {"long_dec", &cValE_As_Stn::long_dec_},
+      {"lat_dec", &cValE_As_Stn::lat_dec_},       {"pattern_id", &cValE_As_Stn::pattern_id_},
+      {"ant_diam", &cValE_As_Stn::ant_diam_},     {"ant_alt", &cValE_As_Stn::ant_alt_},
+      {"pattern_id_x", &cValE_As_Stn::pattern_id_x_},
   };
-  for (const auto& [name, member] : members) {
-    if (name == column) return member;
+  // The fields are asked for in a fixed order, mostly the table's: the
+  // search starts after the member found last.
+  constexpr size_t n = std::size(kMembers);
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = (member_hint_ + k) % n;
+    if (kMembers[i].first != column) continue;
+    member_hint_ = i + 1;
+    return &(this->*kMembers[i].second);
   }
   Raise(err::kItemNotFound, "cValE_As_Stn");
 }
