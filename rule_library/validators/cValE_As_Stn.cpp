@@ -234,6 +234,16 @@ bool SameValue(const Value& x, const Value& y) {
   return basic::ToText(x) == basic::ToText(y);
 }
 
+// SameValue of column c of the statement's row and y. Against a text, the
+// column's text is read into `text` (kept by the caller between calls)
+// instead of a new Value; anything else is read as a Value.
+bool SameAsColumn(Statement& st, int c, const Value& y, std::string& text) {
+  if (!y.IsString() || !st.GetString(c, text)) return SameValue(st.Get(c), y);
+  const bool x_null = text.empty(), y_null = NullOrBlank(y);
+  if (x_null || y_null) return x_null && y_null;
+  return y.IsString() ? text == y.RawString() : text == basic::ToText(y);
+}
+
 // The nine reference values of a plan notice's associated earth station.
 struct RefValues {
   float diam = 0, diam_min = 0, diam_max = 0, bmwdth = 0, bmwdth_min = 0, bmwdth_max = 0, gain = 0, gain_min = 0,
@@ -446,9 +456,11 @@ void cValE_As_Stn::ServiceClasses() {
     RunFields(std::span(&kSrvClsFields[1], 1), keys, block_, error_);
     return;
   }
+  RuleStore& rules = Rules();
+  // The rule store is not changed by validating: one look-up serves every row.
+  const std::vector<int>& slots = rules.CurValSlotsOfTable("e_srvcls");
   for (int16_t i = 1; i <= e_srv_cls_count_; ++i) {
-    RuleStore& rules = Rules();
-    for (int slot : rules.CurValSlotsOfTable("e_srvcls")) {
+    for (int slot : slots) {
       const auto k = static_cast<size_t>(slot);
       rules.CurValBeam[k] = stn_beam_name_;
       rules.CurValEmiRcp[k] = stn_emi_rcp_;
@@ -700,9 +712,10 @@ bool cValE_As_Stn::SameNameDiffers(std::string& column) {
   const Value* mine[std::size(kCompared)];
   for (size_t c = 0; c < std::size(kCompared); ++c) mine[c] = Member(kCompared[c]);
   auto st = Query(ctx.NtcDbCn, sql, {Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp), stn_name_});
+  std::string text;
   while (st->Step()) {
     for (size_t c = 0; c < std::size(kCompared); ++c) {
-      if (!SameValue(st->Get(static_cast<int>(c)), *mine[c])) {
+      if (!SameAsColumn(*st, static_cast<int>(c), *mine[c], text)) {
         column = std::string(kCompared[c]);
         return true;
       }
