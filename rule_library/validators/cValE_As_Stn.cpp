@@ -775,23 +775,29 @@ void cValE_As_Stn::XtendValOfStnName(CheckCall& call) {
   ResultsOf(call, found);
 }
 
+// The two checks below test the station's values first and ask for the
+// station's fatal findings only when the values make a finding: the
+// value tests cannot fail and change nothing, and a fatal finding only ever
+// withholds a finding, so the findings are those of asking first, without
+// a report query per check of every station.
 void cValE_As_Stn::XtendValOfLongDeg(CheckCall& call) {
-  if (FatalOfStation(call, CurNtc().CurValNo)) return;
   if (!TextIs(long_ew_, "W") || !NumberIs(long_min_, 0) || !NumberIs(long_sec_, 0)) return;
-  if (NumberIs(long_deg_, 0)) return Results(call, {{"5", "V", 1}});
-  if (NumberIs(long_deg_, 180)) Results(call, {{"5", "V", 2}});
+  const bool at_0 = NumberIs(long_deg_, 0);
+  if (!at_0 && !NumberIs(long_deg_, 180)) return;
+  if (FatalOfStation(call, CurNtc().CurValNo)) return;
+  Results(call, {{"5", "V", int16_t{at_0 ? 1 : 2}}});
 }
 
 // Minutes or seconds at the largest degree value (180 of longitude, 90 of
 // latitude), whatever the hemisphere.
 void cValE_As_Stn::XtendValOfSeconds(CheckCall& call, std::initializer_list<int16_t> val_nos, const Value& deg,
                                      const Value& min, const Value& sec, double limit) {
-  for (int16_t val_no : val_nos) {
-    if (FatalOfStation(call, val_no)) return;
-  }
   if (Missing(deg) || Missing(min) || Missing(sec)) return;
   if (!NumberIs(deg, limit)) return;
   if (NumberIs(min, 0) && NumberIs(sec, 0)) return;
+  for (int16_t val_no : val_nos) {
+    if (FatalOfStation(call, val_no)) return;
+  }
   Results(call, {{"5", "V", 1}});
 }
 
