@@ -9,7 +9,10 @@
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
 #include "ReferenceStore.h"
+#include "CurrentValues.h"
 #include "Statement.h"
+#include "cE_AS_STN.h"
+#include "cE_AS_STNset.h"
 #include "cErrMsg.h"
 #include "cNOTICEset.h"
 #include "cTamblinParam.h"
@@ -165,6 +168,111 @@ void CountPStations(int32_t ntcId, const std::string& BeamName, const std::strin
     }
   } catch (const std::exception& e) {
     Flag = "F";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
+}
+
+namespace {
+
+// Where each column of the record stands in a selection's columns, found
+// again only when the selection's columns differ from the last one's: the
+// map is a function of the column names alone, so a layout read from
+// another database (older, with columns missing) simply rebuilds it.
+struct EAsStnLayout {
+  std::vector<std::string> names;
+  std::vector<int> field_of;  // per record column; -1 when the selection lacks it
+};
+
+const std::vector<int>& FieldsOfRecord(const Statement& st) {
+  thread_local EAsStnLayout layout;
+  const auto n = static_cast<size_t>(st.ColumnCount());
+  bool same = layout.names.size() == n;
+  for (size_t i = 0; same && i < n; ++i) same = layout.names[i] == st.Column(static_cast<int>(i)).name;
+  if (same) return layout.field_of;
+  layout.names.clear();
+  for (size_t i = 0; i < n; ++i) layout.names.push_back(st.Column(static_cast<int>(i)).name);
+  layout.field_of.assign(std::size(cE_AS_STN::kColumns), -1);
+  for (size_t c = 0; c < std::size(cE_AS_STN::kColumns); ++c) {
+    // Any case, the first of equal names: as the record set finds a field.
+    const std::string wanted = basic::LCase(std::string(cE_AS_STN::kColumns[c].name));
+    for (size_t i = 0; i < n; ++i) {
+      if (basic::LCase(layout.names[i]) != wanted) continue;
+      layout.field_of[c] = static_cast<int>(i);
+      break;
+    }
+  }
+  return layout.field_of;
+}
+
+// The station through one prepared statement; false when this read cannot
+// stand for the record set's (a column the record loads is missing).
+bool PlainEAsStnRow(int32_t GrpId, int16_t SeqNo, std::shared_ptr<cE_AS_STN>& row) {
+  // The record set's own selection text and bindings, so that the same
+  // engine answers with the same rows, in the same order, of the same types.
+  auto st = Query("SELECT * FROM e_as_stn WHERE grp_id = ? AND seq_no = ?", {Value(GrpId), Value(SeqNo)});
+  const std::vector<int>& field_of = FieldsOfRecord(*st);
+  for (size_t c = 0; c < field_of.size(); ++c) {
+    if (field_of[c] < 0 && (cE_AS_STN::kColumns[c].flags & col::kNoLoad) == 0) return false;
+  }
+  row = nullptr;
+  if (!st->Step()) return true;
+  auto loaded = std::make_shared<cE_AS_STN>();
+  for (size_t c = 0; c < field_of.size(); ++c) {
+    if ((cE_AS_STN::kColumns[c].flags & col::kNoLoad) != 0) continue;
+    loaded->LoadAt(c, st->Get(field_of[c]));
+  }
+  row = std::move(loaded);
+  return true;
+}
+
+// A stored value that SetCurrValue could not take ends the loader.
+struct StoreFailed {};
+
+}  // namespace
+
+std::shared_ptr<cE_AS_STN> ReadEAsStnRow(int32_t GrpId, int16_t SeqNo) {
+  cTamblinParam param;
+  param.Cn(CurNtc().NtcDbCn);
+  try {
+    std::shared_ptr<cE_AS_STN> row;
+    if (PlainEAsStnRow(GrpId, SeqNo, row)) return row;
+  } catch (const std::exception&) {
+    // The record set below meets the same fault and raises it as callers
+    // have always seen it.
+  }
+  cE_AS_STNset set;
+  set.Init(Value(GrpId), Value(SeqNo));
+  return set.CurrentObject();
+}
+
+void LoadEAsStn(const char* Source, int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp,
+                int32_t GrpId, int16_t SeqNo, int16_t& SeqNoRead, std::span<const EAsStnField> Fields,
+                int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag) {
+  try {
+    NoticeContext& ctx = CurNtc();
+    const std::shared_ptr<cE_AS_STN> row = ReadEAsStnRow(GrpId, SeqNo);
+    if (!row) Raise(err::kObjectNotSet, Source);
+    static const std::string kTable = "e_as_stn";
+    const auto store = [&](std::string_view column, const Value& value, const char* property) {
+      std::string status = " ";
+      SetCurrValue(ntcId, BeamName, EmiRcp, GrpId, kTable, std::string(column), value, status);
+      if (status != "E") return;
+      ErrFlag = "E";
+      ErrNbr = ctx.ErrBase;
+      ErrSrc = " error in subroutine SetCurrValue called from EAsStn class ";
+      ErrDscr = std::string(" invalid index or invalid field name when processing ") + property;
+      throw StoreFailed{};
+    };
+    if (row->seq_no().IsNull()) Raise(err::kInvalidUseOfNull, Source);
+    SeqNoRead = basic::CInt(row->seq_no());
+    store("seq_no", Value(SeqNoRead), "SeqNo");
+    for (const EAsStnField& field : Fields) {
+      *field.member = row->At(field.column);
+      store(cE_AS_STN::kColumns[field.column].name, *field.member, field.property);
+    }
+  } catch (const StoreFailed&) {
+  } catch (const std::exception& e) {
+    ErrFlag = "E";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
   }
 }

@@ -9,9 +9,12 @@
 // answer as it stood (false unless already set). FixNgR46NtcType answers
 // Status "E" with the triple on a failure; GetMainGrpData and FixISSNtcType
 // Flag "E", CountPStations Flag "F". GetNtcId and CountIssStations raise.
+// LoadEAsStn answers ErrFlag "E" with the triple.
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +22,8 @@
 #include "Value.h"
 
 namespace nimbrel {
+
+class cE_AS_STN;
 
 // The group has a srv_cls row of station class ES.
 bool HasSrvClsES(int32_t GrpId);
@@ -60,6 +65,37 @@ constexpr int32_t kMostPStations = 20;
 void CountPStations(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                     int16_t SeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                     std::string& Flag);
+
+// Associated earth station SeqNo of group GrpId as cE_AS_STNset reads it
+// (every column loaded and converted by the record's column kinds), or
+// nullptr when the group has no such station. NtcDbCn becomes the shared
+// connection, as for the record set. The row is read by one prepared
+// statement; when that read fails in any way (no table, a column the record
+// needs and the table lacks, a value its column cannot take), the record
+// set reads the row instead and raises what it has always raised.
+std::shared_ptr<cE_AS_STN> ReadEAsStnRow(int32_t GrpId, int16_t SeqNo);
+
+// A column of an associated earth station that a validator keeps: the
+// record's column (cE_AS_STN::<name>_col), the member it is copied into and
+// the name a failed store reports.
+struct EAsStnField {
+  size_t column;
+  Value* member;
+  const char* property;
+};
+
+// The station loader of the station validators: reads station SeqNo of
+// group GrpId (ReadEAsStnRow), puts its seq_no into SeqNoRead and then each
+// field into its member, storing each as the current value of table
+// "e_as_stn" under ntcId, BeamName, EmiRcp and GrpId as it goes. A station
+// without a row fails with 91, a Null seq_no with 94 (both with the source
+// Source); a store that fails ends the load with the context's ErrBase,
+// " error in subroutine SetCurrValue called from EAsStn class " and the
+// property's name, the members read so far kept; any failure sets ErrFlag
+// "E" and the triple, and nothing else ever sets ErrFlag.
+void LoadEAsStn(const char* Source, int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp,
+                int32_t GrpId, int16_t SeqNo, int16_t& SeqNoRead, std::span<const EAsStnField> Fields,
+                int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag);
 
 // The ntc_id of the notice row of ntcId as text, " " when Null; a notice
 // without a row raises 91 (no record to read).

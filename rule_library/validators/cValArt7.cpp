@@ -12,7 +12,7 @@
 #include "RuleStore.h"
 #include "SharedNoticeQueries.h"
 #include "Statement.h"
-#include "cE_AS_STNset.h"
+#include "cE_AS_STN.h"
 #include "cErrMsg.h"
 #include "cGRPset.h"
 #include "cNOTICEset.h"
@@ -284,52 +284,15 @@ void cValArt7::ValArt7EAsStn(int32_t GrpId, int16_t SeqNo, int16_t TotalEAsStn) 
 void cValArt7::GetEAsStnData(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                              int16_t SeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                              std::string& ErrFlag) {
-  try {
-    NoticeContext& ctx = CurNtc();
-    cE_AS_STNset set;
-    cTamblinParam param;
-    param.Cn(ctx.NtcDbCn);
-    set.Init(Value(GrpId), Value(SeqNo));
-    const auto row = set.CurrentObject();
-    if (!row) Raise(err::kObjectNotSet, "cValArt7:GetEAsStnData");
-    const auto store = [&](const char* column, const Value& value, const char* property) {
-      std::string status = " ";
-      SetCurrValue(ntcId, BeamName, EmiRcp, GrpId, "e_as_stn", column, value, status);
-      if (status != "E") return;
-      ErrFlag = "E";
-      ErrNbr = ctx.ErrBase;
-      ErrSrc = " error in subroutine SetCurrValue called from EAsStn class ";
-      ErrDscr = std::string(" invalid index or invalid field name when processing ") + property;
-      throw StoreFailed{};
-    };
-    if (row->seq_no().IsNull()) Raise(err::kInvalidUseOfNull, "cValArt7:GetEAsStnData");
-    seq_no_read_ = basic::CInt(row->seq_no());
-    store("seq_no", Value(seq_no_read_), "SeqNo");
-    long_deg_ = row->long_deg();
-    store("long_deg", long_deg_, "LongDeg");
-    long_ew_ = row->long_ew();
-    store("long_ew", long_ew_, "LongEw");
-    long_min_ = row->long_min();
-    store("long_min", long_min_, "LongMin");
-    long_sec_ = row->long_sec();
-    store("long_sec", long_sec_, "LongSec");
-    lat_deg_ = row->lat_deg();
-    store("lat_deg", lat_deg_, "LatDeg");
-    lat_ns_ = row->lat_ns();
-    store("lat_ns", lat_ns_, "LatNs");
-    lat_min_ = row->lat_min();
-    store("lat_min", lat_min_, "LatMin");
-    lat_sec_ = row->lat_sec();
-    store("lat_sec", lat_sec_, "LatSec");
-    long_dec_ = row->long_dec();
-    store("long_dec", long_dec_, "LongDec");
-    lat_dec_ = row->lat_dec();
-    store("lat_dec", lat_dec_, "LatDec");
-  } catch (const StoreFailed&) {
-  } catch (const std::exception& e) {
-    ErrFlag = "E";
-    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
-  }
+  const EAsStnField fields[] = {
+      {cE_AS_STN::long_deg_col, &long_deg_, "LongDeg"}, {cE_AS_STN::long_ew_col, &long_ew_, "LongEw"},
+      {cE_AS_STN::long_min_col, &long_min_, "LongMin"}, {cE_AS_STN::long_sec_col, &long_sec_, "LongSec"},
+      {cE_AS_STN::lat_deg_col, &lat_deg_, "LatDeg"},    {cE_AS_STN::lat_ns_col, &lat_ns_, "LatNs"},
+      {cE_AS_STN::lat_min_col, &lat_min_, "LatMin"},    {cE_AS_STN::lat_sec_col, &lat_sec_, "LatSec"},
+      {cE_AS_STN::long_dec_col, &long_dec_, "LongDec"}, {cE_AS_STN::lat_dec_col, &lat_dec_, "LatDec"},
+  };
+  LoadEAsStn("cValArt7:GetEAsStnData", ntcId, BeamName, EmiRcp, GrpId, SeqNo, seq_no_read_, fields, ErrNbr, ErrSrc,
+             ErrDscr, ErrFlag);
 }
 
 Value cValArt7::FieldValue(const FieldRule& rule) {

@@ -22,6 +22,7 @@
 #include "RuleStore.h"
 #include "SharedNoticeQueries.h"
 #include "Statement.h"
+#include "cE_AS_STN.h"
 #include "cE_AS_STNset.h"
 #include "cErrMsg.h"
 #include "cTamblinParam.h"
@@ -179,9 +180,6 @@ constexpr int16_t kGrpNatSrvValNo = 632;
 constexpr int16_t kSrvClsStnClsValNo = 706;
 constexpr int16_t kSrvClsNatSrvValNo = 707;
 
-// A stored value that SetCurrValue could not take ends the reader.
-struct StoreFailed {};
-
 // Null, or a text of length 0 (Empty too).
 bool Missing(const Value& v) { return v.IsNull() || basic::ToText(v).empty(); }
 
@@ -217,25 +215,33 @@ void ResultsOf(CheckCall& call, const std::vector<RuleResults::Entry>& entries) 
   call.results.nMsg = n;
 }
 
-// A text read back from a column: Null (or a blank text) as Null, the
-// record's way, so that two rows compare alike whichever way they were read.
-Value Normal(const Value& v) {
-  if (v.IsNull() || (v.IsString() && v.RawString().empty())) return Value::Null();
-  return v;
-}
+// A text read back from a column: Null (or a blank text) counts as Null,
+// the record's way, so that two rows compare alike whichever way they were
+// read.
+bool NullOrBlank(const Value& v) { return v.IsNull() || (v.IsString() && v.RawString().empty()); }
 
 // Two column values are the same: both Null, or equal texts (case counts),
-// or equal numbers (in single precision when either is held so).
-bool SameValue(const Value& a, const Value& b) {
-  const Value x = Normal(a);
-  const Value y = Normal(b);
-  if (x.IsNull() || y.IsNull()) return x.IsNull() && y.IsNull();
+// or equal numbers (in single precision when either is held so). Compared
+// in place: this runs for every column of every station of the same name.
+bool SameValue(const Value& x, const Value& y) {
+  const bool x_null = NullOrBlank(x), y_null = NullOrBlank(y);
+  if (x_null || y_null) return x_null && y_null;
   if (x.IsNumber() && y.IsNumber()) {
     if (x.Type() == VType::Single || y.Type() == VType::Single) return basic::CSng(x) == basic::CSng(y);
     return basic::CDbl(x) == basic::CDbl(y);
   }
   if (x.IsString() && y.IsString()) return x.RawString() == y.RawString();
   return basic::ToText(x) == basic::ToText(y);
+}
+
+// SameValue of column c of the statement's row and y. Against a text, the
+// column's text is read into `text` (kept by the caller between calls)
+// instead of a new Value; anything else is read as a Value.
+bool SameAsColumn(Statement& st, int c, const Value& y, std::string& text) {
+  if (!y.IsString() || !st.GetString(c, text)) return SameValue(st.Get(c), y);
+  const bool x_null = text.empty(), y_null = NullOrBlank(y);
+  if (x_null || y_null) return x_null && y_null;
+  return y.IsString() ? text == y.RawString() : text == basic::ToText(y);
 }
 
 // The nine reference values of a plan notice's associated earth station.
@@ -290,18 +296,31 @@ void cValE_As_Stn::SeqNo(const Value& v) {
 }
 
 Value* cValE_As_Stn::Member(std::string_view column) {
-  const std::pair<std::string_view, Value*> members[] = {
-      {"stn_name", &stn_name_}, {"ctry", &ctry_},         {"stn_old", &stn_old_},       {"act_code", &act_code_},
-      {"stn_type", &stn_type_}, {"long_deg", &long_deg_}, {"long_ew", &long_ew_},       {"long_min", &long_min_},
-      {"long_sec", &long_sec_}, {"lat_deg", &lat_deg_},   {"lat_ns", &lat_ns_},         {"lat_min", &lat_min_},
-      {"lat_sec", &lat_sec_},   {"noise_t", &noise_t_},   {"gain", &gain_},             {"bmwdth", &bmwdth_},
-      {"ant_type", &ant_type_}, {"diag_e", &diag_e_},     {"coefa", &coefa_},           {"coefb", &coefb_},
-      {"coefc", &coefc_},       {"coefd", &coefd_},       {"phi1", &phi1_},             {"long_dec", &long_dec_},
-      {"lat_dec", &lat_dec_},   {"pattern_id", &pattern_id_}, {"ant_diam", &ant_diam_}, {"ant_alt", &ant_alt_},
-      {"pattern_id_x", &pattern_id_x_},
+  static constexpr std::pair<std::string_view, Value cValE_As_Stn::*> kMembers[] = {
+      {"stn_name", &cValE_As_Stn::stn_name_},     {"ctry", &cValE_As_Stn::ctry_},
+      {"stn_old", &cValE_As_Stn::stn_old_},       {"act_code", &cValE_As_Stn::act_code_},
+      {"stn_type", &cValE_As_Stn::stn_type_},     {"long_deg", &cValE_As_Stn::long_deg_},
+      {"long_ew", &cValE_As_Stn::long_ew_},       {"long_min", &cValE_As_Stn::long_min_},
+      {"long_sec", &cValE_As_Stn::long_sec_},     {"lat_deg", &cValE_As_Stn::lat_deg_},
+      {"lat_ns", &cValE_As_Stn::lat_ns_},         {"lat_min", &cValE_As_Stn::lat_min_},
+      {"lat_sec", &cValE_As_Stn::lat_sec_},       {"noise_t", &cValE_As_Stn::noise_t_},
+      {"gain", &cValE_As_Stn::gain_},             {"bmwdth", &cValE_As_Stn::bmwdth_},
+      {"ant_type", &cValE_As_Stn::ant_type_},     {"diag_e", &cValE_As_Stn::diag_e_},
+      {"coefa", &cValE_As_Stn::coefa_},           {"coefb", &cValE_As_Stn::coefb_},
+      {"coefc", &cValE_As_Stn::coefc_},           {"coefd", &cValE_As_Stn::coefd_},
+      {"phi1", &cValE_As_Stn::phi1_},             {"long_dec", &cValE_As_Stn::long_dec_},
+      {"lat_dec", &cValE_As_Stn::lat_dec_},       {"pattern_id", &cValE_As_Stn::pattern_id_},
+      {"ant_diam", &cValE_As_Stn::ant_diam_},     {"ant_alt", &cValE_As_Stn::ant_alt_},
+      {"pattern_id_x", &cValE_As_Stn::pattern_id_x_},
   };
-  for (const auto& [name, member] : members) {
-    if (name == column) return member;
+  // The fields are asked for in a fixed order, mostly the table's: the
+  // search starts after the member found last.
+  constexpr size_t n = std::size(kMembers);
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = (member_hint_ + k) % n;
+    if (kMembers[i].first != column) continue;
+    member_hint_ = i + 1;
+    return &(this->*kMembers[i].second);
   }
   Raise(err::kItemNotFound, "cValE_As_Stn");
 }
@@ -437,9 +456,11 @@ void cValE_As_Stn::ServiceClasses() {
     RunFields(std::span(&kSrvClsFields[1], 1), keys, block_, error_);
     return;
   }
+  RuleStore& rules = Rules();
+  // The rule store is not changed by validating: one look-up serves every row.
+  const std::vector<int>& slots = rules.CurValSlotsOfTable("e_srvcls");
   for (int16_t i = 1; i <= e_srv_cls_count_; ++i) {
-    RuleStore& rules = Rules();
-    for (int slot : rules.CurValSlotsOfTable("e_srvcls")) {
+    for (int slot : slots) {
       const auto k = static_cast<size_t>(slot);
       rules.CurValBeam[k] = stn_beam_name_;
       rules.CurValEmiRcp[k] = stn_emi_rcp_;
@@ -527,59 +548,22 @@ void cValE_As_Stn::ValAllEAsStn(int32_t GrpId) {
 void cValE_As_Stn::GetEAsStnData(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp,
                                  int32_t GrpId, int16_t SeqNo, int32_t& ErrNbr, std::string& ErrSrc,
                                  std::string& ErrDscr, std::string& ErrFlag) {
-  try {
-    NoticeContext& ctx = CurNtc();
-    cTamblinParam param;
-    param.Cn(ctx.NtcDbCn);
-    cE_AS_STNset set;
-    set.Init(Value(GrpId), Value(SeqNo));
-    const auto row = set.CurrentObject();
-    if (!row) Raise(err::kObjectNotSet, "cValE_As_Stn:GetEAsStnData");
-    const auto store = [&](const char* column, const Value& value, const char* name) {
-      std::string status = " ";
-      SetCurrValue(ntcId, BeamName, EmiRcp, GrpId, "e_as_stn", column, value, status);
-      if (status != "E") return;
-      ErrFlag = "E";
-      ErrNbr = ctx.ErrBase;
-      ErrSrc = " error in subroutine SetCurrValue called from EAsStn class ";
-      ErrDscr = std::string(" invalid index or invalid field name when processing ") + name;
-      throw StoreFailed{};
-    };
-    if (row->seq_no().IsNull()) Raise(err::kInvalidUseOfNull, "cValE_As_Stn:GetEAsStnData");
-    seq_no_ = basic::CInt(row->seq_no());
-    store("seq_no", Value(seq_no_), "SeqNo");
-    const auto copy = [&](Value& member, const Value& column, const char* name, const char* message) {
-      member = column.IsNull() ? Value::Null() : column;
-      store(name, member, message);
-    };
-    copy(stn_name_, row->stn_name(), "stn_name", "StnName");
-    copy(ctry_, row->ctry(), "ctry", "Ctry");
-    copy(act_code_, row->act_code(), "act_code", "ActCode");
-    copy(stn_type_, row->stn_type(), "stn_type", "StnType");
-    copy(long_deg_, row->long_deg(), "long_deg", "LongDeg");
-    copy(long_ew_, row->long_ew(), "long_ew", "LongEw");
-    copy(long_min_, row->long_min(), "long_min", "LongMin");
-    copy(long_sec_, row->long_sec(), "long_sec", "LongSec");
-    copy(lat_deg_, row->lat_deg(), "lat_deg", "LatDeg");
-    copy(lat_ns_, row->lat_ns(), "lat_ns", "LatNs");
-    copy(lat_min_, row->lat_min(), "lat_min", "LatMin");
-    copy(lat_sec_, row->lat_sec(), "lat_sec", "LatSec");
-    copy(noise_t_, row->noise_t(), "noise_t", "NoiseT");
-    copy(gain_, row->gain(), "gain", "Gain");
-    copy(bmwdth_, row->bmwdth(), "bmwdth", "Bmwdth");
-    copy(diag_e_, row->diag_e(), "diag_e", "DiagE");
-    copy(stn_old_, row->stn_old(), "stn_old", "StnOld");
-    copy(pattern_id_, row->pattern_id(), "pattern_id", "pattern_id");
-    copy(pattern_id_x_, row->pattern_id_x(), "pattern_id_x", "pattern_id_x");
-    copy(ant_diam_, row->ant_diam(), "ant_diam", "ant_diam");
-    copy(ant_alt_, row->ant_alt(), "ant_alt", "ant_alt");
-    copy(long_dec_, row->long_dec(), "long_dec", "LongDec");
-    copy(lat_dec_, row->lat_dec(), "lat_dec", "LatDec");
-  } catch (const StoreFailed&) {
-  } catch (const std::exception& e) {
-    ErrFlag = "E";
-    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
-  }
+  const EAsStnField fields[] = {
+      {cE_AS_STN::stn_name_col, &stn_name_, "StnName"},     {cE_AS_STN::ctry_col, &ctry_, "Ctry"},
+      {cE_AS_STN::act_code_col, &act_code_, "ActCode"},     {cE_AS_STN::stn_type_col, &stn_type_, "StnType"},
+      {cE_AS_STN::long_deg_col, &long_deg_, "LongDeg"},     {cE_AS_STN::long_ew_col, &long_ew_, "LongEw"},
+      {cE_AS_STN::long_min_col, &long_min_, "LongMin"},     {cE_AS_STN::long_sec_col, &long_sec_, "LongSec"},
+      {cE_AS_STN::lat_deg_col, &lat_deg_, "LatDeg"},        {cE_AS_STN::lat_ns_col, &lat_ns_, "LatNs"},
+      {cE_AS_STN::lat_min_col, &lat_min_, "LatMin"},        {cE_AS_STN::lat_sec_col, &lat_sec_, "LatSec"},
+      {cE_AS_STN::noise_t_col, &noise_t_, "NoiseT"},        {cE_AS_STN::gain_col, &gain_, "Gain"},
+      {cE_AS_STN::bmwdth_col, &bmwdth_, "Bmwdth"},          {cE_AS_STN::diag_e_col, &diag_e_, "DiagE"},
+      {cE_AS_STN::stn_old_col, &stn_old_, "StnOld"},        {cE_AS_STN::pattern_id_col, &pattern_id_, "pattern_id"},
+      {cE_AS_STN::pattern_id_x_col, &pattern_id_x_, "pattern_id_x"},
+      {cE_AS_STN::ant_diam_col, &ant_diam_, "ant_diam"},    {cE_AS_STN::ant_alt_col, &ant_alt_, "ant_alt"},
+      {cE_AS_STN::long_dec_col, &long_dec_, "LongDec"},     {cE_AS_STN::lat_dec_col, &lat_dec_, "LatDec"},
+  };
+  LoadEAsStn("cValE_As_Stn:GetEAsStnData", ntcId, BeamName, EmiRcp, GrpId, SeqNo, seq_no_, fields, ErrNbr, ErrSrc,
+             ErrDscr, ErrFlag);
 }
 
 void cValE_As_Stn::GetAllEAsStnData(int32_t GrpId, int16_t& EAsStnNbr, int32_t& ErrNbr, std::string& ErrSrc,
@@ -728,9 +712,10 @@ bool cValE_As_Stn::SameNameDiffers(std::string& column) {
   const Value* mine[std::size(kCompared)];
   for (size_t c = 0; c < std::size(kCompared); ++c) mine[c] = Member(kCompared[c]);
   auto st = Query(ctx.NtcDbCn, sql, {Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp), stn_name_});
+  std::string text;
   while (st->Step()) {
     for (size_t c = 0; c < std::size(kCompared); ++c) {
-      if (!SameValue(st->Get(static_cast<int>(c)), *mine[c])) {
+      if (!SameAsColumn(*st, static_cast<int>(c), *mine[c], text)) {
         column = std::string(kCompared[c]);
         return true;
       }
@@ -790,23 +775,29 @@ void cValE_As_Stn::XtendValOfStnName(CheckCall& call) {
   ResultsOf(call, found);
 }
 
+// The two checks below test the station's values first and ask for the
+// station's fatal findings only when the values make a finding: the
+// value tests cannot fail and change nothing, and a fatal finding only ever
+// withholds a finding, so the findings are those of asking first, without
+// a report query per check of every station.
 void cValE_As_Stn::XtendValOfLongDeg(CheckCall& call) {
-  if (FatalOfStation(call, CurNtc().CurValNo)) return;
   if (!TextIs(long_ew_, "W") || !NumberIs(long_min_, 0) || !NumberIs(long_sec_, 0)) return;
-  if (NumberIs(long_deg_, 0)) return Results(call, {{"5", "V", 1}});
-  if (NumberIs(long_deg_, 180)) Results(call, {{"5", "V", 2}});
+  const bool at_0 = NumberIs(long_deg_, 0);
+  if (!at_0 && !NumberIs(long_deg_, 180)) return;
+  if (FatalOfStation(call, CurNtc().CurValNo)) return;
+  Results(call, {{"5", "V", int16_t{at_0 ? 1 : 2}}});
 }
 
 // Minutes or seconds at the largest degree value (180 of longitude, 90 of
 // latitude), whatever the hemisphere.
 void cValE_As_Stn::XtendValOfSeconds(CheckCall& call, std::initializer_list<int16_t> val_nos, const Value& deg,
                                      const Value& min, const Value& sec, double limit) {
-  for (int16_t val_no : val_nos) {
-    if (FatalOfStation(call, val_no)) return;
-  }
   if (Missing(deg) || Missing(min) || Missing(sec)) return;
   if (!NumberIs(deg, limit)) return;
   if (NumberIs(min, 0) && NumberIs(sec, 0)) return;
+  for (int16_t val_no : val_nos) {
+    if (FatalOfStation(call, val_no)) return;
+  }
   Results(call, {{"5", "V", 1}});
 }
 

@@ -100,6 +100,7 @@ class cValE_As_Stn : public FieldValidatorFrame {
   // One station's columns, in the order the whole-group validation stores them.
   static constexpr int kColumns = 25;
   Value* Member(std::string_view column);
+  size_t member_hint_ = 0;  // where Member starts its search
 
   void Keys(int32_t GrpId, bool sets_group);
   [[noreturn]] void FailWith(int16_t msg, const char* source, const char* text);

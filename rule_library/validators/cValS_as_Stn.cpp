@@ -53,6 +53,9 @@ constexpr std::pair<std::string_view, std::string_view> kStored[] = {
     {"act_code", "ActCode"}, {"stn_type", "StnType"}, {"long_nom", "LongNom"},
 };
 
+// cS_AS_STNset's selection of a group's stations, by its default order.
+constexpr const char* kSelection = "SELECT * FROM s_as_stn WHERE grp_id = ? ORDER BY sat_name";
+
 void Results(CheckCall& call, const char* rule, const char* kind = "V") {
   call.results.Recreate(1);
   call.results[1] = {rule, kind, 1};
@@ -177,9 +180,17 @@ void cValS_as_Stn::GetAllSAsStnData(int32_t GrpId, int16_t& SAsStnNbr, int32_t& 
     std::vector<Value> id{Value(GrpId)};
     counted->Bind(id);
     SAsStnNbr = counted->Step() ? basic::CInt(counted->Get(0)) : int16_t{0};
+    if (SAsStnNbr == 0) {
+      // Most groups have no space stations: the record set's selection is
+      // only run, so that a table it cannot select from fails here as it
+      // would, without building the set for no row.
+      auto none = ctx.NtcDbCn->Prepare(kSelection);
+      none->Bind(id);
+      (void)none->Step();
+      return;
+    }
     cS_AS_STNset set;
     set.Init(Value(GrpId), Value::Null(), Value::Null());
-    if (SAsStnNbr == 0) return;
     std::vector<std::vector<Value>> rows(static_cast<size_t>(SAsStnNbr) + 1, std::vector<Value>(kColumns));
     int16_t i = 0;
     while (!set.Eof()) {

@@ -195,6 +195,12 @@ TEST_P(ValAsStnGoldenTest, FindingsOfTheDemoGroups) {
       {"a space station to be suppressed ends the group's", kUpGroup,
        {"UPDATE s_as_stn SET act_code = 'S' WHERE sat_name = 'CORVUS-19.2E'"}, 0,
        {"680|4|W|The group has associated space stations as well as associated earth stations|HES13E-UL|R|126500103|e_as_stn|stn_name|KERLAN-1|1"}},
+      // A fatal finding on the minutes withholds the seconds' finding.
+      {"minutes out of range at 90 degrees latitude", kSecondDownGroup,
+       {"UPDATE e_as_stn SET lat_min = 75 WHERE grp_id = 126500102 AND seq_no = 3"}, 0,
+       {"680|5|F|An associated earth station of the same name in this beam has other data (gain)|HES13E-DL|E|126500102|e_as_stn|stn_name|TYPICAL-TC-1|2",
+        "685|5|F|Longitude of 180 degrees coded west|HES13E-DL|E|126500102|e_as_stn|long_deg|180|3",
+        "691|2|F|e_as_stn.lat_min (latitude, minutes): value must be a number from 0 to 59|HES13E-DL|E|126500102|e_as_stn|lat_min|75|3"}},
       {"a station name with a quote", kDownGroup, {"UPDATE e_as_stn SET stn_name = 'O''BRIEN-1' WHERE grp_id = 126500101"},
        0,
        {"695|4|W|Beamwidth outside the range that the gain allows (1.69 - 2.15)|HES13E-DL|E|126500101|e_as_stn|bmwdth|2.2|1"}},
@@ -265,6 +271,24 @@ TEST_P(ValAsStnGoldenTest, AGroupOtherThanTheCurrentOneIsRefused) {
   const std::vector<std::string> findings = Findings(kGeoNotice);
   ASSERT_EQ(findings.size(), 3U);
   EXPECT_EQ(findings[0].substr(0, 5), "0|A|F") << findings[0];
+}
+
+TEST_P(ValAsStnGoldenTest, AGroupWithoutSpaceStationsStillFailsOnATableItCannotSelectFrom) {
+  // The stations' selection orders by sat_name: a table without it cannot
+  // be read even for a group that has no station in it.
+  notices_->Execute("ALTER TABLE s_as_stn RENAME COLUMN sat_name TO sat_nm");
+  Init(kGeoNotice);
+  cValNotice().ValNotice(kGeoNotice);
+  EnterGroup(kGeoNotice, kDownGroup, 13.0F);
+  notices_->Execute("DELETE FROM vr_rep_det");
+  const Error e = Raised([] { cValS_as_Stn().ValSAsStn(kDownGroup); });
+  EXPECT_EQ(e.Number(), 7700);
+  EXPECT_EQ(e.Description(), "SAsStn data couldn't be taken; Routine name GetAllSAsStnData in SAsStn class ");
+  const std::vector<std::string> findings = Findings(kGeoNotice);
+  ASSERT_EQ(findings.size(), 1U);
+  EXPECT_NE(findings[0].find("|F|Rows of the validator could not be read|HES13E-DL|E|126500101|s_as_stn|grp_id|"),
+            std::string::npos)
+      << findings[0];
 }
 
 // The findings on the fields that both ways of validating a group's

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "ValidatorDemoFixture.h"
+#include "cE_AS_STN.h"
+#include "cE_AS_STNset.h"
+#include "cTamblinParam.h"
 
 namespace nimbrel {
 namespace {
@@ -99,6 +102,81 @@ TEST_P(ValNoticeSharedQueriesTest, NineElevenABandsOfTheNoticeABeamOrAGroup) {
   // Touching edges do not overlap.
   notices_->Execute("UPDATE freq SET freq_min = 790, freq_max = 800 WHERE grp_id = ?", {Value(kDownGroup)});
   EXPECT_EQ(result(kNonGeoNotice, " ", " ", kDownGroup), " ");
+}
+
+// The station as the record set reads it, for comparison.
+std::shared_ptr<cE_AS_STN> RecordSetRow(int32_t grp_id, int16_t seq_no) {
+  cTamblinParam param;
+  param.Cn(CurNtc().NtcDbCn);
+  cE_AS_STNset set;
+  set.Init(Value(grp_id), Value(seq_no));
+  return set.CurrentObject();
+}
+
+constexpr int32_t kStationGroup = 126500103;  // the geostationary up-link group's station KERLAN-1
+
+TEST_P(ValNoticeSharedQueriesTest, AStationReadsAsTheRecordSetReadsIt) {
+  // Blank and Null texts, a Single column given a whole number, an Integer
+  // column given a fraction, and the demo row as delivered.
+  notices_->Execute(
+      "INSERT INTO e_as_stn (grp_id, seq_no, stn_name, stn_type, ctry, lat_deg, gain, bmwdth, pattern_id, ant_diam) "
+      "VALUES (?, 2, '', NULL, 'F', 45, 38, NULL, 2.6, 1.25)",
+      {Value(kStationGroup)});
+  for (int16_t seq_no : {int16_t{1}, int16_t{2}, int16_t{7}}) {
+    const std::shared_ptr<cE_AS_STN> expected = RecordSetRow(kStationGroup, seq_no);
+    const std::shared_ptr<cE_AS_STN> read = ReadEAsStnRow(kStationGroup, seq_no);
+    ASSERT_EQ(read == nullptr, expected == nullptr) << seq_no;
+    if (!read) continue;
+    for (size_t c = 0; c < std::size(cE_AS_STN::kColumns); ++c) {
+      const Value& want = expected->At(c);
+      const Value& got = read->At(c);
+      const std::string_view name = cE_AS_STN::kColumns[c].name;
+      EXPECT_EQ(got.Type(), want.Type()) << seq_no << " " << name;
+      EXPECT_EQ(basic::ToText(got), basic::ToText(want)) << seq_no << " " << name;
+    }
+  }
+  EXPECT_EQ(basic::ToText(ReadEAsStnRow(kStationGroup, 1)->stn_name()), "KERLAN-1");
+}
+
+TEST_P(ValNoticeSharedQueriesTest, AStationTableWithoutAColumnOfTheRecordFailsAsTheRecordSetDoes) {
+  // An older layout without a column the record loads: the record set's
+  // error, not a quietly missing value.
+  notices_->Execute("ALTER TABLE e_as_stn DROP COLUMN clim_zone");
+  const Error expected = Raised([] { RecordSetRow(kStationGroup, 1); });
+  const Error got = Raised([] { ReadEAsStnRow(kStationGroup, 1); });
+  EXPECT_EQ(got.Number(), expected.Number());
+  EXPECT_EQ(got.Source(), expected.Source());
+  EXPECT_EQ(got.Description(), expected.Description());
+
+  // The loader gives the failure to its caller as a triple, members untouched.
+  Value long_deg = Value("kept");
+  const EAsStnField fields[] = {{cE_AS_STN::long_deg_col, &long_deg, "LongDeg"}};
+  int16_t seq_no = 0;
+  int32_t nbr = 0;
+  std::string src, dscr, flag = " ";
+  LoadEAsStn("Test:GetEAsStnData", 126500001, "B", "R", kStationGroup, 1, seq_no, fields, nbr, src, dscr, flag);
+  EXPECT_EQ(flag, "E");
+  EXPECT_EQ(nbr, expected.Number());
+  EXPECT_EQ(dscr, expected.Description());
+  EXPECT_EQ(basic::ToText(long_deg), "kept");
+}
+
+TEST_P(ValNoticeSharedQueriesTest, AStationWithoutARowFailsWithTheCallersSource) {
+  Value long_deg;
+  const EAsStnField fields[] = {{cE_AS_STN::long_deg_col, &long_deg, "LongDeg"}};
+  int16_t seq_no = 0;
+  int32_t nbr = 0;
+  std::string src, dscr, flag = " ";
+  LoadEAsStn("Test:GetEAsStnData", 126500001, "B", "R", kStationGroup, 9, seq_no, fields, nbr, src, dscr, flag);
+  EXPECT_EQ(flag, "E");
+  EXPECT_EQ(nbr, err::kObjectNotSet);
+  EXPECT_EQ(src, "Test:GetEAsStnData");
+
+  flag = " ";
+  LoadEAsStn("Test:GetEAsStnData", 126500001, "B", "R", kStationGroup, 1, seq_no, fields, nbr, src, dscr, flag);
+  EXPECT_EQ(flag, " ");
+  EXPECT_EQ(seq_no, 1);
+  EXPECT_EQ(basic::CDbl(long_deg), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ValNoticeSharedQueriesTest, AllBackends(), BackendParamName());
