@@ -1,6 +1,7 @@
 #include "ReportScope.h"
 
 #include <exception>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Connection.h"
 #include "Error.h"
 #include "ErrorTriple.h"
+#include "FatalFindingCache.h"
 #include "NoticeContext.h"
 
 namespace nimbrel {
@@ -29,6 +31,8 @@ Connection& NoticeDb() {
 void Clear(int32_t ntcId, std::string& TableName, std::string_view scope, std::vector<Value> scope_params,
            int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   TableName = basic::Trim(TableName);
+  // Deleting can make a known answer false.
+  FatalFindingCache::OfThread().Forget();
   try {
     Connection& cn = NoticeDb();
     std::vector<Value> params{Value(ntcId), Value(TableName)};
@@ -52,13 +56,20 @@ std::string FatalSql(std::string_view scope) {
          " AND sever_code = ? LIMIT 1) first_fatal";
 }
 
-// params: ntc_id, val_no, the scope's values, then the severity "F".
-void CountFatal(const std::string& sql, std::span<const Value> params, bool& Exists, int32_t& ErrNbr,
-                std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+// params: ntc_id, val_no, the scope's values, then the severity "F". The
+// run's cache answers a scope asked before in the run's transaction.
+void CountFatal(const FatalFindingCache::Question& q, const std::string& sql, std::span<const Value> params,
+                bool& Exists, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   Exists = false;
   try {
     Connection& cn = NoticeDb();
+    FatalFindingCache& cache = FatalFindingCache::OfThread();
+    if (const std::optional<bool> known = cache.Answer(cn, q)) {
+      Exists = *known;
+      return;
+    }
     Exists = basic::CDbl(cn.Scalar(sql, params)) > 0;
+    cache.Learn(cn, q, Exists);
   } catch (const std::exception& e) {
     Exists = false;
     Flag = "E";
@@ -93,7 +104,8 @@ void CountFatalFindingsNtc(int32_t ntcId, int16_t ValNo, bool& Exists, int32_t& 
                            std::string& ErrDscr, std::string& Flag) {
   static const std::string sql = FatalSql("");
   Value params[] = {Value(ntcId), Value(ValNo), Value("F")};
-  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  const FatalFindingCache::Question q{.scope = FatalFindingCache::Scope::Notice, .ntc_id = ntcId, .val_no = ValNo};
+  CountFatal(q, sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsBeam(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int16_t ValNo,
@@ -101,21 +113,33 @@ void CountFatalFindingsBeam(int32_t ntcId, const std::string& BeamName, const st
                             std::string& Flag) {
   static const std::string sql = FatalSql(kBeam);
   Value params[] = {Value(ntcId), Value(ValNo), Value(BeamName), Value(EmiRcp), Value("F")};
-  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  const FatalFindingCache::Question q{.scope = FatalFindingCache::Scope::Beam,
+                                      .ntc_id = ntcId,
+                                      .val_no = ValNo,
+                                      .beam_name = BeamName,
+                                      .emi_rcp = EmiRcp};
+  CountFatal(q, sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsGrp(int32_t ntcId, int32_t GrpId, int16_t ValNo, bool& Exists, int32_t& ErrNbr,
                            std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   static const std::string sql = FatalSql(kGrp);
   Value params[] = {Value(ntcId), Value(ValNo), Value(GrpId), Value("F")};
-  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  const FatalFindingCache::Question q{
+      .scope = FatalFindingCache::Scope::Group, .ntc_id = ntcId, .val_no = ValNo, .grp_id = GrpId};
+  CountFatal(q, sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsGrpRec(int32_t ntcId, int32_t GrpId, int16_t SeqNoRec, int16_t ValNo, bool& Exists,
                               int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   static const std::string sql = FatalSql(kGrpRec);
   Value params[] = {Value(ntcId), Value(ValNo), Value(GrpId), Value(SeqNoRec), Value("F")};
-  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  const FatalFindingCache::Question q{.scope = FatalFindingCache::Scope::GroupRow,
+                                      .ntc_id = ntcId,
+                                      .val_no = ValNo,
+                                      .grp_id = GrpId,
+                                      .seq_no_rec = SeqNoRec};
+  CountFatal(q, sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 }  // namespace nimbrel
