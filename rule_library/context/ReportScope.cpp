@@ -56,8 +56,8 @@ std::string FatalSql(std::string_view scope) {
          " AND sever_code = ? LIMIT 1) first_fatal";
 }
 
-// params: ntc_id, val_no, the scope's values, then the severity "F". The
-// run's cache answers a scope asked before in the run's transaction.
+// params: ntc_id, val_no, the scope's values, then the severity "F". Inside
+// the run's transaction the cache answers from the notice's fatal findings.
 void CountFatal(const FatalFindingCache::Question& q, const std::string& sql, std::span<const Value> params,
                 bool& Exists, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   Exists = false;
@@ -69,7 +69,6 @@ void CountFatal(const FatalFindingCache::Question& q, const std::string& sql, st
       return;
     }
     Exists = basic::CDbl(cn.Scalar(sql, params)) > 0;
-    cache.Learn(cn, q, Exists);
   } catch (const std::exception& e) {
     Exists = false;
     Flag = "E";
@@ -104,7 +103,9 @@ void CountFatalFindingsNtc(int32_t ntcId, int16_t ValNo, bool& Exists, int32_t& 
                            std::string& ErrDscr, std::string& Flag) {
   static const std::string sql = FatalSql("");
   Value params[] = {Value(ntcId), Value(ValNo), Value("F")};
-  const FatalFindingCache::Question q{.scope = FatalFindingCache::Scope::Notice, .ntc_id = ntcId, .val_no = ValNo};
+  FatalFindingCache::Question q;
+  q.ntc_id = ntcId;
+  q.val_no = ValNo;
   CountFatal(q, sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
@@ -113,11 +114,12 @@ void CountFatalFindingsBeam(int32_t ntcId, const std::string& BeamName, const st
                             std::string& Flag) {
   static const std::string sql = FatalSql(kBeam);
   Value params[] = {Value(ntcId), Value(ValNo), Value(BeamName), Value(EmiRcp), Value("F")};
-  const FatalFindingCache::Question q{.scope = FatalFindingCache::Scope::Beam,
-                                      .ntc_id = ntcId,
-                                      .val_no = ValNo,
-                                      .beam_name = BeamName,
-                                      .emi_rcp = EmiRcp};
+  FatalFindingCache::Question q;
+  q.scope = FatalFindingCache::Scope::Beam;
+  q.ntc_id = ntcId;
+  q.val_no = ValNo;
+  q.beam_name = BeamName;
+  q.emi_rcp = EmiRcp;
   CountFatal(q, sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
@@ -125,8 +127,11 @@ void CountFatalFindingsGrp(int32_t ntcId, int32_t GrpId, int16_t ValNo, bool& Ex
                            std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   static const std::string sql = FatalSql(kGrp);
   Value params[] = {Value(ntcId), Value(ValNo), Value(GrpId), Value("F")};
-  const FatalFindingCache::Question q{
-      .scope = FatalFindingCache::Scope::Group, .ntc_id = ntcId, .val_no = ValNo, .grp_id = GrpId};
+  FatalFindingCache::Question q;
+  q.scope = FatalFindingCache::Scope::Group;
+  q.ntc_id = ntcId;
+  q.val_no = ValNo;
+  q.grp_id = GrpId;
   CountFatal(q, sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
@@ -134,11 +139,12 @@ void CountFatalFindingsGrpRec(int32_t ntcId, int32_t GrpId, int16_t SeqNoRec, in
                               int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   static const std::string sql = FatalSql(kGrpRec);
   Value params[] = {Value(ntcId), Value(ValNo), Value(GrpId), Value(SeqNoRec), Value("F")};
-  const FatalFindingCache::Question q{.scope = FatalFindingCache::Scope::GroupRow,
-                                      .ntc_id = ntcId,
-                                      .val_no = ValNo,
-                                      .grp_id = GrpId,
-                                      .seq_no_rec = SeqNoRec};
+  FatalFindingCache::Question q;
+  q.scope = FatalFindingCache::Scope::GroupRow;
+  q.ntc_id = ntcId;
+  q.val_no = ValNo;
+  q.grp_id = GrpId;
+  q.seq_no_rec = SeqNoRec;
   CountFatal(q, sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 

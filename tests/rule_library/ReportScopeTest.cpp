@@ -1,7 +1,8 @@
 // Clearing earlier findings by scope and testing for fatal findings, run once
 // per backend: each scope removes or finds exactly its own rows, and names
 // with quotes are just names. Inside a run's transaction the answers come
-// from what the run has asked and recorded, and must stay the database's.
+// from the notice's fatal findings read once and what the run records, and
+// must stay the database's.
 #include "ReportScope.h"
 
 #include <gtest/gtest.h>
@@ -191,7 +192,8 @@ TEST_P(ReportScopeTest, FailuresComeBackInTheStatus) {
 INSTANTIATE_TEST_SUITE_P(Backends, ReportScopeTest, AllBackends(), BackendParamName());
 
 // A connection that counts the fatal-finding questions that reach the
-// database, and otherwise passes everything to the one it wraps.
+// database and the readings of a notice's fatal findings, and otherwise
+// passes everything to the one it wraps.
 class CountingConnection : public Connection {
  public:
   explicit CountingConnection(std::shared_ptr<Connection> inner)
@@ -202,6 +204,7 @@ class CountingConnection : public Connection {
   bool Updatable() const noexcept override { return inner_->Updatable(); }
   std::unique_ptr<Statement> Prepare(std::string_view sql) override {
     if (sql.find("LIMIT 1) first_fatal") != std::string_view::npos) ++questions;
+    if (sql.find("FROM vr_rep_det WHERE ntc_id = ? AND sever_code = ?") != std::string_view::npos) ++readings;
     return inner_->Prepare(sql);
   }
   void BeginTrans() override {
@@ -230,6 +233,7 @@ class CountingConnection : public Connection {
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override { return inner_->OpenReadOnlyPeer(); }
 
   int questions = 0;
+  int readings = 0;
 
  private:
   std::shared_ptr<Connection> inner_;
@@ -311,10 +315,13 @@ std::vector<Asked> QuestionsOf150() {
 
 TEST_P(FatalFindingsInARunTest, AFindingRecordedMidRunIsSeenByTheNextQuestion) {
   const std::vector<Asked> questions = QuestionsOf150();
-  const int n = static_cast<int>(questions.size());
+  const int beam_questions = 4;
   counting_->BeginTrans();
   for (const Asked& q : questions) EXPECT_FALSE(Answer(q)) << q.name;
-  EXPECT_EQ(counting_->questions, n);
+  // Each notice's fatal findings are read once; only the accented beam,
+  // whose case each engine folds its own way, is asked of the database.
+  EXPECT_EQ(counting_->readings, 2);
+  EXPECT_EQ(counting_->questions, 1);
 
   Record(1, "b1", "r", 5, Value(int16_t{9}));
   Record(2, "B1", "E", 6, Value(int16_t{9}));  // a warning changes no answer
@@ -327,14 +334,14 @@ TEST_P(FatalFindingsInARunTest, AFindingRecordedMidRunIsSeenByTheNextQuestion) {
       {"group", true},           {"group with a warning", false}, {"group in lower case", true},
       {"group row", true},       {"other group row", false},     {"group row without a number", false}};
   EXPECT_EQ(in_run, expected);
-  // Known from before or from the findings: only the accented beam, whose
-  // case each engine folds its own way, went to the database again.
-  EXPECT_EQ(counting_->questions, n + 1);
+  EXPECT_EQ(counting_->readings, 2);
+  EXPECT_EQ(counting_->questions, 2);
 
-  // A fatal finding on such a beam leaves every answer to the database.
+  // A fatal finding on such a beam leaves the notice's beam questions to
+  // the database.
   Record(1, "\xC3\x89" "1", "R", 7, Value::Null());
   for (const Asked& q : questions) in_run[q.name] = Answer(q);
-  EXPECT_EQ(counting_->questions, 2 * n + 1);
+  EXPECT_EQ(counting_->questions, 2 + beam_questions);
   counting_->CommitTrans();
 
   // Outside the transaction every question reaches the database: the same
@@ -400,6 +407,22 @@ TEST_P(FatalFindingsInARunTest, ClearingAndRollingBackAreSeen) {
     EXPECT_EQ(Answer(seeded), c.seeded_after);
     if (counting_->InTransaction()) counting_->Rollback();
   }
+}
+
+// A report the cache cannot read is asked question by question inside a
+// run too, so that its failures reach the caller as they always did.
+TEST_P(FatalFindingsInARunTest, AReportWithoutItsTableFailsAsBefore) {
+  counting_->BeginTrans();
+  counting_->Execute("DROP TABLE vr_rep_det");
+  Status st;
+  bool exists = true;
+  CountFatalFindingsGrp(100, 5, 12, exists, st.nbr, st.src, st.dscr, st.flag);
+  EXPECT_EQ(st.flag, "E");
+  EXPECT_EQ(st.nbr, err::kOdbcCallFailed);
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(counting_->readings, 0);
+  EXPECT_EQ(counting_->questions, 1);
+  counting_->Rollback();
 }
 
 // Outside a transaction another connection may write between two
