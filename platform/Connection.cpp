@@ -83,6 +83,7 @@ void Connection::ReleaseSavepoint(std::string_view name) {
 }
 
 void Connection::RollbackToSavepoint(std::string_view name) {
+  TransactionChanging();
   Execute("ROLLBACK TO SAVEPOINT " + SavepointIdent(*this, name, "Connection:RollbackToSavepoint"));
 }
 

@@ -74,6 +74,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   virtual void Savepoint(std::string_view name);
   virtual void ReleaseSavepoint(std::string_view name);
   virtual void RollbackToSavepoint(std::string_view name);
+  // A number that changes whenever a transaction of this connection begins,
+  // commits or rolls back, or rolls back to a savepoint: what a caller learnt
+  // of the database under one number may be undone under the next. Each
+  // implementation of those calls calls TransactionChanging first.
+  uint64_t TransactionSerial() const noexcept { return transaction_serial_; }
 
   // Schema questions, answered from the engine's catalog (names in lower case).
   virtual bool TableExists(std::string_view table) = 0;
@@ -99,8 +104,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  protected:
   explicit Connection(std::string name) : name_(std::move(name)) {}
+  // Called by each transaction statement before it runs, whatever its outcome.
+  void TransactionChanging() noexcept { ++transaction_serial_; }
   std::string name_;
   Dialect dialect_;
+
+ private:
+  uint64_t transaction_serial_ = 0;
 };
 
 // Quotes an identifier for SQL ("table" -> "\"table\""); identifiers come from

@@ -177,6 +177,7 @@ std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
 
 void OdbcConnection::BeginTrans() {
   if (in_transaction_) odbc::RaiseOwn(kBegin, "A transaction is already open on this connection.", "25000");
+  TransactionChanging();
   SQLHDBC dbc = dbc_.get();
   const OdbcWatchdog::Call watched(watchdog_, "begin");
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
@@ -190,6 +191,7 @@ void OdbcConnection::Rollback() { EndTransaction(false, kRollback); }
 
 void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   if (!in_transaction_) odbc::RaiseOwn(source, "No transaction is open on this connection.", "25000");
+  TransactionChanging();
   SQLHDBC dbc = dbc_.get();
   const OdbcWatchdog::Call watched(watchdog_, commit ? "commit" : "rollback");
   const SQLRETURN end = SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);

@@ -144,10 +144,15 @@ void SqliteConnection::Run(const char* sql, const char* op) {
 }
 
 void SqliteConnection::BeginTrans() {
+  TransactionChanging();
   Run(Updatable() ? "BEGIN IMMEDIATE" : "BEGIN", "Connection:BeginTrans");
 }
-void SqliteConnection::CommitTrans() { Run("COMMIT", "Connection:CommitTrans"); }
+void SqliteConnection::CommitTrans() {
+  TransactionChanging();
+  Run("COMMIT", "Connection:CommitTrans");
+}
 void SqliteConnection::Rollback() {
+  TransactionChanging();
   // A rolled-back CREATE or ALTER leaves the cached column lists behind it.
   statements_->SchemaChanging();
   Run("ROLLBACK", "Connection:Rollback");

@@ -1,7 +1,7 @@
 #include "ReportScope.h"
 
 #include <exception>
-#include <span>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "Connection.h"
 #include "Error.h"
 #include "ErrorTriple.h"
+#include "FatalFindingCache.h"
 #include "NoticeContext.h"
 
 namespace nimbrel {
@@ -29,6 +30,8 @@ Connection& NoticeDb() {
 void Clear(int32_t ntcId, std::string& TableName, std::string_view scope, std::vector<Value> scope_params,
            int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   TableName = basic::Trim(TableName);
+  // Deleting can make a known answer false.
+  FatalFindingCache::OfThread().Forget();
   try {
     Connection& cn = NoticeDb();
     std::vector<Value> params{Value(ntcId), Value(TableName)};
@@ -52,13 +55,45 @@ std::string FatalSql(std::string_view scope) {
          " AND sever_code = ? LIMIT 1) first_fatal";
 }
 
-// params: ntc_id, val_no, the scope's values, then the severity "F".
-void CountFatal(const std::string& sql, std::span<const Value> params, bool& Exists, int32_t& ErrNbr,
-                std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+// Asks the database about one question: ntc_id, val_no, the scope's values,
+// then the severity "F", bound to the scope's composed text.
+bool AskDatabase(Connection& cn, const FatalFindingCache::Question& q) {
+  using Scope = FatalFindingCache::Scope;
+  static const std::string sql_notice = FatalSql("");
+  static const std::string sql_beam = FatalSql(kBeam);
+  static const std::string sql_grp = FatalSql(kGrp);
+  static const std::string sql_grp_rec = FatalSql(kGrpRec);
+  const Value ntc(q.ntc_id), val(q.val_no), fatal("F");
+  switch (q.scope) {
+    case Scope::Notice: {
+      const Value params[] = {ntc, val, fatal};
+      return basic::CDbl(cn.Scalar(sql_notice, params)) > 0;
+    }
+    case Scope::Beam: {
+      const Value params[] = {ntc, val, Value(std::string(q.beam_name)), Value(std::string(q.emi_rcp)), fatal};
+      return basic::CDbl(cn.Scalar(sql_beam, params)) > 0;
+    }
+    case Scope::Group: {
+      const Value params[] = {ntc, val, Value(q.grp_id), fatal};
+      return basic::CDbl(cn.Scalar(sql_grp, params)) > 0;
+    }
+    case Scope::GroupRow: {
+      const Value params[] = {ntc, val, Value(q.grp_id), Value(q.seq_no_rec), fatal};
+      return basic::CDbl(cn.Scalar(sql_grp_rec, params)) > 0;
+    }
+  }
+  return false;
+}
+
+// Inside the run's transaction the cache answers from the notice's fatal
+// findings; otherwise, or for what it cannot tell, the database does.
+void CountFatal(const FatalFindingCache::Question& q, bool& Exists, int32_t& ErrNbr, std::string& ErrSrc,
+                std::string& ErrDscr, std::string& Flag) {
   Exists = false;
   try {
     Connection& cn = NoticeDb();
-    Exists = basic::CDbl(cn.Scalar(sql, params)) > 0;
+    const std::optional<bool> known = FatalFindingCache::OfThread().Answer(cn, q);
+    Exists = known ? *known : AskDatabase(cn, q);
   } catch (const std::exception& e) {
     Exists = false;
     Flag = "E";
@@ -91,31 +126,43 @@ void ClearRepDetScopeGrpRec(int32_t ntcId, std::string& TableName, int32_t GrpId
 
 void CountFatalFindingsNtc(int32_t ntcId, int16_t ValNo, bool& Exists, int32_t& ErrNbr, std::string& ErrSrc,
                            std::string& ErrDscr, std::string& Flag) {
-  static const std::string sql = FatalSql("");
-  Value params[] = {Value(ntcId), Value(ValNo), Value("F")};
-  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  FatalFindingCache::Question q;
+  q.ntc_id = ntcId;
+  q.val_no = ValNo;
+  CountFatal(q, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsBeam(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int16_t ValNo,
                             bool& Exists, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                             std::string& Flag) {
-  static const std::string sql = FatalSql(kBeam);
-  Value params[] = {Value(ntcId), Value(ValNo), Value(BeamName), Value(EmiRcp), Value("F")};
-  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  FatalFindingCache::Question q;
+  q.scope = FatalFindingCache::Scope::Beam;
+  q.ntc_id = ntcId;
+  q.val_no = ValNo;
+  q.beam_name = BeamName;
+  q.emi_rcp = EmiRcp;
+  CountFatal(q, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsGrp(int32_t ntcId, int32_t GrpId, int16_t ValNo, bool& Exists, int32_t& ErrNbr,
                            std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  static const std::string sql = FatalSql(kGrp);
-  Value params[] = {Value(ntcId), Value(ValNo), Value(GrpId), Value("F")};
-  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  FatalFindingCache::Question q;
+  q.scope = FatalFindingCache::Scope::Group;
+  q.ntc_id = ntcId;
+  q.val_no = ValNo;
+  q.grp_id = GrpId;
+  CountFatal(q, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsGrpRec(int32_t ntcId, int32_t GrpId, int16_t SeqNoRec, int16_t ValNo, bool& Exists,
                               int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  static const std::string sql = FatalSql(kGrpRec);
-  Value params[] = {Value(ntcId), Value(ValNo), Value(GrpId), Value(SeqNoRec), Value("F")};
-  CountFatal(sql, params, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  FatalFindingCache::Question q;
+  q.scope = FatalFindingCache::Scope::GroupRow;
+  q.ntc_id = ntcId;
+  q.val_no = ValNo;
+  q.grp_id = GrpId;
+  q.seq_no_rec = SeqNoRec;
+  CountFatal(q, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 }  // namespace nimbrel

@@ -6,7 +6,10 @@
 //   of a notice again (mode "O") leaves no stale rows;
 // - the testing routines tell whether a fatal finding (sever_code "F") with a
 //   given val_no exists for the notice, a beam, a group or one group row, so
-//   that a check depending on an earlier field can be skipped.
+//   that a check depending on an earlier field can be skipped. Inside a
+//   transaction of NtcDbCn they are answered by the thread's
+//   FatalFindingCache, which reads a notice's fatal findings once and which
+//   the recorder keeps up to date and the clearing routines here empty.
 //
 // Names and numbers are bound parameters: a quote in a beam or table name is
 // just a character of the name. Beam name and emi_rcp match exactly as

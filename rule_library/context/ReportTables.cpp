@@ -7,6 +7,7 @@
 #include "DdlScript.h"
 #include "Error.h"
 #include "ErrorTriple.h"
+#include "FatalFindingCache.h"
 #include "NoticeContext.h"
 #include "SchemaScripts.h"
 
@@ -94,6 +95,8 @@ void CreateRepCommTable(int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDs
 }
 
 void CreateRepDetTable(int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
+  // A run starts here: nothing known of an earlier report is kept.
+  FatalFindingCache::OfThread().Forget();
   CreateTableWhenMissing("vr_rep_det", ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
@@ -103,6 +106,8 @@ bool ClearRepComm(int32_t ntcId) {
 }
 
 bool ClearRepDet(int32_t ntcId) {
+  // Deleting can make a known answer false.
+  FatalFindingCache::OfThread().Forget();
   return ClearNoticeRows("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ?",
                          "DELETE FROM vr_rep_det WHERE ntc_id = ?", ntcId);
 }

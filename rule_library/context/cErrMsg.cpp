@@ -9,6 +9,7 @@
 #include "Connection.h"
 #include "Error.h"
 #include "ErrorTriple.h"
+#include "FatalFindingCache.h"
 #include "NoticeContext.h"
 #include "Statement.h"
 
@@ -76,6 +77,8 @@ void Guarded(std::string_view member, int32_t& ErrNbr, std::string& ErrSrc, std:
   try {
     body();
   } catch (const std::exception& e) {
+    // Whatever the failed statement left, the next question asks the database.
+    FatalFindingCache::OfThread().Forget();
     ErrFlag = "E";
     FillErrorTriple(e, SourcePrefix(member), ErrNbr, ErrSrc, ErrDscr);
     std::string& lost = CurNtc().LostFinding;
@@ -134,7 +137,11 @@ void cErrMsg::WriteRepDetRec(int32_t ntcId, const RepDetRec& rec) {
                               kMaxSeqNo, rec.val_no, rec.rul_id));
     }
     row[3] = Value(static_cast<int16_t>(next));
-    if (cn->Execute(kInsertFinding, row) > 0) return;
+    if (cn->Execute(kInsertFinding, row) > 0) {
+      // The run's answers to "is there a fatal finding" follow what it stores.
+      FatalFindingCache::OfThread().Recorded(*cn, ntcId, rec.val_no, row[4], row[6], row[7], row[8], row[12]);
+      return;
+    }
   }
   throw Error(err::kDuplicateKey, "WriteRepDetRec",
               fmt::format("No free sequence number for a finding of notice {}, val_no {}, rul_id '{}': "

@@ -1,11 +1,14 @@
 // Clearing earlier findings by scope and testing for fatal findings, run once
 // per backend: each scope removes or finds exactly its own rows, and names
-// with quotes are just names.
+// with quotes are just names. Inside a run's transaction the answers come
+// from the notice's fatal findings read once and what the run records, and
+// must stay the database's.
 #include "ReportScope.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,10 +17,13 @@
 #include "DdlScript.h"
 #include "Error.h"
 #include "NoticeContext.h"
+#include "OdbcConnection.h"
 #include "Recordset.h"
 #include "ReportTables.h"
 #include "SchemaScripts.h"
+#include "SqliteConnection.h"
 #include "TestDatabases.h"
+#include "cErrMsg.h"
 
 namespace nimbrel {
 namespace {
@@ -184,6 +190,261 @@ TEST_P(ReportScopeTest, FailuresComeBackInTheStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportScopeTest, AllBackends(), BackendParamName());
+
+// A connection that counts the fatal-finding questions that reach the
+// database and the readings of a notice's fatal findings, and otherwise
+// passes everything to the one it wraps.
+class CountingConnection : public Connection {
+ public:
+  explicit CountingConnection(std::shared_ptr<Connection> inner)
+      : Connection(inner->Name()), inner_(std::move(inner)) {
+    dialect_ = inner_->SqlDialect();
+  }
+  Backend Kind() const noexcept override { return inner_->Kind(); }
+  bool Updatable() const noexcept override { return inner_->Updatable(); }
+  std::unique_ptr<Statement> Prepare(std::string_view sql) override {
+    if (sql.find("LIMIT 1) first_fatal") != std::string_view::npos) ++questions;
+    if (sql.find("FROM vr_rep_det WHERE ntc_id = ? AND sever_code = ?") != std::string_view::npos) ++readings;
+    return inner_->Prepare(sql);
+  }
+  void BeginTrans() override {
+    TransactionChanging();
+    inner_->BeginTrans();
+  }
+  void CommitTrans() override {
+    TransactionChanging();
+    inner_->CommitTrans();
+  }
+  void Rollback() override {
+    TransactionChanging();
+    inner_->Rollback();
+  }
+  bool InTransaction() const noexcept override { return inner_->InTransaction(); }
+  void Savepoint(std::string_view name) override { inner_->Savepoint(name); }
+  void ReleaseSavepoint(std::string_view name) override { inner_->ReleaseSavepoint(name); }
+  void RollbackToSavepoint(std::string_view name) override {
+    TransactionChanging();
+    inner_->RollbackToSavepoint(name);
+  }
+  bool TableExists(std::string_view table) override { return inner_->TableExists(table); }
+  std::vector<std::string> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
+  std::vector<std::string> PrimaryKey(std::string_view table) override { return inner_->PrimaryKey(table); }
+  std::string_view RowIdColumn() const noexcept override { return inner_->RowIdColumn(); }
+  std::shared_ptr<Connection> OpenReadOnlyPeer() const override { return inner_->OpenReadOnlyPeer(); }
+
+  int questions = 0;
+  int readings = 0;
+
+ private:
+  std::shared_ptr<Connection> inner_;
+};
+
+// The questions of a run inside its transaction, where the answers are
+// kept: the seeded report plus what the recorder stores meanwhile.
+class FatalFindingsInARunTest : public ReportScopeTest {
+ protected:
+  void SetUp() override {
+    ReportScopeTest::SetUp();
+    if (IsSkipped()) return;
+    RunDdl(*cn_, TableDdl(RulesSchemaDdl(), "vr_val_msg"));
+    for (const auto& [seq_no, sever] : {std::pair{1, "F"}, std::pair{2, "W"}, std::pair{3, "f"}}) {
+      cn_->Execute(
+          "INSERT INTO vr_val_msg (\"language\", spa_earth, ntc_code, emi_rcp, val_no, rul_id, seq_no, sever_code,"
+          " msg_txt) VALUES ('E', 'S', 'SN', 'B', 150, '1', ?, ?, 'Out of range')",
+          {Value(int16_t(seq_no)), Value(sever)});
+    }
+    counting_ = std::make_shared<CountingConnection>(cn_);
+    SetDbConnections(counting_, counting_, nullptr);
+    NoticeContext& ctx = CurNtc();
+    ctx.ValLanguage = "E";
+    ctx.SpaEarth = "S";
+  }
+
+  // A finding of val_no 150 of notice 100: message 1 fatal, 2 a warning,
+  // 3 fatal in lower case.
+  void Record(int16_t msg, const std::string& beam, const std::string& emi_rcp, int32_t grp_id,
+              const Value& seq_no_rec) {
+    Status st;
+    cErrMsg().CreateValMsg(100, 150, "SN", "1", "E", msg, beam, emi_rcp, grp_id, "assgn", "freq", Value("1"),
+                           seq_no_rec, st.nbr, st.src, st.dscr, st.flag);
+    ASSERT_EQ(st.flag, "X") << st.dscr;
+  }
+
+  std::shared_ptr<CountingConnection> counting_;
+};
+
+// A question and the scope it names.
+struct Asked {
+  const char* name;
+  std::function<void(bool&, Status&)> ask;
+};
+
+bool Answer(const Asked& q) {
+  bool exists = false;
+  Status st;
+  q.ask(exists, st);
+  EXPECT_EQ(st.flag, "X") << q.name << ": " << st.dscr;
+  return exists;
+}
+
+std::vector<Asked> QuestionsOf150() {
+  return {
+      {"notice", [](bool& e, Status& s) { CountFatalFindingsNtc(100, 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+      {"other notice", [](bool& e, Status& s) { CountFatalFindingsNtc(200, 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+      {"beam in other case",
+       [](bool& e, Status& s) { CountFatalFindingsBeam(100, "B1", "R", 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+      {"beam with a blank",
+       [](bool& e, Status& s) { CountFatalFindingsBeam(100, "B1 ", "R", 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+      {"other direction",
+       [](bool& e, Status& s) { CountFatalFindingsBeam(100, "b1", "E", 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+      {"accented beam",
+       [](bool& e, Status& s) { CountFatalFindingsBeam(100, "\xC3\xA9" "1", "R", 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+      {"group", [](bool& e, Status& s) { CountFatalFindingsGrp(100, 5, 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+      {"group with a warning",
+       [](bool& e, Status& s) { CountFatalFindingsGrp(100, 6, 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+      {"group in lower case",
+       [](bool& e, Status& s) { CountFatalFindingsGrp(100, 8, 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+      {"group row",
+       [](bool& e, Status& s) { CountFatalFindingsGrpRec(100, 5, 9, 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+      {"other group row",
+       [](bool& e, Status& s) { CountFatalFindingsGrpRec(100, 5, 8, 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+      {"group row without a number",
+       [](bool& e, Status& s) { CountFatalFindingsGrpRec(100, 8, 0, 150, e, s.nbr, s.src, s.dscr, s.flag); }},
+  };
+}
+
+TEST_P(FatalFindingsInARunTest, AFindingRecordedMidRunIsSeenByTheNextQuestion) {
+  const std::vector<Asked> questions = QuestionsOf150();
+  const int beam_questions = 4;
+  counting_->BeginTrans();
+  for (const Asked& q : questions) EXPECT_FALSE(Answer(q)) << q.name;
+  // Each notice's fatal findings are read once; only the accented beam,
+  // whose case each engine folds its own way, is asked of the database.
+  EXPECT_EQ(counting_->readings, 2);
+  EXPECT_EQ(counting_->questions, 1);
+
+  Record(1, "b1", "r", 5, Value(int16_t{9}));
+  Record(2, "B1", "E", 6, Value(int16_t{9}));  // a warning changes no answer
+  Record(3, "B2", "E", 8, Value::Null());
+  std::map<std::string, bool> in_run;
+  for (const Asked& q : questions) in_run[q.name] = Answer(q);
+  const std::map<std::string, bool> expected{
+      {"notice", true},          {"other notice", false},        {"beam in other case", true},
+      {"beam with a blank", false}, {"other direction", false},  {"accented beam", false},
+      {"group", true},           {"group with a warning", false}, {"group in lower case", true},
+      {"group row", true},       {"other group row", false},     {"group row without a number", false}};
+  EXPECT_EQ(in_run, expected);
+  EXPECT_EQ(counting_->readings, 2);
+  EXPECT_EQ(counting_->questions, 2);
+
+  // A fatal finding on such a beam leaves the notice's beam questions to
+  // the database.
+  Record(1, "\xC3\x89" "1", "R", 7, Value::Null());
+  for (const Asked& q : questions) in_run[q.name] = Answer(q);
+  EXPECT_EQ(counting_->questions, 2 + beam_questions);
+  counting_->CommitTrans();
+
+  // Outside the transaction every question reaches the database: the same
+  // answers.
+  for (const Asked& q : questions) EXPECT_EQ(Answer(q), in_run[q.name]) << q.name;
+}
+
+// Each way a run's report loses findings other than by recording: the
+// answer known before is not given after.
+TEST_P(FatalFindingsInARunTest, ClearingAndRollingBackAreSeen) {
+  const Asked group_row{"group row",
+                        [](bool& e, Status& s) { CountFatalFindingsGrpRec(100, 5, 9, 150, e, s.nbr, s.src, s.dscr, s.flag); }};
+  const Asked seeded{"seeded group row",
+                     [](bool& e, Status& s) { CountFatalFindingsGrpRec(100, 5, 2, 12, e, s.nbr, s.src, s.dscr, s.flag); }};
+  struct Case {
+    const char* name;
+    std::function<void()> undo;
+    bool recorded_after, seeded_after;
+  };
+  const Case cases[] = {
+      {"group cleared",
+       [] {
+         Status st;
+         std::string table = "assgn";
+         ClearRepDetScopeGrp(100, table, 5, st.nbr, st.src, st.dscr, st.flag);
+       },
+       false, false},
+      {"group row of another table cleared",
+       [] {
+         Status st;
+         std::string table = "grp";
+         ClearRepDetScopeGrpRec(100, table, 5, 9, st.nbr, st.src, st.dscr, st.flag);
+       },
+       true, true},
+      {"notice's report cleared", [] { ClearRepDet(100); }, false, false},
+      {"rolled back, begun again",
+       [this] {
+         counting_->Rollback();
+         counting_->BeginTrans();
+       },
+       false, true},
+      {"rolled back to a savepoint",
+       [this] { counting_->RollbackToSavepoint("before_finding"); },
+       false, true},
+      {"committed, begun again",
+       [this] {
+         counting_->CommitTrans();
+         counting_->BeginTrans();
+       },
+       true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Seed();
+    counting_->BeginTrans();
+    counting_->Savepoint("before_finding");
+    EXPECT_FALSE(Answer(group_row));
+    EXPECT_TRUE(Answer(seeded));
+    Record(1, "B1", "R", 5, Value(int16_t{9}));
+    EXPECT_TRUE(Answer(group_row));
+    c.undo();
+    EXPECT_EQ(Answer(group_row), c.recorded_after);
+    EXPECT_EQ(Answer(seeded), c.seeded_after);
+    if (counting_->InTransaction()) counting_->Rollback();
+  }
+}
+
+// A report the cache cannot read is asked question by question inside a
+// run too, so that its failures reach the caller as they always did.
+TEST_P(FatalFindingsInARunTest, AReportWithoutItsTableFailsAsBefore) {
+  counting_->BeginTrans();
+  counting_->Execute("DROP TABLE vr_rep_det");
+  Status st;
+  bool exists = true;
+  CountFatalFindingsGrp(100, 5, 12, exists, st.nbr, st.src, st.dscr, st.flag);
+  EXPECT_EQ(st.flag, "E");
+  EXPECT_EQ(st.nbr, err::kOdbcCallFailed);
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(counting_->readings, 0);
+  EXPECT_EQ(counting_->questions, 1);
+  counting_->Rollback();
+}
+
+// Outside a transaction another connection may write between two
+// questions: each question asks the database.
+TEST_P(FatalFindingsInARunTest, AnotherConnectionsFindingIsSeenOutsideARun) {
+  const Asked group{"group",
+                    [](bool& e, Status& s) { CountFatalFindingsGrp(100, 5, 150, e, s.nbr, s.src, s.dscr, s.flag); }};
+  std::shared_ptr<Connection> other;
+  if (GetParam() == TestBackend::Sqlite) {
+    other = SqliteConnection::Open(cn_->Name(), /*create=*/false, /*read_only=*/false);
+  } else {
+    other = OdbcConnection::Open(PostgresDsn(), "", "", /*read_only=*/false);
+  }
+  EXPECT_FALSE(Answer(group));
+  other->Execute(
+      "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, grp_id, table_name)"
+      " VALUES (100, 150, '1', 1, 'F', 5, 'assgn')");
+  EXPECT_TRUE(Answer(group));
+  EXPECT_EQ(counting_->questions, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FatalFindingsInARunTest, AllBackends(), BackendParamName());
 
 }  // namespace
 }  // namespace nimbrel
