@@ -339,6 +339,11 @@ const Value& Recordset::Field(int i) const {
   return CurrentValues()[static_cast<size_t>(i)];
 }
 
+const std::vector<Value>& Recordset::Fields() const {
+  if (edit_mode_ != EditMode::None) return buffer_;
+  return CurrentValues();
+}
+
 void Recordset::SetField(std::string_view name, Value v) {
   int i = FieldIndex(name);
   if (i < 0) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));

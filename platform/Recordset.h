@@ -81,6 +81,10 @@ class Recordset {
   // The current row's value (the edit buffer's during AddNew/Edit).
   const Value& Field(std::string_view name) const;
   const Value& Field(int i) const;
+  // Every field of the current row at once (the edit buffer's during
+  // AddNew/Edit), by field index; raises as Field does where there is no
+  // current row. Valid until the position, the row or the buffer changes.
+  const std::vector<Value>& Fields() const;
   // Sets a field of the edit buffer; 3020 outside AddNew/Edit; 3265 unknown.
   void SetField(std::string_view name, Value v);
   void SetField(int i, Value v);

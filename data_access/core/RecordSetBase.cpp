@@ -193,6 +193,9 @@ void RecordSetBase::LoadRecord() {
   Recordset& rs = Rs();
   current_ = def_.new_record();
   Record& rec = *current_;
+  // The row's values, taken at the first column that reads them (where
+  // there is no current row, each such column fails as its field read would).
+  const std::vector<Value>* row = nullptr;
   for (size_t i = 0; i < columns_.size(); ++i) {
     if ((columns_[i].flags & col::kNoLoad) != 0) continue;
     try {
@@ -201,8 +204,14 @@ void RecordSetBase::LoadRecord() {
         if (def_.skip_missing_on_load) continue;
         ItemNotFound(columns_[i].name);
       }
-      if (map_->trim[i] != 0) rec.LoadAt(i, basic::Trim(rs.Field(f)));
-      else rec.LoadAt(i, rs.Field(f));
+      if (row == nullptr) row = &rs.Fields();
+      // A requery after a schema change may leave fewer fields than mapped.
+      if (static_cast<size_t>(f) >= row->size()) {
+        throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
+      }
+      const Value& field = (*row)[static_cast<size_t>(f)];
+      if (map_->trim[i] != 0) rec.LoadAt(i, basic::Trim(field));
+      else rec.LoadAt(i, field);
     } catch (...) {
       if (def_.load_failure == LoadFailure::Raise) throw;
       if (def_.load_failure == LoadFailure::EndSilently) break;
