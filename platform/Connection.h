@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RecordsetShape.h"
 #include "Statement.h"
 #include "Value.h"
 
@@ -102,12 +103,21 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   const Dialect& SqlDialect() const noexcept { return dialect_; }
 
+  // Moves on whenever the schema may have changed (and may move on more
+  // often); 0 when the connection cannot tell, and then nothing that
+  // depends on the schema is kept for it.
+  virtual uint64_t SchemaEpoch() const noexcept { return 0; }
+  // What recordsets opened on this connection learnt about their
+  // statements, kept for one SchemaEpoch (RecordsetShape.h).
+  RecordsetShapes& Shapes() noexcept { return shapes_; }
+
  protected:
   explicit Connection(std::string name) : name_(std::move(name)) {}
   // Called by each transaction statement before it runs, whatever its outcome.
   void TransactionChanging() noexcept { ++transaction_serial_; }
   std::string name_;
   Dialect dialect_;
+  RecordsetShapes shapes_;
 
  private:
   uint64_t transaction_serial_ = 0;

@@ -78,37 +78,17 @@ Value CoerceTo(VType type, Value v) {
 
 }  // namespace
 
-// Column names are ASCII: lowered inline, not through the locale's tolower
-// (called for every character of every look-up).
-constexpr unsigned char AsciiLower(unsigned char c) noexcept { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
-size_t Recordset::CiHash::operator()(std::string_view s) const noexcept {
-  size_t h = 1469598103934665603ull;
-  for (unsigned char c : s) h = (h ^ static_cast<size_t>(AsciiLower(c))) * 1099511628211ull;
-  return h;
-}
-
-bool Recordset::CiEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return AsciiLower(x) == AsciiLower(y);
-         });
-}
-
 Recordset::Recordset(std::shared_ptr<Connection> cn, std::string sql, RecordsetType type, LockType lock,
                      std::span<const Value> params)
     : cn_(std::move(cn)), sql_(std::move(sql)), params_(params.begin(), params.end()), type_(type), lock_(lock) {
-  DetectBaseTable();
   Load();
 }
 
 Recordset::~Recordset() = default;
 
-void Recordset::DetectBaseTable() {
-  if (type_ == RecordsetType::Snapshot || type_ == RecordsetType::ForwardOnly || lock_ == LockType::ReadOnly ||
-      !cn_->Updatable()) {
-    return;
-  }
-  table_ = SingleTableOf(sql_);
+bool Recordset::Writable() const noexcept {
+  return type_ != RecordsetType::Snapshot && type_ != RecordsetType::ForwardOnly && lock_ != LockType::ReadOnly &&
+         cn_->Updatable();
 }
 
 // True when a key column loads as single precision on SQLite, which stores
@@ -125,61 +105,90 @@ bool Recordset::KeyLoadsInexactly(const Statement& st, const std::vector<std::st
   return false;
 }
 
+std::shared_ptr<const RecordsetShape> Recordset::ReadShape(bool writable, std::unique_ptr<Statement>& st) const {
+  auto shape = std::make_shared<RecordsetShape>();
+  if (writable) shape->table = SingleTableOf(sql_);
+  const std::string& table = shape->table;
+  std::vector<std::string> pk;
+  if (!table.empty()) pk = cn_->PrimaryKey(table);
+  st = cn_->Prepare(sql_);
+  shape->load_sql = sql_;
+  if (!table.empty() && !cn_->RowIdColumn().empty() && (pk.empty() || KeyLoadsInexactly(*st, pk))) {
+    // Select the engine's row identity too, as a hidden first column, to
+    // find the row again when writing.
+    static const std::regex kSelect(R"(^\s*select\s)", std::regex::icase);
+    shape->load_sql = std::regex_replace(
+        sql_, kSelect, "SELECT " + table + "." + std::string(cn_->RowIdColumn()) + " AS " + kHiddenKey + ", ",
+        std::regex_constants::format_first_only);
+    st = cn_->Prepare(shape->load_sql);
+    shape->key_hidden = true;
+  }
+  const int first = shape->key_hidden ? 1 : 0;
+  shape->columns.reserve(static_cast<size_t>(std::max(0, st->ColumnCount() - first)));
+  for (int i = first; i < st->ColumnCount(); ++i) {
+    shape->columns.push_back(st->Column(i));
+    shape->index.emplace(shape->columns.back().name, static_cast<int>(shape->columns.size()) - 1);
+  }
+  if (!table.empty()) {
+    // Writable only when every column is a column of that table.
+    bool all_base = true;
+    for (const auto& c : shape->columns) {
+      if (!c.base_table.empty() && c.base_table != table) all_base = false;
+    }
+    if (all_base && !shape->key_hidden) {
+      for (const auto& k : pk) {
+        int i = shape->FieldIndex(k);
+        if (i < 0) {
+          all_base = false;
+          break;
+        }
+        shape->key_cols.push_back(i);
+      }
+      shape->key_names = pk;
+    } else if (shape->key_hidden) {
+      shape->key_names = {std::string(cn_->RowIdColumn())};
+    }
+    shape->updatable = all_base && (shape->key_hidden || !shape->key_cols.empty());
+  }
+  return shape;
+}
+
+namespace {
+
+// The shape of a recordset that is not open (no columns, not updatable).
+const std::shared_ptr<const RecordsetShape>& NoShape() {
+  static const std::shared_ptr<const RecordsetShape> kNone = std::make_shared<RecordsetShape>();
+  return kNone;
+}
+
+}  // namespace
+
 void Recordset::Load() {
   packed_.Clear();
   current_row_ = -1;
   row_ids_.clear();
   deleted_.clear();
-  columns_.clear();
-  index_.clear();
-  key_cols_.clear();
+  shape_ = NoShape();
   live_rows_ = 0;
   edit_mode_ = EditMode::None;
   last_modified_ = -1;
-  updatable_ = false;
 
-  key_hidden_ = false;
-  std::vector<std::string> pk;
-  if (!table_.empty()) pk = cn_->PrimaryKey(table_);
-  auto st = cn_->Prepare(sql_);
-  if (!table_.empty() && !cn_->RowIdColumn().empty() && (pk.empty() || KeyLoadsInexactly(*st, pk))) {
-    // Select the engine's row identity too, as a hidden first column, to
-    // find the row again when writing.
-    static const std::regex kSelect(R"(^\s*select\s)", std::regex::icase);
-    const std::string sql = std::regex_replace(
-        sql_, kSelect, "SELECT " + table_ + "." + std::string(cn_->RowIdColumn()) + " AS " + kHiddenKey + ", ",
-        std::regex_constants::format_first_only);
-    st = cn_->Prepare(sql);
-    key_hidden_ = true;
+  // The shape comes from the connection's cache when this text was opened
+  // before in the same schema epoch; read afresh otherwise, and kept only
+  // when no statement moved the epoch on meanwhile.
+  const bool writable = Writable();
+  RecordsetShapes& shapes = cn_->Shapes();
+  const uint64_t epoch = cn_->SchemaEpoch();
+  std::unique_ptr<Statement> st;
+  std::shared_ptr<const RecordsetShape> shape = shapes.Find(sql_, writable, epoch);
+  if (shape) {
+    st = cn_->Prepare(shape->load_sql);
+  } else {
+    shape = ReadShape(writable, st);
+    if (cn_->SchemaEpoch() == epoch) shapes.Keep(sql_, writable, epoch, shape);
   }
+  shape_ = std::move(shape);
   st->Bind(params_);
-  const int first = key_hidden_ ? 1 : 0;
-  for (int i = first; i < st->ColumnCount(); ++i) {
-    columns_.push_back(st->Column(i));
-    index_.emplace(columns_.back().name, static_cast<int>(columns_.size()) - 1);
-  }
-
-  if (!table_.empty()) {
-    // Writable only when every column is a column of that table.
-    bool all_base = true;
-    for (const auto& c : columns_) {
-      if (!c.base_table.empty() && c.base_table != table_) all_base = false;
-    }
-    if (all_base && !key_hidden_) {
-      for (const auto& k : pk) {
-        int i = FieldIndex(k);
-        if (i < 0) {
-          all_base = false;
-          break;
-        }
-        key_cols_.push_back(i);
-      }
-      key_names_ = pk;
-    } else if (key_hidden_) {
-      key_names_ = {std::string(cn_->RowIdColumn())};
-    }
-    updatable_ = all_base && (key_hidden_ || !key_cols_.empty());
-  }
 
   open_ = true;
   if (type_ == RecordsetType::ForwardOnly) {
@@ -190,11 +199,13 @@ void Recordset::Load() {
     pos_ = 0;
     return;
   }
+  const bool key_hidden = shape_->key_hidden;
+  const int first = key_hidden ? 1 : 0;
   const int n = st->ColumnCount();
   while (st->Step()) {
     std::string& out = packed_.AppendRow();
     for (int i = first; i < n; ++i) st->AppendCell(i, out);
-    if (key_hidden_) row_ids_.push_back(st->Get(0));
+    if (key_hidden) row_ids_.push_back(st->Get(0));
     deleted_.push_back(0);
   }
   live_rows_ = static_cast<int32_t>(RowTotal());
@@ -208,7 +219,7 @@ void Recordset::Pack(size_t row, std::span<const Value> values) {
 }
 
 void Recordset::Unpack(size_t row, std::vector<Value>& out) const {
-  out.resize(columns_.size());
+  out.resize(shape_->columns.size());
   const char* p = packed_.Row(row);
   for (auto& v : out) cells::Get(p, v);
 }
@@ -225,7 +236,7 @@ const std::vector<Value>& Recordset::CurrentValues() const {
 void Recordset::AppendRow(std::span<const Value> values, Value row_id) {
   std::string& out = packed_.AppendRow();
   for (const auto& v : values) cells::Put(out, v);
-  if (key_hidden_) row_ids_.push_back(std::move(row_id));
+  if (shape_->key_hidden) row_ids_.push_back(std::move(row_id));
   deleted_.push_back(0);
   ++live_rows_;
 }
@@ -308,11 +319,6 @@ Recordset::Bookmark Recordset::LastModified() const {
   return last_modified_;
 }
 
-int Recordset::FieldIndex(std::string_view name) const noexcept {
-  auto it = index_.find(name);
-  return it == index_.end() ? -1 : it->second;
-}
-
 size_t Recordset::CurrentRow() const {
   if (!open_) Raise(err::kObjectInvalid, kSource);
   if (Bof() || Eof()) Raise(err::kNoCurrentRecord, kSource);
@@ -333,6 +339,11 @@ const Value& Recordset::Field(int i) const {
   return CurrentValues()[static_cast<size_t>(i)];
 }
 
+const std::vector<Value>& Recordset::Fields() const {
+  if (edit_mode_ != EditMode::None) return buffer_;
+  return CurrentValues();
+}
+
 void Recordset::SetField(std::string_view name, Value v) {
   int i = FieldIndex(name);
   if (i < 0) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
@@ -342,17 +353,17 @@ void Recordset::SetField(std::string_view name, Value v) {
 void Recordset::SetField(int i, Value v) {
   if (i < 0 || i >= FieldCount()) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
   if (edit_mode_ == EditMode::None) Raise(err::kUpdateWithoutEdit, kSource);
-  buffer_[static_cast<size_t>(i)] = CoerceTo(columns_[static_cast<size_t>(i)].type, std::move(v));
+  buffer_[static_cast<size_t>(i)] = CoerceTo(shape_->columns[static_cast<size_t>(i)].type, std::move(v));
 }
 
 void Recordset::RequireUpdatable(const char*) const {
   if (!open_) Raise(err::kObjectInvalid, kSource);
-  if (!updatable_) Raise(err::kReadOnly, kSource);
+  if (!shape_->updatable) Raise(err::kReadOnly, kSource);
 }
 
 void Recordset::AddNew() {
   RequireUpdatable("AddNew");
-  buffer_.assign(columns_.size(), Value::Null());
+  buffer_.assign(shape_->columns.size(), Value::Null());
   pos_before_add_ = pos_;
   edit_mode_ = EditMode::Add;
 }
@@ -378,9 +389,9 @@ void Recordset::Update() {
 }
 
 std::string Recordset::KeyWhere() const {
-  if (key_hidden_) return cn_->RowIdMatch();
+  if (shape_->key_hidden) return cn_->RowIdMatch();
   std::string where;
-  for (const auto& k : key_names_) {
+  for (const auto& k : shape_->key_names) {
     if (!where.empty()) where += " AND ";
     where += QuoteIdent(k) + " = ?";
   }
@@ -390,18 +401,18 @@ std::string Recordset::KeyWhere() const {
 // The values that find the row in its table: its hidden row identity, or its
 // primary-key columns as last written.
 std::vector<Value> Recordset::KeyOf(size_t row) const {
-  if (key_hidden_) return {row_ids_[row]};
+  if (shape_->key_hidden) return {row_ids_[row]};
   std::vector<Value> key;
   std::vector<Value> values;
   Unpack(row, values);
-  for (int k : key_cols_) key.push_back(values[static_cast<size_t>(k)]);
+  for (int k : shape_->key_cols) key.push_back(values[static_cast<size_t>(k)]);
   return key;
 }
 
 void Recordset::WriteInsert() {
   std::string cols;
   std::string marks;
-  for (const auto& c : columns_) {
+  for (const auto& c : shape_->columns) {
     if (!cols.empty()) {
       cols += ", ";
       marks += ", ";
@@ -409,13 +420,13 @@ void Recordset::WriteInsert() {
     cols += QuoteIdent(c.name);
     marks += "?";
   }
-  std::string sql = "INSERT INTO " + QuoteIdent(table_) + " (" + cols + ") VALUES (" + marks + ")";
-  if (key_hidden_) sql += " RETURNING " + std::string(cn_->RowIdColumn());
+  std::string sql = "INSERT INTO " + QuoteIdent(shape_->table) + " (" + cols + ") VALUES (" + marks + ")";
+  if (shape_->key_hidden) sql += " RETURNING " + std::string(cn_->RowIdColumn());
   auto st = cn_->Prepare(sql);
   st->Bind(buffer_);
   Value row_id;
   while (st->Step()) {
-    if (key_hidden_) row_id = st->Get(0);
+    if (shape_->key_hidden) row_id = st->Get(0);
   }
   AppendRow(buffer_, std::move(row_id));
   last_modified_ = static_cast<int64_t>(RowTotal()) - 1;
@@ -428,25 +439,26 @@ void Recordset::WriteUpdate() {
   const std::vector<Value>& old = CurrentValues();
   std::string sets;
   std::vector<Value> params;
-  for (size_t i = 0; i < columns_.size(); ++i) {
+  const auto& columns = shape_->columns;
+  for (size_t i = 0; i < columns.size(); ++i) {
     if (buffer_[i].SameAs(old[i])) continue;
     if (!sets.empty()) sets += ", ";
-    sets += QuoteIdent(columns_[i].name) + " = ?";
+    sets += QuoteIdent(columns[i].name) + " = ?";
     params.push_back(buffer_[i]);
   }
   last_modified_ = pos_;
   if (sets.empty()) return;  // nothing changed: no statement, as the engine does
   for (auto& k : KeyOf(row)) params.push_back(std::move(k));
-  std::string sql = "UPDATE " + QuoteIdent(table_) + " SET " + sets + " WHERE " + KeyWhere();
-  if (key_hidden_) sql += " RETURNING " + std::string(cn_->RowIdColumn());
+  std::string sql = "UPDATE " + QuoteIdent(shape_->table) + " SET " + sets + " WHERE " + KeyWhere();
+  if (shape_->key_hidden) sql += " RETURNING " + std::string(cn_->RowIdColumn());
   auto st = cn_->Prepare(sql);
   st->Bind(params);
   bool returned = false;
   while (st->Step()) {
     returned = true;
-    if (key_hidden_) row_ids_[row] = st->Get(0);  // PostgreSQL moves a row it updates
+    if (shape_->key_hidden) row_ids_[row] = st->Get(0);  // PostgreSQL moves a row it updates
   }
-  if (key_hidden_ ? !returned : st->Changes() == 0) Raise(err::kDataChanged, kSource);
+  if (shape_->key_hidden ? !returned : st->Changes() == 0) Raise(err::kDataChanged, kSource);
   Pack(row, buffer_);
 }
 
@@ -454,7 +466,7 @@ void Recordset::Delete() {
   RequireUpdatable("Delete");
   const size_t row = CurrentRow();
   edit_mode_ = EditMode::None;
-  std::string sql = "DELETE FROM " + QuoteIdent(table_) + " WHERE " + KeyWhere();
+  std::string sql = "DELETE FROM " + QuoteIdent(shape_->table) + " WHERE " + KeyWhere();
   auto st = cn_->Prepare(sql);
   st->Bind(KeyOf(row));
   while (st->Step()) {

@@ -24,11 +24,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Connection.h"
 #include "PackedRows.h"
+#include "RecordsetShape.h"
 #include "Statement.h"
 #include "Value.h"
 
@@ -47,10 +47,14 @@ class Recordset {
   Recordset& operator=(const Recordset&) = delete;
 
   RecordsetType Type() const noexcept { return type_; }
-  bool Updatable() const noexcept { return updatable_; }
+  bool Updatable() const noexcept { return shape_->updatable; }
   const std::string& Sql() const noexcept { return sql_; }
   // The table rows are written back to; "" when the selection is not updatable.
-  const std::string& BaseTable() const noexcept { return table_; }
+  const std::string& BaseTable() const noexcept { return shape_->table; }
+  // What the open learnt about its statement; shared by every open of the
+  // same text on the connection until the schema changes, so callers may
+  // key by it what they derive from the columns alone.
+  const std::shared_ptr<const RecordsetShape>& Shape() const noexcept { return shape_; }
 
   // ---- position --------------------------------------------------------
   bool Bof() const noexcept { return pos_ < 0 || deleted_.empty(); }
@@ -68,15 +72,19 @@ class Recordset {
   Bookmark LastModified() const;
 
   // ---- fields ----------------------------------------------------------
-  int FieldCount() const noexcept { return static_cast<int>(columns_.size()); }
-  const std::string& FieldName(int i) const { return columns_.at(static_cast<size_t>(i)).name; }
-  VType FieldType(int i) const { return columns_.at(static_cast<size_t>(i)).type; }
+  int FieldCount() const noexcept { return static_cast<int>(shape_->columns.size()); }
+  const std::string& FieldName(int i) const { return shape_->columns.at(static_cast<size_t>(i)).name; }
+  VType FieldType(int i) const { return shape_->columns.at(static_cast<size_t>(i)).type; }
   // -1 when the selection has no such column.
-  int FieldIndex(std::string_view name) const noexcept;
+  int FieldIndex(std::string_view name) const noexcept { return shape_->FieldIndex(name); }
   bool HasField(std::string_view name) const noexcept { return FieldIndex(name) >= 0; }
   // The current row's value (the edit buffer's during AddNew/Edit).
   const Value& Field(std::string_view name) const;
   const Value& Field(int i) const;
+  // Every field of the current row at once (the edit buffer's during
+  // AddNew/Edit), by field index; raises as Field does where there is no
+  // current row. Valid until the position, the row or the buffer changes.
+  const std::vector<Value>& Fields() const;
   // Sets a field of the edit buffer; 3020 outside AddNew/Edit; 3265 unknown.
   void SetField(std::string_view name, Value v);
   void SetField(int i, Value v);
@@ -96,9 +104,13 @@ class Recordset {
 
  private:
   void Load();
+  // Whether this open may write back (its kind, lock and connection allow it).
+  bool Writable() const noexcept;
+  // Works out the shape of the statement, leaving in `st` the statement
+  // prepared to read the rows.
+  std::shared_ptr<const RecordsetShape> ReadShape(bool writable, std::unique_ptr<Statement>& st) const;
   bool KeyLoadsInexactly(const Statement& st, const std::vector<std::string>& pk) const;
   void FetchNext();
-  void DetectBaseTable();
   // Index of the current row; 3021 at either end, 3167 on a deleted row.
   size_t CurrentRow() const;
   size_t RowTotal() const noexcept { return deleted_.size(); }
@@ -120,25 +132,9 @@ class Recordset {
   RecordsetType type_;
   LockType lock_;
   bool open_ = false;
-  bool updatable_ = false;
-  std::string table_;
 
-  std::vector<ColumnInfo> columns_;
-  struct CiHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept;
-  };
-  struct CiEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
-  };
-  std::unordered_map<std::string, int, CiHash, CiEqual> index_;  // any-case name -> column
-  // Columns that identify a row for writing back: primary-key columns (by
-  // result index) or, when key_hidden_, the engine's row identity selected as
-  // an extra, hidden column.
-  std::vector<int> key_cols_;
-  std::vector<std::string> key_names_;
-  bool key_hidden_ = false;
+  // The columns, their index and how rows are written back (never null).
+  std::shared_ptr<const RecordsetShape> shape_;
 
   // The rows packed one after another in one buffer (CellCodec.h), so reading
   // a selection allocates no memory per field. A forward-only recordset

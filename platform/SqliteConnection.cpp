@@ -164,6 +164,8 @@ void SqliteConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono
   sqlite3_busy_timeout(db_.get(), static_cast<int>(std::min<int64_t>(lock_wait.count(), INT32_MAX)));
 }
 
+uint64_t SqliteConnection::SchemaEpoch() const noexcept { return statements_->SchemaEpoch(); }
+
 bool SqliteConnection::TableExists(std::string_view table) {
   SqliteStatement st(db_.get(),
                      "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE");
@@ -176,9 +178,9 @@ std::vector<std::string> SqliteConnection::TableColumns(std::string_view table) 
   // Each record set with an ORDER BY checks its columns when it opens, once
   // per group: answered from the catalog once per table until the schema
   // changes.
-  if (table_columns_epoch_ != statements_->Epoch()) {
+  if (table_columns_epoch_ != statements_->SchemaEpoch()) {
     table_columns_.clear();
-    table_columns_epoch_ = statements_->Epoch();
+    table_columns_epoch_ = statements_->SchemaEpoch();
   }
   const std::string key = Lower(table);
   if (auto it = table_columns_.find(key); it != table_columns_.end()) return it->second;
@@ -195,9 +197,9 @@ std::vector<std::string> SqliteConnection::TableColumns(std::string_view table) 
 std::vector<std::string> SqliteConnection::PrimaryKey(std::string_view table) {
   // Every updatable record set asks when it opens: answered from the
   // catalog once per table until the schema changes.
-  if (primary_keys_epoch_ != statements_->Epoch()) {
+  if (primary_keys_epoch_ != statements_->SchemaEpoch()) {
     primary_keys_.clear();
-    primary_keys_epoch_ = statements_->Epoch();
+    primary_keys_epoch_ = statements_->SchemaEpoch();
   }
   const std::string key = Lower(table);
   if (auto it = primary_keys_.find(key); it != primary_keys_.end()) return it->second;

@@ -58,6 +58,9 @@ class SqliteConnection : public Connection {
   std::vector<std::string> TableColumns(std::string_view table) override;
   std::vector<std::string> PrimaryKey(std::string_view table) override;
   std::string_view RowIdColumn() const noexcept override { return "rowid"; }
+  // The statement cache's schema epoch: it moves on before every statement
+  // that may change the schema.
+  uint64_t SchemaEpoch() const noexcept override;
   // The file opened again with SQLITE_OPEN_READONLY and query_only on.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
 
@@ -74,8 +77,8 @@ class SqliteConnection : public Connection {
   // Declared after db_, so its statements are finalized before the close.
   std::shared_ptr<SqliteStatementCache> statements_;
   bool read_only_;
-  // Primary keys by lower-case table, valid while the statement cache has
-  // not been emptied (a schema change empties it).
+  // Primary keys by lower-case table, valid for one schema epoch of the
+  // statement cache (a statement that may change the schema ends it).
   std::unordered_map<std::string, std::vector<std::string>> primary_keys_;
   uint64_t primary_keys_epoch_ = 0;
   // The column names per table, kept like the primary keys.

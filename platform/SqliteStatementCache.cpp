@@ -59,6 +59,15 @@ bool SqliteStatementCache::ChangesSchema(std::string_view sql) noexcept {
       break;
     }
   }
+  // Most statements are SELECT, INSERT or UPDATE: told by the first letter.
+  if (i >= sql.size()) return false;
+  switch (sql[i] | 0x20) {
+    case 'c':
+    case 'd':
+    case 'a':
+    case 'r': break;
+    default: return false;
+  }
   auto starts = [&](std::string_view word) {
     if (sql.size() - i < word.size()) return false;
     for (size_t k = 0; k < word.size(); ++k) {

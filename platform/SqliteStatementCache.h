@@ -59,9 +59,16 @@ class SqliteStatementCache {
   // Finalizes every idle statement.
   void Clear() noexcept;
   // Called before a statement that changes the schema runs.
-  void SchemaChanging() noexcept { Clear(); }
+  void SchemaChanging() noexcept {
+    ++schema_epoch_;
+    Clear();
+  }
   // Changes whenever the cache is emptied (schema change or full).
   uint64_t Epoch() const noexcept { return epoch_; }
+  // Changes only before a statement that may change the schema: what was
+  // read from the catalog or from a statement's columns in one schema epoch
+  // holds for all of it, however often the cache empties itself when full.
+  uint64_t SchemaEpoch() const noexcept { return schema_epoch_; }
 
   // True for statements after which cached column lists may be stale
   // (CREATE, DROP, ALTER, and ROLLBACK, which may undo one; after any
@@ -76,6 +83,7 @@ class SqliteStatementCache {
   std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>> idle_;
   size_t idle_count_ = 0;
   uint64_t epoch_ = 1;
+  uint64_t schema_epoch_ = 1;
 };
 
 }  // namespace nimbrel

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CellCodec.h"
@@ -23,6 +24,22 @@ struct ColumnInfo {
 
 class Statement {
  public:
+  // The first result column of that name in any case (ASCII), as a
+  // recordset finds its fields; -1 when there is none.
+  int ColumnIndex(std::string_view name) const noexcept {
+    for (int i = 0; i < ColumnCount(); ++i) {
+      const std::string& c = Column(i).name;
+      if (c.size() != name.size()) continue;
+      bool same = true;
+      for (size_t k = 0; k < c.size() && same; ++k) {
+        auto lower = [](unsigned char ch) { return ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch; };
+        same = lower(static_cast<unsigned char>(c[k])) == lower(static_cast<unsigned char>(name[k]));
+      }
+      if (same) return i;
+    }
+    return -1;
+  }
+
   virtual ~Statement() = default;
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;

@@ -1,6 +1,7 @@
 #include "RecordSetBase.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "BasicRuntime.h"
 #include "EngineFailure.h"
@@ -137,38 +138,80 @@ void RecordSetBase::OpenSelection(std::string sql, std::vector<Value> params, bo
   if (load && !rs_->Eof()) LoadRecord();
 }
 
-void RecordSetBase::MapColumns() {
-  // Field positions are looked up once per open, not once per row.
-  if (columns_.empty()) columns_ = def_.new_record()->Columns();
-  field_of_.assign(columns_.size(), -1);
-  trim_.assign(columns_.size(), false);
+std::shared_ptr<const RecordSetBase::ColumnMap> RecordSetBase::ReadColumnMap() const {
+  auto map = std::make_shared<ColumnMap>();
+  map->shape = rs_->Shape();
+  map->columns = columns_;
+  map->field_of.assign(columns_.size(), -1);
+  map->trim.assign(columns_.size(), 0);
   for (size_t i = 0; i < columns_.size(); ++i) {
-    field_of_[i] = rs_->FieldIndex(columns_[i].name);
-    if (field_of_[i] >= 0) continue;
+    map->field_of[i] = rs_->FieldIndex(columns_[i].name);
+    if (map->field_of[i] >= 0) continue;
     for (const auto& alias : def_.aliases) {
       if (alias.column == columns_[i].name) {
-        field_of_[i] = rs_->FieldIndex(alias.fallback);
-        trim_[i] = alias.trim;
+        map->field_of[i] = rs_->FieldIndex(alias.fallback);
+        map->trim[i] = alias.trim ? 1 : 0;
       }
     }
   }
-  reposition_field_ = def_.reposition_column.empty() ? -1 : rs_->FieldIndex(def_.reposition_column);
+  map->reposition_field = def_.reposition_column.empty() ? -1 : rs_->FieldIndex(def_.reposition_column);
+  return map;
+}
+
+void RecordSetBase::MapColumns() {
+  // Field positions are looked up once per class and statement shape, not
+  // once per open or row. The maps are kept per thread, as the connections
+  // whose shapes they key by are used; a map holds its shape, so a shape's
+  // address is never reused while a map names it. A shape the connection has
+  // dropped (schema change) is no longer handed out, so its map is no longer
+  // found; the cache starts again empty when full.
+  struct Key {
+    const RecordSetDef* def;
+    const void* shape;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const noexcept {
+      return std::hash<const void*>()(k.def) * 31 + std::hash<const void*>()(k.shape);
+    }
+  };
+  constexpr size_t kMaxMaps = 1024;
+  thread_local std::unordered_map<Key, std::shared_ptr<const ColumnMap>, KeyHash> maps;
+  const Key key{&def_, rs_->Shape().get()};
+  if (auto it = maps.find(key); it != maps.end()) {
+    map_ = it->second;
+    columns_ = map_->columns;
+    return;
+  }
+  if (columns_.empty()) columns_ = def_.new_record()->Columns();
+  map_ = ReadColumnMap();
+  if (maps.size() >= kMaxMaps) maps.clear();
+  maps.emplace(key, map_);
 }
 
 void RecordSetBase::LoadRecord() {
   Recordset& rs = Rs();
   current_ = def_.new_record();
   Record& rec = *current_;
+  // The row's values, taken at the first column that reads them (where
+  // there is no current row, each such column fails as its field read would).
+  const std::vector<Value>* row = nullptr;
   for (size_t i = 0; i < columns_.size(); ++i) {
     if ((columns_[i].flags & col::kNoLoad) != 0) continue;
     try {
-      const int f = field_of_[i];
+      const int f = map_->field_of[i];
       if (f < 0) {
         if (def_.skip_missing_on_load) continue;
         ItemNotFound(columns_[i].name);
       }
-      if (trim_[i]) rec.LoadAt(i, basic::Trim(rs.Field(f)));
-      else rec.LoadAt(i, rs.Field(f));
+      if (row == nullptr) row = &rs.Fields();
+      // A requery after a schema change may leave fewer fields than mapped.
+      if (static_cast<size_t>(f) >= row->size()) {
+        throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
+      }
+      const Value& field = (*row)[static_cast<size_t>(f)];
+      if (map_->trim[i] != 0) rec.LoadAt(i, basic::Trim(field));
+      else rec.LoadAt(i, field);
     } catch (...) {
       if (def_.load_failure == LoadFailure::Raise) throw;
       if (def_.load_failure == LoadFailure::EndSilently) break;
@@ -186,7 +229,7 @@ void RecordSetBase::WriteColumns() {
   BeforeWrite(rec);
   for (size_t i = 0; i < columns_.size(); ++i) {
     if ((columns_[i].flags & col::kNoWrite) != 0) continue;
-    const int f = field_of_[i];
+    const int f = map_->field_of[i];
     if (f < 0) {
       if (def_.skip_missing_on_write) continue;
       ItemNotFound(columns_[i].name);
@@ -357,13 +400,15 @@ bool RecordSetBase::Matches(const Value& field, const Value& key) const {
 
 void RecordSetBase::RepositionAs(std::string& dir, std::string_view member) {
   const bool quiet = def_.family == SetFamily::F;
+  // Family E, and classes that say so, keep the current record until
+  // another row loads; the others leave an empty record when no row loads.
+  // That empty record is made only when no row replaces it.
+  bool blank_pending = false;
   try {
     dir = basic::UCase(dir);
     if (quiet && !rs_) return;
     Recordset& rs = Rs();
-    // Family E, and classes that say so, keep the current record until
-    // another row loads.
-    if (def_.family != SetFamily::E && !def_.reposition_keeps_record) current_ = def_.new_record();
+    blank_pending = def_.family != SetFamily::E && !def_.reposition_keeps_record;
     if (dir == "FIRST") Quietly(quiet, [&] { rs.MoveFirst(); });
     else if (dir == "LAST") Quietly(quiet, [&] { rs.MoveLast(); });
     else if (dir == "NEXT") Quietly(quiet, [&] { rs.MoveNext(); });
@@ -375,9 +420,10 @@ void RecordSetBase::RepositionAs(std::string& dir, std::string_view member) {
       // A search that starts on an empty set (only reachable quietly) leaves
       // NoMatch as it was.
       if (!rs.Eof()) {
-        if (reposition_field_ < 0) ItemNotFound(def_.reposition_column);
+        const int field = map_->reposition_field;
+        if (field < 0) ItemNotFound(def_.reposition_column);
         for (;;) {
-          if (Matches(rs.Field(reposition_field_), key)) {
+          if (Matches(rs.Field(field), key)) {
             no_match_ = 0;
             break;
           }
@@ -389,8 +435,14 @@ void RecordSetBase::RepositionAs(std::string& dir, std::string_view member) {
         }
       }
     }
-    if (!rs.Eof() && !rs.Bof()) Quietly(quiet, [&] { LoadRecord(); });
+    if (!rs.Eof() && !rs.Bof()) {
+      // The load replaces the record first thing, whether it fails or not.
+      blank_pending = false;
+      Quietly(quiet, [&] { LoadRecord(); });
+    }
+    if (blank_pending) current_ = def_.new_record();
   } catch (...) {
+    if (blank_pending) current_ = def_.new_record();
     if (quiet) return;
     RaiseAs(Source(member));
   }

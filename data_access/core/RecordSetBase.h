@@ -169,12 +169,22 @@ class RecordSetBase : public ComObject {
   bool Matches(const Value& field, const Value& key) const;
   Value SearchKey(const std::string& dir) const;
 
+  // Where the record's columns are in a selection: the same for every open
+  // of a class on a statement of one shape (Recordset::Shape), so worked out
+  // once per class and shape (MapColumns).
+  struct ColumnMap {
+    std::shared_ptr<const void> shape;  // held, so that no later shape takes its address
+    std::span<const ColumnDef> columns; // the record's columns (static, as the record class declares them)
+    std::vector<int> field_of;          // per record column: its field in rs_, -1 when the table lacks it
+    std::vector<uint8_t> trim;          // per record column: read from a fallback to trim
+    int reposition_field = -1;
+  };
+  std::shared_ptr<const ColumnMap> ReadColumnMap() const;
+
   const RecordSetDef& def_;
   std::string sql_;
   std::span<const ColumnDef> columns_;
-  std::vector<int> field_of_;   // per record column: its field in rs_, -1 when the table lacks it
-  std::vector<bool> trim_;      // per record column: read from a fallback to trim
-  int reposition_field_ = -1;
+  std::shared_ptr<const ColumnMap> map_;
 };
 
 }  // namespace nimbrel

@@ -4,6 +4,7 @@
 
 #include "BasicRuntime.h"
 #include "ClassFactory.h"
+#include "Error.h"
 #include "IdAllocation.h"
 #include "Notifier.h"
 #include "Renumbering.h"
@@ -86,12 +87,29 @@ void cEMISSset::Init(const Value& grp_id, const Value& seq_no) {
 
 void cEMISSset::AfterLoad(Record& rec) {
   auto& e = static_cast<cEMISS&>(rec);
-  auto rs = Cn().OpenRecordset("SELECT * FROM pwr_ctrl WHERE grp_id = ? AND seq_emiss = ?", RecordsetType::Snapshot,
-                               LockType::ReadOnly, std::vector<Value>{e.grp_id(), e.seq_no()});
-  if (rs->Eof()) return;
-  e.pwr_ctrl(rs->Field("pwr_ctrl"));
-  e.seq_assgn(rs->Field("seq_assgn"));
-  e.seq_emiss(rs->Field("seq_emiss"));
+  // Read with a plain statement, once per row, as a read-only record set
+  // would read it: every row stepped, then the first row's fields found by
+  // name (3265 for one the table lacks) and let one after the other.
+  auto st = Cn().Prepare("SELECT * FROM pwr_ctrl WHERE grp_id = ? AND seq_emiss = ?");
+  const Value keys[] = {e.grp_id(), e.seq_no()};
+  st->Bind(keys);
+  if (!st->Step()) return;
+  constexpr std::string_view kNames[] = {"pwr_ctrl", "seq_assgn", "seq_emiss"};
+  int at[3];
+  Value first[3];
+  for (size_t k = 0; k < 3; ++k) {
+    at[k] = st->ColumnIndex(kNames[k]);
+    if (at[k] >= 0) first[k] = st->Get(at[k]);
+  }
+  while (st->Step()) {
+  }
+  const auto field = [&](size_t k) -> const Value& {
+    if (at[k] < 0) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
+    return first[k];
+  };
+  e.pwr_ctrl(field(0));
+  e.seq_assgn(field(1));
+  e.seq_emiss(field(2));
 }
 
 void cEMISSset::Reposition(std::string& Dir) {

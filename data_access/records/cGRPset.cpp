@@ -144,13 +144,19 @@ void cGRPset::AfterLoad(Record& loaded) {
   cGRP& rec = static_cast<cGRP&>(loaded);
   if (rec.sr_type().IsNull()) rec.LetAt(cGRP::sr_type_col, Value());
   const Value grp_id = rec.grp_id();
-  auto cls = Cn().OpenRecordset("SELECT stn_cls, nat_srv FROM srv_cls WHERE grp_id = ? ORDER BY stn_cls",
-                                RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{grp_id});
-  for (const auto& [stn, nat] : kStationClassPairs) {
-    if (cls->Eof()) break;
-    rec.LetAt(stn, cls->Field(0));
-    rec.LetAt(nat, cls->Field(1));
-    cls->MoveNext();
+  // The first four classes, read with a plain statement as a read-only
+  // record set would read them (every row stepped first).
+  {
+    auto cls = Cn().Prepare("SELECT stn_cls, nat_srv FROM srv_cls WHERE grp_id = ? ORDER BY stn_cls");
+    cls->Bind({&grp_id, 1});
+    std::vector<std::pair<Value, Value>> first;
+    while (cls->Step()) {
+      if (first.size() < kStationClassPairs.size()) first.emplace_back(cls->Get(0), cls->Get(1));
+    }
+    for (size_t i = 0; i < first.size(); ++i) {
+      rec.LetAt(kStationClassPairs[i].first, std::move(first[i].first));
+      rec.LetAt(kStationClassPairs[i].second, std::move(first[i].second));
+    }
   }
   // An older database may have no ex_op_grp table: no beam group then.
   Value beamgrp = Value::Null();

@@ -1,6 +1,7 @@
 #include "cValAssgn.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -15,7 +16,8 @@
 #include "RuleLookup.h"
 #include "Statement.h"
 #include "TextRoutines.h"
-#include "cASSGNset.h"
+#include "Error.h"
+#include "cAssgn.h"
 #include "cErrMsg.h"
 #include "cTamblinParam.h"
 
@@ -228,6 +230,43 @@ void cValAssgn::ValAssgn(int32_t GrpId) {
   }
 }
 
+namespace {
+
+// The statements cASSGNset's Init runs for a group's assignments, in
+// sequence and in frequency order (its ordering text "freq_mhz" as the set
+// checks it against the table).
+constexpr char kAssgnBySeqNo[] =
+    "SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn WHERE grp_id = ? ORDER BY seq_no";
+constexpr char kAssgnByFreq[] =
+    "SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn WHERE grp_id = ? "
+    "ORDER BY \"freq_mhz\"";
+
+// The group's assignments as a cASSGNset walked from Init to the end gives
+// them, read with one plain statement instead of a buffered record set:
+// each row loads into a record column by column as the set loads it; a
+// failed load of the first row fails the read (as the set's Init does), one
+// of a later row keeps the columns loaded before it (as the set's
+// Reposition, which passes over the failure, does).
+std::deque<cAssgn> AssgnRows(const char* sql, int32_t GrpId) {
+  // Record column -> selected column, in the record's load order.
+  static constexpr std::pair<size_t, int> kLoads[] = {
+      {cAssgn::grp_id_col, 0},   {cAssgn::seq_no_col, 1},   {cAssgn::freq_assgn_col, 2},
+      {cAssgn::freq_sym_col, 3}, {cAssgn::freq_mhz_col, 4}, {cAssgn::f_cmp_rec_col, 5}};
+  auto st = Query(sql, {Value(GrpId)});
+  std::deque<cAssgn> rows;
+  while (st->Step()) {
+    cAssgn& row = rows.emplace_back();
+    try {
+      for (const auto& [column, field] : kLoads) row.LoadAt(column, st->Get(field));
+    } catch (const Error&) {
+      if (rows.size() == 1) throw;
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
 void cValAssgn::GetAllAssgnData(int32_t GrpId, int16_t& FreqNbr, int32_t&, std::string&, std::string&,
                                 std::string& ErrFlag) {
   try {
@@ -237,20 +276,17 @@ void cValAssgn::GetAllAssgnData(int32_t GrpId, int16_t& FreqNbr, int32_t&, std::
     auto count = Query("select count(*) as n from assgn where grp_id = ?", {Value(GrpId)});
     if (count->Step()) FreqNbr = basic::CInt(count->Get(0));
     count.reset();
-    cASSGNset set;
-    set.Init(Value(GrpId), Value::Null());
+    const std::deque<cAssgn> rows = AssgnRows(kAssgnBySeqNo, GrpId);
     if (FreqNbr == 0) return;
     seq_nos_.assign(1, 0);
     freq_assgns_.assign(1, Value());
     freq_syms_.assign(1, Value());
     freq_mhzs_.assign(1, Value());
-    while (!set.Eof()) {
-      const auto row = set.CurrentObject();
-      seq_nos_.push_back(basic::CInt(row->seq_no()));
-      freq_assgns_.push_back(row->freq_assgn());
-      freq_syms_.push_back(row->freq_sym());
-      freq_mhzs_.push_back(row->freq_mhz());
-      set.Reposition("NEXT");
+    for (const cAssgn& row : rows) {
+      seq_nos_.push_back(basic::CInt(row.seq_no()));
+      freq_assgns_.push_back(row.freq_assgn());
+      freq_syms_.push_back(row.freq_sym());
+      freq_mhzs_.push_back(row.freq_mhz());
     }
     FreqNbr = static_cast<int16_t>(seq_nos_.size() - 1);
   } catch (const std::exception&) {
@@ -267,17 +303,13 @@ void cValAssgn::GetAssgnDataSorted(int32_t GrpId, int16_t& FreqNbr, int32_t&, st
     auto count = Query("select count(*) as n from assgn where grp_id = ?", {Value(GrpId)});
     if (count->Step()) FreqNbr = basic::CInt(count->Get(0));
     count.reset();
-    cASSGNset set;
-    set.orderby("freq_mhz");
-    set.Init(Value(GrpId), Value::Null());
+    const std::deque<cAssgn> rows = AssgnRows(kAssgnByFreq, GrpId);
     if (FreqNbr == 0) return;
     sorted_seq_nos_.assign(1, 0);
     sorted_freq_mhzs_.assign(1, Value());
-    while (!set.Eof()) {
-      const auto row = set.CurrentObject();
-      sorted_seq_nos_.push_back(basic::CInt(row->seq_no()));
-      sorted_freq_mhzs_.push_back(row->freq_mhz());
-      set.Reposition("NEXT");
+    for (const cAssgn& row : rows) {
+      sorted_seq_nos_.push_back(basic::CInt(row.seq_no()));
+      sorted_freq_mhzs_.push_back(row.freq_mhz());
     }
     FreqNbr = static_cast<int16_t>(sorted_seq_nos_.size() - 1);
   } catch (const std::exception&) {

@@ -1,6 +1,8 @@
 #include "cValGrp.h"
 
+#include <array>
 #include <exception>
+#include <iterator>
 #include <span>
 #include <utility>
 
@@ -426,6 +428,23 @@ void cValGrp::FailAdm(int16_t msg, const char* table, const char* source, const 
 
 // ---- loaders ------------------------------------------------------------------
 
+namespace {
+
+// Where each of kRowColumns is in the group record, found once, not by a
+// search through the record's columns per column and group (-1 for a name
+// the record lacks, which is then asked for by name and fails as such).
+const std::array<int, std::size(kRowColumns)>& RowColumnSlots() {
+  static const std::array<int, std::size(kRowColumns)> slots = [] {
+    std::array<int, std::size(kRowColumns)> out{};
+    const cGRP probe;
+    for (size_t k = 0; k < out.size(); ++k) out[k] = probe.ColumnIndex(kRowColumns[k].name);
+    return out;
+  }();
+  return slots;
+}
+
+}  // namespace
+
 void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                          int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
   NoticeContext& ctx = CurNtc();
@@ -450,8 +469,10 @@ void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::
     if (!row) Raise(err::kObjectNotSet, "cValGrp:GetGrpData");
     grp_.GrpId = basic::CLng(row->Get("grp_id"));
     if (!store("grp_id", Value(grp_.GrpId), "GrpId")) return;
-    for (const RowColumn& column : kRowColumns) {
-      Value value = row->Get(column.name);
+    const auto& slots = RowColumnSlots();
+    for (size_t k = 0; k < std::size(kRowColumns); ++k) {
+      const RowColumn& column = kRowColumns[k];
+      Value value = slots[k] >= 0 ? row->At(static_cast<size_t>(slots[k])) : row->Get(column.name);
       // The record reads a Null text as "": the rules see the Null.
       if (value.IsString() && value.RawString().empty()) value = Value::Null();
       values_[column.name] = value;

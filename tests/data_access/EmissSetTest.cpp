@@ -67,6 +67,25 @@ TEST_P(EmissSetTest, LoadsPowerControlOfTheEmissionOnly) {
   EXPECT_EQ(basic::CLng(second->seq_emiss()), 2);
 }
 
+// An older power-control table without seq_assgn: an emission with a row
+// there fails to load (3265, as a field the table lacks), one without loads.
+TEST_P(EmissSetTest, PowerControlWithoutAColumnFailsOnlyTheEmissionThatHasARow) {
+  Exec("DROP TABLE pwr_ctrl");
+  Exec("CREATE TABLE pwr_ctrl (grp_id INTEGER, seq_emiss SMALLINT, pwr_ctrl REAL)");
+  Exec("INSERT INTO pwr_ctrl (grp_id, seq_emiss, pwr_ctrl) VALUES (4, 1, 3.5)");
+  cEMISSset failing;
+  try {
+    failing.Init(Value(4), Value::Null());
+    ADD_FAILURE() << "the first emission's power control cannot load";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Number(), err::kItemNotFound);
+  }
+  cEMISSset loading;
+  loading.Init(Value(4), Value(2));
+  ASSERT_TRUE(loading.CurrentObject());
+  EXPECT_TRUE(loading.CurrentObject()->pwr_ctrl().IsEmpty());
+}
+
 TEST_P(EmissSetTest, SaveWritesPowerControlOnlyWhenTheRecordHoldsOne) {
   cEMISSset set;
   set.Init(Value(4), Value(1));

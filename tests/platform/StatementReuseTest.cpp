@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DdlScript.h"
+#include "Error.h"
 #include "Recordset.h"
 #include "RowsRead.h"
 #include "SqliteConnection.h"
@@ -79,6 +80,53 @@ TEST_P(StatementReuseTest, ColumnsFollowTheSchemaAfterItChanges) {
   EXPECT_EQ(columns(), 5);
   cn_->Rollback();
   EXPECT_EQ(columns(), 4);
+}
+
+// A recordset opened again on the same text takes what the last open learnt
+// about the statement; a writable and a read-only open of one text must
+// still differ, and a table dropped and created anew must be read as it
+// now stands.
+TEST_P(StatementReuseTest, ARecordsetOpenedAgainKeepsItsKindAndFollowsTheTable) {
+  auto open = [&](RecordsetType type, LockType lock) {
+    return cn_->OpenRecordset(kSelectAll, type, lock, std::vector<Value>{Value(7)});
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    auto writable = open(RecordsetType::Dynaset, LockType::Optimistic);
+    EXPECT_TRUE(writable->Updatable());
+    EXPECT_EQ(writable->BaseTable(), "memo");
+    auto read_only = open(RecordsetType::Snapshot, LockType::ReadOnly);
+    EXPECT_FALSE(read_only->Updatable());
+    EXPECT_EQ(read_only->BaseTable(), "");
+    EXPECT_THROW(read_only->Edit(), Error);
+  }
+  {
+    // No primary key: written back by the engine's row identity.
+    auto rs = open(RecordsetType::Dynaset, LockType::Optimistic);
+    rs->Edit();
+    rs->SetField("txt", Value("first"));
+    rs->Update();
+  }
+  EXPECT_EQ(cn_->Scalar("SELECT txt FROM memo WHERE seq = 1").RawString(), "first");
+
+  RunDdl(*cn_, "DROP TABLE memo;\n"
+               "CREATE TABLE memo (ntc_id INTEGER NOT NULL, seq SMALLINT NOT NULL, note VARCHAR(20),\n"
+               "  PRIMARY KEY (ntc_id, seq));\n");
+  cn_->Execute("INSERT INTO memo (ntc_id, seq, note) VALUES (7, 1, 'n1')");
+  {
+    auto rs = open(RecordsetType::Dynaset, LockType::Optimistic);
+    EXPECT_EQ(rs->FieldCount(), 3);
+    EXPECT_TRUE(rs->HasField("NOTE"));
+    EXPECT_FALSE(rs->HasField("txt"));
+    ASSERT_TRUE(rs->Updatable());
+    rs->Edit();
+    rs->SetField("note", Value("n2"));
+    rs->Update();
+  }
+  EXPECT_EQ(cn_->Scalar("SELECT note FROM memo WHERE seq = 1").RawString(), "n2");
+
+  RunDdl(*cn_, "DROP TABLE memo;\n");
+  EXPECT_THROW(open(RecordsetType::Dynaset, LockType::Optimistic), Error);
+  EXPECT_THROW(open(RecordsetType::Snapshot, LockType::ReadOnly), Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatementReuseTest, AllBackends(), BackendParamName());
