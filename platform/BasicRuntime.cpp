@@ -224,21 +224,42 @@ struct DecimalDigits {
   int exponent = 0;
 };
 
-DecimalDigits ToDecimalDigits(double x, int significant) {
-  // Correctly rounded like printf's "%.*e", without building a string on the way.
-  char buf[64];
-  const auto [end, ec] =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significant - 1);
-  const std::string_view s(buf, ec == std::errc() ? static_cast<size_t>(end - buf) : 0);
+// Splits to_chars' scientific text ("1.25e+03") into digits and exponent.
+DecimalDigits SplitScientific(std::string_view s) {
   const size_t e_pos = s.find('e');
   DecimalDigits d;
   if (e_pos == std::string_view::npos) return d;
-  d.exponent = std::atoi(std::string(s.substr(e_pos + 1)).c_str());
+  std::from_chars(s.data() + e_pos + (s[e_pos + 1] == '+' ? 2 : 1), s.data() + s.size(), d.exponent);
   d.digits.reserve(e_pos);
   for (size_t i = 0; i < e_pos; ++i) {
     if (s[i] != '.') d.digits += s[i];
   }
   return d;
+}
+
+DecimalDigits ToDecimalDigits(double x, int significant) {
+  char buf[64];
+  // The shortest digits that read back as x are its correctly rounded digits
+  // whenever they are no more than 15 (and x is a normal double): x lies
+  // within half an ulp of them (at most 2^-53 of x), well inside half a unit
+  // of the 15th digit (at least 5e-16 of x), so rounding x to `significant`
+  // digits gives them, padded with zeros. The shortest form is several times
+  // cheaper to find than a fixed precision, and most stored numbers have few
+  // digits.
+  if (significant <= 15 && std::fabs(x) >= std::numeric_limits<double>::min()) {
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
+    if (ec == std::errc()) {
+      DecimalDigits d = SplitScientific(std::string_view(buf, static_cast<size_t>(end - buf)));
+      if (!d.digits.empty() && d.digits.size() <= static_cast<size_t>(significant)) {
+        d.digits.append(significant - d.digits.size(), '0');
+        return d;
+      }
+    }
+  }
+  // Correctly rounded like printf's "%.*e", without building a string on the way.
+  const auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significant - 1);
+  return SplitScientific(std::string_view(buf, ec == std::errc() ? static_cast<size_t>(end - buf) : 0));
 }
 
 // Basic's number text: `significant` digits at most, no trailing zeros, plain

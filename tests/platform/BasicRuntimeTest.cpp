@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,6 +154,33 @@ TEST(BasicConversionTest, CStrDigitCounts) {
   };
   for (const auto& c : cases) EXPECT_EQ(CStr(c.in), c.out) << c.in.Debug();
   EXPECT_EQ(ToText(Value::Null()), "");
+}
+
+// A number's text takes a cheaper path when its shortest digits are few;
+// whatever the path, x must write as the double its 15 correctly rounded
+// digits (printf's) read back as; that double's shortest digits are those
+// digits, so it takes the cheap path.
+TEST(BasicConversionTest, CStrOfADoubleIsItsFifteenCorrectlyRoundedDigits) {
+  std::mt19937_64 random(20261214);
+  std::vector<double> xs = {0.1, 0.7, 1.005, 2.675, 1e-300, 4.9e-324, 1.7976931348623157e308, 123.456, 5e-5};
+  for (int i = 0; i < 20000; ++i) {
+    const uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any)) xs.push_back(any);
+    // Decimal-looking values: few digits at every scale, and their neighbours.
+    const double few = static_cast<double>(random() % 100000) * std::pow(10.0, static_cast<int>(random() % 40) - 20);
+    xs.push_back(few);
+    xs.push_back(std::nextafter(few, 0.0));
+    xs.push_back(std::nextafter(few, 1e300));
+  }
+  for (double x : xs) {
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.14e", x);
+    const double rounded = std::strtod(printed, nullptr);
+    if (!std::isfinite(rounded)) continue;  // rounds past the largest double
+    ASSERT_EQ(CStr(Value(x)), CStr(Value(rounded))) << printed;
+  }
 }
 
 TEST(BasicConversionTest, ValReadsTheLeadingNumber) {
