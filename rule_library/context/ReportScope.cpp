@@ -126,43 +126,34 @@ void ClearRepDetScopeGrpRec(int32_t ntcId, std::string& TableName, int32_t GrpId
 
 void CountFatalFindingsNtc(int32_t ntcId, int16_t ValNo, bool& Exists, int32_t& ErrNbr, std::string& ErrSrc,
                            std::string& ErrDscr, std::string& Flag) {
-  FatalFindingCache::Question q;
-  q.ntc_id = ntcId;
-  q.val_no = ValNo;
-  CountFatal(q, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  CountFatal({.ntc_id = ntcId, .val_no = ValNo}, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsBeam(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int16_t ValNo,
                             bool& Exists, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                             std::string& Flag) {
-  FatalFindingCache::Question q;
-  q.scope = FatalFindingCache::Scope::Beam;
-  q.ntc_id = ntcId;
-  q.val_no = ValNo;
-  q.beam_name = BeamName;
-  q.emi_rcp = EmiRcp;
-  CountFatal(q, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  CountFatal({.scope = FatalFindingCache::Scope::Beam,
+              .ntc_id = ntcId,
+              .val_no = ValNo,
+              .beam_name = BeamName,
+              .emi_rcp = EmiRcp},
+             Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsGrp(int32_t ntcId, int32_t GrpId, int16_t ValNo, bool& Exists, int32_t& ErrNbr,
                            std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  FatalFindingCache::Question q;
-  q.scope = FatalFindingCache::Scope::Group;
-  q.ntc_id = ntcId;
-  q.val_no = ValNo;
-  q.grp_id = GrpId;
-  CountFatal(q, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  CountFatal({.scope = FatalFindingCache::Scope::Group, .ntc_id = ntcId, .val_no = ValNo, .grp_id = GrpId},
+             Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsGrpRec(int32_t ntcId, int32_t GrpId, int16_t SeqNoRec, int16_t ValNo, bool& Exists,
                               int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  FatalFindingCache::Question q;
-  q.scope = FatalFindingCache::Scope::GroupRow;
-  q.ntc_id = ntcId;
-  q.val_no = ValNo;
-  q.grp_id = GrpId;
-  q.seq_no_rec = SeqNoRec;
-  CountFatal(q, Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
+  CountFatal({.scope = FatalFindingCache::Scope::GroupRow,
+              .ntc_id = ntcId,
+              .val_no = ValNo,
+              .grp_id = GrpId,
+              .seq_no_rec = SeqNoRec},
+             Exists, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 }  // namespace nimbrel
