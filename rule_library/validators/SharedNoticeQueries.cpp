@@ -191,16 +191,8 @@ const std::vector<int>& FieldsOfRecord(const Statement& st) {
   if (same) return layout.field_of;
   layout.names.clear();
   for (size_t i = 0; i < n; ++i) layout.names.push_back(st.Column(static_cast<int>(i)).name);
-  layout.field_of.assign(std::size(cE_AS_STN::kColumns), -1);
-  for (size_t c = 0; c < std::size(cE_AS_STN::kColumns); ++c) {
-    // Any case, the first of equal names: as the record set finds a field.
-    const std::string wanted = basic::LCase(std::string(cE_AS_STN::kColumns[c].name));
-    for (size_t i = 0; i < n; ++i) {
-      if (basic::LCase(layout.names[i]) != wanted) continue;
-      layout.field_of[c] = static_cast<int>(i);
-      break;
-    }
-  }
+  layout.field_of.clear();
+  for (const auto& column : cE_AS_STN::kColumns) layout.field_of.push_back(st.ColumnIndex(column.name));
   return layout.field_of;
 }
 
