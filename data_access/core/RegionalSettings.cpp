@@ -3,8 +3,12 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BasicRuntime.h"
@@ -53,7 +57,7 @@ void FromStrftime(std::string_view fmt, LocaleDates& out) {
   if (!sep.empty()) out.date_sep = sep;
 }
 
-LocaleDates FromLocale() {
+LocaleDates ReadLocale() {
   LocaleDates out;
   locale_t loc = newlocale(LC_TIME_MASK | LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
   if (loc == static_cast<locale_t>(0)) return out;
@@ -61,6 +65,30 @@ LocaleDates FromLocale() {
   if (const char* radix = nl_langinfo_l(RADIXCHAR, loc); radix != nullptr && *radix != '\0') out.decimal_sep = radix;
   freelocale(loc);
   return out;
+}
+
+// The environment's variables that choose the locale newlocale(..., "") loads.
+std::string LocaleEnvironment() {
+  std::string key;
+  for (const char* name : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LANG", "LOCPATH"}) {
+    const char* v = std::getenv(name);
+    key += v != nullptr ? v : "";
+    key += '\0';
+  }
+  return key;
+}
+
+// Loading and unloading a locale costs more than the rest of a small run's
+// start and end together, and every regional date reads the settings again:
+// the locale's answer is kept while the variables that choose it stay as
+// they were.
+LocaleDates FromLocale() {
+  static std::mutex guard;
+  static std::optional<std::pair<std::string, LocaleDates>> kept;
+  std::string env = LocaleEnvironment();
+  const std::lock_guard<std::mutex> lock(guard);
+  if (!kept || kept->first != env) kept.emplace(std::move(env), ReadLocale());
+  return kept->second;
 }
 
 // The three numbers of text split at sep; none when it does not split so.
