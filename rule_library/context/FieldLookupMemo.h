@@ -1,0 +1,62 @@
+#pragma once
+// FieldLookupMemo: the answers of the rule store's two look-ups by table and
+// field (RuleStore::FirstVrDbStr and FirstCurValSlot) for the texts asked
+// lately. Every field validator asks for its field's validation number and
+// every data reader stores each column of every row, so the same few hundred
+// (table, field) pairs are asked for again and again. A hit costs a short
+// hash of the raw texts and one compare of a few words; the index would trim,
+// upper-case, compose a key, hash it and walk a table much larger than the
+// cache.
+//
+// Keys are the texts exactly as the caller gives them (no trimming, no case
+// folding), compared by content, never by address: two spellings of one
+// field are two keys with the same answers, and a buffer reused for other
+// text is another key. The memo holds element numbers only and knows nothing
+// of the store: its owner (RuleStore) empties it whenever the indexes that
+// its answers came from change, so an answer kept is the index's answer.
+//
+// Bounded: a direct-mapped table of a fixed number of slots, made on the
+// first look-up; a new key takes its slot over from the one it held. A key
+// whose texts are longer than a slot holds is not kept.
+//
+// Not for two threads at once: a look-up writes the memo (the store is the
+// calling thread's own).
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace nimbrel {
+
+class FieldLookupMemo {
+ public:
+  // An answer the memo does not know yet.
+  static constexpr int kUnknown = -1;
+  // The element numbers of the two look-ups, kUnknown until asked.
+  struct Answers {
+    int vr_db_str = kUnknown;
+    int cur_val = kUnknown;
+  };
+
+  // The answers kept for table and field; a key not kept gets its slot with
+  // both answers unknown. nullptr when the texts are too long to be kept.
+  // The pointer is good until the next Find or Clear.
+  Answers* Find(std::string_view table, std::string_view field);
+
+  // Forgets every key.
+  void Clear() noexcept { slots_.clear(); }
+
+ private:
+  // Key: the two lengths, then the table's and the field's bytes, zero
+  // padded; one cache line with its answers.
+  static constexpr size_t kKeyWords = 6;
+  static constexpr size_t kTextBytes = kKeyWords * 8 - 2;
+  static constexpr int kSlotBits = 10;
+  struct alignas(64) Slot {
+    uint64_t key[kKeyWords] = {};
+    Answers answers;
+  };
+  std::vector<Slot> slots_;
+};
+
+}  // namespace nimbrel
