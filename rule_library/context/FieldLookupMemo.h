@@ -15,9 +15,9 @@
 // of the store: its owner (RuleStore) empties it whenever the indexes that
 // its answers came from change, so an answer kept is the index's answer.
 //
-// Bounded: a direct-mapped table of a fixed number of slots, made on the
-// first look-up; a new key takes its slot over from the one it held. A key
-// whose texts are longer than a slot holds is not kept.
+// Bounded: a table of a fixed number of two-slot buckets, made on the first
+// look-up; a new key takes over the slot of the one its bucket used least
+// lately. A key whose texts are longer than a slot holds is not kept.
 //
 // Not for two threads at once: a look-up writes the memo (the store is the
 // calling thread's own).
@@ -47,16 +47,19 @@ class FieldLookupMemo {
   void Clear() noexcept { slots_.clear(); }
 
  private:
-  // Key: the two lengths, then the table's and the field's bytes, zero
-  // padded; one cache line with its answers.
-  static constexpr size_t kKeyWords = 6;
-  static constexpr size_t kTextBytes = kKeyWords * 8 - 2;
-  static constexpr int kSlotBits = 10;
+  // A key's lengths and texts (the table's, then the field's) beside its
+  // answers: one cache line. A bucket of two slots, the later key first,
+  // so that two keys whose hashes meet do not push each other out.
+  static constexpr size_t kTextBytes = 46;
+  static constexpr int kBucketBits = 9;
   struct alignas(64) Slot {
-    uint64_t key[kKeyWords] = {};
+    uint8_t table_size = 0;
+    uint8_t field_size = 0;
+    char text[kTextBytes] = {};
     Answers answers;
+    bool Holds(std::string_view table, std::string_view field) const noexcept;
   };
-  std::vector<Slot> slots_;
+  std::vector<Slot> slots_;  // 2 << kBucketBits, or none before the first look-up
 };
 
 }  // namespace nimbrel
