@@ -16,6 +16,7 @@
 namespace nimbrel {
 
 bool FieldValidatorFrame::Holds(When when) {
+  if (when == kAlways) return true;  // most fields and steps: no need to reach the context
   const NoticeContext& ctx = CurNtc();
   if ((when & kModeB) && ctx.ValMode != "B") return false;
   if ((when & kQXAdm) && !ctx.QXAdm) return false;
