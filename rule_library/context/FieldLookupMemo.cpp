@@ -42,12 +42,13 @@ bool FieldLookupMemo::Slot::Holds(std::string_view table, std::string_view field
 }
 
 FieldLookupMemo::Answers* FieldLookupMemo::Find(std::string_view table, std::string_view field) {
+  static_assert(sizeof(Bucket) == 64, "a bucket is one cache line");
   if (table.size() + field.size() > kTextBytes) return nullptr;
   const uint64_t sizes = table.size() << 8 | field.size();
   const uint64_t hash =
       ((Head(table) * kMix ^ Tail(table)) * kMix ^ Head(field) ^ (Tail(field) + sizes) * kMix) * kMix;
-  if (slots_.empty()) slots_.resize(size_t{2} << kBucketBits);
-  Slot* bucket = &slots_[(hash >> (64 - kBucketBits)) * 2];
+  if (buckets_.empty()) buckets_.resize(size_t{1} << kBucketBits);
+  Slot* bucket = buckets_[hash >> (64 - kBucketBits)].slots;
   if (bucket[0].Holds(table, field)) return &bucket[0].answers;
   if (bucket[1].Holds(table, field)) {
     std::swap(bucket[0], bucket[1]);

@@ -44,22 +44,26 @@ class FieldLookupMemo {
   Answers* Find(std::string_view table, std::string_view field);
 
   // Forgets every key.
-  void Clear() noexcept { slots_.clear(); }
+  void Clear() noexcept { buckets_.clear(); }
 
  private:
   // A key's lengths and texts (the table's, then the field's) beside its
-  // answers: one cache line. A bucket of two slots, the later key first,
-  // so that two keys whose hashes meet do not push each other out.
-  static constexpr size_t kTextBytes = 46;
+  // answers. A bucket holds two keys in one cache line, the one used later
+  // first, so that two keys whose hashes meet do not push each other out.
+  // The texts of the field map's tables and fields fit.
+  static constexpr size_t kTextBytes = 22;
   static constexpr int kBucketBits = 9;
-  struct alignas(64) Slot {
+  struct Slot {
     uint8_t table_size = 0;
     uint8_t field_size = 0;
     char text[kTextBytes] = {};
     Answers answers;
     bool Holds(std::string_view table, std::string_view field) const noexcept;
   };
-  std::vector<Slot> slots_;  // 2 << kBucketBits, or none before the first look-up
+  struct alignas(64) Bucket {
+    Slot slots[2];
+  };
+  std::vector<Bucket> buckets_;  // 1 << kBucketBits, or none before the first look-up
 };
 
 }  // namespace nimbrel
