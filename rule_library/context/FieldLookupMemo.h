@@ -3,10 +3,10 @@
 // field (RuleStore::FirstVrDbStr and FirstCurValSlot) for the texts asked
 // lately. Every field validator asks for its field's validation number and
 // every data reader stores each column of every row, so the same few hundred
-// (table, field) pairs are asked for again and again. A hit costs a short
-// hash of the raw texts and one compare of a few words; the index would trim,
-// upper-case, compose a key, hash it and walk a table much larger than the
-// cache.
+// (table, field) pairs are asked for again and again. A hit hashes a few
+// words of the raw texts and compares them with the two keys of one cache
+// line; the index would trim, upper-case, compose a key, hash it all and
+// walk a table much larger than the memo.
 //
 // Keys are the texts exactly as the caller gives them (no trimming, no case
 // folding), compared by content, never by address: two spellings of one
