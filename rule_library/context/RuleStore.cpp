@@ -73,6 +73,7 @@ void RuleStore::RecreateVrDbStr(int count) {
   cur_val_by_field_.Clear();
   cur_val_by_val_no_.Clear();
   cur_val_by_table_.Clear();
+  field_memo_.Clear();
 }
 
 void RuleStore::RecreateVrBasic(int count) {
@@ -120,6 +121,7 @@ void RuleStore::IndexVrDbStr() {
   cur_val_by_field_.Clear();
   cur_val_by_val_no_.Clear();
   cur_val_by_table_.Clear();
+  field_memo_.Clear();
   const int n = Count(VrDbStrCount);
   vr_db_str_by_field_.Reserve(static_cast<size_t>(n));
   vr_db_str_by_val_no_.Reserve(static_cast<size_t>(n));
@@ -219,7 +221,11 @@ void RuleStore::IndexVrNtcStr() {
 // ---- look-ups ------------------------------------------------------------------
 
 int RuleStore::FirstVrDbStr(std::string_view table, std::string_view field) const {
-  return vr_db_str_by_field_.First(Index::Probe(SpaceTrim(table), SpaceTrim(field)));
+  FieldLookupMemo::Answers* known = field_memo_.Find(table, field);
+  if (known != nullptr && known->vr_db_str != FieldLookupMemo::kUnknown) return known->vr_db_str;
+  const int first = vr_db_str_by_field_.First(Index::Probe(SpaceTrim(table), SpaceTrim(field)));
+  if (known != nullptr) known->vr_db_str = first;
+  return first;
 }
 
 int RuleStore::FirstVrDbStrOfValNo(int16_t val_no) const {
@@ -227,8 +233,15 @@ int RuleStore::FirstVrDbStrOfValNo(int16_t val_no) const {
 }
 
 int RuleStore::FirstCurValSlot(std::string_view table, std::string_view field) const {
-  // Upper-cased on the stack as basic::UCase does it (ASCII letters only):
-  // every column of every row is stored through here.
+  FieldLookupMemo::Answers* known = field_memo_.Find(table, field);
+  if (known != nullptr && known->cur_val != FieldLookupMemo::kUnknown) return known->cur_val;
+  const int first = FirstCurValSlotOfIndex(table, field);
+  if (known != nullptr) known->cur_val = first;
+  return first;
+}
+
+int RuleStore::FirstCurValSlotOfIndex(std::string_view table, std::string_view field) const {
+  // Upper-cased on the stack as basic::UCase does it (ASCII letters only).
   table = SpaceTrim(table);
   char upper[64];
   if (table.size() > sizeof upper) {

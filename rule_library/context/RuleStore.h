@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FieldLookupMemo.h"
 #include "RuleStoreIndex.h"
 #include "RuleStoreNumberIndex.h"
 #include "Value.h"
@@ -185,6 +186,8 @@ struct RuleStore {
 
   // ---- look-ups -------------------------------------------------------------
   // GetValNo: trimmed VrDbStr.table and field equal the trimmed arguments.
+  // This and FirstCurValSlot keep their answers per (table, field) text in
+  // a memo, which RecreateVrDbStr and IndexVrDbStr empty with the indexes.
   int FirstVrDbStr(std::string_view table, std::string_view field) const;
   // GetFieldFormat: VrDbStr.val_no equals val_no.
   int FirstVrDbStrOfValNo(int16_t val_no) const;
@@ -214,6 +217,9 @@ struct RuleStore {
   int FirstVrNtcStr(std::string_view spa_earth, std::string_view val_table) const;
 
  private:
+  // FirstCurValSlot without the memo.
+  int FirstCurValSlotOfIndex(std::string_view table, std::string_view field) const;
+
   // Keys of a kind (or none) and a validation number, asked for every field
   // of every row, use the number index; the other keys hash.
   RuleStoreIndex vr_db_str_by_field_;
@@ -228,6 +234,13 @@ struct RuleStore {
   RuleStoreIndex vr_cx_rel_by_rule_;
   RuleStoreNumberIndex vr_dpnd_by_val_no_;
   RuleStoreIndex vr_ntc_str_by_table_;
+  // The answers of FirstVrDbStr and FirstCurValSlot by the texts asked. They
+  // come from vr_db_str_by_field_ and cur_val_by_field_, which change only
+  // where the memo is emptied (RecreateVrDbStr, IndexVrDbStr) and go with it
+  // when the store is replaced (ResetRuleStore): nothing stale is read. The
+  // arrays the index was built from may change beside it (the slots' values
+  // do during a run); the memo answers as the index does then.
+  mutable FieldLookupMemo field_memo_;
 };
 
 // The store of the calling thread.

@@ -9,8 +9,8 @@ namespace nimbrel {
 
 using engine::TrimView;
 
-void SetCurrValue(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
-                  const std::string& TableName, const std::string& FieldName, const Value& FieldValue,
+void SetCurrValue(int32_t ntcId, std::string_view BeamName, std::string_view EmiRcp, int32_t GrpId,
+                  std::string_view TableName, std::string_view FieldName, const Value& FieldValue,
                   std::string& Flag) {
   Flag = " ";
   try {

@@ -20,8 +20,8 @@ namespace nimbrel {
 // FieldName exactly, both trimmed, with the trimmed beam and code; marks the
 // slot set. No such slot: nothing is stored and Flag stays " ". A run-time
 // error gives "E". Never raises.
-void SetCurrValue(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
-                  const std::string& TableName, const std::string& FieldName, const Value& FieldValue,
+void SetCurrValue(int32_t ntcId, std::string_view BeamName, std::string_view EmiRcp, int32_t GrpId,
+                  std::string_view TableName, std::string_view FieldName, const Value& FieldValue,
                   std::string& Flag);
 
 // A validator class's reset of its table's slots (table compared exactly):

@@ -11,7 +11,7 @@ namespace nimbrel {
 
 using engine::TrimView;
 
-void GetValNo(const std::string& TableName, const std::string& FieldName, int16_t& ValNo, std::string& MsgEmiRcp,
+void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& ValNo, std::string& MsgEmiRcp,
               std::string& Flag) {
   Flag = " ";
   try {

@@ -23,7 +23,7 @@ namespace nimbrel {
 // ValNo and MsgEmiRcp of the first field definition of the table and field;
 // also sets CurNtc().CurNtcCode to its ntc_code. Flag "S" when there is none
 // (ValNo and MsgEmiRcp untouched); "E" on a run-time error. No error triple.
-void GetValNo(const std::string& TableName, const std::string& FieldName, int16_t& ValNo, std::string& MsgEmiRcp,
+void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& ValNo, std::string& MsgEmiRcp,
               std::string& Flag);
 
 // Format of the first field definition of ValNo; "S" (Format untouched) when

@@ -16,6 +16,7 @@
 namespace nimbrel {
 
 bool FieldValidatorFrame::Holds(When when) {
+  if (when == kAlways) return true;  // most fields and steps: no need to reach the context
   const NoticeContext& ctx = CurNtc();
   if ((when & kModeB) && ctx.ValMode != "B") return false;
   if ((when & kQXAdm) && !ctx.QXAdm) return false;
@@ -100,7 +101,8 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       return;
     }
     std::string rule_emi_rcp;
-    GetValNo(table, field, ctx.CurValNo, traits_.msg_emi_rcp_of_row ? rule_emi_rcp : ctx.CurMsgEmiRcp, local);
+    GetValNo(rule.table, rule.field, ctx.CurValNo, traits_.msg_emi_rcp_of_row ? rule_emi_rcp : ctx.CurMsgEmiRcp,
+             local);
     if (local == "S" || local == "E") {
       throw Error(ctx.ErrBase, "Error in GetValNo routine", std::string(rule.no_rule_text));
     }
@@ -109,7 +111,10 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       GateFinding(rule, keys, value, ErrNbr, ErrSrc, ErrDscr, Status);
       return;
     }
-    std::string row_emi_rcp = keys.emi_rcp;
+    // The evaluators take the MsgEmiRcp by reference: a class whose findings
+    // name the row's emi_rcp hands them a copy of it.
+    std::string row_emi_rcp;
+    if (traits_.msg_emi_rcp_of_row) row_emi_rcp = keys.emi_rcp;
     std::string& msg_emi_rcp = traits_.msg_emi_rcp_of_row ? row_emi_rcp : ctx.CurMsgEmiRcp;
 
     if (!rule.ax_code.empty() && ctx.IsEarthNtc) {
@@ -146,7 +151,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       }
       return finding;
     };
-    const auto run_check = [&](const std::function<void(CheckCall&)>& routine) {
+    const auto run_check = [&](auto&& routine) {
       second_.Recreate(0);
       second_.nMsg = 0;
       CheckCall call{rule, keys, value, second_, ErrNbr, ErrSrc, ErrDscr, local};
@@ -245,7 +250,7 @@ void FieldValidatorFrame::RunFields(std::span<const FieldRule> rules, const RowK
                                     ErrorBlock& error) {
   for (const FieldRule& rule : rules) {
     if (!Holds(rule.runs)) continue;
-    block.FieldName = std::string(rule.field);
+    block.FieldName.assign(rule.field);
     block.FieldValue = FieldValue(rule);
     FieldStarts(rule);
     ValidateField(rule, keys, block.FieldValue, error.ErrNbr, error.ErrSrc, error.ErrDscr, error.ErrFlag);

@@ -81,7 +81,7 @@ void FailGroupLoader(const GroupSubTableClass& cls, const MessageBlock& block, E
   FailRunTime(cls, cls.loader_msg, block, error, cls.loader_source, description);
 }
 
-void StoreGroupColumn(const GroupSubTableClass& cls, const RowKeys& keys, const std::string& column,
+void StoreGroupColumn(const GroupSubTableClass& cls, const RowKeys& keys, std::string_view column,
                       const Value& value, const char* label, const char* source) {
   std::string flag = " ";
   SetCurrValue(keys.ntc_id, keys.beam_name, keys.emi_rcp, keys.grp_id, cls.rows_table, column, value, flag);
@@ -93,7 +93,8 @@ void StoreGroupColumn(const GroupSubTableClass& cls, const RowKeys& keys, const 
   ctx.CurErrNbr = cls.err_base;
   ctx.CurErrSrc = src;
   ctx.CurErrDscr = description;
-  MessageBlock block{keys.ntc_id, keys.beam_name, keys.emi_rcp, keys.grp_id, cls.rows_table, column, value};
+  MessageBlock block{keys.ntc_id, keys.beam_name, keys.emi_rcp, keys.grp_id, cls.rows_table, std::string(column),
+                     value};
   ErrorBlock error{cls.err_base, src, description, "E"};
   FailRunTime(cls, cls.loader_msg, block, error, src, description);
 }

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "FieldValidatorFrame.h"
 #include "Value.h"
@@ -70,7 +71,7 @@ void StartGroupSubTable(const GroupSubTableClass& cls, int32_t GrpId, MessageBlo
 // for the column and raises the class's error with `source` (the class's
 // store_source when null) and
 // " invalid index or invalid field name when processing " + label.
-void StoreGroupColumn(const GroupSubTableClass& cls, const RowKeys& keys, const std::string& column,
+void StoreGroupColumn(const GroupSubTableClass& cls, const RowKeys& keys, std::string_view column,
                       const Value& value, const char* label, const char* source = nullptr);
 
 // Null, or a text of length 0 (a text of blanks is a value).

@@ -234,6 +234,67 @@ TEST_F(RuleStoreTest, IndexesAnswerAsTheScansFromTheFirstElement) {
   EXPECT_EQ(basic::ToText(s.VrNtcStr.sql_stmt[s.FirstVrNtcStr("S", "geo")]), "select 2 as n");
 }
 
+// The look-ups by table and field remember their answers by the texts
+// asked. Asked again, in the other order, from one buffer refilled with
+// other texts, past more keys than they remember and with texts too long to
+// remember, they answer as the scans do; after the field map is loaded anew
+// they answer for the new map, though the texts asked are the same.
+TEST_F(RuleStoreTest, LookUpsByFieldAnswerAsTheScansAgainAndAfterTheFieldMapIsLoadedAnew) {
+  LoadDemo();
+  AddBasic(5000);
+  rules_->ExecuteScript(
+      "INSERT INTO vr_db_str VALUES ('S', 5000, 'sat_oper_constellation_table', 'a_rather_long_field_name', 'B',"
+      " 'all', NULL);\n");
+  const auto check_all = [&] {
+    const RuleStore& s = Rules();
+    std::vector<std::pair<std::string, std::string>> fields = {
+        {"geo", "sat_name"}, {" geo ", "long_nom "}, {"GEO", "sat_name"}, {"geo", "SAT_NAME"}, {"", ""},
+        {"nowhere", "x"},    {"sat_oper_constellation_table ", "a_rather_long_field_name"}};
+    for (int i = 1; i <= s.VrDbStrCount; ++i) fields.emplace_back(s.VrDbStr.table[i], s.VrDbStr.field[i]);
+    std::string buffer;
+    buffer.reserve(256);  // never moves: every text is asked from the same address
+    for (int round = 0; round < 3; ++round) {
+      for (size_t k = 0; k < fields.size(); ++k) {
+        const auto& [table, field] = fields[round == 1 ? fields.size() - 1 - k : k];
+        buffer.assign(table).append(field);
+        const std::string_view asked_table(buffer.data(), table.size());
+        const std::string_view asked_field(buffer.data() + table.size(), field.size());
+        SCOPED_TRACE(table + "." + field + " round " + std::to_string(round));
+        EXPECT_EQ(s.FirstVrDbStr(asked_table, asked_field), FirstOf(Scan(s.VrDbStrCount, [&](int i) {
+                    return SameText(s.VrDbStr.table[i], table) && SameText(s.VrDbStr.field[i], field);
+                  })));
+        EXPECT_EQ(s.FirstCurValSlot(asked_table, asked_field), FirstOf(Scan(s.VrDbStrCount, [&](int i) {
+                    return basic::UCase(basic::Trim(s.CurValTable[i])) == basic::UCase(basic::Trim(table)) &&
+                           SameText(s.CurValField[i], field);
+                  })));
+      }
+      int found = 0;
+      for (int n = 0; n < 3000; ++n) {
+        const std::string table = "t" + std::to_string(n);
+        found += s.FirstVrDbStr(table, "f") + s.FirstCurValSlot(table, "f");
+      }
+      EXPECT_EQ(found, 0);
+    }
+  };
+  ASSERT_EQ(FieldMap().flag, " ");
+  check_all();
+  const RuleStore& s = Rules();
+  const int before = s.FirstVrDbStr("sat_oper_constellation_table", "a_rather_long_field_name");
+  const std::string last_table = s.VrDbStr.table[s.VrDbStrCount];
+  const std::string last_field = s.VrDbStr.field[s.VrDbStrCount];
+  const int last_before = s.FirstCurValSlot(last_table, last_field);
+  ASSERT_GT(last_before, 1);
+
+  // Without the first field every element moves up by one.
+  rules_->Execute(
+      "DELETE FROM vr_db_str WHERE spa_earth = 'S' AND val_no = (SELECT min(val_no) FROM vr_db_str WHERE spa_earth = "
+      "'S')");
+  ASSERT_EQ(FieldMap().flag, " ");
+  check_all();
+  EXPECT_EQ(s.FirstVrDbStr("sat_oper_constellation_table", "a_rather_long_field_name"), before - 1);
+  EXPECT_EQ(s.FirstCurValSlot(last_table, last_field), last_before - 1);
+}
+
 TEST_F(RuleStoreTest, FieldMapTakesFieldsWithABasicRuleInValNoOrderAndMakesTheirSlots) {
   for (int n : {10, 20, 30, 40}) AddBasic(n);
   rules_->ExecuteScript(
