@@ -1,10 +1,14 @@
 #include "cValAssgn.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "BasicRuntime.h"
 #include "CurrentValues.h"
@@ -149,6 +153,37 @@ PlanMiss PlanFrequencyMiss(const Value& category, const std::string& emi_rcp, do
   if (cat == "6" && emi_rcp == "R") return {!within({{6725, 7025}, {12750, 13250}}), "2", 1};
   if (cat == "6" && emi_rcp == "E") return {!within({{4500, 4800}, {10700, 10950}, {11200, 11450}}), "2", 2};
   return {};
+}
+
+// RevInStr of the assigned-frequency pattern ("99999", the regional
+// decimal sign, "99999"), remembered by value for numbers: writing a number
+// out costs far more than looking it up, and a notice's groups repeat the
+// same frequencies. The answer follows from the value's type and bits and
+// the sign alone; the memory is emptied when the sign changes, and when it
+// grows large.
+bool FitsAssignedPattern(const Value& v) {
+  const std::string_view sign = engine::RegionalDecimal();
+  const std::string pattern = "99999" + std::string(sign) + "99999";
+  const bool single = v.Type() == VType::Single;
+  if (!single && v.Type() != VType::Double) return RevInStr(pattern, v);
+  struct Memory {
+    std::string sign;
+    std::unordered_map<uint64_t, bool> doubles, singles;
+  };
+  thread_local Memory memory;
+  if (memory.sign != sign) {
+    memory.doubles.clear();
+    memory.singles.clear();
+    memory.sign = sign;
+  }
+  std::unordered_map<uint64_t, bool>& known = single ? memory.singles : memory.doubles;
+  const uint64_t bits = single ? std::bit_cast<uint32_t>(v.RawSingle()) : std::bit_cast<uint64_t>(v.RawDouble());
+  if (const auto it = known.find(bits); it != known.end()) return it->second;
+  const bool fits = RevInStr(pattern, v);
+  constexpr size_t kMostKnown = 4096;
+  if (known.size() >= kMostKnown) known.clear();
+  known.emplace(bits, fits);
+  return fits;
 }
 
 }  // namespace
@@ -334,9 +369,21 @@ void cValAssgn::HardCodedCheck(CheckCall& call) {
 }
 
 bool cValAssgn::RepeatsEarlierRow(int16_t seq_no) const {
+  // Every earlier row is compared with this one: two numbers (the usual
+  // assigned frequencies) compare in place, as basic::Equal compares them.
+  const auto number = [](const Value& v) { return v.Type() == VType::Double ? v.RawDouble() : v.NumberAsDouble(); };
+  const bool assgn_number = freq_assgn_.IsNumber();
+  const double assgn = assgn_number ? number(freq_assgn_) : 0;
   for (int16_t k = 1; k < seq_no && k <= count_; ++k) {
     const auto at = static_cast<size_t>(k);
-    if (basic::Equal(freq_assgns_[at], freq_assgn_) && basic::Equal(freq_syms_[at], freq_sym_)) return true;
+    const Value& earlier = freq_assgns_[at];
+    if (assgn_number && earlier.IsNumber()) {
+      const double x = number(earlier);
+      if (x < assgn || x > assgn) continue;
+    } else if (!basic::Equal(earlier, freq_assgn_)) {
+      continue;
+    }
+    if (basic::Equal(freq_syms_[at], freq_sym_)) return true;
   }
   return false;
 }
@@ -355,8 +402,7 @@ void cValAssgn::XtendValOfFreqAssgn(CheckCall& call) {
     call.results.nMsg = 0;
     Collected found;
     const int16_t seq_no = basic::CInt(seq_no_);
-    const std::string pattern = "99999" + std::string(engine::RegionalDecimal()) + "99999";
-    if (!RevInStr(pattern, call.value)) {
+    if (!FitsAssignedPattern(call.value)) {
       found.Add("3", 1);
       found.Into(call);
       return;
