@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <exception>
 #include <initializer_list>
@@ -348,6 +350,26 @@ class AntennaTypes {
   TransactionStamp stamp_;
   std::unordered_map<int32_t, Found> found_;
 };
+
+// BeamwidthWindowOfGain of the gain, kept for the last gain asked: the
+// window follows from the gain alone, and a notice's stations share a few
+// gains.
+BeamwidthWindow WindowOfGain(float gain) {
+  struct Last {
+    bool known = false;
+    uint32_t gain = 0;
+    BeamwidthWindow window;
+  };
+  thread_local Last last;
+  const auto bits = std::bit_cast<uint32_t>(gain);
+  if (!last.known || last.gain != bits) {
+    last.known = false;
+    last.window = BeamwidthWindowOfGain(gain);
+    last.gain = bits;
+    last.known = true;
+  }
+  return last.window;
+}
 
 // The nine reference values of a plan notice's associated earth station.
 struct RefValues {
@@ -962,7 +984,11 @@ void cValE_As_Stn::XtendValOfNoiseT(CheckCall& call) {
     call.ErrDscr = "Band type not found ";
     return;
   }
-  const double t = basic::Val(basic::ToText(call.value));
+  // A whole number's text reads back as itself; anything else is read from
+  // its text.
+  const double t = call.value.Type() == VType::Long      ? call.value.RawLong()
+                   : call.value.Type() == VType::Integer ? call.value.RawInteger()
+                                                         : basic::Val(basic::ToText(call.value));
   const char* rule = nullptr;
   if (band == "C" && (t < 10 || t > 140)) rule = "5";
   if (band == "Ku" && (t < 10 || t > 200)) rule = "6";
@@ -1012,7 +1038,7 @@ void cValE_As_Stn::plan_XtendValOfGain(CheckCall& call) {
 void cValE_As_Stn::XtendValOfBmwdth(CheckCall& call) {
   if (Missing(call.value)) return;
   if (FatalOfStation(call, kGainValNo) || FatalOfStation(call, CurNtc().CurValNo)) return;
-  const BeamwidthWindow window = BeamwidthWindowOfGain(basic::CSng(gain_));
+  const BeamwidthWindow window = WindowOfGain(basic::CSng(gain_));
   // The stated beamwidth is a Single: compare it with the bounds as such.
   const float bmwdth = basic::CSng(bmwdth_);
   if (bmwdth >= static_cast<float>(window.low) && bmwdth <= static_cast<float>(window.high)) return;
@@ -1036,7 +1062,7 @@ void cValE_As_Stn::plan_XtendValOfBmwdth(CheckCall& call) {
       return;
     }
     if (FatalOfStation(call, kGainValNo)) return;
-    const BeamwidthWindow window = BeamwidthWindowOfGain(basic::CSng(gain_));
+    const BeamwidthWindow window = WindowOfGain(basic::CSng(gain_));
     const float bmwdth = basic::CSng(bmwdth_);
     if (bmwdth >= static_cast<float>(window.low) && bmwdth <= static_cast<float>(window.high)) return;
     call.param = window.Text();
