@@ -1,6 +1,7 @@
 #include "cValAssgn.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <deque>
@@ -8,7 +9,6 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "BasicRuntime.h"
 #include "CurrentValues.h"
@@ -156,33 +156,41 @@ PlanMiss PlanFrequencyMiss(const Value& category, const std::string& emi_rcp, do
 }
 
 // RevInStr of the assigned-frequency pattern ("99999", the regional
-// decimal sign, "99999"), remembered by value for numbers: writing a number
-// out costs far more than looking it up, and a notice's groups repeat the
-// same frequencies. The answer follows from the value's type and bits and
-// the sign alone; the memory is emptied when the sign changes, and when it
-// grows large.
+// decimal sign, "99999"), remembered for numbers: writing a number out costs
+// far more than looking it up, and a notice's groups repeat the same
+// frequencies. The answer follows from the value's type and bits and the
+// sign alone. The memory is a small table indexed by the bits, a newer
+// number taking an older one's place; it is emptied when the sign changes.
 bool FitsAssignedPattern(const Value& v) {
   const std::string_view sign = engine::RegionalDecimal();
-  const std::string pattern = "99999" + std::string(sign) + "99999";
+  const auto pattern = [sign] {
+    std::string p = "99999";
+    p.append(sign);
+    p.append("99999");
+    return p;
+  };
   const bool single = v.Type() == VType::Single;
-  if (!single && v.Type() != VType::Double) return RevInStr(pattern, v);
+  if (!single && v.Type() != VType::Double) return RevInStr(pattern(), v);
+  struct Slot {
+    uint64_t bits = 0;
+    uint8_t kind = 0;  // 0 empty, 1 Double, 2 Single
+    bool fits = false;
+  };
   struct Memory {
     std::string sign;
-    std::unordered_map<uint64_t, bool> doubles, singles;
+    std::array<Slot, 256> slots{};
   };
   thread_local Memory memory;
   if (memory.sign != sign) {
-    memory.doubles.clear();
-    memory.singles.clear();
+    memory.slots.fill(Slot{});
     memory.sign = sign;
   }
-  std::unordered_map<uint64_t, bool>& known = single ? memory.singles : memory.doubles;
   const uint64_t bits = single ? std::bit_cast<uint32_t>(v.RawSingle()) : std::bit_cast<uint64_t>(v.RawDouble());
-  if (const auto it = known.find(bits); it != known.end()) return it->second;
-  const bool fits = RevInStr(pattern, v);
-  constexpr size_t kMostKnown = 4096;
-  if (known.size() >= kMostKnown) known.clear();
-  known.emplace(bits, fits);
+  const uint8_t kind = single ? 2 : 1;
+  Slot& slot = memory.slots[static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 56)];
+  if (slot.kind == kind && slot.bits == bits) return slot.fits;
+  const bool fits = RevInStr(pattern(), v);
+  slot = Slot{bits, kind, fits};
   return fits;
 }
 
