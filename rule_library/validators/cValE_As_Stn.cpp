@@ -755,13 +755,27 @@ void cValE_As_Stn::GetESrvClsData(int32_t GrpId, int16_t SeqNo, int16_t& Count, 
 
 void cValE_As_Stn::GetGrpSrvClsData(int32_t GrpId, std::string& Flag) {
   try {
-    auto st = Query(CurNtc().NtcDbCn, "select stn_cls, nat_srv from srv_cls where grp_id = ? order by seq_no",
-                    {Value(GrpId)});
-    std::vector<GroupClass> rows(1);
-    while (st->Step()) {
-      const Value cls = st->Get(0), nat = st->Get(1);
-      rows.push_back({cls.IsNull() ? " " : basic::Trim(basic::CStr(cls)),
-                      nat.IsNull() ? " " : basic::Trim(basic::CStr(nat)), false});
+    const NoticeContext& ctx = CurNtc();
+    const TransactionStamp::Holds holds =
+        ctx.NtcDbCn ? srv_cls_stamp_.Check(*ctx.NtcDbCn) : TransactionStamp::Holds::kNone;
+    const bool kept = holds == TransactionStamp::Holds::kKept && srv_cls_read_for_ == GrpId && !srv_cls_as_read_.empty();
+    std::vector<GroupClass> rows;
+    if (kept) {
+      rows = srv_cls_as_read_;
+    } else {
+      srv_cls_as_read_.clear();
+      auto st = Query(ctx.NtcDbCn, "select stn_cls, nat_srv from srv_cls where grp_id = ? order by seq_no",
+                      {Value(GrpId)});
+      rows.resize(1);
+      while (st->Step()) {
+        const Value cls = st->Get(0), nat = st->Get(1);
+        rows.push_back({cls.IsNull() ? " " : basic::Trim(basic::CStr(cls)),
+                        nat.IsNull() ? " " : basic::Trim(basic::CStr(nat)), false});
+      }
+      if (holds != TransactionStamp::Holds::kNone) {
+        srv_cls_as_read_ = rows;
+        srv_cls_read_for_ = GrpId;
+      }
     }
     if (rows.size() > 1) {
       srv_cls_count_ = static_cast<int16_t>(rows.size() - 1);

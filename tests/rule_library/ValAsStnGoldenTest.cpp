@@ -344,9 +344,9 @@ TEST_P(ValAsStnGoldenTest, TheSameNameComparisonInsideTheRunsTransaction) {
     }
     return kept;
   };
-  // The name findings of both down-link groups, validated one after the
-  // other, in a transaction or not. The report is cleared before the run
-  // only: the run's own clearing keeps its memory of fatal findings right.
+  // The findings of both down-link groups, validated one after the other,
+  // in a transaction or not. The report is cleared before the run only: the
+  // run's own clearing keeps its memory of fatal findings right.
   const auto validate = [&](bool in_transaction) {
     notices_->Execute("DELETE FROM vr_rep_det");
     if (in_transaction) notices_->BeginTrans();
@@ -356,15 +356,15 @@ TEST_P(ValAsStnGoldenTest, TheSameNameComparisonInsideTheRunsTransaction) {
       EnterGroup(kGeoNotice, g, 13.0F);
       ValidateGroup(g);
     }
-    const std::vector<std::string> found = names(Findings(kGeoNotice));
+    const std::vector<std::string> found = Findings(kGeoNotice);
     if (in_transaction) notices_->CommitTrans();
     return found;
   };
   const std::string gain_differs =
       "680|5|F|An associated earth station of the same name in this beam has other data (gain)|HES13E-DL|E|";
   const std::vector<std::string> outside = validate(false);
-  EXPECT_EQ(outside, (std::vector<std::string>{gain_differs + "126500102|e_as_stn|stn_name|TYPICAL-TC-1|2",
-                                                gain_differs + "126500101|e_as_stn|stn_name|TYPICAL-TC-1|1"}));
+  EXPECT_EQ(names(outside), (std::vector<std::string>{gain_differs + "126500102|e_as_stn|stn_name|TYPICAL-TC-1|2",
+                                                       gain_differs + "126500101|e_as_stn|stn_name|TYPICAL-TC-1|1"}));
   EXPECT_EQ(validate(true), outside);
 
   // The second group's station takes the first's gain between two runs:
@@ -374,7 +374,7 @@ TEST_P(ValAsStnGoldenTest, TheSameNameComparisonInsideTheRunsTransaction) {
       "WHERE grp_id = 126500102 AND seq_no = 2");
   const std::vector<std::string> next_run = validate(true);
   const std::vector<std::string> changed = validate(false);
-  for (const std::string& f : changed) EXPECT_EQ(f.find("(gain)"), std::string::npos) << f;
+  for (const std::string& f : names(changed)) EXPECT_EQ(f.find("(gain)"), std::string::npos) << f;
   EXPECT_EQ(next_run, changed);
 }
 
