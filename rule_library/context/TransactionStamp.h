@@ -6,7 +6,12 @@
 // status; a read transaction on a file lets no writer in). The stamp names
 // the connection and its transaction serial (which moves on at every
 // begin, commit, rollback and rollback to a savepoint); outside a
-// transaction nothing is stamped and nothing holds.
+// transaction nothing is stamped and nothing holds. The serial only moves
+// when the transaction is begun and ended through the connection's own
+// calls (BeginTrans, CommitTrans, Rollback), as the run's transaction on
+// the notice database is: a transaction begun by executing "BEGIN" (the
+// read phases on the rules and reference files) does not move it, and a
+// stamp of such a connection would outlive the transaction.
 //
 // The caller owns the stamp beside what it keeps, empties what it keeps
 // whenever Holds answers false, and keeps what it reads next only when

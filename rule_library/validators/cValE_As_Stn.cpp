@@ -312,10 +312,14 @@ class SameNameStations {
 };
 
 // The antenna types of rf_ant_type by pattern (type and coefficients, or
-// none for a pattern without a usable row), kept for one transaction of the
-// reference connection (TransactionStamp: a run reads the reference file in
-// one read transaction and writes nothing there), so that the stations of a
-// notice, which use a few patterns, read each once. One per thread.
+// none for a pattern without a usable row), kept so that the stations of a
+// notice, which use a few patterns, read each once. Kept for one run: the
+// notice connection's transaction (TransactionStamp; a run begins and ends
+// it through the connection, so its serial moves between runs), and only
+// while the reference connection is in a transaction too (a run reads the
+// reference file in one read transaction for all its validators and writes
+// nothing there); emptied when either is not so, or the reference
+// connection is another one. One per thread.
 class AntennaTypes {
  public:
   using Found = std::optional<std::array<Value, 6>>;
@@ -325,14 +329,20 @@ class AntennaTypes {
     return kept;
   }
 
-  // The pattern's row, read on cn at its first question.
-  Found Of(Connection& cn, int32_t pattern_id) {
-    const TransactionStamp::Holds holds = stamp_.Check(cn);
-    if (holds != TransactionStamp::Holds::kKept) found_.clear();
-    if (holds == TransactionStamp::Holds::kKept) {
-      if (const auto it = found_.find(pattern_id); it != found_.end()) return it->second;
+  // The pattern's row, read on refs at its first question in the run.
+  Found Of(Connection& refs, const Connection* notices, int32_t pattern_id) {
+    const TransactionStamp::Holds holds =
+        notices != nullptr ? stamp_.Check(*notices) : TransactionStamp::Holds::kNone;
+    const bool same_refs = refs_address_ == &refs && !refs_.expired();
+    const bool keepable = holds != TransactionStamp::Holds::kNone && refs.InTransaction();
+    if (holds != TransactionStamp::Holds::kKept || !keepable || !same_refs) {
+      found_.clear();
+      refs_ = refs.weak_from_this();
+      refs_address_ = &refs;
+    } else if (const auto it = found_.find(pattern_id); it != found_.end()) {
+      return it->second;
     }
-    auto st = cn.Prepare(
+    auto st = refs.Prepare(
         "select pattern, coefa, coefb, coefc, coefd, phi1 from rf_ant_type where pattern_id = ? "
         "and (f_sub_type <> 'O' or f_sub_type is null)");
     const Value key[] = {Value(pattern_id)};
@@ -342,12 +352,14 @@ class AntennaTypes {
       found.emplace();
       for (int i = 0; i < 6; ++i) (*found)[static_cast<size_t>(i)] = st->Get(i);
     }
-    if (holds != TransactionStamp::Holds::kNone) found_[pattern_id] = found;
+    if (keepable && !refs_.expired()) found_[pattern_id] = found;
     return found;
   }
 
  private:
   TransactionStamp stamp_;
+  std::weak_ptr<const Connection> refs_;
+  const Connection* refs_address_ = nullptr;
   std::unordered_map<int32_t, Found> found_;
 };
 
@@ -1119,7 +1131,7 @@ void cValE_As_Stn::XtendValOfPatternId(CheckCall& call) {
   if (!Missing(call.value)) {
     const int32_t pattern_id = basic::CLng(call.value);
     if (!ctx.RefDbCn) Raise(err::kObjectNotSet, "cValE_As_Stn");
-    const AntennaTypes::Found row = AntennaTypes::OfThread().Of(*ctx.RefDbCn, pattern_id);
+    const AntennaTypes::Found row = AntennaTypes::OfThread().Of(*ctx.RefDbCn, ctx.NtcDbCn.get(), pattern_id);
     if (row) {
       for (int i = 0; i < 6; ++i) found[i] = (*row)[static_cast<size_t>(i)];
     } else {

@@ -378,14 +378,17 @@ TEST_P(ValAsStnGoldenTest, TheSameNameComparisonInsideTheRunsTransaction) {
   EXPECT_EQ(next_run, changed);
 }
 
-// The reference patterns are read once per pattern while the reference
-// database is in one transaction (as during a run); a pattern withdrawn
-// between two runs is missing in the next.
+// The reference patterns are read once per pattern in a run (the notice
+// database in the run's transaction, the reference file in a plain read
+// transaction, as a run holds them); a pattern withdrawn between two runs
+// is missing in the next.
 TEST_P(ValAsStnGoldenTest, APatternWithdrawnBetweenRunsIsMissingInTheNext) {
   const auto pattern_findings = [&] {
-    reference_->BeginTrans();
+    notices_->BeginTrans();
+    reference_->Execute("BEGIN");
     EXPECT_EQ(Run(kGeoNotice, {kDownGroup}, 13.0F, {}), 0);
-    reference_->CommitTrans();
+    reference_->Execute("COMMIT");
+    notices_->CommitTrans();
     std::vector<std::string> kept;
     for (const std::string& f : StationFindings(kGeoNotice)) {
       if (f.rfind("708|", 0) == 0) kept.push_back(f);
