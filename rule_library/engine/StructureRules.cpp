@@ -4,6 +4,9 @@
 #include <cctype>
 #include <exception>
 #include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "BasicRuntime.h"
 #include "Connection.h"
@@ -11,7 +14,6 @@
 #include "Error.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
-#include "Recordset.h"
 #include "RuleStore.h"
 
 namespace nimbrel {
@@ -68,16 +70,61 @@ Connection& ReadOnlyNoticeConnection(NoticeContext& ctx) {
 
 // Runs a counting statement where the engine refuses every write (a
 // connection of its own, opened read-only); the column "n" of its first
-// row, or 0 without a row.
-int32_t RunReadOnlyCount(Connection& cn, const std::string& sql, const std::vector<Value>& params) {
+// row, or 0 without a row. Read as a snapshot record set reads it, without
+// buffering one: every row is stepped (a failure on a later row fails the
+// count), then "n" is found in any case, a missing one raising 3265.
+int32_t RunReadOnlyCount(Connection& cn, const std::string& sql, std::span<const Value> params) {
   // A statement may turn the session's default off for the next one
   // (set_config); the default is set again before each.
   if (cn.SqlDialect().server) cn.Execute("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
-  auto rs = cn.OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly, params);
-  int32_t count = 0;
-  if (!rs->Eof()) count = basic::CLng(rs->Field("n"));
-  rs->Close();
-  return count;
+  auto st = cn.Prepare(sql);
+  st->Bind(params);
+  bool any_row = false;
+  int column = -1;
+  Value first;
+  while (st->Step()) {
+    if (any_row) continue;
+    any_row = true;
+    column = st->ColumnIndex("n");
+    if (column >= 0) first = st->Get(column);
+  }
+  if (!any_row) return 0;
+  if (column < 0) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
+  return basic::CLng(first);
+}
+
+// A statement as it runs: the text with its placeholders made "?", which
+// key each one binds ('1' to '4', in text order) and why it may not run
+// ("" when it may). All three follow from the text alone.
+struct BoundNtcStr {
+  std::string sql;
+  std::string bound_sql;
+  std::string keys;
+  std::string problem;
+};
+
+// BoundNtcStr of a statement text, worked out at its first use on this
+// thread and kept by the text itself: every group asks with the same few
+// texts, and a text that changes in the rules database is another key, so
+// nothing kept can stand for a statement it is not.
+const BoundNtcStr& BoundOf(std::string_view sql) {
+  thread_local std::vector<BoundNtcStr> known;
+  for (const BoundNtcStr& b : known) {
+    if (b.sql == sql) return b;
+  }
+  constexpr size_t kMostKept = 64;
+  if (known.size() >= kMostKept) known.clear();
+  BoundNtcStr b;
+  b.sql = std::string(sql);
+  std::vector<Value> params;
+  // Placeholder keys as values of their own kind, to read back which is which.
+  BindNtcStrPlaceholders(sql, 1, "2", "3", 4, b.bound_sql, params);
+  for (const Value& v : params) {
+    b.keys += v.IsString() ? v.RawString()[0] : static_cast<char>('0' + basic::CLng(v));
+  }
+  b.problem = ReadOnlyQueryProblem(b.bound_sql);
+  known.push_back(std::move(b));
+  return known.back();
 }
 
 }  // namespace
@@ -106,27 +153,47 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
   Status = " ";
   try {
     NoticeContext& ctx = CurNtc();
-    std::string sql;
-    int32_t nbr = 0;
-    std::string src, dscr, status;
-    GetNtcStrSql(ctx.SpaEarth, TableName, sql, SeqNo, nbr, src, dscr, status);
-    if (status == "S" || status == "E") {
-      MsgType = "R";
-      ErrNbr = nbr;
-      ErrSrc = src;
-      ErrDscr = dscr;
-      Status = "F";
-      return;
+    // The table's statement as GetNtcStrSql gives it, read in place when it
+    // is a text (no copy per group); anything else takes the long way.
+    std::string copied;
+    std::string_view sql;
+    const RuleStore& store = Rules();
+    const int row = store.FirstVrNtcStr(ctx.SpaEarth, TableName);
+    const Value* stored = row == 0 ? nullptr : &store.VrNtcStr.sql_stmt.at(static_cast<size_t>(row));
+    if (stored != nullptr && stored->IsString() && !engine::TrimView(stored->RawString()).empty()) {
+      sql = engine::TrimView(stored->RawString());
+      SeqNo = basic::CInt(store.VrNtcStr.seq_no.at(static_cast<size_t>(row)));
+    } else {
+      int32_t nbr = 0;
+      std::string src, dscr, status;
+      GetNtcStrSql(ctx.SpaEarth, TableName, copied, SeqNo, nbr, src, dscr, status);
+      if (status == "S" || status == "E") {
+        MsgType = "R";
+        ErrNbr = nbr;
+        ErrSrc = src;
+        ErrDscr = dscr;
+        Status = "F";
+        return;
+      }
+      sql = copied;
     }
-    std::string bound_sql;
-    std::vector<Value> params;
-    BindNtcStrPlaceholders(sql, ctx.CurNtcId, BeamName, EmiRcp, GrpId, bound_sql, params);
-    if (std::string problem = ReadOnlyQueryProblem(bound_sql); !problem.empty()) {
+    const BoundNtcStr& bound = BoundOf(sql);
+    if (!bound.problem.empty()) {
       throw Error(err::kReadOnly, "Routine EvalNtcStrRules",
-                  "The notice-structure statement of table " + TableName + " is refused: " + problem);
+                  "The notice-structure statement of table " + TableName + " is refused: " + bound.problem);
     }
     if (!ctx.NtcDbCn) Raise(err::kObjectNotSet, "Routine EvalNtcStrRules");
-    RowCount = RunReadOnlyCount(ReadOnlyNoticeConnection(ctx), bound_sql, params);
+    std::vector<Value> params;
+    params.reserve(bound.keys.size());
+    for (char key : bound.keys) {
+      switch (key) {
+        case '1': params.emplace_back(ctx.CurNtcId); break;
+        case '2': params.emplace_back(BeamName); break;
+        case '3': params.emplace_back(EmiRcp); break;
+        default: params.emplace_back(GrpId); break;
+      }
+    }
+    RowCount = RunReadOnlyCount(ReadOnlyNoticeConnection(ctx), bound.bound_sql, params);
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
     Status = "E";

@@ -1,6 +1,7 @@
 #include "GroupCheck.h"
 
 #include "BasicRuntime.h"
+#include "EngineText.h"
 #include "Error.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
@@ -99,9 +100,18 @@ bool GroupCheck::NoValue(const Value& v) {
   return v.IsNullOrEmpty() || (v.IsString() && v.RawString().empty());
 }
 
-bool GroupCheck::Blank(const Value& v) { return v.IsNullOrEmpty() || Trimmed(v).empty(); }
+// The text of a number, a date or a truth value is never blank: only a
+// text is looked at, without writing the others out.
+bool GroupCheck::Blank(const Value& v) {
+  if (v.IsNullOrEmpty()) return true;
+  return v.IsString() && engine::TrimView(v.RawString()).empty();
+}
 
-std::string GroupCheck::Trimmed(const Value& v) { return v.IsNullOrEmpty() ? std::string() : basic::Trim(basic::ToText(v)); }
+std::string GroupCheck::Trimmed(const Value& v) {
+  if (v.IsNullOrEmpty()) return std::string();
+  if (v.IsString()) return std::string(engine::TrimView(v.RawString()));
+  return basic::Trim(basic::ToText(v));
+}
 
 bool GroupCheck::IsText(const Value& v, std::string_view text) { return v.IsString() && v.RawString() == text; }
 

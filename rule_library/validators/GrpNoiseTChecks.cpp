@@ -1,13 +1,16 @@
 #include "GrpNoiseTChecks.h"
 
+#include <exception>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "BandRoutines.h"
 #include "BasicRuntime.h"
+#include "Connection.h"
 #include "NoticeContext.h"
 #include "Statement.h"
+#include "TransactionStamp.h"
 
 namespace nimbrel {
 namespace {
@@ -16,6 +19,56 @@ constexpr int16_t kSrTypeValNo = 666;     // the group's sr_type
 constexpr int16_t kEAntGainValNo = 1034;  // the gain of the current earth-station antenna
 
 constexpr char kBeamGroups[] = "SELECT noise_t FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ?";
+
+constexpr char kBeamGroupsInOrder[] =
+    "SELECT noise_t FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ? ORDER BY grp_id";
+
+// The noise temperatures of the current beam's groups in group order, kept
+// for the beam's other groups: read once per beam instead of once per
+// group. Kept for one notice connection's transaction (TransactionStamp: a
+// run writes no group row) and one notice, beam and code; emptied when any
+// of them is another. One per thread, as the run's NoticeContext.
+class BeamNoiseTemps {
+ public:
+  static BeamNoiseTemps& OfThread() {
+    thread_local BeamNoiseTemps kept;
+    return kept;
+  }
+
+  // The beam's temperatures, or nullptr when they are not kept and cannot
+  // be (outside a transaction, or a row that does not read): the caller
+  // then reads them itself, failing where it always has.
+  const std::vector<Value>* Of(Connection& cn, const NoticeContext& ctx) {
+    const TransactionStamp::Holds holds = stamp_.Check(cn);
+    if (holds == TransactionStamp::Holds::kKept && known_ && ntc_id_ == ctx.CurNtcId && beam_ == ctx.CurBeamName &&
+        emi_ == ctx.CurEmiRcp) {
+      return &temps_;
+    }
+    known_ = false;
+    temps_.clear();
+    if (holds == TransactionStamp::Holds::kNone) return nullptr;
+    try {
+      auto st = cn.Prepare(kBeamGroupsInOrder);
+      st->Bind(std::vector<Value>{Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp)});
+      while (st->Step()) temps_.push_back(st->Get(0));
+    } catch (const std::exception&) {
+      temps_.clear();
+      return nullptr;
+    }
+    known_ = true;
+    ntc_id_ = ctx.CurNtcId;
+    beam_ = ctx.CurBeamName;
+    emi_ = ctx.CurEmiRcp;
+    return &temps_;
+  }
+
+ private:
+  TransactionStamp stamp_;
+  bool known_ = false;
+  int32_t ntc_id_ = 0;
+  std::string beam_, emi_;
+  std::vector<Value> temps_;
+};
 
 // The noise temperatures of the current beam's groups that lie in `band`
 // (both edges), in group order.
@@ -118,14 +171,22 @@ void GrpNoiseTChecks::XtendValOfGrpNoiseT(GroupCheck& check) {
   }
 
   // Every group of the beam that states a noise temperature states this one.
-  auto st = GroupCheck::NoticeDb().Prepare(std::string(kBeamGroups) + " ORDER BY grp_id");
-  st->Bind(std::vector<Value>{Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp)});
-  while (st->Step()) {
-    const Value other = st->Get(0);
-    if (GroupCheck::NoValue(other)) continue;
-    if (basic::CDbl(other) != t) {
-      check.Find("5", 1);
-      break;
+  const auto differs = [&](const Value& other) { return !GroupCheck::NoValue(other) && basic::CDbl(other) != t; };
+  if (const std::vector<Value>* temps = BeamNoiseTemps::OfThread().Of(GroupCheck::NoticeDb(), ctx)) {
+    for (const Value& other : *temps) {
+      if (differs(other)) {
+        check.Find("5", 1);
+        break;
+      }
+    }
+  } else {
+    auto st = GroupCheck::NoticeDb().Prepare(kBeamGroupsInOrder);
+    st->Bind(std::vector<Value>{Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp)});
+    while (st->Step()) {
+      if (differs(st->Get(0))) {
+        check.Find("5", 1);
+        break;
+      }
     }
   }
 

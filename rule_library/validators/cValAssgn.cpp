@@ -1,10 +1,14 @@
 #include "cValAssgn.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "BasicRuntime.h"
 #include "CurrentValues.h"
@@ -149,6 +153,45 @@ PlanMiss PlanFrequencyMiss(const Value& category, const std::string& emi_rcp, do
   if (cat == "6" && emi_rcp == "R") return {!within({{6725, 7025}, {12750, 13250}}), "2", 1};
   if (cat == "6" && emi_rcp == "E") return {!within({{4500, 4800}, {10700, 10950}, {11200, 11450}}), "2", 2};
   return {};
+}
+
+// RevInStr of the assigned-frequency pattern ("99999", the regional
+// decimal sign, "99999"), remembered for numbers: writing a number out costs
+// far more than looking it up, and a notice's groups repeat the same
+// frequencies. The answer follows from the value's type and bits and the
+// sign alone. The memory is a small table indexed by the bits, a newer
+// number taking an older one's place; it is emptied when the sign changes.
+bool FitsAssignedPattern(const Value& v) {
+  const std::string_view sign = engine::RegionalDecimal();
+  const auto pattern = [sign] {
+    std::string p = "99999";
+    p.append(sign);
+    p.append("99999");
+    return p;
+  };
+  const bool single = v.Type() == VType::Single;
+  if (!single && v.Type() != VType::Double) return RevInStr(pattern(), v);
+  struct Slot {
+    uint64_t bits = 0;
+    uint8_t kind = 0;  // 0 empty, 1 Double, 2 Single
+    bool fits = false;
+  };
+  struct Memory {
+    std::string sign;
+    std::array<Slot, 256> slots{};
+  };
+  thread_local Memory memory;
+  if (memory.sign != sign) {
+    memory.slots.fill(Slot{});
+    memory.sign = sign;
+  }
+  const uint64_t bits = single ? std::bit_cast<uint32_t>(v.RawSingle()) : std::bit_cast<uint64_t>(v.RawDouble());
+  const uint8_t kind = single ? 2 : 1;
+  Slot& slot = memory.slots[static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 56)];
+  if (slot.kind == kind && slot.bits == bits) return slot.fits;
+  const bool fits = RevInStr(pattern(), v);
+  slot = Slot{bits, kind, fits};
+  return fits;
 }
 
 }  // namespace
@@ -334,9 +377,21 @@ void cValAssgn::HardCodedCheck(CheckCall& call) {
 }
 
 bool cValAssgn::RepeatsEarlierRow(int16_t seq_no) const {
+  // Every earlier row is compared with this one: two numbers (the usual
+  // assigned frequencies) compare in place, as basic::Equal compares them.
+  const auto number = [](const Value& v) { return v.Type() == VType::Double ? v.RawDouble() : v.NumberAsDouble(); };
+  const bool assgn_number = freq_assgn_.IsNumber();
+  const double assgn = assgn_number ? number(freq_assgn_) : 0;
   for (int16_t k = 1; k < seq_no && k <= count_; ++k) {
     const auto at = static_cast<size_t>(k);
-    if (basic::Equal(freq_assgns_[at], freq_assgn_) && basic::Equal(freq_syms_[at], freq_sym_)) return true;
+    const Value& earlier = freq_assgns_[at];
+    if (assgn_number && earlier.IsNumber()) {
+      const double x = number(earlier);
+      if (x < assgn || x > assgn) continue;
+    } else if (!basic::Equal(earlier, freq_assgn_)) {
+      continue;
+    }
+    if (basic::Equal(freq_syms_[at], freq_sym_)) return true;
   }
   return false;
 }
@@ -355,8 +410,7 @@ void cValAssgn::XtendValOfFreqAssgn(CheckCall& call) {
     call.results.nMsg = 0;
     Collected found;
     const int16_t seq_no = basic::CInt(seq_no_);
-    const std::string pattern = "99999" + std::string(engine::RegionalDecimal()) + "99999";
-    if (!RevInStr(pattern, call.value)) {
+    if (!FitsAssignedPattern(call.value)) {
       found.Add("3", 1);
       found.Into(call);
       return;

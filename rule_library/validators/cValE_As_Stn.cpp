@@ -1,16 +1,23 @@
 #include "cValE_As_Stn.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <exception>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "BandRoutines.h"
 #include "BasicRuntime.h"
+#include "Connection.h"
 #include "CurrentValues.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
@@ -22,6 +29,7 @@
 #include "RuleStore.h"
 #include "SharedNoticeQueries.h"
 #include "Statement.h"
+#include "TransactionStamp.h"
 #include "cE_AS_STN.h"
 #include "cE_AS_STNset.h"
 #include "cErrMsg.h"
@@ -180,8 +188,13 @@ constexpr int16_t kGrpNatSrvValNo = 632;
 constexpr int16_t kSrvClsStnClsValNo = 706;
 constexpr int16_t kSrvClsNatSrvValNo = 707;
 
-// Null, or a text of length 0 (Empty too).
-bool Missing(const Value& v) { return v.IsNull() || basic::ToText(v).empty(); }
+// Null, or a text of length 0 (Empty too). A number's text is never empty:
+// it is not written to be tested.
+bool Missing(const Value& v) {
+  if (v.IsNullOrEmpty()) return true;
+  if (v.IsString()) return v.RawString().empty();
+  return !v.IsNumber() && basic::ToText(v).empty();
+}
 
 // A number equal to x; a test that meets Null (or no value) is false.
 bool NumberIs(const Value& v, double x) {
@@ -242,6 +255,132 @@ bool SameAsColumn(Statement& st, int c, const Value& y, std::string& text) {
   const bool x_null = text.empty(), y_null = NullOrBlank(y);
   if (x_null || y_null) return x_null && y_null;
   return y.IsString() ? text == y.RawString() : text == basic::ToText(y);
+}
+
+// Two values that no comparison tells apart: the same type and content, a
+// zero's sign included (a text of -0 is not one of 0).
+bool Identical(const Value& a, const Value& b) {
+  if (!a.SameAs(b)) return false;
+  if (a.Type() == VType::Single) return std::signbit(a.RawSingle()) == std::signbit(b.RawSingle());
+  if (a.Type() == VType::Double || a.Type() == VType::Date) {
+    return std::signbit(a.RawDouble()) == std::signbit(b.RawDouble());
+  }
+  return true;
+}
+
+// The stations a same-name comparison reads for one name in one beam (the
+// compared columns of each row, in the order the query gave them, a row
+// identical to an earlier one left out), kept so that the other stations of
+// that name in the beam compare with them in memory instead of reading them
+// again: a beam's stations usually share a few names over many groups.
+// Kept for one notice connection's transaction (TransactionStamp: a run
+// writes no station row) and one notice, beam and code; emptied when any
+// of them is another. One per thread, as the run's NoticeContext.
+class SameNameStations {
+ public:
+  using Rows = std::vector<std::vector<Value>>;
+
+  static SameNameStations& OfThread() {
+    thread_local SameNameStations kept;
+    return kept;
+  }
+
+  // The kept rows of the name, or nullptr when they must be read; false in
+  // `keepable` when nothing read now may be kept either.
+  const Rows* Find(const Connection& cn, int32_t ntc_id, const std::string& beam, const std::string& emi,
+                   const std::string& name, bool& keepable) {
+    const TransactionStamp::Holds holds = stamp_.Check(cn);
+    keepable = holds != TransactionStamp::Holds::kNone;
+    if (holds != TransactionStamp::Holds::kKept || ntc_id_ != ntc_id || beam_ != beam || emi_ != emi) {
+      rows_.clear();
+      ntc_id_ = ntc_id;
+      beam_ = beam;
+      emi_ = emi;
+    }
+    if (!keepable) return nullptr;
+    const auto it = rows_.find(name);
+    return it == rows_.end() ? nullptr : &it->second;
+  }
+  // Keeps the rows read for the name under the key Find was just asked.
+  const Rows& Keep(const std::string& name, Rows rows) { return rows_[name] = std::move(rows); }
+
+ private:
+  TransactionStamp stamp_;
+  int32_t ntc_id_ = 0;
+  std::string beam_, emi_;
+  std::unordered_map<std::string, Rows> rows_;
+};
+
+// The antenna types of rf_ant_type by pattern (type and coefficients, or
+// none for a pattern without a usable row), kept so that the stations of a
+// notice, which use a few patterns, read each once. Kept for one run: the
+// notice connection's transaction (TransactionStamp; a run begins and ends
+// it through the connection, so its serial moves between runs), and only
+// while the reference connection is in a transaction too (a run reads the
+// reference file in one read transaction for all its validators and writes
+// nothing there); emptied when either is not so, or the reference
+// connection is another one. One per thread.
+class AntennaTypes {
+ public:
+  using Found = std::optional<std::array<Value, 6>>;
+
+  static AntennaTypes& OfThread() {
+    thread_local AntennaTypes kept;
+    return kept;
+  }
+
+  // The pattern's row, read on refs at its first question in the run.
+  Found Of(Connection& refs, const Connection* notices, int32_t pattern_id) {
+    const TransactionStamp::Holds holds =
+        notices != nullptr ? stamp_.Check(*notices) : TransactionStamp::Holds::kNone;
+    const bool same_refs = refs_address_ == &refs && !refs_.expired();
+    const bool keepable = holds != TransactionStamp::Holds::kNone && refs.InTransaction();
+    if (holds != TransactionStamp::Holds::kKept || !keepable || !same_refs) {
+      found_.clear();
+      refs_ = refs.weak_from_this();
+      refs_address_ = &refs;
+    } else if (const auto it = found_.find(pattern_id); it != found_.end()) {
+      return it->second;
+    }
+    auto st = refs.Prepare(
+        "select pattern, coefa, coefb, coefc, coefd, phi1 from rf_ant_type where pattern_id = ? "
+        "and (f_sub_type <> 'O' or f_sub_type is null)");
+    const Value key[] = {Value(pattern_id)};
+    st->Bind(key);
+    Found found;
+    if (st->Step()) {
+      found.emplace();
+      for (int i = 0; i < 6; ++i) (*found)[static_cast<size_t>(i)] = st->Get(i);
+    }
+    if (keepable && !refs_.expired()) found_[pattern_id] = found;
+    return found;
+  }
+
+ private:
+  TransactionStamp stamp_;
+  std::weak_ptr<const Connection> refs_;
+  const Connection* refs_address_ = nullptr;
+  std::unordered_map<int32_t, Found> found_;
+};
+
+// BeamwidthWindowOfGain of the gain, kept for the last gain asked: the
+// window follows from the gain alone, and a notice's stations share a few
+// gains.
+BeamwidthWindow WindowOfGain(float gain) {
+  struct Last {
+    bool known = false;
+    uint32_t gain = 0;
+    BeamwidthWindow window;
+  };
+  thread_local Last last;
+  const auto bits = std::bit_cast<uint32_t>(gain);
+  if (!last.known || last.gain != bits) {
+    last.known = false;
+    last.window = BeamwidthWindowOfGain(gain);
+    last.gain = bits;
+    last.known = true;
+  }
+  return last.window;
 }
 
 // The nine reference values of a plan notice's associated earth station.
@@ -628,13 +767,27 @@ void cValE_As_Stn::GetESrvClsData(int32_t GrpId, int16_t SeqNo, int16_t& Count, 
 
 void cValE_As_Stn::GetGrpSrvClsData(int32_t GrpId, std::string& Flag) {
   try {
-    auto st = Query(CurNtc().NtcDbCn, "select stn_cls, nat_srv from srv_cls where grp_id = ? order by seq_no",
-                    {Value(GrpId)});
-    std::vector<GroupClass> rows(1);
-    while (st->Step()) {
-      const Value cls = st->Get(0), nat = st->Get(1);
-      rows.push_back({cls.IsNull() ? " " : basic::Trim(basic::CStr(cls)),
-                      nat.IsNull() ? " " : basic::Trim(basic::CStr(nat)), false});
+    const NoticeContext& ctx = CurNtc();
+    const TransactionStamp::Holds holds =
+        ctx.NtcDbCn ? srv_cls_stamp_.Check(*ctx.NtcDbCn) : TransactionStamp::Holds::kNone;
+    const bool kept = holds == TransactionStamp::Holds::kKept && srv_cls_read_for_ == GrpId && !srv_cls_as_read_.empty();
+    std::vector<GroupClass> rows;
+    if (kept) {
+      rows = srv_cls_as_read_;
+    } else {
+      srv_cls_as_read_.clear();
+      auto st = Query(ctx.NtcDbCn, "select stn_cls, nat_srv from srv_cls where grp_id = ? order by seq_no",
+                      {Value(GrpId)});
+      rows.resize(1);
+      while (st->Step()) {
+        const Value cls = st->Get(0), nat = st->Get(1);
+        rows.push_back({cls.IsNull() ? " " : basic::Trim(basic::CStr(cls)),
+                        nat.IsNull() ? " " : basic::Trim(basic::CStr(nat)), false});
+      }
+      if (holds != TransactionStamp::Holds::kNone) {
+        srv_cls_as_read_ = rows;
+        srv_cls_read_for_ = GrpId;
+      }
     }
     if (rows.size() > 1) {
       srv_cls_count_ = static_cast<int16_t>(rows.size() - 1);
@@ -711,6 +864,51 @@ bool cValE_As_Stn::SameNameDiffers(std::string& column) {
   // This station's values, found once for every station of the same name.
   const Value* mine[std::size(kCompared)];
   for (size_t c = 0; c < std::size(kCompared); ++c) mine[c] = Member(kCompared[c]);
+  const auto differs = [&](const std::vector<Value>& row) {
+    for (size_t c = 0; c < std::size(kCompared); ++c) {
+      if (!SameValue(row[c], *mine[c])) {
+        column = std::string(kCompared[c]);
+        return true;
+      }
+    }
+    return false;
+  };
+  // The stations of the name as kept, or read whole once to be kept. A read
+  // that fails keeps nothing and the comparison reads as below, so that it
+  // fails (or not) where it always has: at the row it reaches.
+  SameNameStations& kept = SameNameStations::OfThread();
+  bool keepable = false;
+  const SameNameStations::Rows* rows =
+      stn_name_.IsString() && ctx.NtcDbCn ? kept.Find(*ctx.NtcDbCn, ctx.CurNtcId, ctx.CurBeamName, ctx.CurEmiRcp,
+                                       stn_name_.RawString(), keepable)
+                           : nullptr;
+  if (rows == nullptr && keepable) {
+    try {
+      auto st = Query(ctx.NtcDbCn, sql, {Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp), stn_name_});
+      SameNameStations::Rows read;
+      std::vector<Value> row(std::size(kCompared));
+      while (st->Step()) {
+        for (size_t c = 0; c < std::size(kCompared); ++c) row[c] = st->Get(static_cast<int>(c));
+        // A row like an earlier one answers as that one did: only the first
+        // is kept (most stations of a name are one station in many groups).
+        bool repeated = false;
+        for (const std::vector<Value>& earlier : read) {
+          repeated = std::equal(row.begin(), row.end(), earlier.begin(), Identical);
+          if (repeated) break;
+        }
+        if (!repeated) read.push_back(row);
+      }
+      rows = &kept.Keep(stn_name_.RawString(), std::move(read));
+    } catch (const std::exception&) {
+      rows = nullptr;
+    }
+  }
+  if (rows != nullptr) {
+    for (const std::vector<Value>& row : *rows) {
+      if (differs(row)) return true;
+    }
+    return false;
+  }
   auto st = Query(ctx.NtcDbCn, sql, {Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp), stn_name_});
   std::string text;
   while (st->Step()) {
@@ -812,7 +1010,11 @@ void cValE_As_Stn::XtendValOfNoiseT(CheckCall& call) {
     call.ErrDscr = "Band type not found ";
     return;
   }
-  const double t = basic::Val(basic::ToText(call.value));
+  // A whole number's text reads back as itself; anything else is read from
+  // its text.
+  const double t = call.value.Type() == VType::Long      ? call.value.RawLong()
+                   : call.value.Type() == VType::Integer ? call.value.RawInteger()
+                                                         : basic::Val(basic::ToText(call.value));
   const char* rule = nullptr;
   if (band == "C" && (t < 10 || t > 140)) rule = "5";
   if (band == "Ku" && (t < 10 || t > 200)) rule = "6";
@@ -862,7 +1064,7 @@ void cValE_As_Stn::plan_XtendValOfGain(CheckCall& call) {
 void cValE_As_Stn::XtendValOfBmwdth(CheckCall& call) {
   if (Missing(call.value)) return;
   if (FatalOfStation(call, kGainValNo) || FatalOfStation(call, CurNtc().CurValNo)) return;
-  const BeamwidthWindow window = BeamwidthWindowOfGain(basic::CSng(gain_));
+  const BeamwidthWindow window = WindowOfGain(basic::CSng(gain_));
   // The stated beamwidth is a Single: compare it with the bounds as such.
   const float bmwdth = basic::CSng(bmwdth_);
   if (bmwdth >= static_cast<float>(window.low) && bmwdth <= static_cast<float>(window.high)) return;
@@ -886,7 +1088,7 @@ void cValE_As_Stn::plan_XtendValOfBmwdth(CheckCall& call) {
       return;
     }
     if (FatalOfStation(call, kGainValNo)) return;
-    const BeamwidthWindow window = BeamwidthWindowOfGain(basic::CSng(gain_));
+    const BeamwidthWindow window = WindowOfGain(basic::CSng(gain_));
     const float bmwdth = basic::CSng(bmwdth_);
     if (bmwdth >= static_cast<float>(window.low) && bmwdth <= static_cast<float>(window.high)) return;
     call.param = window.Text();
@@ -927,12 +1129,11 @@ void cValE_As_Stn::XtendValOfPatternId(CheckCall& call) {
   const NoticeContext& ctx = CurNtc();
   Value found[6] = {Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null()};
   if (!Missing(call.value)) {
-    auto st = Query(ctx.RefDbCn,
-                    "select pattern, coefa, coefb, coefc, coefd, phi1 from rf_ant_type where pattern_id = ? "
-                    "and (f_sub_type <> 'O' or f_sub_type is null)",
-                    {Value(basic::CLng(call.value))});
-    if (st->Step()) {
-      for (int i = 0; i < 6; ++i) found[i] = st->Get(i);
+    const int32_t pattern_id = basic::CLng(call.value);
+    if (!ctx.RefDbCn) Raise(err::kObjectNotSet, "cValE_As_Stn");
+    const AntennaTypes::Found row = AntennaTypes::OfThread().Of(*ctx.RefDbCn, ctx.NtcDbCn.get(), pattern_id);
+    if (row) {
+      for (int i = 0; i < 6; ++i) found[i] = (*row)[static_cast<size_t>(i)];
     } else {
       Results(call, {{"4", "V", 1}});
     }

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "FieldValidatorFrame.h"
+#include "TransactionStamp.h"
 #include "Value.h"
 
 namespace nimbrel {
@@ -167,6 +168,13 @@ class cValE_As_Stn : public FieldValidatorFrame {
   };
   std::vector<GroupClass> srv_cls_ = std::vector<GroupClass>(1);
   int16_t srv_cls_count_ = 0;
+  // The group's srv_cls rows as GetGrpSrvClsData last read them (none
+  // matched) and for which group: the group's next station takes them from
+  // here while the notice connection stays in the transaction they were
+  // read in (a run writes no srv_cls row).
+  std::vector<GroupClass> srv_cls_as_read_;
+  int32_t srv_cls_read_for_ = 0;
+  TransactionStamp srv_cls_stamp_;
 
   // The group's stations as GetAllEAsStnData read them (1..count).
   std::vector<int16_t> all_seq_no_;

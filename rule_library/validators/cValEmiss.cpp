@@ -332,10 +332,32 @@ void cValEmiss::HardCodedCheck(CheckCall& call) {
 
 void cValEmiss::TestDesignation(CheckCall& call, const std::string& designation, bool no_f_at_5, Found& found) {
   const NoticeContext& ctx = CurNtc();
-  for (const DesignationFinding& f : DesignationPositionFindings(designation, no_f_at_5)) {
+  // What the designation's text gives, decoded once for a run of the same
+  // designation (a notice repeats a few over all its emissions). Decoding
+  // depends on the text, no_f_at_5 and the regional decimal sign only, all
+  // part of the key.
+  struct Decoded {
+    std::string designation, sign;
+    bool no_f_at_5 = false;
+    bool known = false;
+    std::vector<DesignationFinding> positions;
+    std::optional<int32_t> khz;
+  };
+  thread_local Decoded last;
+  const std::string_view sign = engine::RegionalDecimal();
+  if (!last.known || last.designation != designation || last.no_f_at_5 != no_f_at_5 || last.sign != sign) {
+    last.known = false;
+    last.positions = DesignationPositionFindings(designation, no_f_at_5);
+    last.khz = NecessaryBandwidthKhz(designation);
+    last.designation = designation;
+    last.sign = sign;
+    last.no_f_at_5 = no_f_at_5;
+    last.known = true;
+  }
+  for (const DesignationFinding& f : last.positions) {
     found.emplace_back(f.rul_id, f.msg_seq_no);
   }
-  const std::optional<int32_t> khz = NecessaryBandwidthKhz(designation);
+  const std::optional<int32_t> khz = last.khz;
   if (!khz) {
     found.emplace_back("3.3", 1);
     return;

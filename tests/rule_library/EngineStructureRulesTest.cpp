@@ -70,6 +70,10 @@ class EngineStructureRulesTest : public ::testing::TestWithParam<TestBackend> {
         {"S", "amp", 8, "select count(*) as n from grp where beam_name <> 'A&B' and ntc_id = &1"},
         {"S", "assgn", 5, "select count(*) as n from grp where ntc_id = &1 and grp_id = &4"},
         {"S", "bad", 9, "select count(*) as n from no_such_table"},
+        {"S", "capital", 3, "select count(*) AS N from grp where ntc_id = &1"},
+        {"S", "later", 9,
+         "with t(x) as (select 1 union all select -9223372036854775807 - 1) select abs(x) as n from t"},
+        {"S", "nameless", 9, "select count(*) as m from grp"},
         {"S", "blank", 9, " "},
         {"S", "cte", 9, "with x as (delete from grp returning *) select count(*) as n from x"},
         {"S", "grp", 4, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3"},
@@ -110,6 +114,9 @@ TEST_P(EngineStructureRulesTest, CountsOfTheTablesStatements) {
       {"no statement for the table", "e_stn", "B1", "E", 5, 99999, -1, "F", 9999},
       {"a blank statement", "blank", "B1", "E", 5, 99999, 9, "F", 9999},
       {"a statement the database rejects", "bad", "B1", "E", 5, 99999, 9, "E", err::kOdbcCallFailed},
+      {"the count's column in another case", "capital", "B1", "E", 5, 3, 3},
+      {"a row after the first fails", "later", "B1", "E", 5, 99999, 9, "E", err::kOdbcCallFailed},
+      {"no column named n", "nameless", "B1", "E", 5, 99999, 9, "E", err::kItemNotFound},
       {"a statement that writes", "writes", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
       {"a write behind a read", "stacked", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
       {"a write inside a WITH", "cte", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
@@ -191,6 +198,27 @@ TEST_P(EngineStructureRulesTest, WritesRefusedByTheEngineInAndOutsideTheRunsTran
   // A new run's committed rows are seen.
   EXPECT_EQ(eval("nohold", count), std::pair(std::string(" "), 0));
   EXPECT_EQ(count, 6);
+}
+
+// A statement edited in the rules database between runs is the one that
+// runs next, with its own placeholders, whatever ran before for the table.
+TEST_P(EngineStructureRulesTest, AnEditedStatementRunsAsEdited) {
+  auto eval = [](const std::string& table, int32_t grp) {
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", grp, table, count, seq_no, msg_type, nbr, src, dscr, status);
+    EXPECT_EQ(status, " ") << dscr;
+    return count;
+  };
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  EXPECT_EQ(eval("assgn", 5), 1);
+  EXPECT_EQ(eval("assgn", 8), 0);
+  SetNtcStr({{"S", "assgn", 5, "select count(*) as n from grp where grp_id = &4 or &1 = 0"}});
+  EXPECT_EQ(eval("assgn", 8), 1);
+  SetNtcStr({{"S", "assgn", 5, "select count(*) as n from grp where ntc_id = &1 and grp_id = &4"}});
+  EXPECT_EQ(eval("assgn", 8), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EngineStructureRulesTest, AllBackends(), BackendParamName());

@@ -331,6 +331,77 @@ TEST_P(ValAsStnGoldenTest, AGroupValidatedInOnePassMatchesEachStationValidatedAl
   }
 }
 
+// The same-name comparison inside the run's transaction, where the
+// stations of a name are read once per beam and kept: the down-link groups
+// validated one after the other (the second compares with what the first
+// read) find what they find outside a transaction, and a change committed
+// between two runs is seen by the next.
+TEST_P(ValAsStnGoldenTest, TheSameNameComparisonInsideTheRunsTransaction) {
+  const auto names = [](const std::vector<std::string>& findings) {
+    std::vector<std::string> kept;
+    for (const std::string& f : findings) {
+      if (f.rfind("680|", 0) == 0) kept.push_back(f);
+    }
+    return kept;
+  };
+  // The findings of both down-link groups, validated one after the other,
+  // in a transaction or not. The report is cleared before the run only: the
+  // run's own clearing keeps its memory of fatal findings right.
+  const auto validate = [&](bool in_transaction) {
+    notices_->Execute("DELETE FROM vr_rep_det");
+    if (in_transaction) notices_->BeginTrans();
+    Init(kGeoNotice);
+    cValNotice().ValNotice(kGeoNotice);
+    for (int32_t g : {kSecondDownGroup, kDownGroup}) {
+      EnterGroup(kGeoNotice, g, 13.0F);
+      ValidateGroup(g);
+    }
+    const std::vector<std::string> found = Findings(kGeoNotice);
+    if (in_transaction) notices_->CommitTrans();
+    return found;
+  };
+  const std::string gain_differs =
+      "680|5|F|An associated earth station of the same name in this beam has other data (gain)|HES13E-DL|E|";
+  const std::vector<std::string> outside = validate(false);
+  EXPECT_EQ(names(outside), (std::vector<std::string>{gain_differs + "126500102|e_as_stn|stn_name|TYPICAL-TC-1|2",
+                                                       gain_differs + "126500101|e_as_stn|stn_name|TYPICAL-TC-1|1"}));
+  EXPECT_EQ(validate(true), outside);
+
+  // The second group's station takes the first's gain between two runs:
+  // another column, or none, differs now.
+  notices_->Execute(
+      "UPDATE e_as_stn SET gain = (SELECT s.gain FROM e_as_stn s WHERE s.grp_id = 126500101 AND s.seq_no = 1) "
+      "WHERE grp_id = 126500102 AND seq_no = 2");
+  const std::vector<std::string> next_run = validate(true);
+  const std::vector<std::string> changed = validate(false);
+  for (const std::string& f : names(changed)) EXPECT_EQ(f.find("(gain)"), std::string::npos) << f;
+  EXPECT_EQ(next_run, changed);
+}
+
+// The reference patterns are read once per pattern in a run (the notice
+// database in the run's transaction, the reference file in a plain read
+// transaction, as a run holds them); a pattern withdrawn between two runs
+// is missing in the next.
+TEST_P(ValAsStnGoldenTest, APatternWithdrawnBetweenRunsIsMissingInTheNext) {
+  const auto pattern_findings = [&] {
+    notices_->BeginTrans();
+    reference_->Execute("BEGIN");
+    EXPECT_EQ(Run(kGeoNotice, {kDownGroup}, 13.0F, {}), 0);
+    reference_->Execute("COMMIT");
+    notices_->CommitTrans();
+    std::vector<std::string> kept;
+    for (const std::string& f : StationFindings(kGeoNotice)) {
+      if (f.rfind("708|", 0) == 0) kept.push_back(f);
+    }
+    return kept;
+  };
+  EXPECT_EQ(pattern_findings(), std::vector<std::string>{});
+  reference_->Execute("UPDATE rf_ant_type SET f_sub_type = 'O' WHERE pattern_id = 1");
+  EXPECT_EQ(pattern_findings(),
+            std::vector<std::string>{"708|4|F|Antenna pattern not in the reference list|HES13E-DL|E|126500101|e_as_stn|"
+                                     "pattern_id|1|1"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ValAsStnGoldenTest, AllBackends(), BackendParamName());
 
 }  // namespace

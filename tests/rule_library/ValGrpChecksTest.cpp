@@ -719,6 +719,30 @@ TEST_P(ValGrpChecksTest, NoiseTemperatureOutsidePlanMode) {
   EXPECT_EQ(Check(C::kGrpNoiseT, 643, Value(int32_t{100})), V{});
 }
 
+// Inside a run's transaction the beam's temperatures are read once for its
+// groups; a temperature changed between two runs is seen by the next.
+TEST_P(ValGrpChecksTest, NoiseTemperatureOfTheBeamReadOncePerRun) {
+  notices_->Execute(
+      "INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp, freq_min, freq_max, noise_t) VALUES "
+      "(126500104, 126500001, 'HES13E-UL', 'R', 14000, 14500, NULL), "
+      "(126500105, 126500001, 'HES13E-UL', 'R', 14000, 14500, 700)");
+  notices_->Execute("UPDATE grp SET noise_t = 700 WHERE grp_id = 126500103");
+  const auto run = [&](const std::vector<std::pair<int32_t, int32_t>>& checks) {
+    notices_->BeginTrans();
+    std::vector<V> found;
+    for (const auto& [grp_id, t] : checks) {
+      Group(grp_id, "HES13E-UL", "R");
+      OfGroup("sr_type", Value(" "));
+      found.push_back(Check(C::kGrpNoiseT, 643, Value(t)));
+    }
+    notices_->CommitTrans();
+    return found;
+  };
+  EXPECT_EQ(run({{126500103, 700}, {126500105, 700}, {126500105, 720}}), (std::vector<V>{{}, {}, {"V:5/1"}}));
+  notices_->Execute("UPDATE grp SET noise_t = 720 WHERE grp_id = 126500104");
+  EXPECT_EQ(run({{126500103, 700}, {126500104, 720}}), (std::vector<V>{{"V:5/1"}, {"V:5/1"}}));
+}
+
 TEST_P(ValGrpChecksTest, GainToNoiseTemperatureOfAnEarthStation) {
   // The earth station's receiving antenna KER1-RX and its one group, noise temperature 120.
   constexpr int32_t kEarthNotice = validator_test::kEarthNotice;
