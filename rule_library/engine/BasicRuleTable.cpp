@@ -43,10 +43,9 @@ BasicRuleTable& BasicRuleTable::OfThread() {
   return table;
 }
 
-BasicRuleTable::Rule* BasicRuleTable::Find(const std::string& spa_earth, int16_t val_no) {
+BasicRuleTable::Rule* BasicRuleTable::Find(const std::string& spa_earth, std::string_view decimal, int16_t val_no) {
   if (val_no < 0) return nullptr;
   const uint64_t generation = RuleStoreNumberIndex::Generation();
-  const std::string_view decimal = RegionalDecimal();
   if (generation != generation_ || spa_earth != spa_earth_ || decimal != decimal_) {
     slot_of_val_no_.clear();
     rules_.clear();
@@ -80,6 +79,12 @@ void BasicRuleTable::Prepare(Rule& rule, const std::string& spa_earth, int row, 
                       : '\0';
   rule.numeric = b.data_type[r] == "N";
   rule.qx_only = b.f_adm_qx[r] == "I";
+  rule.ntc_code = b.ntc_code[r];
+  rule.emi_rcp = b.emi_rcp[r];
+  rule.cx_chk = b.cx_chk[r];
+  rule.dupl_chk = b.dupl_chk[r];
+  rule.dpnd_chk = b.dpnd_chk[r];
+  rule.xtend_chk = b.xtend_chk[r];
 
   const std::string_view format = FormatOf(store, val_no);
   rule.format_has_point = format.find('.') != std::string_view::npos;
@@ -111,9 +116,10 @@ void BasicRuleTable::Prepare(Rule& rule, const std::string& spa_earth, int row, 
 
   rule.symbols.clear();
   if (rule.chk_type == 'L') {
+    std::string folded;
     for (int i : store.AllVrBasLst(spa_earth, val_no)) {
-      rule.symbols.emplace_back();
-      Fold(TrimView(store.VrBasLst.sym_lst.at(static_cast<size_t>(i))), rule.symbols.back());
+      Fold(TrimView(store.VrBasLst.sym_lst.at(static_cast<size_t>(i))), folded);
+      rule.symbols.insert(folded);
     }
   }
   rule.symbols_ready = !rule.symbols.empty();

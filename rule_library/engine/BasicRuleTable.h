@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace nimbrel::engine {
@@ -40,6 +41,10 @@ class BasicRuleTable {
     char chk_type = '\0';  // chk_type when it is exactly one of L R D T P, else '\0'
     bool numeric = false;  // data_type "N"
     bool qx_only = false;  // f_adm_qx "I"
+    // Copies of the row's columns the caller receives, kept beside the rest
+    // so that an evaluation reads one place.
+    std::string ntc_code, emi_rcp;
+    bool cx_chk = false, dupl_chk = false, dpnd_chk = false, xtend_chk = false;
 
     // The field's format (vr_db_str of the number; none when the field has
     // no definition): whether it has a "." and the decimals the number-format
@@ -59,10 +64,11 @@ class BasicRuleTable {
     Bound low_flag = Bound::kOther;
     Bound high_flag = Bound::kOther;
 
-    // The allowed symbols, trimmed and folded; symbols_ready is false when the
-    // rule has none (the evaluation reports that as stored).
+    // The allowed symbols, trimmed and folded (only whether a value is among
+    // them counts); symbols_ready is false when the rule has none (the
+    // evaluation reports that as stored).
     bool symbols_ready = false;
-    std::vector<std::string> symbols;
+    std::unordered_set<std::string> symbols;
 
     // The trimmed non-empty patterns of like_patt split at patterns_separator.
     bool patterns_made = false;
@@ -75,7 +81,8 @@ class BasicRuleTable {
   // The prepared first basic rule of the kind and number; nullptr when there
   // is none (or the number is negative): the caller then goes the long way.
   // Raises what reading the store raises.
-  Rule* Find(const std::string& spa_earth, int16_t val_no);
+  // decimal: the run's decimal sign (RegionalDecimal).
+  Rule* Find(const std::string& spa_earth, std::string_view decimal, int16_t val_no);
 
   // Fills rule from the element row of Rules().VrBasic, the rule of the kind
   // and number (for a caller that cannot keep it in the table).

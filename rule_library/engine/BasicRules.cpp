@@ -1,5 +1,6 @@
 #include "BasicRules.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -80,9 +81,8 @@ int FindValRule(const std::string& SpaEarth, int16_t ValNo, std::string& MsgEmiR
 }
 
 // The digits, sign and decimal sign test of IsNumericText on the text.
-bool NumericText(std::string_view text) {
+bool NumericText(std::string_view text, std::string_view decimal) {
   if (TrimView(text).empty()) return false;
-  const std::string_view decimal = engine::RegionalDecimal();
   int digits = 0;
   int decimals = 0;
   for (size_t i = 0; i < text.size();) {
@@ -124,12 +124,28 @@ class ValueText {
   std::string text_;
 };
 
+// The decimal sign is one character that is no digit and no sign.
+bool PlainDecimalSign(std::string_view decimal) {
+  return decimal.size() == 1 && !std::isdigit(static_cast<unsigned char>(decimal[0])) && decimal[0] != '+' &&
+         decimal[0] != '-';
+}
+
 // IsNumericText over the value's text. A 16- or 32-bit integer is written as
-// digits with a leading "-" at most, which is always numeric.
-bool IsNumericValue(const Value& value, ValueText& text) {
+// digits with a leading "-" at most, which is always numeric. So is a Double
+// from 1E-4 up to below 1E+14 (a Single: below 1E+6) or 0, which the run
+// writes without an exponent (basic::CStr: plain digits for decimal
+// exponents -4 up to the digits shown, 15 or 7, less one; the rounding to
+// those digits cannot leave these ranges), as long as the decimal sign put
+// in for the "." is one character that is no digit and no sign.
+bool IsNumericValue(const Value& value, ValueText& text, std::string_view decimal) {
   if (value.IsNull()) return false;
-  if (value.Type() == VType::Integer || value.Type() == VType::Long) return true;
-  return NumericText(text.Get());
+  const VType type = value.Type();
+  if (type == VType::Integer || type == VType::Long) return true;
+  if (PlainDecimalSign(decimal) && (type == VType::Double || type == VType::Single)) {
+    const double x = std::fabs(value.NumberAsDouble());
+    if (x == 0 || (x >= 1e-4 && x < (type == VType::Double ? 1e14 : 1e6))) return true;
+  }
+  return NumericText(text.Get(), decimal);
 }
 
 // ChkNumFormat over the value's text.
@@ -162,12 +178,21 @@ void CheckNumFormat(int16_t ValNo, ValueText& value_text, bool& Ok, int32_t& Err
 }
 
 // CheckNumFormat with the field's format read once (rule.format_ready).
-bool FormatAllows(const engine::BasicRuleTable::Rule& rule, ValueText& value_text, int32_t& ErrNbr,
-                  std::string& ErrSrc, std::string& ErrDscr) {
+bool FormatAllows(const engine::BasicRuleTable::Rule& rule, const Value& value, ValueText& value_text,
+                  std::string_view decimal, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr) {
   if (!rule.format_has_point) return true;
   try {
+    // A number's decimals counted without writing it, where the text would
+    // have one decimal sign of one character that no digit or sign can be
+    // taken for (the text is then digits, a leading "-" and that sign).
+    if (PlainDecimalSign(decimal) && (value.Type() == VType::Double || value.Type() == VType::Single)) {
+      // No decimals written: no decimal sign to count from.
+      if (const std::optional<int> decimals = basic::WrittenDecimals(value)) {
+        return *decimals == 0 || *decimals <= rule.format_decimals;
+      }
+    }
     const std::string_view text = value_text.Get();
-    const size_t d = text.find(engine::RegionalDecimal());
+    const size_t d = text.find(decimal);
     if (d == std::string_view::npos) return true;
     return static_cast<int>(TrimView(text).size()) - static_cast<int>(d + 1) <= rule.format_decimals;
   } catch (const std::exception& e) {
@@ -190,6 +215,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   Results.nMsg = 0;
 
   const NoticeContext& ctx = CurNtc();
+  const std::string_view decimal = ctx.RegDecimal.empty() ? std::string_view(".") : std::string_view(ctx.RegDecimal);
   int32_t nbr = 0;
   std::string src = " ", dscr = " ", flag = " ";
   // The rule as prepared once for the kind and number; a rule the table
@@ -197,7 +223,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   engine::BasicRuleTable::Rule* rule = nullptr;
   engine::BasicRuleTable::Rule scratch;
   try {
-    rule = engine::BasicRuleTable::OfThread().Find(ctx.SpaEarth, ValNo);
+    rule = engine::BasicRuleTable::OfThread().Find(ctx.SpaEarth, decimal, ValNo);
   } catch (const std::exception&) {
     rule = nullptr;
   }
@@ -219,14 +245,14 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
     engine::BasicRuleTable::Prepare(scratch, ctx.SpaEarth, row, ValNo);
     rule = &scratch;
   } else {
-    NtcCode = stored.ntc_code[static_cast<size_t>(rule->row)];
-    MsgEmiRcp = stored.emi_rcp[static_cast<size_t>(rule->row)];
+    NtcCode = rule->ntc_code;
+    MsgEmiRcp = rule->emi_rcp;
   }
   const auto row = static_cast<size_t>(rule->row);
-  CxChk = stored.cx_chk[row];
-  DuplChk = stored.dupl_chk[row];
-  DpndChk = stored.dpnd_chk[row];
-  XtendChk = stored.xtend_chk[row];
+  CxChk = rule->cx_chk;
+  DuplChk = rule->dupl_chk;
+  DpndChk = rule->dpnd_chk;
+  XtendChk = rule->xtend_chk;
   ValueText value_text(FieldValue);  // read only once FieldValue is final (after the presence tests)
 
   auto record = [&](const char* rul_id, int16_t number, const char* kind) {
@@ -304,12 +330,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
           if (!FieldValue.IsNull()) {
             std::string folded;
             engine::BasicRuleTable::Fold(TrimView(value_text.Get()), folded);
-            for (const std::string& symbol : rule->symbols) {
-              if (symbol == folded) {
-                found = true;
-                break;
-              }
-            }
+            found = rule->symbols.count(folded) != 0;
           }
         } catch (const std::exception& e) {
           FillErrorTriple(e, "", nbr, src, dscr);
@@ -341,13 +362,13 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
 
   if (rule->numeric) {
     try {
-      if (!IsNumericValue(FieldValue, value_text)) {
+      if (!IsNumericValue(FieldValue, value_text, decimal)) {
         record("2", 1, "V");
         return;
       }
       bool ok = false;
       if (rule->format_ready) {
-        ok = FormatAllows(*rule, value_text, nbr, src, dscr);
+        ok = FormatAllows(*rule, FieldValue, value_text, decimal, nbr, src, dscr);
       } else {
         CheckNumFormat(ValNo, value_text, ok, nbr, src, dscr, flag);
       }
@@ -358,7 +379,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
 
   if (rule->chk_type == 'R') {
     try {
-      if (!IsNumericValue(FieldValue, value_text)) {
+      if (!IsNumericValue(FieldValue, value_text, decimal)) {
         record("2", 1, "V");
         return;
       }
@@ -542,7 +563,7 @@ void GetPlanMandOpt(int16_t ValNo, const std::string& FValCat, Value& MandOpt, i
 
 bool IsNumericText(const Value& FieldValue) {
   ValueText text(FieldValue);
-  return IsNumericValue(FieldValue, text);
+  return IsNumericValue(FieldValue, text, engine::RegionalDecimal());
 }
 
 void ChkNumFormat(int16_t ValNo, const Value& FieldValue, bool& Ok, int32_t& ErrNbr, std::string& ErrSrc,

@@ -3,6 +3,7 @@
 // status and flags the field validator acts on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -224,8 +225,12 @@ TEST_F(EngineBasicRulesTest, TypedValuesAreNumericAsTheirText) {
   const std::vector<Value> values = {
       Value(int16_t{-32768}), Value(int16_t{0}), Value(int16_t{5}), Value(int32_t{-2147483647 - 1}),
       Value(int32_t{123456}), Value(1.5), Value(-0.25), Value(1e20), Value(1e-5), Value(600.0), Value(2.5f),
-      Value(true), Value::Date(45000.5), Value(), Value(""), Value(" 12 ")};
-  for (const char* sign : {"", ","}) {
+      Value(true), Value::Date(45000.5), Value(), Value(""), Value(" 12 "),
+      // the edges of the plain form of a Double and a Single
+      Value(1e-4), Value(std::nextafter(1e-4, 0.0)), Value(-1e14), Value(99999999999999.99),
+      Value(999999999999999.9), Value(1e6f), Value(999999.9f), Value(1e-4f)};
+  // Decimal signs that a digit or a sign of the text could be taken for too.
+  for (const char* sign : {"", ",", "-", "5x"}) {
     CurNtc().RegDecimal = sign;
     for (const Value& v : values) {
       SCOPED_TRACE(v.Debug() + " sign '" + sign + "'");
