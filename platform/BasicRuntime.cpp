@@ -262,18 +262,20 @@ DecimalDigits ToDecimalDigits(double x, int significant) {
   return SplitScientific(std::string_view(buf, ec == std::errc() ? static_cast<size_t>(end - buf) : 0));
 }
 
+// Whole numbers within the digits shown are their own text (the common case
+// of codes, counts and frequencies); the general path gives the same.
+bool WholeWithinDigits(double x, int significant) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  return significant >= 1 && significant <= 15 && std::fabs(x) < kPowers[significant] && x == std::trunc(x);
+}
+
 // Basic's number text: `significant` digits at most, no trailing zeros, plain
 // digits for decimal exponents -4 .. significant-1, else "1.5E+20" / "1E-05".
 std::string NumberText(double x, int significant) {
   if (x == 0.0) return "0";  // also for -0
   if (!std::isfinite(x)) return fmt::format("{}", x);
-  // Whole numbers within the digits shown are their own text (the common
-  // case of codes, counts and frequencies); the general path gives the same.
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (significant >= 1 && significant <= 15 && std::fabs(x) < kPowers[significant] && x == std::trunc(x)) {
-    return std::to_string(static_cast<long long>(x));
-  }
+  if (WholeWithinDigits(x, significant)) return std::to_string(static_cast<long long>(x));
   DecimalDigits d = ToDecimalDigits(x, significant);
   std::string& digits = d.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
@@ -293,6 +295,21 @@ std::string NumberText(double x, int significant) {
     }
   }
   return out;
+}
+
+// The digits NumberText writes after the point; nullopt for the exponent
+// form and what is no finite number. The same digits, without the text.
+std::optional<int> NumberTextDecimals(double x, int significant) {
+  if (x == 0.0) return 0;
+  if (!std::isfinite(x)) return std::nullopt;
+  if (WholeWithinDigits(x, significant)) return 0;
+  const DecimalDigits d = ToDecimalDigits(x, significant);
+  if (d.digits.empty() || d.exponent < -4 || d.exponent >= significant) return std::nullopt;
+  int digits = static_cast<int>(d.digits.size());
+  while (digits > 1 && d.digits[static_cast<size_t>(digits - 1)] == '0') --digits;
+  if (d.exponent < 0) return -d.exponent - 1 + digits;  // "0." + zeros + digits
+  const int whole = d.exponent + 1;
+  return digits <= whole ? 0 : digits - whole;
 }
 
 int SignificantDigits(const Value& v) { return v.Type() == VType::Single ? 7 : 15; }
@@ -867,6 +884,12 @@ std::string CStr(const Value& v) {
 }
 
 std::string ToText(const Value& v) { return v.IsNullOrEmpty() ? std::string() : CStr(v); }
+
+std::optional<int> WrittenDecimals(const Value& v) {
+  if (v.Type() == VType::Single) return NumberTextDecimals(v.RawSingle(), 7);
+  if (v.Type() == VType::Double) return NumberTextDecimals(v.RawDouble(), 15);
+  return std::nullopt;
+}
 
 double Val(std::string_view text) {
   size_t start = 0;

@@ -31,6 +31,10 @@ double CDate(const Value& v);   // serial date; text "YYYY-MM-DD[ HH:MM:SS]", "D
 std::string CStr(const Value& v);
 // Like CStr but Null and Empty give "" (the "& """ idiom).
 std::string ToText(const Value& v);
+// The digits CStr writes after the decimal point for a Single or Double (0
+// for a whole number), without writing the text; nullopt for the exponent
+// form, a number that is not finite, and every other type.
+std::optional<int> WrittenDecimals(const Value& v);
 
 // Val: the leading number of a text (spaces ignored inside it, stops at the
 // first character that cannot continue a number); 0 when there is none.

@@ -21,6 +21,7 @@ bool DenseFits(size_t range, size_t numbers) { return range <= 16 * numbers + 10
 }  // namespace
 
 void RuleStoreNumberIndex::Clear() noexcept {
+  Moved();
   groups_.clear();
   group_of_.clear();
   pending_.clear();
@@ -31,6 +32,7 @@ void RuleStoreNumberIndex::Add(std::string_view text, int16_t number, int elemen
 }
 
 void RuleStoreNumberIndex::Finish() {
+  Moved();
   groups_.clear();
   group_of_.clear();
   // Stable: the elements of one key keep the ascending order they came in.

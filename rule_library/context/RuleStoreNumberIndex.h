@@ -13,7 +13,14 @@
 //
 // Filling: Add every element in ascending element order, then Finish once;
 // look-ups before Finish find nothing. Clear empties it for the next load.
+//
+// Generation: a process-wide count that moves whenever any number index is
+// made, cleared, finished, copied or assigned. A loader rebuilds a table's
+// index every time it re-creates the table, so whoever keeps what it derived
+// from the store's rule tables (the basic rules' prepared form) knows it is
+// still what the tables hold while the count has not moved.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +31,8 @@ namespace nimbrel {
 
 class RuleStoreNumberIndex {
  public:
+  static uint64_t Generation() noexcept { return generation_.load(std::memory_order_acquire); }
+
   void Clear() noexcept;
   void Reserve(size_t elements) { pending_.reserve(elements); }
 
@@ -68,11 +77,24 @@ class RuleStoreNumberIndex {
 
   const Group* Find(std::string_view text) const;
 
+  static void Moved() noexcept { generation_.fetch_add(1, std::memory_order_acq_rel); }
+  // Moves the generation whenever an index comes into being or takes
+  // another's contents, which the defaulted copies and moves do not say.
+  struct Stamp {
+    Stamp() noexcept { Moved(); }
+    Stamp(const Stamp&) noexcept { Moved(); }
+    Stamp(Stamp&&) noexcept { Moved(); }
+    Stamp& operator=(const Stamp&) noexcept { Moved(); return *this; }
+    Stamp& operator=(Stamp&&) noexcept { Moved(); return *this; }
+  };
+  inline static std::atomic<uint64_t> generation_{1};
+
   std::vector<Group> groups_;
   // Beyond a few texts a look-up finds the group by hash instead of comparing
   // with every text.
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> group_of_;
   std::vector<Pending> pending_;
+  Stamp stamp_;
 };
 
 }  // namespace nimbrel

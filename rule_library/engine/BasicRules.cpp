@@ -1,5 +1,6 @@
 #include "BasicRules.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "BasicRuleTable.h"
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "EngineText.h"
@@ -78,39 +80,9 @@ int FindValRule(const std::string& SpaEarth, int16_t ValNo, std::string& MsgEmiR
   }
 }
 
-// The columns of a basic rule that the evaluation reads, in place in the
-// store: the rule tables do not change during a run, so the evaluation
-// needs no copy of the row.
-struct BasicRuleInStore {
-  BasicRuleInStore(const RuleStore::VrBasicArrays& b, size_t row)
-      : f_adm_qx(b.f_adm_qx[row]),
-        chk_type(b.chk_type[row]),
-        data_type(b.data_type[row]),
-        mand_opt(b.mand_opt[row]),
-        f_inc_fr(b.f_inc_fr[row]),
-        f_inc_to(b.f_inc_to[row]),
-        value_fr(b.value_fr[row]),
-        value_to(b.value_to[row]),
-        d_fr(b.d_fr[row]),
-        d_to(b.d_to[row]),
-        like_patt(b.like_patt[row]) {}
-  const std::string& f_adm_qx;
-  const std::string& chk_type;
-  const std::string& data_type;
-  const std::string& mand_opt;
-  const std::string& f_inc_fr;
-  const std::string& f_inc_to;
-  const Value& value_fr;
-  const Value& value_to;
-  const Value& d_fr;
-  const Value& d_to;
-  const std::string& like_patt;
-};
-
 // The digits, sign and decimal sign test of IsNumericText on the text.
-bool NumericText(std::string_view text) {
+bool NumericText(std::string_view text, std::string_view decimal) {
   if (TrimView(text).empty()) return false;
-  const std::string_view decimal = engine::RegionalDecimal();
   int digits = 0;
   int decimals = 0;
   for (size_t i = 0; i < text.size();) {
@@ -152,12 +124,28 @@ class ValueText {
   std::string text_;
 };
 
+// The decimal sign is one character that is no digit and no sign.
+bool PlainDecimalSign(std::string_view decimal) {
+  return decimal.size() == 1 && !std::isdigit(static_cast<unsigned char>(decimal[0])) && decimal[0] != '+' &&
+         decimal[0] != '-';
+}
+
 // IsNumericText over the value's text. A 16- or 32-bit integer is written as
-// digits with a leading "-" at most, which is always numeric.
-bool IsNumericValue(const Value& value, ValueText& text) {
+// digits with a leading "-" at most, which is always numeric. So is a Double
+// from 1E-4 up to below 1E+14 (a Single: below 1E+6) or 0, which the run
+// writes without an exponent (basic::CStr: plain digits for decimal
+// exponents -4 up to the digits shown, 15 or 7, less one; the rounding to
+// those digits cannot leave these ranges), as long as the decimal sign put
+// in for the "." is one character that is no digit and no sign.
+bool IsNumericValue(const Value& value, ValueText& text, std::string_view decimal) {
   if (value.IsNull()) return false;
-  if (value.Type() == VType::Integer || value.Type() == VType::Long) return true;
-  return NumericText(text.Get());
+  const VType type = value.Type();
+  if (type == VType::Integer || type == VType::Long) return true;
+  if (PlainDecimalSign(decimal) && (type == VType::Double || type == VType::Single)) {
+    const double x = std::fabs(value.NumberAsDouble());
+    if (x == 0 || (x >= 1e-4 && x < (type == VType::Double ? 1e14 : 1e6))) return true;
+  }
+  return NumericText(text.Get(), decimal);
 }
 
 // ChkNumFormat over the value's text.
@@ -189,6 +177,30 @@ void CheckNumFormat(int16_t ValNo, ValueText& value_text, bool& Ok, int32_t& Err
   }
 }
 
+// CheckNumFormat with the field's format read once (rule.format_ready).
+bool FormatAllows(const engine::BasicRuleTable::Rule& rule, const Value& value, ValueText& value_text,
+                  std::string_view decimal, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr) {
+  if (!rule.format_has_point) return true;
+  try {
+    // A number's decimals counted without writing it, where the text would
+    // have one decimal sign of one character that no digit or sign can be
+    // taken for (the text is then digits, a leading "-" and that sign).
+    if (PlainDecimalSign(decimal) && (value.Type() == VType::Double || value.Type() == VType::Single)) {
+      // No decimals written: no decimal sign to count from.
+      if (const std::optional<int> decimals = basic::WrittenDecimals(value)) {
+        return *decimals == 0 || *decimals <= rule.format_decimals;
+      }
+    }
+    const std::string_view text = value_text.Get();
+    const size_t d = text.find(decimal);
+    if (d == std::string_view::npos) return true;
+    return static_cast<int>(TrimView(text).size()) - static_cast<int>(d + 1) <= rule.format_decimals;
+  } catch (const std::exception& e) {
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+    return false;
+  }
+}
+
 }  // namespace
 
 void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp*/, int32_t /*GrpId*/,
@@ -196,31 +208,51 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
                     std::string& NtcCode, std::string& MsgEmiRcp, int16_t ValNo, RuleResults& Results, bool& CxChk,
                     bool& DuplChk, bool& DpndChk, bool& XtendChk, int32_t& ErrNbr, std::string& ErrSrc,
                     std::string& ErrDscr, std::string& Status) {
+  using Presence = engine::BasicRuleTable::Presence;
+  using Bound = engine::BasicRuleTable::Bound;
   Status = " ";
   Results.Recreate(10);
   Results.nMsg = 0;
 
-  EngineState& state = Engine();
+  const NoticeContext& ctx = CurNtc();
+  const std::string_view decimal = ctx.RegDecimal.empty() ? std::string_view(".") : std::string_view(ctx.RegDecimal);
   int32_t nbr = 0;
-  std::string src, dscr, flag;
-  const int row = FindValRule(CurNtc().SpaEarth, ValNo, MsgEmiRcp, NtcCode, nbr, src, dscr, flag);
-  if (flag == "E" || flag == "S") {
-    Results.nMsg = 1;
-    Results[1].RulId = "1";
-    Results[1].MsgType = "R";
-    Results[1].MsgSeqNo = 19;
-    ErrNbr = nbr;
-    ErrSrc = src;
-    ErrDscr = dscr;
-    Status = "F";
-    return;
+  std::string src = " ", dscr = " ", flag = " ";
+  // The rule as prepared once for the kind and number; a rule the table
+  // cannot keep is prepared here, after the look-up that reports its absence.
+  engine::BasicRuleTable::Rule* rule = nullptr;
+  engine::BasicRuleTable::Rule scratch;
+  try {
+    rule = engine::BasicRuleTable::OfThread().Find(ctx.SpaEarth, decimal, ValNo);
+  } catch (const std::exception&) {
+    rule = nullptr;
   }
-  const RuleStore::VrBasicArrays& stored = Rules().VrBasic;
-  const BasicRuleInStore rule(stored, static_cast<size_t>(row));
-  CxChk = stored.cx_chk[static_cast<size_t>(row)];
-  DuplChk = stored.dupl_chk[static_cast<size_t>(row)];
-  DpndChk = stored.dpnd_chk[static_cast<size_t>(row)];
-  XtendChk = stored.xtend_chk[static_cast<size_t>(row)];
+  const RuleStore& store = Rules();
+  const RuleStore::VrBasicArrays& stored = store.VrBasic;
+  if (rule == nullptr) {
+    const int row = FindValRule(ctx.SpaEarth, ValNo, MsgEmiRcp, NtcCode, nbr, src, dscr, flag);
+    if (flag == "E" || flag == "S") {
+      Results.nMsg = 1;
+      Results[1].RulId = "1";
+      Results[1].MsgType = "R";
+      Results[1].MsgSeqNo = 19;
+      ErrNbr = nbr;
+      ErrSrc = src;
+      ErrDscr = dscr;
+      Status = "F";
+      return;
+    }
+    engine::BasicRuleTable::Prepare(scratch, ctx.SpaEarth, row, ValNo);
+    rule = &scratch;
+  } else {
+    NtcCode = rule->ntc_code;
+    MsgEmiRcp = rule->emi_rcp;
+  }
+  const auto row = static_cast<size_t>(rule->row);
+  CxChk = rule->cx_chk;
+  DuplChk = rule->dupl_chk;
+  DpndChk = rule->dpnd_chk;
+  XtendChk = rule->xtend_chk;
   ValueText value_text(FieldValue);  // read only once FieldValue is final (after the presence tests)
 
   auto record = [&](const char* rul_id, int16_t number, const char* kind) {
@@ -239,12 +271,12 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
     }
   };
 
-  if (rule.f_adm_qx == "I" && !CurNtc().QXAdm) return;
+  if (rule->qx_only && !ctx.QXAdm) return;
 
-  std::string mand_opt(TrimView(rule.mand_opt));
+  Presence presence = rule->presence;
   // ---- presence -------------------------------------------------------------
   try {
-    if (mand_opt == "P") {
+    if (presence == Presence::kPlan) {
       Value plan_option;
       ReadPlanOption(ValNo, plan_option, nbr, src, dscr, flag);
       if (flag == "S" || flag == "E") {
@@ -256,18 +288,18 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
         CxChk = DuplChk = DpndChk = XtendChk = false;
         return;
       }
-      mand_opt = basic::Trim(basic::ToText(plan_option));
+      presence = engine::BasicRuleTable::PresenceOf(basic::Trim(basic::ToText(plan_option)));
     }
   } catch (const std::exception&) {
     // a failing step is skipped
   }
   try {
-    if (mand_opt == "M") {
+    if (presence == Presence::kMandatory) {
       if (FieldValue.IsNull()) {
         record("1", 1, "V");
         return;
       }
-      if (rule.chk_type == "D" && basic::IsDate(FieldValue) && basic::Year(basic::CDate(FieldValue)) < 1900) {
+      if (rule->chk_type == 'D' && basic::IsDate(FieldValue) && basic::Year(basic::CDate(FieldValue)) < 1900) {
         FieldValue = Value::Null();  // the zero date of an empty date column
         record("1", 1, "V");
         return;
@@ -276,9 +308,9 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
         record("1", 1, "V");
         return;
       }
-    } else if (mand_opt == "O" || mand_opt == "C") {
+    } else if (presence == Presence::kOptional) {
       if (IsBlank(FieldValue)) return;
-    } else if (mand_opt == "N") {
+    } else if (presence == Presence::kNotApplicable) {
       if (IsBlank(FieldValue)) return;
       record("1", 1, "V");
       return;
@@ -288,19 +320,34 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   const bool present = !IsBlank(FieldValue);
 
   // ---- value tests ------------------------------------------------------------
-  if (rule.chk_type == "L" && present) {
+  if (rule->chk_type == 'L' && present) {
     try {
-      std::vector<std::string>& symbols = state.Symbols;
-      int16_t count = 0;
-      flag = " ";
-      GetVrBasLst(CurNtc().SpaEarth, ValNo, symbols, count, nbr, src, dscr, flag);
-      if (flag == "E" || flag == "S") {
-        record("2", 35, "R");
-        return;
-      }
       bool found = false;
-      flag = " ";
-      ChkSymbolList(FieldValue, symbols, count, found, nbr, src, dscr, flag);
+      if (rule->symbols_ready) {
+        // ChkSymbolList against the symbols folded once.
+        flag = " ";
+        try {
+          if (!FieldValue.IsNull()) {
+            std::string folded;
+            engine::BasicRuleTable::Fold(TrimView(value_text.Get()), folded);
+            found = rule->symbols.count(folded) != 0;
+          }
+        } catch (const std::exception& e) {
+          FillErrorTriple(e, "", nbr, src, dscr);
+          flag = "E";
+        }
+      } else {
+        std::vector<std::string>& symbols = Engine().Symbols;
+        int16_t count = 0;
+        flag = " ";
+        GetVrBasLst(ctx.SpaEarth, ValNo, symbols, count, nbr, src, dscr, flag);
+        if (flag == "E" || flag == "S") {
+          record("2", 35, "R");
+          return;
+        }
+        flag = " ";
+        ChkSymbolList(FieldValue, symbols, count, found, nbr, src, dscr, flag);
+      }
       if (flag == "E") {
         record("2", 36, "R");
         return;
@@ -313,37 +360,53 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
     }
   }
 
-  if (rule.data_type == "N") {
+  if (rule->numeric) {
     try {
-      if (!IsNumericValue(FieldValue, value_text)) {
+      if (!IsNumericValue(FieldValue, value_text, decimal)) {
         record("2", 1, "V");
         return;
       }
       bool ok = false;
-      CheckNumFormat(ValNo, value_text, ok, nbr, src, dscr, flag);
+      if (rule->format_ready) {
+        ok = FormatAllows(*rule, FieldValue, value_text, decimal, nbr, src, dscr);
+      } else {
+        CheckNumFormat(ValNo, value_text, ok, nbr, src, dscr, flag);
+      }
       if (!ok) record("2", 2, "V");
     } catch (const std::exception&) {
     }
   }
 
-  if (rule.chk_type == "R") {
+  if (rule->chk_type == 'R') {
     try {
-      if (!IsNumericValue(FieldValue, value_text)) {
+      if (!IsNumericValue(FieldValue, value_text, decimal)) {
         record("2", 1, "V");
         return;
       }
       bool in_range = false;
       flag = " ";
       try {
-        constexpr double kInfinity = std::numeric_limits<double>::infinity();
         const double value = engine::NumberOfValue(FieldValue);
-        // A bound the rule leaves Null does not limit that side.
-        const bool open_low = rule.value_fr.IsNullOrEmpty();
-        const bool open_high = rule.value_to.IsNullOrEmpty();
-        const double low = open_low ? -kInfinity : engine::NumberOfValue(rule.value_fr);
-        const double high = open_high ? kInfinity : engine::NumberOfValue(rule.value_to);
-        ChkRange(ValNo, value, open_low ? std::string("I") : rule.f_inc_fr, low,
-                 open_high ? std::string("I") : rule.f_inc_to, high, in_range, nbr, src, dscr, flag);
+        if (rule->range_ready) {
+          // ChkRange with the bounds and decimals read once.
+          const double r = basic::Round(value, rule->range_decimals);
+          const bool above = rule->low_flag == Bound::kInclusive ? rule->low <= r : rule->low < r;
+          const bool below = rule->high_flag == Bound::kInclusive ? r <= rule->high : r < rule->high;
+          in_range = rule->low_flag != Bound::kOther && rule->high_flag != Bound::kOther && above && below;
+        } else {
+          constexpr double kInfinity = std::numeric_limits<double>::infinity();
+          const std::string& f_inc_fr = stored.f_inc_fr[row];
+          const std::string& f_inc_to = stored.f_inc_to[row];
+          const Value& value_fr = stored.value_fr[row];
+          const Value& value_to = stored.value_to[row];
+          // A bound the rule leaves Null does not limit that side.
+          const bool open_low = value_fr.IsNullOrEmpty();
+          const bool open_high = value_to.IsNullOrEmpty();
+          const double low = open_low ? -kInfinity : engine::NumberOfValue(value_fr);
+          const double high = open_high ? kInfinity : engine::NumberOfValue(value_to);
+          ChkRange(ValNo, value, open_low ? std::string("I") : f_inc_fr, low, open_high ? std::string("I") : f_inc_to,
+                   high, in_range, nbr, src, dscr, flag);
+        }
       } catch (const std::exception& e) {
         FillErrorTriple(e, "", nbr, src, dscr);
         flag = "E";
@@ -360,16 +423,18 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
     }
   }
 
-  if (rule.chk_type == "D" && present) {
+  if (rule->chk_type == 'D' && present) {
     try {
       const std::optional<double> value = DateOf(FieldValue);
       if (!value) {
         record("2", 1, "V");
         return;
       }
-      if (!(IsBlank(rule.d_fr) && IsBlank(rule.d_to))) {
-        const std::optional<double> low = DateOf(rule.d_fr);
-        std::optional<double> high = DateOf(rule.d_to);
+      const Value& d_fr = stored.d_fr[row];
+      const Value& d_to = stored.d_to[row];
+      if (!(IsBlank(d_fr) && IsBlank(d_to))) {
+        const std::optional<double> low = DateOf(d_fr);
+        std::optional<double> high = DateOf(d_to);
         if (!high) high = basic::Now();
         if (low && *value < *low) {
           record("2", 1, "V");
@@ -384,12 +449,16 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
     }
   }
 
-  if (rule.chk_type == "T") {
+  if (rule->chk_type == 'T') {
     try {
       bool found = false;
       flag = " ";
-      ChkRefTable(basic::Trim(TableName), basic::Trim(FieldName), basic::ToText(FieldValue), state.RefCtryAdm,
-                  state.RefOrgAdms, found, nbr, src, dscr, flag);
+      EngineState& state = Engine();
+      // ChkRefTable trims the names and the text itself; a text value is
+      // passed where it is, any other as ToText writes it.
+      const std::string other = FieldValue.IsString() ? std::string() : basic::ToText(FieldValue);
+      const std::string& text = FieldValue.IsString() ? FieldValue.RawString() : other;
+      ChkRefTable(TableName, FieldName, text, state.RefCtryAdm, state.RefOrgAdms, found, nbr, src, dscr, flag);
       if (flag == "E") {
         // Unreported, the field would pass untested.
         record("2", kRefTestFailedMsg, "R");
@@ -403,13 +472,16 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
     }
   }
 
-  if (rule.chk_type == "P") {
+  if (rule->chk_type == 'P') {
     try {
-      const std::vector<std::string> patterns = SplitNonEmpty(rule.like_patt, engine::PatternSeparator(), -1, 0);
+      const std::string separator = engine::PatternSeparator();
+      if (!rule->patterns_made || rule->patterns_separator != separator) {
+        engine::BasicRuleTable::MakePatterns(*rule, stored.like_patt[row], separator);
+      }
       const std::string value = basic::Trim(basic::ToText(FieldValue));
       bool matched = false;
-      for (const std::string& pattern : patterns) {
-        if (basic::Like(value, basic::Trim(pattern))) {
+      for (const std::string& pattern : rule->patterns) {
+        if (basic::Like(value, pattern)) {
           matched = true;
           break;
         }
@@ -491,7 +563,7 @@ void GetPlanMandOpt(int16_t ValNo, const std::string& FValCat, Value& MandOpt, i
 
 bool IsNumericText(const Value& FieldValue) {
   ValueText text(FieldValue);
-  return IsNumericValue(FieldValue, text);
+  return IsNumericValue(FieldValue, text, engine::RegionalDecimal());
 }
 
 void ChkNumFormat(int16_t ValNo, const Value& FieldValue, bool& Ok, int32_t& ErrNbr, std::string& ErrSrc,

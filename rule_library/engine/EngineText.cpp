@@ -70,8 +70,8 @@ int FormatDecimals(std::string_view format, int fallback) {
 int CompareIgnoreCase(std::string_view a, std::string_view b) noexcept {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    const int ca = static_cast<unsigned char>(FoldAscii(a[i]));
+    const int cb = static_cast<unsigned char>(FoldAscii(b[i]));
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;

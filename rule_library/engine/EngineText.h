@@ -39,6 +39,9 @@ double NumberOfValue(const Value& v);
 // "." (999.99 gives 2). fallback when the format has no ".".
 int FormatDecimals(std::string_view format, int fallback);
 
+// ASCII lower case of one character; every other byte as it is.
+constexpr char FoldAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Case-insensitive (ASCII) order of two texts: <0, 0, >0.
 int CompareIgnoreCase(std::string_view a, std::string_view b) noexcept;
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -181,6 +182,38 @@ TEST(BasicConversionTest, CStrOfADoubleIsItsFifteenCorrectlyRoundedDigits) {
     if (!std::isfinite(rounded)) continue;  // rounds past the largest double
     ASSERT_EQ(CStr(Value(x)), CStr(Value(rounded))) << printed;
   }
+}
+
+// WrittenDecimals counts what CStr writes after the point without writing
+// it: the two must agree for every Single and Double, whole or not, at every
+// scale, and in the exponent form (nullopt) and beyond finite numbers.
+TEST(BasicConversionTest, WrittenDecimalsAreTheTextsDecimals) {
+  std::mt19937_64 random(20261215);
+  std::vector<Value> values = {Value(0.1 + 0.2), Value(1 / 3.0), Value(1e14), Value(999999999999999.9),
+                               Value(0.0001), Value(0.00001), Value(-0.000012345), Value(-0.0), Value(2.5),
+                               Value(1e15), Value(std::nan("")), Value(HUGE_VAL), Value(0.1f), Value(1234567.0f),
+                               Value(12345678.0f), Value(1e-5f), Value(600.125), Value(-14250.5)};
+  for (int i = 0; i < 20000; ++i) {
+    const uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    values.emplace_back(any);
+    const double few = static_cast<double>(random() % 100000) * std::pow(10.0, static_cast<int>(random() % 24) - 12);
+    values.emplace_back(few);
+    values.emplace_back(std::nextafter(few, 0.0));
+    values.emplace_back(static_cast<float>(few));
+  }
+  for (const Value& v : values) {
+    const std::string text = CStr(v);
+    std::optional<int> decimals;
+    if (text.find_first_not_of("-0123456789.") == std::string::npos) {
+      const size_t point = text.find('.');
+      decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    }
+    ASSERT_EQ(WrittenDecimals(v), decimals) << text;
+  }
+  EXPECT_EQ(WrittenDecimals(Int32(5)), std::nullopt);
+  EXPECT_EQ(WrittenDecimals(Value("1.5")), std::nullopt);
 }
 
 TEST(BasicConversionTest, ValReadsTheLeadingNumber) {

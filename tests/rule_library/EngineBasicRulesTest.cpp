@@ -3,6 +3,8 @@
 // status and flags the field validator acts on.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,8 +225,12 @@ TEST_F(EngineBasicRulesTest, TypedValuesAreNumericAsTheirText) {
   const std::vector<Value> values = {
       Value(int16_t{-32768}), Value(int16_t{0}), Value(int16_t{5}), Value(int32_t{-2147483647 - 1}),
       Value(int32_t{123456}), Value(1.5), Value(-0.25), Value(1e20), Value(1e-5), Value(600.0), Value(2.5f),
-      Value(true), Value::Date(45000.5), Value(), Value(""), Value(" 12 ")};
-  for (const char* sign : {"", ","}) {
+      Value(true), Value::Date(45000.5), Value(), Value(""), Value(" 12 "),
+      // the edges of the plain form of a Double and a Single
+      Value(1e-4), Value(std::nextafter(1e-4, 0.0)), Value(-1e14), Value(99999999999999.99),
+      Value(999999999999999.9), Value(1e6f), Value(999999.9f), Value(1e-4f)};
+  // Decimal signs that a digit or a sign of the text could be taken for too.
+  for (const char* sign : {"", ",", "-", "5x"}) {
     CurNtc().RegDecimal = sign;
     for (const Value& v : values) {
       SCOPED_TRACE(v.Debug() + " sign '" + sign + "'");
@@ -234,6 +240,68 @@ TEST_F(EngineBasicRulesTest, TypedValuesAreNumericAsTheirText) {
   EXPECT_FALSE(IsNumericText(Value::Null()));
   EXPECT_TRUE(IsNumericText(Value(int32_t{-7})));
   EXPECT_FALSE(IsNumericText(Value(1e20)));  // written 1E+20
+}
+
+// The evaluation keeps each rule in a prepared form (bounds as numbers,
+// symbols folded, the format's decimals): every load of the rule tables, and
+// a change of the decimal sign the bounds are read with, must be seen by the
+// next evaluation.
+TEST_F(EngineBasicRulesTest, RulesAreReadAnewAfterEachLoad) {
+  auto eval = [](int16_t val_no, Value value, std::string& status) {
+    std::string ntc_code, msg_emi_rcp, src, dscr;
+    int32_t nbr = 0;
+    bool cx = false, dupl = false, dpnd = false, xtend = false;
+    RuleResults results;
+    EvalBasicRules(" ", " ", 0, "t", "f", value, ntc_code, msg_emi_rcp, val_no, results, cx, dupl, dpnd, xtend, nbr,
+                   src, dscr, status);
+    return Shown(results);
+  };
+  const BasicDef kRange{.val_no = 105, .chk_type = "R", .data_type = "N", .value_fr = Value(0.0),
+                        .value_to = Value(500.0)};
+  const BasicDef kSymbols{.val_no = 108, .chk_type = "L"};
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int16_t val_no;
+    Value value;
+    std::vector<std::string> results;
+    std::string status = " ";
+  };
+  const std::vector<Step> steps = {
+      {"range as first loaded", [] {}, 105, Value(600.0), {"2/1/V"}},
+      {"wider range loaded", [&] {
+         BasicDef wider = kRange;
+         wider.value_to = Value(1000.0);
+         SetBasics({wider, kSymbols});
+       }, 105, Value(600.0), {}},
+      {"upper bound that is no number", [&] {
+         BasicDef bad = kRange;
+         bad.value_to = Value("abc");
+         SetBasics({bad, kSymbols});
+       }, 105, Value(600.0), {"2/37/R"}, "E"},
+      {"upper bound written with the regional sign", [&] {
+         CurNtc().RegDecimal = ",";
+         BasicDef text = kRange;
+         text.value_to = Value("2,5");
+         SetBasics({text, kSymbols});
+       }, 105, Value("2,4"), {}},
+      {"the same bound read with another sign", [] { CurNtc().RegDecimal = "."; }, 105, Value("2.4"), {"2/37/R"},
+       "E"},
+      {"format with fewer decimals loaded", [&] {
+         SetBasics({kRange, kSymbols});
+         SetFields({{21, "notice", "f_val_cat"}, {105, "t", "num", "999.9"}, {108, "t", "sym"}});
+       }, 105, Value(1.25), {"2/2/V"}},
+      {"symbols as first loaded", [] {}, 108, Value("c"), {"2/1/V"}},
+      {"other symbols loaded", [] { SetSymbols({{108, " C "}}); }, 108, Value("c"), {}},
+      {"symbols of the number removed", [] { SetSymbols({}); }, 108, Value("c"), {"2/35/R"}, "E"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    std::string status;
+    EXPECT_EQ(eval(step.val_no, step.value, status), step.results);
+    EXPECT_EQ(status, step.status);
+  }
 }
 
 TEST(EngineSplitNonEmptyTest, DropsEmptyParts) {
