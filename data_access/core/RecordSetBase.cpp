@@ -145,6 +145,18 @@ bool RecordSetBase::ReadKeysPlain(std::span<const Value> keys, std::vector<std::
 bool RecordSetBase::ReadRowsPlain(const std::string& sql, std::span<const Value> params,
                                   std::vector<std::shared_ptr<Record>>& rows, size_t max_rows) {
   rows.clear();
+  // AfterLoad may ask the column map (MapsColumn) of the read's shape; an
+  // open selection gets its own map back afterwards.
+  struct KeepMap {
+    RecordSetBase& set;
+    std::shared_ptr<const ColumnMap> map = set.map_;
+    std::span<const ColumnDef> columns = set.columns_;
+    ~KeepMap() {
+      if (!set.rs_) return;
+      set.map_ = std::move(map);
+      set.columns_ = columns;
+    }
+  } keep{*this};
   try {
     Connection& cn = Cn();
     // The kind OpenSelection opens (a Recordset of that kind may write).

@@ -123,7 +123,7 @@ class RecordSetBase : public ComObject {
   // ODBC), a column the record loads is missing, a column fails to load,
   // AfterLoad raises, or anything else fails. The caller then opens the set
   // as before, which meets the same fault and raises or passes over it as
-  // it always has. Opens nothing; changes no member but the column map.
+  // it always has. Opens nothing; an open selection keeps its column map.
   bool ReadRowsPlain(const std::string& sql, std::span<const Value> params,
                      std::vector<std::shared_ptr<Record>>& rows, size_t max_rows = 0);
   // ReadRowsPlain of the statement InitKeys(keys) opens.
