@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "RecordSetBase.h"
 
@@ -68,6 +69,33 @@ class RecordSet : public RecordSetBase {
 
  protected:
   explicit RecordSet(const RecordSetDef& def) : RecordSetBase(def) {}
+
+  // The records a ReadRowsPlain read (when `read`) as this class's records;
+  // false, rows empty, otherwise.
+  static bool TypedRows(bool read, std::vector<std::shared_ptr<Record>>& plain,
+                        std::vector<std::shared_ptr<Rec>>& rows) {
+    rows.clear();
+    if (!read) return false;
+    rows.reserve(plain.size());
+    for (auto& r : plain) rows.push_back(std::static_pointer_cast<Rec>(std::move(r)));
+    return true;
+  }
 };
+
+// Hands each record of a selection to take, in order: the records a
+// ReadAll-style plain read gave when `read`, else the set's own walk from
+// the current row (after Init) through the set's Reposition "NEXT" to the
+// end, as callers walked it before the plain read existed.
+template <class Set, class Rec, class Take>
+void WalkRecords(bool read, const std::vector<std::shared_ptr<Rec>>& plain, Set& set, Take&& take) {
+  if (read) {
+    for (const auto& row : plain) take(*row);
+    return;
+  }
+  while (!set.Eof()) {
+    take(*set.CurrentObject());
+    set.Reposition("NEXT");
+  }
+}
 
 }  // namespace nimbrel

@@ -99,27 +99,96 @@ std::string RecordSetBase::OrderByList() {
 
 void RecordSetBase::InitKeys(std::span<const Value> keys) { InitKeysOn(def_.table, keys, def_.members.init); }
 
+void RecordSetBase::KeySelection(std::string_view table, std::span<const Value> keys, std::string& sql,
+                                 std::vector<Value>& params) {
+  sql = "SELECT * FROM ";
+  sql += table;
+  params.clear();
+  std::string order;
+  const size_t n = std::min(keys.size(), def_.keys.size());
+  for (size_t i = 0; i < n; ++i) {
+    if ((i > 0 || def_.null_first_key) && keys[i].IsNull()) {
+      if (i + 1 == def_.keys.size()) order = OrderByList();
+      continue;
+    }
+    sql += params.empty() ? " WHERE " : " AND ";
+    sql += def_.keys[i].column;
+    sql += " = ?";
+    params.push_back(KeyValue(keys[i], def_.keys[i].bind));
+  }
+  if (!order.empty()) sql += " ORDER BY " + order;
+}
+
 void RecordSetBase::InitKeysOn(std::string_view table, std::span<const Value> keys, std::string_view member) {
   try {
-    std::string sql = "SELECT * FROM ";
-    sql += table;
+    std::string sql;
     std::vector<Value> params;
-    std::string order;
-    const size_t n = std::min(keys.size(), def_.keys.size());
-    for (size_t i = 0; i < n; ++i) {
-      if ((i > 0 || def_.null_first_key) && keys[i].IsNull()) {
-        if (i + 1 == def_.keys.size()) order = OrderByList();
-        continue;
-      }
-      sql += params.empty() ? " WHERE " : " AND ";
-      sql += def_.keys[i].column;
-      sql += " = ?";
-      params.push_back(KeyValue(keys[i], def_.keys[i].bind));
-    }
-    if (!order.empty()) sql += " ORDER BY " + order;
+    KeySelection(table, keys, sql, params);
     OpenSelection(std::move(sql), std::move(params));
   } catch (...) {
     RaiseAs(Source(member));
+  }
+}
+
+bool RecordSetBase::ReadKeysPlain(std::span<const Value> keys, std::vector<std::shared_ptr<Record>>& rows) {
+  rows.clear();
+  std::string sql;
+  std::vector<Value> params;
+  try {
+    KeySelection(def_.table, keys, sql, params);
+  } catch (...) {
+    return false;
+  }
+  return ReadRowsPlain(sql, params, rows);
+}
+
+bool RecordSetBase::ReadRowsPlain(const std::string& sql, std::span<const Value> params,
+                                  std::vector<std::shared_ptr<Record>>& rows, size_t max_rows) {
+  rows.clear();
+  // AfterLoad may ask the column map (MapsColumn) of the read's shape; an
+  // open selection gets its own map back afterwards.
+  struct KeepMap {
+    RecordSetBase& set;
+    std::shared_ptr<const ColumnMap> map = set.map_;
+    std::span<const ColumnDef> columns = set.columns_;
+    ~KeepMap() {
+      if (!set.rs_) return;
+      set.map_ = std::move(map);
+      set.columns_ = columns;
+    }
+  } keep{*this};
+  try {
+    Connection& cn = Cn();
+    // The kind OpenSelection opens (a Recordset of that kind may write).
+    const bool writable = cn.Updatable() && !def_.force_snapshot;
+    const std::shared_ptr<const RecordsetShape> shape = cn.Shapes().Find(sql, writable, cn.SchemaEpoch());
+    if (!shape) return false;
+    auto st = cn.Prepare(shape->load_sql);
+    st->Bind(params);
+    const int first = shape->key_hidden ? 1 : 0;
+    if (st->ColumnCount() != first + static_cast<int>(shape->columns.size())) return false;
+    MapColumns(shape);
+    while ((max_rows == 0 || rows.size() < max_rows) && st->Step()) {
+      std::shared_ptr<Record> rec = def_.new_record();
+      for (size_t i = 0; i < columns_.size(); ++i) {
+        if ((columns_[i].flags & col::kNoLoad) != 0) continue;
+        const int f = map_->field_of[i];
+        if (f < 0) {
+          if (def_.skip_missing_on_load) continue;
+          rows.clear();
+          return false;
+        }
+        const Value field = st->Get(first + f);
+        if (map_->trim[i] != 0) rec->LoadAt(i, basic::Trim(field));
+        else rec->LoadAt(i, field);
+      }
+      AfterLoad(*rec);
+      rows.push_back(std::move(rec));
+    }
+    return true;
+  } catch (...) {  // the record set meets the same fault and tells it
+    rows.clear();
+    return false;
   }
 }
 
@@ -131,34 +200,35 @@ void RecordSetBase::OpenSelection(std::string sql, std::vector<Value> params, bo
   // Only a successful open replaces the earlier selection.
   rs_ = std::move(rs);
   sql_ = std::move(sql);
-  MapColumns();
+  MapColumns(rs_->Shape());
   if (rs_->Bof() && rs_->Eof()) return;
   rs_->MoveLast();
   rs_->MoveFirst();
   if (load && !rs_->Eof()) LoadRecord();
 }
 
-std::shared_ptr<const RecordSetBase::ColumnMap> RecordSetBase::ReadColumnMap() const {
+std::shared_ptr<const RecordSetBase::ColumnMap> RecordSetBase::ReadColumnMap(
+    const std::shared_ptr<const RecordsetShape>& shape) const {
   auto map = std::make_shared<ColumnMap>();
-  map->shape = rs_->Shape();
+  map->shape = shape;
   map->columns = columns_;
   map->field_of.assign(columns_.size(), -1);
   map->trim.assign(columns_.size(), 0);
   for (size_t i = 0; i < columns_.size(); ++i) {
-    map->field_of[i] = rs_->FieldIndex(columns_[i].name);
+    map->field_of[i] = shape->FieldIndex(columns_[i].name);
     if (map->field_of[i] >= 0) continue;
     for (const auto& alias : def_.aliases) {
       if (alias.column == columns_[i].name) {
-        map->field_of[i] = rs_->FieldIndex(alias.fallback);
+        map->field_of[i] = shape->FieldIndex(alias.fallback);
         map->trim[i] = alias.trim ? 1 : 0;
       }
     }
   }
-  map->reposition_field = def_.reposition_column.empty() ? -1 : rs_->FieldIndex(def_.reposition_column);
+  map->reposition_field = def_.reposition_column.empty() ? -1 : shape->FieldIndex(def_.reposition_column);
   return map;
 }
 
-void RecordSetBase::MapColumns() {
+void RecordSetBase::MapColumns(const std::shared_ptr<const RecordsetShape>& shape) {
   // Field positions are looked up once per class and statement shape, not
   // once per open or row. The maps are kept per thread, as the connections
   // whose shapes they key by are used; a map holds its shape, so a shape's
@@ -177,14 +247,14 @@ void RecordSetBase::MapColumns() {
   };
   constexpr size_t kMaxMaps = 1024;
   thread_local std::unordered_map<Key, std::shared_ptr<const ColumnMap>, KeyHash> maps;
-  const Key key{&def_, rs_->Shape().get()};
+  const Key key{&def_, shape.get()};
   if (auto it = maps.find(key); it != maps.end()) {
     map_ = it->second;
     columns_ = map_->columns;
     return;
   }
   if (columns_.empty()) columns_ = def_.new_record()->Columns();
-  map_ = ReadColumnMap();
+  map_ = ReadColumnMap(shape);
   if (maps.size() >= kMaxMaps) maps.clear();
   maps.emplace(key, map_);
 }

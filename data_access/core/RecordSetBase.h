@@ -106,6 +106,31 @@ class RecordSetBase : public ComObject {
   // `load` (the move to the last row and back happens either way).
   void OpenSelection(std::string sql, std::vector<Value> params, bool load = true, bool snapshot = false);
   void RepositionAs(std::string& dir, std::string_view member);
+  // The statement and bound values of InitKeysOn (raising as it does for a
+  // key value it cannot bind).
+  void KeySelection(std::string_view table, std::span<const Value> keys, std::string& sql,
+                    std::vector<Value>& params);
+  // Reads the rows of a selection that OpenSelection(sql, params) would open
+  // into new records, each loaded as LoadRecord loads it and completed by
+  // AfterLoad, through one plain prepared statement instead of a buffered
+  // Recordset: the records a walk from Init through Reposition "NEXT" to the
+  // end sees when nothing fails (at most max_rows of them; 0: all). The
+  // statement is the one the Recordset would run (its shape's load text, the
+  // hidden row identity passed over), so the same engine gives the same rows
+  // in the same order with the same types. False, rows empty, when this read
+  // cannot stand for the set's: the connection keeps no shape of this text
+  // in its schema epoch (first open, or a backend that keeps none, such as
+  // ODBC), a column the record loads is missing, a column fails to load,
+  // AfterLoad raises, or anything else fails. The caller then opens the set
+  // as before, which meets the same fault and raises or passes over it as
+  // it always has. Opens nothing; an open selection keeps its column map.
+  bool ReadRowsPlain(const std::string& sql, std::span<const Value> params,
+                     std::vector<std::shared_ptr<Record>>& rows, size_t max_rows = 0);
+  // ReadRowsPlain of the statement InitKeys(keys) opens.
+  bool ReadKeysPlain(std::span<const Value> keys, std::vector<std::shared_ptr<Record>>& rows);
+  // Whether the open selection has a field for record column i (by name or
+  // alias); false before anything was opened.
+  bool MapsColumn(size_t i) const noexcept { return map_ && map_->field_of[i] >= 0; }
   // AddNew: Init on the first key when nothing is open, a new row, the given
   // keys set (as many as given, in key order), loaded as the current record.
   void AddNewKeys(std::span<const Value> keys);
@@ -164,7 +189,7 @@ class RecordSetBase : public ComObject {
   int16_t no_match_ = 0;
 
  private:
-  void MapColumns();
+  void MapColumns(const std::shared_ptr<const RecordsetShape>& shape);
   void RemoveAllOfNotice();
   bool Matches(const Value& field, const Value& key) const;
   Value SearchKey(const std::string& dir) const;
@@ -179,7 +204,7 @@ class RecordSetBase : public ComObject {
     std::vector<uint8_t> trim;          // per record column: read from a fallback to trim
     int reposition_field = -1;
   };
-  std::shared_ptr<const ColumnMap> ReadColumnMap() const;
+  std::shared_ptr<const ColumnMap> ReadColumnMap(const std::shared_ptr<const RecordsetShape>& shape) const;
 
   const RecordSetDef& def_;
   std::string sql_;

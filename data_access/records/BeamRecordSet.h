@@ -83,6 +83,25 @@ class BeamRecordSet : public RecordSet<Rec, SetFamily::D> {
     }
   }
 
+  // The record OpenBeams loads (the selection's first row; nullptr for
+  // none), read plainly (RecordSetBase::ReadRowsPlain); false when that
+  // read cannot stand for the open, which the caller then makes.
+  bool ReadFirstBeam(const Value& ntc_id, const Value& EmiRcp, const Value& beam_name, std::shared_ptr<Rec>& row) {
+    row = nullptr;
+    std::vector<std::shared_ptr<Rec>> rows;
+    bool read = false;
+    std::vector<std::shared_ptr<Record>> plain;
+    try {
+      BeamSelection sel = SelectBeams(this->Def().table, ntc_id, EmiRcp, beam_name);
+      if (sel.ordered) sel.sql += " ORDER BY " + this->OrderByList();
+      read = this->ReadRowsPlain(sel.sql, sel.params, plain, 1);
+    } catch (...) {  // the open meets it again
+    }
+    if (!Shape::TypedRows(read, plain, rows)) return false;
+    if (!rows.empty()) row = std::move(rows.front());
+    return true;
+  }
+
   // The key of the current row, read from the row itself.
   struct RowKey {
     int32_t ntc_id;

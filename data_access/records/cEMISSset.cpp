@@ -69,20 +69,39 @@ void RemoveEmissionKids(std::string_view table, const Value& grp_id, const Value
 
 cEMISSset::cEMISSset() : RecordSet(kDef) {}
 
+void cEMISSset::Selection(const Value& grp_id, const Value& seq_no, std::string& sql, std::vector<Value>& params) {
+  sql = "SELECT * FROM emiss WHERE grp_id = ?";
+  params = {Value(basic::CLng(grp_id))};
+  if (seq_no.IsNull()) {
+    sql += " ORDER BY " + OrderByList();
+  } else {
+    sql += " AND seq_no = ?";
+    params.push_back(Value(basic::CInt(seq_no)));
+  }
+}
+
 void cEMISSset::Init(const Value& grp_id, const Value& seq_no) {
   try {
-    std::string sql = "SELECT * FROM emiss WHERE grp_id = ?";
-    std::vector<Value> params{Value(basic::CLng(grp_id))};
-    if (seq_no.IsNull()) {
-      sql += " ORDER BY " + OrderByList();
-    } else {
-      sql += " AND seq_no = ?";
-      params.push_back(Value(basic::CInt(seq_no)));
-    }
+    std::string sql;
+    std::vector<Value> params;
+    Selection(grp_id, seq_no, sql, params);
     OpenSelection(std::move(sql), std::move(params));
   } catch (...) {
     RaiseAs("cEmissset:Init");
   }
+}
+
+bool cEMISSset::ReadAll(const Value& grp_id, const Value& seq_no, std::vector<std::shared_ptr<cEMISS>>& rows) {
+  std::vector<std::shared_ptr<Record>> plain;
+  bool read = false;
+  try {
+    std::string sql;
+    std::vector<Value> params;
+    Selection(grp_id, seq_no, sql, params);
+    read = ReadRowsPlain(sql, params, plain);
+  } catch (...) {  // Init meets it again
+  }
+  return TypedRows(read, plain, rows);
 }
 
 void cEMISSset::AfterLoad(Record& rec) {

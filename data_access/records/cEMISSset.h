@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "RecordSet.h"
 #include "cEMISS.h"
@@ -46,6 +47,10 @@ class cEMISSset : public RecordSet<cEMISS, SetFamily::Own> {
   const std::string& ssql() const noexcept { return Sql(); }
 
   void Init(const Value& grp_id, const Value& seq_no);
+  // The records Init(grp_id, seq_no) and Reposition "NEXT" to the end load,
+  // read plainly (RecordSetBase::ReadRowsPlain); false when that read cannot
+  // stand for the walk, which the caller then makes as before.
+  bool ReadAll(const Value& grp_id, const Value& seq_no, std::vector<std::shared_ptr<cEMISS>>& rows);
   void Reposition(std::string& Dir);
   void Reposition(std::string_view Dir) {
     std::string dir(Dir);
@@ -68,6 +73,7 @@ class cEMISSset : public RecordSet<cEMISS, SetFamily::Own> {
   void RemoveDependants() override;
 
  private:
+  void Selection(const Value& grp_id, const Value& seq_no, std::string& sql, std::vector<Value>& params);
   void WritePwrCtrl();
 };
 

@@ -65,9 +65,10 @@ cE_AS_STN& cE_AS_STNset::Current() const {
   return static_cast<cE_AS_STN&>(*current_);
 }
 
-void cE_AS_STNset::Init(const Value& grp_id, const Value& seq_no) {
-  std::vector<Value> params{Value(basic::CLng(grp_id))};
-  std::string sql = "SELECT * FROM e_as_stn WHERE grp_id = ?";
+void cE_AS_STNset::Selection(const Value& grp_id, const Value& seq_no, std::string& sql,
+                             std::vector<Value>& params) {
+  params = {Value(basic::CLng(grp_id))};
+  sql = "SELECT * FROM e_as_stn WHERE grp_id = ?";
   if (seq_no.IsNull()) {
     if (stn_type_.IsNullOrEmpty() || (stn_type_.IsString() && stn_type_.RawString().empty())) {
       sql += " AND (stn_type = 'S' OR stn_type = 'T')";
@@ -80,7 +81,30 @@ void cE_AS_STNset::Init(const Value& grp_id, const Value& seq_no) {
     sql += " AND seq_no = ?";
     params.emplace_back(basic::CInt(seq_no));
   }
+}
+
+void cE_AS_STNset::Init(const Value& grp_id, const Value& seq_no) {
+  std::string sql;
+  std::vector<Value> params;
+  Selection(grp_id, seq_no, sql, params);
   OpenSelection(std::move(sql), std::move(params));
+}
+
+bool cE_AS_STNset::ReadFirst(const Value& grp_id, const Value& seq_no, std::shared_ptr<cE_AS_STN>& row) {
+  row = nullptr;
+  std::vector<std::shared_ptr<Record>> plain;
+  std::vector<std::shared_ptr<cE_AS_STN>> rows;
+  bool read = false;
+  try {
+    std::string sql;
+    std::vector<Value> params;
+    Selection(grp_id, seq_no, sql, params);
+    read = ReadRowsPlain(sql, params, plain, 1);
+  } catch (...) {  // Init meets it again
+  }
+  if (!TypedRows(read, plain, rows)) return false;
+  if (!rows.empty()) row = std::move(rows.front());
+  return true;
 }
 
 void cE_AS_STNset::Reposition(std::string& Dir) {

@@ -33,6 +33,10 @@ class cE_AS_STNset : public RecordSet<cE_AS_STN, SetFamily::B> {
   cE_AS_STNset();
 
   void Init(const Value& grp_id, const Value& seq_no);
+  // The record Init loads (its selection's first row; nullptr for none),
+  // read plainly (RecordSetBase::ReadRowsPlain); false when that read cannot
+  // stand for Init, which the caller then calls.
+  bool ReadFirst(const Value& grp_id, const Value& seq_no, std::shared_ptr<cE_AS_STN>& row);
   void Reposition(std::string& Dir);
   void Reposition(std::string_view Dir) {
     std::string dir(Dir);
@@ -54,6 +58,7 @@ class cE_AS_STNset : public RecordSet<cE_AS_STN, SetFamily::B> {
   void BeforeWrite(Record& rec) override;
 
  private:
+  void Selection(const Value& grp_id, const Value& seq_no, std::string& sql, std::vector<Value>& params);
   cE_AS_STN& Current() const;
   Value stn_type_ = Value::Null();
 };

@@ -30,24 +30,43 @@ constexpr const char* kCopiedType = "N";
 
 cGPUBset::cGPUBset() : RecordSet(kDef) {}
 
+void cGPUBset::Selection(const Value& grp_id, const Value& seq_no, std::string& sql, std::vector<Value>& params) {
+  sql = "SELECT * FROM gpub WHERE grp_id = ?";
+  params = {Value(basic::CLng(grp_id))};
+  if (seq_no.IsNull()) {
+    if (!inittype_.IsNull()) {
+      sql += " AND ssn_type = ?";
+      params.push_back(Value(basic::CStr(inittype_)));
+    }
+    sql += " ORDER BY " + OrderByList();
+  } else {
+    sql += " AND seq_no = ?";
+    params.push_back(Value(basic::CInt(seq_no)));
+  }
+}
+
 void cGPUBset::Init(const Value& grp_id, const Value& seq_no) {
   try {
-    std::string sql = "SELECT * FROM gpub WHERE grp_id = ?";
-    std::vector<Value> params{Value(basic::CLng(grp_id))};
-    if (seq_no.IsNull()) {
-      if (!inittype_.IsNull()) {
-        sql += " AND ssn_type = ?";
-        params.push_back(Value(basic::CStr(inittype_)));
-      }
-      sql += " ORDER BY " + OrderByList();
-    } else {
-      sql += " AND seq_no = ?";
-      params.push_back(Value(basic::CInt(seq_no)));
-    }
+    std::string sql;
+    std::vector<Value> params;
+    Selection(grp_id, seq_no, sql, params);
     OpenSelection(std::move(sql), std::move(params));
   } catch (...) {
     RaiseAs(Source("Init"));
   }
+}
+
+bool cGPUBset::ReadAll(const Value& grp_id, const Value& seq_no, std::vector<std::shared_ptr<cGPUB>>& rows) {
+  std::vector<std::shared_ptr<Record>> plain;
+  bool read = false;
+  try {
+    std::string sql;
+    std::vector<Value> params;
+    Selection(grp_id, seq_no, sql, params);
+    read = ReadRowsPlain(sql, params, plain) && plain.size() <= 32767;
+  } catch (...) {  // Init meets it again
+  }
+  return TypedRows(read, plain, rows);
 }
 
 void cGPUBset::AddNew(int32_t thegrp_id) {

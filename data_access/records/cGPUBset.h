@@ -28,6 +28,11 @@ class cGPUBset : public RecordSet<cGPUB, SetFamily::A> {
  public:
   cGPUBset();
   void Init(const Value& grp_id, const Value& seq_no);
+  // The records Init and Reposition "NEXT" to the end load, read plainly
+  // (RecordSetBase::ReadRowsPlain); false when that read cannot stand for
+  // the walk, which the caller then makes as before.
+  // A selection count() could not count (over 32767 rows) is not read.
+  bool ReadAll(const Value& grp_id, const Value& seq_no, std::vector<std::shared_ptr<cGPUB>>& rows);
   void Renumseq_no(int32_t grp_id);
   void AddNew(int32_t thegrp_id);
   const Value& inittype() const noexcept { return inittype_; }
@@ -37,6 +42,8 @@ class cGPUBset : public RecordSet<cGPUB, SetFamily::A> {
   void CopySSNstoGroups(int32_t srcgrp_id, int32_t ntc_id, const std::string& beam_name, const std::string& emi_rcp);
 
  private:
+  void Selection(const Value& grp_id, const Value& seq_no, std::string& sql, std::vector<Value>& params);
+
   Value inittype_ = Value::Null();
 };
 

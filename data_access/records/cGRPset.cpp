@@ -215,6 +215,29 @@ void cGRPset::Init(const Value& beam_name, const Value& emi_rcp, const Value& nt
   }
 }
 
+bool cGRPset::ReadFirst(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id,
+                        std::shared_ptr<cGRP>& row) {
+  row = nullptr;
+  if (Tamblin().gMergeOption) return false;
+  try {
+    std::string sql;
+    std::vector<Value> params;
+    Selection(beam_name, emi_rcp, ntc_id, grp_id, /*merge=*/false, sql, params);
+    std::vector<std::shared_ptr<Record>> plain;
+    if (!ReadRowsPlain(sql, params, plain, 1)) return false;
+    if (plain.empty()) return true;
+    // Init reads the row's notice id before it loads the row: a missing
+    // column or a Null there fails it.
+    if (!MapsColumn(cGRP::ntc_id_col)) return false;
+    auto loaded = std::static_pointer_cast<cGRP>(std::move(plain.front()));
+    ntc_id_ = basic::CLng(loaded->ntc_id());
+    row = std::move(loaded);
+    return true;
+  } catch (...) {  // Init meets it again
+    return false;
+  }
+}
+
 void cGRPset::InitMerge(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id) {
   try {
     std::string sql;

@@ -34,6 +34,11 @@ class cGRPset : public RecordSet<cGRP, SetFamily::Own> {
   cGRPset();
 
   void Init(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id);
+  // The record Init loads (its selection's first row; nullptr for none),
+  // read plainly (RecordSetBase::ReadRowsPlain); false when that read cannot
+  // stand for Init (under the merge option too), which the caller then calls.
+  bool ReadFirst(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id,
+                 std::shared_ptr<cGRP>& row);
   void Reposition(std::string& Dir);
   void Reposition(std::string_view Dir) {
     std::string dir(Dir);

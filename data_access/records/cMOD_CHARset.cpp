@@ -35,11 +35,19 @@ cMOD_CHARset::cMOD_CHARset() : RecordSet(kDef) {}
 
 void cMOD_CHARset::Init(const Value& grp_id, const Value& seq_emiss) { InitKeys({grp_id, seq_emiss}); }
 
+bool cMOD_CHARset::ReadAll(const Value& grp_id, const Value& seq_emiss,
+                           std::vector<std::shared_ptr<cMOD_CHAR>>& rows) {
+  std::vector<std::shared_ptr<Record>> plain;
+  const Value keys[] = {grp_id, seq_emiss};
+  const bool read = ReadKeysPlain(keys, plain);
+  return TypedRows(read, plain, rows);
+}
+
 void cMOD_CHARset::AfterLoad(Record& rec) {
-  // A column the table lacks reads as Null, not as "never loaded".
-  const Recordset& rs = Rs();
+  // A column the table lacks reads as Null, not as "never loaded". The
+  // column map tells it without hashing each name again for every row.
   for (size_t i = 0; i < rec.Columns().size(); ++i) {
-    if (!rs.HasField(rec.Columns()[i].name)) rec.LetAt(i, Value::Null());
+    if (!MapsColumn(i)) rec.LetAt(i, Value::Null());
   }
 }
 

@@ -35,6 +35,10 @@ class cMOD_CHARset : public RecordSet<cMOD_CHAR, SetFamily::C> {
   int16_t IsDirty() const noexcept { return dirty_; }
   void IsDirty(int16_t v) noexcept { dirty_ = v; }
   void Init(const Value& grp_id, const Value& seq_emiss);
+  // The records Init(grp_id, seq_emiss) and Reposition "NEXT" to the end
+  // load, read plainly (RecordSetBase::ReadRowsPlain); false when that read
+  // cannot stand for the walk, which the caller then makes as before.
+  bool ReadAll(const Value& grp_id, const Value& seq_emiss, std::vector<std::shared_ptr<cMOD_CHAR>>& rows);
   void Reposition(std::string& Dir);
   void Reposition(std::string_view Dir) {
     std::string dir(Dir);

@@ -48,28 +48,49 @@ std::string OtherGroups(int32_t srcgrp_id, int32_t ntc_id, const std::string& be
 
 cPROVNset::cPROVNset() : RecordSet(kDef) {}
 
+void cPROVNset::Selection(const Value& grp_id, const Value& coord_prov, const Value& agree_st, const Value& seq_no,
+                          std::string& sql, std::vector<Value>& params) {
+  sql = "SELECT * FROM provn WHERE grp_id = ?";
+  params = {Value(basic::CLng(grp_id))};
+  if (!agree_st.IsNull()) {
+    sql += " AND agree_st = ?";
+    params.push_back(Value(basic::CStr(agree_st)));
+  }
+  if (!coord_prov.IsNull()) {
+    // Stored codes may carry blanks; both sides are compared trimmed.
+    sql += " AND TRIM(coord_prov) = ?";
+    params.push_back(Value(basic::Trim(basic::CStr(coord_prov))));
+  }
+  if (!seq_no.IsNull()) {
+    sql += " AND seq_no = ?";
+    params.push_back(Value(basic::CInt(seq_no)));
+  }
+  sql += " ORDER BY " + OrderByList();
+}
+
 void cPROVNset::Init(const Value& grp_id, const Value& coord_prov, const Value& agree_st, const Value& seq_no) {
   try {
-    std::string sql = "SELECT * FROM provn WHERE grp_id = ?";
-    std::vector<Value> params{Value(basic::CLng(grp_id))};
-    if (!agree_st.IsNull()) {
-      sql += " AND agree_st = ?";
-      params.push_back(Value(basic::CStr(agree_st)));
-    }
-    if (!coord_prov.IsNull()) {
-      // Stored codes may carry blanks; both sides are compared trimmed.
-      sql += " AND TRIM(coord_prov) = ?";
-      params.push_back(Value(basic::Trim(basic::CStr(coord_prov))));
-    }
-    if (!seq_no.IsNull()) {
-      sql += " AND seq_no = ?";
-      params.push_back(Value(basic::CInt(seq_no)));
-    }
-    sql += " ORDER BY " + OrderByList();
+    std::string sql;
+    std::vector<Value> params;
+    Selection(grp_id, coord_prov, agree_st, seq_no, sql, params);
     OpenSelection(std::move(sql), std::move(params));
   } catch (...) {
     RaiseAs(Source("Init"));
   }
+}
+
+bool cPROVNset::ReadAll(const Value& grp_id, const Value& coord_prov, const Value& agree_st, const Value& seq_no,
+                        std::vector<std::shared_ptr<cPROVN>>& rows) {
+  std::vector<std::shared_ptr<Record>> plain;
+  bool read = false;
+  try {
+    std::string sql;
+    std::vector<Value> params;
+    Selection(grp_id, coord_prov, agree_st, seq_no, sql, params);
+    read = ReadRowsPlain(sql, params, plain);
+  } catch (...) {  // Init meets it again
+  }
+  return TypedRows(read, plain, rows);
 }
 
 void cPROVNset::AddNew(int32_t thegrp_id) {

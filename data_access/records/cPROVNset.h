@@ -34,6 +34,11 @@ class cPROVNset : public RecordSet<cPROVN, SetFamily::B> {
  public:
   cPROVNset();
   void Init(const Value& grp_id, const Value& coord_prov, const Value& agree_st, const Value& seq_no);
+  // The records Init and Reposition "NEXT" to the end load, read plainly
+  // (RecordSetBase::ReadRowsPlain); false when that read cannot stand for
+  // the walk, which the caller then makes as before.
+  bool ReadAll(const Value& grp_id, const Value& coord_prov, const Value& agree_st, const Value& seq_no,
+               std::vector<std::shared_ptr<cPROVN>>& rows);
   void AddNew(int32_t thegrp_id);
   void Remove();
   void RemoveALL();
@@ -44,6 +49,8 @@ class cPROVNset : public RecordSet<cPROVN, SetFamily::B> {
   void CopyProvntoGroups(int32_t srcgrp_id, int32_t ntc_id, const std::string& beam_name, const std::string& emi_rcp);
 
  private:
+  void Selection(const Value& grp_id, const Value& coord_prov, const Value& agree_st, const Value& seq_no,
+                 std::string& sql, std::vector<Value>& params);
   void RefuseRemoveUnderMerge() const;
 };
 

@@ -36,6 +36,13 @@ void cS_AS_STNset::Init(const Value& grp_id, const Value& sat_name, const Value&
   }
 }
 
+bool cS_AS_STNset::ReadAllOfGroup(const Value& grp_id, std::vector<std::shared_ptr<cS_AS_STN>>& rows) {
+  std::vector<std::shared_ptr<Record>> plain;
+  const Value keys[] = {grp_id, Value::Null(), Value::Null()};
+  const bool read = ReadKeysPlain(keys, plain);
+  return TypedRows(read, plain, rows);
+}
+
 void cS_AS_STNset::AddNew(int32_t thegrp_id) { AddNewKeys({Value(thegrp_id)}); }
 
 void cS_AS_STNset::SplitRow(int32_t newgrp_id) {

@@ -24,6 +24,10 @@ class cS_AS_STNset : public RecordSet<cS_AS_STN, SetFamily::B> {
  public:
   cS_AS_STNset();
   void Init(const Value& grp_id, const Value& sat_name, const Value& beam_name);
+  // The records Init(grp_id, Null, Null) and Reposition "NEXT" to the end
+  // load, read plainly (RecordSetBase::ReadRowsPlain); false when that read
+  // cannot stand for the walk, which the caller then makes as before.
+  bool ReadAllOfGroup(const Value& grp_id, std::vector<std::shared_ptr<cS_AS_STN>>& rows);
   void AddNew(int32_t thegrp_id);
   void SplitRow(int32_t newgrp_id);
 };

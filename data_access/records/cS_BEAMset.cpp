@@ -51,14 +51,27 @@ std::string QuotedList(const std::vector<std::string>& columns, std::string_view
 
 cS_BEAMset::cS_BEAMset() : BeamRecordSet(kDef) {}
 
-void cS_BEAMset::Init(const Value& ntc_id, const Value& EmiRcp, const Value& beam_name) {
-  bool valid = false;
+namespace {
+
+bool ValidNoticeId(const Value& ntc_id) {
   try {
-    valid = !ntc_id.IsNullOrEmpty() && basic::CDbl(ntc_id) > 0;
+    return !ntc_id.IsNullOrEmpty() && basic::CDbl(ntc_id) > 0;
   } catch (const Error&) {  // a text that is no number is no notice id
+    return false;
   }
-  if (!valid) throw Error(kInvalidIndexValue, Source("Init"), "Invalid Notice Id.");
+}
+
+}  // namespace
+
+void cS_BEAMset::Init(const Value& ntc_id, const Value& EmiRcp, const Value& beam_name) {
+  if (!ValidNoticeId(ntc_id)) throw Error(kInvalidIndexValue, Source("Init"), "Invalid Notice Id.");
   OpenBeams(ntc_id, EmiRcp, beam_name);
+}
+
+bool cS_BEAMset::ReadFirst(const Value& ntc_id, const Value& EmiRcp, const Value& beam_name,
+                           std::shared_ptr<cS_BEAM>& row) {
+  row = nullptr;
+  return ValidNoticeId(ntc_id) && ReadFirstBeam(ntc_id, EmiRcp, beam_name, row);
 }
 
 void cS_BEAMset::AddNew(int32_t ntc_id) {

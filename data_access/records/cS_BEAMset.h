@@ -27,6 +27,10 @@ class cS_BEAMset : public BeamRecordSet<cS_BEAM> {
   cS_BEAMset();
   // EmiRcp narrows only when it is "R" or "E"; beam_name Null: every name.
   void Init(const Value& ntc_id, const Value& EmiRcp, const Value& beam_name);
+  // The record Init loads (nullptr when it selects no row), read plainly
+  // (BeamRecordSet::ReadFirstBeam); false when that read cannot stand for
+  // Init (an invalid notice id too), which the caller then calls.
+  bool ReadFirst(const Value& ntc_id, const Value& EmiRcp, const Value& beam_name, std::shared_ptr<cS_BEAM>& row);
   void AddNew(int32_t ntc_id);
   // Gives the beam a new name and code in s_beam, e_ant, beam_tr, grp and
   // freq (groups that change code lose pwr_max and noise_t), without a

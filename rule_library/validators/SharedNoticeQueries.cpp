@@ -174,49 +174,6 @@ void CountPStations(int32_t ntcId, const std::string& BeamName, const std::strin
 
 namespace {
 
-// Where each column of the record stands in a selection's columns, found
-// again only when the selection's columns differ from the last one's: the
-// map is a function of the column names alone, so a layout read from
-// another database (older, with columns missing) simply rebuilds it.
-struct EAsStnLayout {
-  std::vector<std::string> names;
-  std::vector<int> field_of;  // per record column; -1 when the selection lacks it
-};
-
-const std::vector<int>& FieldsOfRecord(const Statement& st) {
-  thread_local EAsStnLayout layout;
-  const auto n = static_cast<size_t>(st.ColumnCount());
-  bool same = layout.names.size() == n;
-  for (size_t i = 0; same && i < n; ++i) same = layout.names[i] == st.Column(static_cast<int>(i)).name;
-  if (same) return layout.field_of;
-  layout.names.clear();
-  for (size_t i = 0; i < n; ++i) layout.names.push_back(st.Column(static_cast<int>(i)).name);
-  layout.field_of.clear();
-  for (const auto& column : cE_AS_STN::kColumns) layout.field_of.push_back(st.ColumnIndex(column.name));
-  return layout.field_of;
-}
-
-// The station through one prepared statement; false when this read cannot
-// stand for the record set's (a column the record loads is missing).
-bool PlainEAsStnRow(int32_t GrpId, int16_t SeqNo, std::shared_ptr<cE_AS_STN>& row) {
-  // The record set's own selection text and bindings, so that the same
-  // engine answers with the same rows, in the same order, of the same types.
-  auto st = Query("SELECT * FROM e_as_stn WHERE grp_id = ? AND seq_no = ?", {Value(GrpId), Value(SeqNo)});
-  const std::vector<int>& field_of = FieldsOfRecord(*st);
-  for (size_t c = 0; c < field_of.size(); ++c) {
-    if (field_of[c] < 0 && (cE_AS_STN::kColumns[c].flags & col::kNoLoad) == 0) return false;
-  }
-  row = nullptr;
-  if (!st->Step()) return true;
-  auto loaded = std::make_shared<cE_AS_STN>();
-  for (size_t c = 0; c < field_of.size(); ++c) {
-    if ((cE_AS_STN::kColumns[c].flags & col::kNoLoad) != 0) continue;
-    loaded->LoadAt(c, st->Get(field_of[c]));
-  }
-  row = std::move(loaded);
-  return true;
-}
-
 // A stored value that SetCurrValue could not take ends the loader.
 struct StoreFailed {};
 
@@ -225,14 +182,11 @@ struct StoreFailed {};
 std::shared_ptr<cE_AS_STN> ReadEAsStnRow(int32_t GrpId, int16_t SeqNo) {
   cTamblinParam param;
   param.Cn(CurNtc().NtcDbCn);
-  try {
-    std::shared_ptr<cE_AS_STN> row;
-    if (PlainEAsStnRow(GrpId, SeqNo, row)) return row;
-  } catch (const std::exception&) {
-    // The record set below meets the same fault and raises it as callers
-    // have always seen it.
-  }
+  // When the plain read cannot stand for the record set's, the set meets
+  // the same fault and raises it as callers have always seen it.
   cE_AS_STNset set;
+  std::shared_ptr<cE_AS_STN> row;
+  if (set.ReadFirst(Value(GrpId), Value(SeqNo), row)) return row;
   set.Init(Value(GrpId), Value(SeqNo));
   return set.CurrentObject();
 }

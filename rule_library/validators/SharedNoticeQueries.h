@@ -69,10 +69,11 @@ void CountPStations(int32_t ntcId, const std::string& BeamName, const std::strin
 // Associated earth station SeqNo of group GrpId as cE_AS_STNset reads it
 // (every column loaded and converted by the record's column kinds), or
 // nullptr when the group has no such station. NtcDbCn becomes the shared
-// connection, as for the record set. The row is read by one prepared
-// statement; when that read fails in any way (no table, a column the record
-// needs and the table lacks, a value its column cannot take), the record
-// set reads the row instead and raises what it has always raised.
+// connection, as for the record set. The row is read plainly
+// (cE_AS_STNset::ReadFirst); when that read cannot stand for the set's (no
+// table, a column the record needs and the table lacks, a value its column
+// cannot take, a selection not opened before), the record set reads the
+// row instead and raises what it has always raised.
 std::shared_ptr<cE_AS_STN> ReadEAsStnRow(int32_t GrpId, int16_t SeqNo);
 
 // A column of an associated earth station that a validator keeps: the

@@ -250,20 +250,21 @@ void cValEmiss::GetAllEmissData(int32_t GrpId, int16_t& EmissNbr, int32_t&, std:
     auto count = Query("select count(*) as n from emiss where grp_id = ?", {Value(GrpId)});
     if (count->Step()) EmissNbr = basic::CInt(count->Get(0));
     count.reset();
+    // The rows read plainly, or through the set when that read cannot stand for it.
     cEMISSset set;
-    set.Init(Value(GrpId), Value::Null());
+    std::vector<std::shared_ptr<cEMISS>> plain;
+    const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), plain);
+    if (!plain_read) set.Init(Value(GrpId), Value::Null());
     if (EmissNbr == 0) return;
     seq_nos_.assign(1, 0);
     columns_.assign(kColumnCount, std::vector<Value>(1));
-    while (!set.Eof()) {
-      const auto row = set.CurrentObject();
-      seq_nos_.push_back(basic::CInt(row->seq_no()));
-      const Value read[kColumnCount] = {row->design_emi(), row->pep_max(),   row->pwr_ds_nbw(),   row->pwr_ds_max(),
-                                        row->pep_min(),    row->pwr_ds_min(), row->c_to_n(),      row->attch_pep(),
-                                        row->attch_mpd(),  row->attch_c2n(),  row->pulse_length(), row->pulse_rep()};
+    WalkRecords(plain_read, plain, set, [&](const cEMISS& row) {
+      seq_nos_.push_back(basic::CInt(row.seq_no()));
+      const Value read[kColumnCount] = {row.design_emi(), row.pep_max(),   row.pwr_ds_nbw(),   row.pwr_ds_max(),
+                                        row.pep_min(),    row.pwr_ds_min(), row.c_to_n(),      row.attch_pep(),
+                                        row.attch_mpd(),  row.attch_c2n(),  row.pulse_length(), row.pulse_rep()};
       for (size_t c = 0; c < kColumnCount; ++c) columns_[c].push_back(read[c]);
-      set.Reposition("NEXT");
-    }
+    });
     EmissNbr = static_cast<int16_t>(seq_nos_.size() - 1);
   } catch (const std::exception&) {
     ErrFlag = "E";

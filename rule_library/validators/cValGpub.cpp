@@ -93,19 +93,20 @@ void cValGpub::GetAllGPubData(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrNbr, 
   try {
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
+    // The rows read plainly, or through the set when that read cannot stand for it.
     cGPUBset set;
-    set.Init(Value(GrpId), Value::Null());
-    FreqNbr = static_cast<int16_t>(set.count());
+    std::vector<std::shared_ptr<cGPUB>> plain;
+    const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), plain);
+    if (!plain_read) set.Init(Value(GrpId), Value::Null());
+    FreqNbr = plain_read ? static_cast<int16_t>(plain.size()) : static_cast<int16_t>(set.count());
     if (FreqNbr == 0) return;
     std::vector<int16_t> seq_nos(1, 0);
     std::vector<Value> pub_refs(1), pub_nos(1);
-    while (!set.Eof()) {
-      const auto row = set.CurrentObject();
-      seq_nos.push_back(basic::CInt(row->seq_no()));
-      pub_refs.push_back(row->pub_ref());
-      pub_nos.push_back(row->pub_no());
-      set.Reposition("NEXT");
-    }
+    WalkRecords(plain_read, plain, set, [&](const cGPUB& row) {
+      seq_nos.push_back(basic::CInt(row.seq_no()));
+      pub_refs.push_back(row.pub_ref());
+      pub_nos.push_back(row.pub_no());
+    });
     seq_nos_ = std::move(seq_nos);
     pub_refs_ = std::move(pub_refs);
     pub_nos_ = std::move(pub_nos);

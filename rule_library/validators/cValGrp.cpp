@@ -463,9 +463,13 @@ void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::
     return false;
   };
   try {
+    // The group's row read plainly, or through the set when that read cannot stand for it.
     cGRPset set;
-    set.Init(Value(BeamName), Value(EmiRcp), Value(ntcId), Value(GrpId));
-    const auto row = set.CurrentObject();
+    std::shared_ptr<cGRP> row;
+    if (!set.ReadFirst(Value(BeamName), Value(EmiRcp), Value(ntcId), Value(GrpId), row)) {
+      set.Init(Value(BeamName), Value(EmiRcp), Value(ntcId), Value(GrpId));
+      row = set.CurrentObject();
+    }
     if (!row) Raise(err::kObjectNotSet, "cValGrp:GetGrpData");
     grp_.GrpId = basic::CLng(row->Get("grp_id"));
     if (!store("grp_id", Value(grp_.GrpId), "GrpId")) return;

@@ -177,21 +177,22 @@ void cValMod_Char::GetModCharData(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrN
     param.Cn(ctx.NtcDbCn);
     const Value n = ctx.NtcDbCn->Scalar("SELECT count(*) AS n FROM mod_char WHERE grp_id = ?", {Value(GrpId)});
     FreqNbr = n.IsNull() ? int16_t{0} : basic::CInt(n);
+    // The rows read plainly, or through the set when that read cannot stand for it.
     cMOD_CHARset set;
-    set.Init(Value(GrpId), Value::Null());
+    std::vector<std::shared_ptr<cMOD_CHAR>> plain;
+    const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), plain);
+    if (!plain_read) set.Init(Value(GrpId), Value::Null());
     if (FreqNbr == 0) return;
     std::vector<Value> seq_emiss(1);
     std::vector<std::vector<Value>> columns(kColumns, std::vector<Value>(1));
-    while (!set.Eof()) {
-      const auto row = set.CurrentObject();
-      seq_emiss.push_back(row->seq_emiss());
-      const Value read[kColumns] = {row->range_agc(),  row->freq_dev_tv(),    row->i_pre_emph(), row->i_mplx_typ(),
-                                    row->freq_dev_fm(), row->freq_swp(),      row->i_nrgy_dsp_typ(),
-                                    row->i_nrgy_dsp(), row->i_tv_sys(),       row->i_mod_typ(),  row->i_baseband(),
-                                    row->i_sound_bc()};
+    WalkRecords(plain_read, plain, set, [&](const cMOD_CHAR& row) {
+      seq_emiss.push_back(row.seq_emiss());
+      const Value read[kColumns] = {row.range_agc(),  row.freq_dev_tv(),    row.i_pre_emph(), row.i_mplx_typ(),
+                                    row.freq_dev_fm(), row.freq_swp(),      row.i_nrgy_dsp_typ(),
+                                    row.i_nrgy_dsp(), row.i_tv_sys(),       row.i_mod_typ(),  row.i_baseband(),
+                                    row.i_sound_bc()};
       for (size_t c = 0; c < kColumns; ++c) columns[c].push_back(read[c]);
-      set.Reposition("NEXT");
-    }
+    });
     seq_emiss_ = std::move(seq_emiss);
     columns_ = std::move(columns);
     FreqNbr = static_cast<int16_t>(seq_emiss_.size() - 1);

@@ -101,20 +101,21 @@ void cValProvn::GetAllProvnData(int32_t GrpId, int16_t& ProvnNbr, int32_t& ErrNb
     param.Cn(ctx.NtcDbCn);
     const Value n = ctx.NtcDbCn->Scalar("SELECT count(*) AS n FROM provn WHERE grp_id = ?", {Value(GrpId)});
     ProvnNbr = n.IsNull() ? int16_t{0} : basic::CInt(n);
+    // The rows read plainly, or through the set when that read cannot stand for it.
     cPROVNset set;
-    set.Init(Value(GrpId), Value::Null(), Value::Null(), Value::Null());
+    std::vector<std::shared_ptr<cPROVN>> plain;
+    const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), Value::Null(), Value::Null(), plain);
+    if (!plain_read) set.Init(Value(GrpId), Value::Null(), Value::Null(), Value::Null());
     if (ProvnNbr == 0) return;
     std::vector<int16_t> seq_nos(1, 0);
     std::vector<Value> coord_provs(1), agree_sts(1), adms(1), ntwk_orgs(1);
-    while (!set.Eof()) {
-      const auto row = set.CurrentObject();
-      seq_nos.push_back(basic::CInt(row->seq_no()));
-      coord_provs.push_back(row->coord_prov());
-      agree_sts.push_back(row->agree_st());
-      adms.push_back(row->adm());
-      ntwk_orgs.push_back(row->ntwk_org());
-      set.Reposition("NEXT");
-    }
+    WalkRecords(plain_read, plain, set, [&](const cPROVN& row) {
+      seq_nos.push_back(basic::CInt(row.seq_no()));
+      coord_provs.push_back(row.coord_prov());
+      agree_sts.push_back(row.agree_st());
+      adms.push_back(row.adm());
+      ntwk_orgs.push_back(row.ntwk_org());
+    });
     seq_nos_ = std::move(seq_nos);
     coord_provs_ = std::move(coord_provs);
     agree_sts_ = std::move(agree_sts);

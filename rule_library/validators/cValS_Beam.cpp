@@ -1,5 +1,6 @@
 #include "cValS_Beam.h"
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -165,6 +166,18 @@ constexpr const char* kRowColumns[] = {
     "pwr_max_1m", "pwr_avg_1m", "bore_long",  "bore_lat",   "maj_axis",   "min_axis",   "orient",
     "rot_acc",    "gain_x",     "diag_gainx", "freq_min",   "freq_max",
 };
+
+// Where each of kRowColumns is in the beam record, found once (-1: the
+// record has no such column, and Get by name raises as it always has).
+const std::array<int, std::size(kRowColumns)>& RowColumnSlots() {
+  static const std::array<int, std::size(kRowColumns)> slots = [] {
+    std::array<int, std::size(kRowColumns)> out{};
+    const cS_BEAM probe;
+    for (size_t k = 0; k < out.size(); ++k) out[k] = probe.ColumnIndex(kRowColumns[k]);
+    return out;
+  }();
+  return slots;
+}
 
 // No value: Null, unset, or a text of length 0 (spaces are a value).
 bool NoValue(const Value& v) { return v.IsNullOrEmpty() || (v.IsString() && v.RawString().empty()); }
@@ -398,15 +411,21 @@ void cValS_Beam::GetBeamData(int32_t ntcId, const std::string& BeamName, const s
   param.Cn(CurNtc().NtcDbCn);
   Flag = " ";
   try {
+    // The beam's row read plainly, or through the set when that read cannot stand for it.
     cS_BEAMset set;
-    set.Init(Value(ntcId), Value(EmiRcp), Value(BeamName));
-    const auto row = set.CurrentObject();
+    std::shared_ptr<cS_BEAM> row;
+    if (!set.ReadFirst(Value(ntcId), Value(EmiRcp), Value(BeamName), row)) {
+      set.Init(Value(ntcId), Value(EmiRcp), Value(BeamName));
+      row = set.CurrentObject();
+    }
     if (!row) {
       Flag = "E";
       return;
     }
-    for (const char* column : kRowColumns) {
-      Value value = row->Get(column);
+    const auto& slots = RowColumnSlots();
+    for (size_t k = 0; k < std::size(kRowColumns); ++k) {
+      const char* column = kRowColumns[k];
+      Value value = slots[k] >= 0 ? row->At(static_cast<size_t>(slots[k])) : row->Get(column);
       // The record reads a Null text as "": the rules see the Null.
       if (value.IsString() && value.RawString().empty()) value = Value::Null();
       std::string set_flag = " ";

@@ -189,20 +189,21 @@ void cValS_as_Stn::GetAllSAsStnData(int32_t GrpId, int16_t& SAsStnNbr, int32_t& 
       (void)none->Step();
       return;
     }
+    // The rows read plainly, or through the set when that read cannot stand for it.
     cS_AS_STNset set;
-    set.Init(Value(GrpId), Value::Null(), Value::Null());
+    std::vector<std::shared_ptr<cS_AS_STN>> plain;
+    const bool plain_read = set.ReadAllOfGroup(Value(GrpId), plain);
+    if (!plain_read) set.Init(Value(GrpId), Value::Null(), Value::Null());
     std::vector<std::vector<Value>> rows(static_cast<size_t>(SAsStnNbr) + 1, std::vector<Value>(kColumns));
     int16_t i = 0;
-    while (!set.Eof()) {
-      const auto row = set.CurrentObject();
+    WalkRecords(plain_read, plain, set, [&](const cS_AS_STN& row) {
       if (++i > SAsStnNbr) nimbrel::Raise(err::kSubscript, "cValS_as_Stn:GetAllSAsStnData");
-      const Value columns[kColumns] = {row->sat_name(), row->beam_old(), row->sat_old(), row->beam_name(),
-                                       row->act_code(), row->stn_type(), row->long_nom()};
+      const Value columns[kColumns] = {row.sat_name(), row.beam_old(), row.sat_old(), row.beam_name(),
+                                       row.act_code(), row.stn_type(), row.long_nom()};
       for (int c = 0; c < kColumns; ++c) {
         rows[static_cast<size_t>(i)][static_cast<size_t>(c)] = columns[c].IsNull() ? Value::Null() : columns[c];
       }
-      set.Reposition("NEXT");
-    }
+    });
     rows_ = std::move(rows);
     SAsStnNbr = i;
   } catch (const std::exception&) {
