@@ -983,7 +983,7 @@ void cValE_As_Stn::XtendValOfLongDeg(CheckCall& call) {
   const bool at_0 = NumberIs(long_deg_, 0);
   if (!at_0 && !NumberIs(long_deg_, 180)) return;
   if (FatalOfStation(call, CurNtc().CurValNo)) return;
-  Results(call, {{"5", "V", int16_t{at_0 ? 1 : 2}}});
+  Results(call, {{"5", "V", static_cast<int16_t>(at_0 ? 1 : 2)}});
 }
 
 // Minutes or seconds at the largest degree value (180 of longitude, 90 of

@@ -198,8 +198,12 @@ TEST_P(PlainRowReadTest, GivesTheRecordsTheSetsWalkLoads) {
     ASSERT_FALSE(r.walked.empty());
     // SQLite keeps the shapes of what it opened, so the plain read runs
     // there; a backend that keeps none always declines.
-    if (GetParam() == TestBackend::Sqlite) EXPECT_TRUE(r.read);
-    if (r.read) EXPECT_EQ(r.plain, r.walked);
+    if (GetParam() == TestBackend::Sqlite) {
+      EXPECT_TRUE(r.read);
+    }
+    if (r.read) {
+      EXPECT_EQ(r.plain, r.walked);
+    }
   }
 }
 
@@ -213,7 +217,9 @@ TEST_P(PlainRowReadTest, AnOlderModulationLayoutLoadsItsMissingColumnsAsNull) {
   ASSERT_EQ(walked.size(), 1u);
   EXPECT_EQ(walked[0][cMOD_CHAR::freq_low_col], Value::Null().Debug());
   std::vector<std::shared_ptr<cMOD_CHAR>> rows;
-  if (cMOD_CHARset().ReadAll(Value(4), Value::Null(), rows)) EXPECT_EQ(Shown(rows), walked);
+  if (cMOD_CHARset().ReadAll(Value(4), Value::Null(), rows)) {
+    EXPECT_EQ(Shown(rows), walked);
+  }
 }
 
 // Where the set's own read would fail or pass over a fault, the plain read
