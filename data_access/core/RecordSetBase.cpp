@@ -130,6 +130,18 @@ void RecordSetBase::InitKeysOn(std::string_view table, std::span<const Value> ke
   }
 }
 
+bool RecordSetBase::ReadComposedPlain(const std::function<void(std::string&, std::vector<Value>&)>& compose,
+                                      std::vector<std::shared_ptr<Record>>& rows, size_t max_rows) {
+  try {
+    std::string sql;
+    std::vector<Value> params;
+    compose(sql, params);
+    return ReadRowsPlain(sql, params, rows, max_rows);
+  } catch (...) {  // the set's own open meets it again
+    return false;
+  }
+}
+
 bool RecordSetBase::ReadKeysPlain(std::span<const Value> keys, std::vector<std::shared_ptr<Record>>& rows) {
   rows.clear();
   std::string sql;

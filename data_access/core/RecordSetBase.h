@@ -32,6 +32,7 @@
 // back. Destructors never throw.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -126,6 +127,10 @@ class RecordSetBase : public ComObject {
   // it always has. Opens nothing; an open selection keeps its column map.
   bool ReadRowsPlain(const std::string& sql, std::span<const Value> params,
                      std::vector<std::shared_ptr<Record>>& rows, size_t max_rows = 0);
+  // ReadRowsPlain of the selection `compose` writes (its text and
+  // parameters); false, as a declined read, when composing it raises.
+  bool ReadComposedPlain(const std::function<void(std::string&, std::vector<Value>&)>& compose,
+                         std::vector<std::shared_ptr<Record>>& rows, size_t max_rows = 0);
   // ReadRowsPlain of the statement InitKeys(keys) opens.
   bool ReadKeysPlain(std::span<const Value> keys, std::vector<std::shared_ptr<Record>>& rows);
   // Whether the open selection has a field for record column i (by name or

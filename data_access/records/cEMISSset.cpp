@@ -93,14 +93,8 @@ void cEMISSset::Init(const Value& grp_id, const Value& seq_no) {
 
 bool cEMISSset::ReadAll(const Value& grp_id, const Value& seq_no, std::vector<std::shared_ptr<cEMISS>>& rows) {
   std::vector<std::shared_ptr<Record>> plain;
-  bool read = false;
-  try {
-    std::string sql;
-    std::vector<Value> params;
-    Selection(grp_id, seq_no, sql, params);
-    read = ReadRowsPlain(sql, params, plain);
-  } catch (...) {  // Init meets it again
-  }
+  const bool read = ReadComposedPlain(
+      [&](std::string& sql, std::vector<Value>& params) { Selection(grp_id, seq_no, sql, params); }, plain);
   return TypedRows(read, plain, rows);
 }
 

@@ -94,14 +94,8 @@ bool cE_AS_STNset::ReadFirst(const Value& grp_id, const Value& seq_no, std::shar
   row = nullptr;
   std::vector<std::shared_ptr<Record>> plain;
   std::vector<std::shared_ptr<cE_AS_STN>> rows;
-  bool read = false;
-  try {
-    std::string sql;
-    std::vector<Value> params;
-    Selection(grp_id, seq_no, sql, params);
-    read = ReadRowsPlain(sql, params, plain, 1);
-  } catch (...) {  // Init meets it again
-  }
+  const bool read = ReadComposedPlain(
+      [&](std::string& sql, std::vector<Value>& params) { Selection(grp_id, seq_no, sql, params); }, plain, 1);
   if (!TypedRows(read, plain, rows)) return false;
   if (!rows.empty()) row = std::move(rows.front());
   return true;

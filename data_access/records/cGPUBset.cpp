@@ -58,14 +58,8 @@ void cGPUBset::Init(const Value& grp_id, const Value& seq_no) {
 
 bool cGPUBset::ReadAll(const Value& grp_id, const Value& seq_no, std::vector<std::shared_ptr<cGPUB>>& rows) {
   std::vector<std::shared_ptr<Record>> plain;
-  bool read = false;
-  try {
-    std::string sql;
-    std::vector<Value> params;
-    Selection(grp_id, seq_no, sql, params);
-    read = ReadRowsPlain(sql, params, plain) && plain.size() <= 32767;
-  } catch (...) {  // Init meets it again
-  }
+  const bool read = ReadComposedPlain(
+      [&](std::string& sql, std::vector<Value>& params) { Selection(grp_id, seq_no, sql, params); }, plain) && plain.size() <= 32767;
   return TypedRows(read, plain, rows);
 }
 

@@ -82,14 +82,8 @@ void cPROVNset::Init(const Value& grp_id, const Value& coord_prov, const Value& 
 bool cPROVNset::ReadAll(const Value& grp_id, const Value& coord_prov, const Value& agree_st, const Value& seq_no,
                         std::vector<std::shared_ptr<cPROVN>>& rows) {
   std::vector<std::shared_ptr<Record>> plain;
-  bool read = false;
-  try {
-    std::string sql;
-    std::vector<Value> params;
-    Selection(grp_id, coord_prov, agree_st, seq_no, sql, params);
-    read = ReadRowsPlain(sql, params, plain);
-  } catch (...) {  // Init meets it again
-  }
+  const bool read = ReadComposedPlain(
+      [&](std::string& sql, std::vector<Value>& params) { Selection(grp_id, coord_prov, agree_st, seq_no, sql, params); }, plain);
   return TypedRows(read, plain, rows);
 }
 

@@ -56,10 +56,11 @@ TEST_P(NoticeDeletionTest, EachStepTakesOnlyItsRowsAndTheStepsInOrderLeaveTheOth
     const auto columns = cn_->TableColumns(table);
     const bool group_level = table != "grp" && table != "vr_rep_det" && table != "beam_tr" &&
                              std::find(columns.begin(), columns.end(), "grp_id") != columns.end();
-    if (group_level)
+    if (group_level) {
       EXPECT_EQ(GroupRows(table), 0);
-    else if (table.rfind("c2i_", 0) != 0 && table.rfind("ap30b_ref", 0) != 0)
+    } else if (table.rfind("c2i_", 0) != 0 && table.rfind("ap30b_ref", 0) != 0) {
       EXPECT_EQ(after[table], rows);
+    }
   }
   EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_aggr WHERE grp_id_dn = 100"), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM ap30b_ref_se WHERE grp_id_i = 101"), 0);

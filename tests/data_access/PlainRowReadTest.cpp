@@ -69,6 +69,32 @@ struct Case {
   std::function<Reading()> read;
 };
 
+// The walk of a set opened with keys, then the plain read of every row
+// (ReadAll) or of the first (ReadFirst) with the same keys.
+template <class Set, class Row, class... Keys>
+Reading AllRows(const Keys&... keys) {
+  Reading r;
+  Set set;
+  set.Init(keys...);
+  r.walked = Walked(set);
+  std::vector<std::shared_ptr<Row>> rows;
+  r.read = Set().ReadAll(keys..., rows);
+  r.plain = Shown(rows);
+  return r;
+}
+
+template <class Set, class Row, class... Keys>
+Reading FirstRow(const Keys&... keys) {
+  Reading r;
+  Set set;
+  set.Init(keys...);
+  r.walked = First(set.CurrentObject());
+  std::shared_ptr<Row> row;
+  r.read = Set().ReadFirst(keys..., row);
+  r.plain = First(row);
+  return r;
+}
+
 class PlainRowReadTest : public NoticeDatabaseTest {
  protected:
   void SetUp() override {
@@ -99,50 +125,10 @@ class PlainRowReadTest : public NoticeDatabaseTest {
     const Value g(4);
     const Value null = Value::Null();
     return {
-        {"emiss",
-         [=] {
-           Reading r;
-           cEMISSset set;
-           set.Init(g, null);
-           r.walked = Walked(set);
-           std::vector<std::shared_ptr<cEMISS>> rows;
-           r.read = cEMISSset().ReadAll(g, null, rows);
-           r.plain = Shown(rows);
-           return r;
-         }},
-        {"mod_char",
-         [=] {
-           Reading r;
-           cMOD_CHARset set;
-           set.Init(g, null);
-           r.walked = Walked(set);
-           std::vector<std::shared_ptr<cMOD_CHAR>> rows;
-           r.read = cMOD_CHARset().ReadAll(g, null, rows);
-           r.plain = Shown(rows);
-           return r;
-         }},
-        {"provn",
-         [=] {
-           Reading r;
-           cPROVNset set;
-           set.Init(g, null, null, null);
-           r.walked = Walked(set);
-           std::vector<std::shared_ptr<cPROVN>> rows;
-           r.read = cPROVNset().ReadAll(g, null, null, null, rows);
-           r.plain = Shown(rows);
-           return r;
-         }},
-        {"gpub",
-         [=] {
-           Reading r;
-           cGPUBset set;
-           set.Init(g, null);
-           r.walked = Walked(set);
-           std::vector<std::shared_ptr<cGPUB>> rows;
-           r.read = cGPUBset().ReadAll(g, null, rows);
-           r.plain = Shown(rows);
-           return r;
-         }},
+        {"emiss", [=] { return AllRows<cEMISSset, cEMISS>(g, null); }},
+        {"mod_char", [=] { return AllRows<cMOD_CHARset, cMOD_CHAR>(g, null); }},
+        {"provn", [=] { return AllRows<cPROVNset, cPROVN>(g, null, null, null); }},
+        {"gpub", [=] { return AllRows<cGPUBset, cGPUB>(g, null); }},
         {"s_as_stn",
          [=] {
            Reading r;
@@ -154,39 +140,9 @@ class PlainRowReadTest : public NoticeDatabaseTest {
            r.plain = Shown(rows);
            return r;
          }},
-        {"e_as_stn",
-         [=] {
-           Reading r;
-           cE_AS_STNset set;
-           set.Init(g, Value(int16_t{2}));
-           r.walked = First(set.CurrentObject());
-           std::shared_ptr<cE_AS_STN> row;
-           r.read = cE_AS_STNset().ReadFirst(g, Value(int16_t{2}), row);
-           r.plain = First(row);
-           return r;
-         }},
-        {"grp",
-         [=] {
-           Reading r;
-           cGRPset set;
-           set.Init(Value("B1"), Value("E"), Value(100), g);
-           r.walked = First(set.CurrentObject());
-           std::shared_ptr<cGRP> row;
-           r.read = cGRPset().ReadFirst(Value("B1"), Value("E"), Value(100), g, row);
-           r.plain = First(row);
-           return r;
-         }},
-        {"s_beam",
-         [=] {
-           Reading r;
-           cS_BEAMset set;
-           set.Init(Value(100), Value("E"), Value("B1"));
-           r.walked = First(set.CurrentObject());
-           std::shared_ptr<cS_BEAM> row;
-           r.read = cS_BEAMset().ReadFirst(Value(100), Value("E"), Value("B1"), row);
-           r.plain = First(row);
-           return r;
-         }},
+        {"e_as_stn", [=] { return FirstRow<cE_AS_STNset, cE_AS_STN>(g, Value(int16_t{2})); }},
+        {"grp", [=] { return FirstRow<cGRPset, cGRP>(Value("B1"), Value("E"), Value(100), g); }},
+        {"s_beam", [=] { return FirstRow<cS_BEAMset, cS_BEAM>(Value(100), Value("E"), Value("B1")); }},
     };
   }
 };
