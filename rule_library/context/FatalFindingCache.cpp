@@ -103,6 +103,7 @@ bool FatalFindingCache::Holds(const Connection& cn) {
 
 void FatalFindingCache::Forget() noexcept {
   if (!notices_.empty()) notices_.clear();
+  if (!last_seq_nos_.empty()) last_seq_nos_.clear();
   cn_.reset();
   cn_address_ = nullptr;
 }
@@ -192,6 +193,54 @@ void FatalFindingCache::Recorded(const Connection& cn, int32_t ntc_id, int16_t v
   const auto it = notices_.find(ntc_id);
   if (it == notices_.end() || !it->second.known) return;
   if (!Add(it->second, val_no, beam_name, emi_rcp, grp_id, seq_no_rec)) it->second = Notice{};
+}
+
+bool FatalFindingCache::SeqKey(int32_t ntc_id, int16_t val_no, std::string_view rul_id) {
+  if (!IsAscii(rul_id)) return false;  // the engines fold such characters each in their own way
+  seq_key_.clear();
+  char bytes[sizeof ntc_id + sizeof val_no];
+  std::memcpy(bytes, &ntc_id, sizeof ntc_id);
+  std::memcpy(bytes + sizeof ntc_id, &val_no, sizeof val_no);
+  seq_key_.append(bytes, sizeof bytes);
+  for (const char c : rul_id) seq_key_.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  return true;
+}
+
+std::optional<int32_t> FatalFindingCache::LastSeqNo(const Connection& cn, int32_t ntc_id, int16_t val_no,
+                                                    std::string_view rul_id) {
+  if (!Holds(cn) || !SeqKey(ntc_id, val_no, rul_id)) return std::nullopt;
+  const auto it = last_seq_nos_.find(seq_key_);
+  if (it == last_seq_nos_.end()) return std::nullopt;
+  return it->second;
+}
+
+void FatalFindingCache::SeqNoRead(const Connection& cn, int32_t ntc_id, int16_t val_no, std::string_view rul_id,
+                                  const Value& max_seq_no) {
+  if (!Holds(cn) || !SeqKey(ntc_id, val_no, rul_id)) return;
+  // A fraction or a value of another kind is asked again each time, so that
+  // its conversion and its failures stay the database's.
+  int32_t last = 0;
+  switch (max_seq_no.Type()) {
+    case VType::Null:
+      break;  // no finding yet: the first number is 1, as after a 0
+    case VType::Integer:
+      last = max_seq_no.RawInteger();
+      break;
+    case VType::Long:
+      last = max_seq_no.RawLong();
+      break;
+    default:
+      return;
+  }
+  last_seq_nos_.insert_or_assign(seq_key_, last);
+}
+
+void FatalFindingCache::SeqNoTaken(const Connection& cn, int32_t ntc_id, int16_t val_no, std::string_view rul_id,
+                                   int32_t seq_no) {
+  if (!Holds(cn) || !SeqKey(ntc_id, val_no, rul_id)) return;
+  // Only a key whose highest number is known: seq_no is then the highest.
+  const auto it = last_seq_nos_.find(seq_key_);
+  if (it != last_seq_nos_.end()) it->second = seq_no;
 }
 
 }  // namespace nimbrel

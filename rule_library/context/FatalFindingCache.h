@@ -30,6 +30,15 @@
 // number that is not a whole number is not cached at all; nor is anything
 // after the recorder stored a severity that is not plain ASCII.
 //
+// It also keeps, under the same rules, the highest sequence number of each
+// (notice, val_no, rul_id) the recorder numbered a finding of: the first
+// finding of a key asks the database (SELECT max(seq_no)), and each finding
+// stored afterwards is the highest, since it took that number plus one. An
+// rul_id with a character that is not plain ASCII is always asked, as is a
+// stored maximum that is not a whole number. The recorder empties the cache
+// when an insert stored nothing (a writer the cache does not know of took
+// the number), so that every retry asks the database.
+//
 // One instance per thread (OfThread), as the run's NoticeContext. Raises
 // nothing.
 
@@ -71,6 +80,17 @@ class FatalFindingCache {
   // A finding stored on cn with the values as bound in the insert.
   void Recorded(const Connection& cn, int32_t ntc_id, int16_t val_no, const Value& sever_code,
                 const Value& beam_name, const Value& emi_rcp, const Value& grp_id, const Value& seq_no_rec);
+  // The highest seq_no of the notice's findings of val_no and rul_id on cn
+  // as the run read or numbered it (0 for none), or nothing when the
+  // database must be asked.
+  std::optional<int32_t> LastSeqNo(const Connection& cn, int32_t ntc_id, int16_t val_no, std::string_view rul_id);
+  // The database's answer to that question on cn (Null for none), kept when
+  // it is a whole number.
+  void SeqNoRead(const Connection& cn, int32_t ntc_id, int16_t val_no, std::string_view rul_id,
+                 const Value& max_seq_no);
+  // A finding of val_no and rul_id stored on cn under seq_no, one above the
+  // highest the cache or the database gave.
+  void SeqNoTaken(const Connection& cn, int32_t ntc_id, int16_t val_no, std::string_view rul_id, int32_t seq_no);
   // Drops everything: findings were deleted, or written some other way.
   void Forget() noexcept;
 
@@ -98,8 +118,14 @@ class FatalFindingCache {
   std::weak_ptr<const Connection> cn_;
   const Connection* cn_address_ = nullptr;
   uint64_t serial_ = 0;
+  // The key of a sequence-number question, in seq_key_; false when rul_id
+  // is not plain ASCII.
+  bool SeqKey(int32_t ntc_id, int16_t val_no, std::string_view rul_id);
+
   std::unordered_map<int32_t, Notice> notices_;
-  std::string key_;  // reused between questions
+  std::unordered_map<std::string, int32_t> last_seq_nos_;  // by SeqKey
+  std::string key_;      // reused between questions
+  std::string seq_key_;  // reused between questions
 };
 
 }  // namespace nimbrel

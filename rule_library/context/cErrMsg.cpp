@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 #include "FatalFindingCache.h"
 #include "NoticeContext.h"
 #include "Statement.h"
+#include "ValMsgCache.h"
 
 namespace nimbrel {
 namespace {
@@ -102,15 +104,27 @@ void cErrMsg::ResetRepDetRec(RepDetRec& rec) {
 void cErrMsg::GetValMsg(const ValMsgKey& key, std::string& sever_code, std::string& msg_txt) {
   msg_txt.clear();
   auto cn = Require(CurNtc().ValDbCn, "GetValMsg");
+  // A run does not write the rules database: a text read once holds for the run.
+  ValMsgCache& cache = ValMsgCache::OfThread();
+  if (const ValMsgCache::Message* kept = cache.Find(*cn, key)) {
+    if (!kept->found) return;
+    sever_code = kept->sever_code;
+    msg_txt = kept->msg_txt;
+    return;
+  }
   auto st = cn->Prepare(kSelectMessage);
   const std::array<Value, 6> params{Value(key.language), Value(key.spa_earth), Value(key.ntc_code),
                                     Value(key.val_no),   Value(key.rul_id),    Value(key.seq_no)};
   st->Bind(params);
-  if (!st->Step()) return;
+  if (!st->Step()) {
+    cache.Keep(*cn, key, {});
+    return;
+  }
   const Value sever = st->Get(0);
   const Value text = st->Get(1);
   sever_code = sever.IsNull() ? std::string("?") : basic::ToText(sever);
   msg_txt = text.IsNull() ? std::string(kNullText) : basic::ToText(text);
+  cache.Keep(*cn, key, {.found = true, .sever_code = sever_code, .msg_txt = msg_txt});
 }
 
 void cErrMsg::WriteRepDetRec(int32_t ntcId, const RepDetRec& rec) {
@@ -128,9 +142,18 @@ void cErrMsg::WriteRepDetRec(int32_t ntcId, const RepDetRec& rec) {
                             TextOrBlank(rec.field_name),
                             ValueText(rec.value_val),
                             SeqNoRec(rec.seq_no_rec)};
+  // Inside the run's transaction the cache knows the highest number of a key
+  // once the database was asked for it: the run alone writes the report.
+  FatalFindingCache& cache = FatalFindingCache::OfThread();
   for (int attempt = 0; attempt < kSeqAttempts; ++attempt) {
-    const Value max_seq = cn->Scalar(kSelectMaxSeqNo, {Value(ntcId), Value(rec.val_no), Value(rec.rul_id)});
-    const int32_t next = max_seq.IsNull() ? 1 : basic::CLng(max_seq) + 1;
+    int32_t next = 0;
+    if (const std::optional<int32_t> last = cache.LastSeqNo(*cn, ntcId, rec.val_no, rec.rul_id)) {
+      next = *last + 1;
+    } else {
+      const Value max_seq = cn->Scalar(kSelectMaxSeqNo, {Value(ntcId), Value(rec.val_no), Value(rec.rul_id)});
+      next = max_seq.IsNull() ? 1 : basic::CLng(max_seq) + 1;
+      cache.SeqNoRead(*cn, ntcId, rec.val_no, rec.rul_id, max_seq);
+    }
     if (next > kMaxSeqNo) {
       throw Error(err::kOverflow, "WriteRepDetRec",
                   fmt::format("Overflow: notice {} already has {} findings of val_no {}, rul_id '{}'", ntcId,
@@ -139,9 +162,13 @@ void cErrMsg::WriteRepDetRec(int32_t ntcId, const RepDetRec& rec) {
     row[3] = Value(static_cast<int16_t>(next));
     if (cn->Execute(kInsertFinding, row) > 0) {
       // The run's answers to "is there a fatal finding" follow what it stores.
-      FatalFindingCache::OfThread().Recorded(*cn, ntcId, rec.val_no, row[4], row[6], row[7], row[8], row[12]);
+      cache.SeqNoTaken(*cn, ntcId, rec.val_no, rec.rul_id, next);
+      cache.Recorded(*cn, ntcId, rec.val_no, row[4], row[6], row[7], row[8], row[12]);
       return;
     }
+    // Someone the cache does not know of took the number: the next attempt,
+    // and every later question, asks the database.
+    cache.Forget();
   }
   throw Error(err::kDuplicateKey, "WriteRepDetRec",
               fmt::format("No free sequence number for a finding of notice {}, val_no {}, rul_id '{}': "

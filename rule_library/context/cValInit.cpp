@@ -25,6 +25,7 @@
 #include "RuleStore.h"
 #include "StoreLoader.h"
 #include "TamblinState.h"
+#include "ValMsgCache.h"
 #include "Transaction.h"
 #include "cErrMsg.h"
 #include "cHalvexChecker.h"
@@ -116,6 +117,8 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   ResetRuleStore();
   ResetReferenceStore();
   ResetEngineState();
+  // Message texts may have been edited since the last run on this connection.
+  ValMsgCache::OfThread().Clear();
   cErrMsg recorder;
   std::string status;
   std::string table_name = "notice";

@@ -281,6 +281,20 @@ TEST_P(ValInitStartTest, ANoticeThatCannotBeValidatedEndsWithItsFindingAndError)
   }
 }
 
+TEST_P(ValInitStartTest, AMessageEditedBetweenTwoRunsIsReadAgain) {
+  // Both runs on the same rules connection: the second must not reuse the
+  // text the first one read.
+  InitFails(4711);
+  ExpectOnlyFinding(4711, "A", 1, "notice");
+  rules_->Execute(
+      "UPDATE vr_val_msg SET msg_txt = 'Edited: no such notice' WHERE val_no = 0 AND rul_id = 'A' AND seq_no = 1");
+  InitFails(4711);
+  const std::vector<Finding> rows = Findings(4711);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].msg_txt, "Edited: no such notice");
+  ExpectOnlyFinding(4711, "A", 1, "notice");
+}
+
 TEST_P(ValInitStartTest, ModeDecidesWhetherEarlierFindingsAreCleared) {
   struct Case {
     const char* mode;

@@ -13,10 +13,14 @@
 #include "DdlScript.h"
 #include "Error.h"
 #include "NoticeContext.h"
+#include "OdbcConnection.h"
 #include "Recordset.h"
+#include "ReportScope.h"
 #include "ReportTables.h"
 #include "SchemaScripts.h"
+#include "SqliteConnection.h"
 #include "TestDatabases.h"
+#include "ValMsgCache.h"
 
 namespace nimbrel {
 namespace {
@@ -425,6 +429,136 @@ TEST_P(ErrMsgTest, AFindingWhoseNumberIsTakenMovesToTheNextOne) {
   ValFinding(st);
   EXPECT_EQ(st.flag, "E");
   EXPECT_EQ(st.nbr, err::kDuplicateKey);
+}
+
+// Texts are read once per run and rules connection: a text edited later is
+// read again on another rules connection, and once the cache is emptied (as
+// the start of every run does), also for a key that had no text before.
+TEST_P(ErrMsgTest, AnEditedTextIsReadAgainOnAnotherRulesConnectionOrOnceEmptied) {
+  auto edit = [this](int16_t seq_no, const char* text) {
+    cn_->Execute("UPDATE vr_val_msg SET msg_txt = ? WHERE spa_earth = 'S' AND val_no = 150 AND seq_no = ?",
+                 {Value(text), Value(seq_no)});
+  };
+  Status st;
+  ValFinding(st);
+  ValFinding(st, 9);
+  edit(2, "Edited once");
+  cn_->Execute(
+      "INSERT INTO vr_val_msg (\"language\", spa_earth, ntc_code, emi_rcp, val_no, rul_id, seq_no, sever_code,"
+      " msg_txt) VALUES ('E', 'S', 'SN', 'B', 150, '1', 9, 'W', 'Added later')");
+  CurNtc().ValDbCn = cn_->OpenReadOnlyPeer();
+  ValFinding(st);
+  ValFinding(st, 9);
+  edit(2, "Edited twice");
+  edit(9, "Added, then edited");
+  ValMsgCache::OfThread().Clear();
+  ValFinding(st);
+  ValFinding(st, 9);
+  EXPECT_EQ(st.flag, "X") << st.dscr;
+  std::vector<std::string> texts;
+  for (const Finding& f : Findings(100, 150, "1")) texts.push_back(f.sever_code + " " + f.msg_txt);
+  EXPECT_EQ(texts, (std::vector<std::string>{"W Value out of range", "  " + std::string(kNoText), "W Edited once",
+                                             "W Added later", "W Edited twice", "W Added, then edited"}));
+}
+
+// Inside a transaction the recorder numbers a key's findings from memory
+// after asking the database once: whatever else changed the report since,
+// between runs, outside one, or by clearing and rolling back inside one,
+// must still be seen.
+TEST_P(ErrMsgTest, SequenceNumbersFollowTheReportAsItIsNow) {
+  auto other_writer = [this] {
+    std::shared_ptr<Connection> other;
+    if (GetParam() == TestBackend::Sqlite) {
+      other = SqliteConnection::Open(cn_->Name(), /*create=*/false, /*read_only=*/false);
+    } else {
+      other = OdbcConnection::Open(PostgresDsn(), "", "", /*read_only=*/false);
+    }
+    other->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, msg_txt)"
+                   " VALUES (100, 150, '1', 10, 'other writer')");
+  };
+  auto clear_table = [](Status& st) {
+    std::string table = "s_beam";
+    ClearRepDetScopeTable(100, table, st.nbr, st.src, st.dscr, st.flag);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Status&)> steps;
+    std::vector<int> seq_nos;
+  };
+  const Case cases[] = {
+      {"another connection between two runs",
+       [&](Status& st) {
+         cn_->BeginTrans();
+         ValFinding(st);
+         cn_->CommitTrans();
+         other_writer();
+         cn_->BeginTrans();
+         ValFinding(st);
+         cn_->CommitTrans();
+       },
+       {1, 10, 11}},
+      {"another connection outside a run",
+       [&](Status& st) {
+         ValFinding(st);
+         other_writer();
+         ValFinding(st);
+       },
+       {1, 10, 11}},
+      {"a table's findings cleared in the middle of a run",
+       [&](Status& st) {
+         cn_->BeginTrans();
+         ValFinding(st);
+         ValFinding(st);
+         clear_table(st);
+         ValFinding(st);
+         cn_->CommitTrans();
+       },
+       {1}},
+      {"the notice's report cleared in the middle of a run",
+       [&](Status& st) {
+         cn_->BeginTrans();
+         ValFinding(st);
+         EXPECT_TRUE(ClearRepDet(100));
+         ValFinding(st);
+         cn_->CommitTrans();
+       },
+       {1}},
+      {"rolled back to a savepoint",
+       [&](Status& st) {
+         cn_->BeginTrans();
+         ValFinding(st);
+         cn_->Savepoint("before_two");
+         ValFinding(st);
+         ValFinding(st);
+         cn_->RollbackToSavepoint("before_two");
+         ValFinding(st);
+         cn_->CommitTrans();
+       },
+       {1, 2}},
+      {"a run rolled back",
+       [&](Status& st) {
+         cn_->BeginTrans();
+         ValFinding(st);
+         ValFinding(st);
+         cn_->Rollback();
+         cn_->BeginTrans();
+         ValFinding(st);
+         cn_->CommitTrans();
+       },
+       {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cn_->Execute("DELETE FROM vr_rep_det");
+    Status st;
+    c.steps(st);
+    EXPECT_EQ(st.flag, "X") << st.dscr;
+    std::vector<int> seq_nos;
+    auto rows = cn_->Prepare("SELECT seq_no FROM vr_rep_det WHERE ntc_id = 100 AND val_no = 150 AND rul_id = '1'"
+                             " ORDER BY seq_no");
+    while (rows->Step()) seq_nos.push_back(basic::CLng(rows->Get(0)));
+    EXPECT_EQ(seq_nos, c.seq_nos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ErrMsgTest, AllBackends(), BackendParamName());
