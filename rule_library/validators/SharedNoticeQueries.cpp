@@ -2,6 +2,10 @@
 
 #include <array>
 #include <exception>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "ReferenceStore.h"
 #include "CurrentValues.h"
 #include "Statement.h"
+#include "TransactionStamp.h"
 #include "cE_AS_STN.h"
 #include "cE_AS_STNset.h"
 #include "cErrMsg.h"
@@ -29,6 +34,64 @@ std::unique_ptr<Statement> Query(const std::string& sql, std::vector<Value> para
 void KeepInContext(const std::exception& e) {
   NoticeContext& ctx = CurNtc();
   FillErrorTriple(e, "", ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr);
+}
+
+// What the run asked of the notice and will ask again: the 9.11A answer
+// of a scope (a group asks it from its own validator and again from its
+// modulation characteristics), a beam's station counts, the groups of some
+// station classes, and each group's lowest and highest assignment as the
+// beam's gain check read them. Kept for one notice connection's
+// transaction (TransactionStamp): a run writes none of the rows these read
+// (grp, srv_cls, freq, assgn, e_as_stn, s_as_stn), only its report and the
+// notice's status, and a run begins and ends its transaction through the
+// connection, so every run reads afresh. The 9.11A answers also rest on the
+// reference lists, which are loaded before a run and stay as they are while
+// it lasts. Emptied whenever the stamp does not hold; outside a
+// transaction nothing is kept; a read that fails keeps nothing. One per
+// thread, as the run's NoticeContext.
+class NoticeQueryMemo {
+ public:
+  static NoticeQueryMemo& OfThread() {
+    thread_local NoticeQueryMemo kept;
+    return kept;
+  }
+
+  // Whether what is read now may be kept; empties what was kept when the
+  // connection or its transaction is another.
+  bool Keepable(const Connection& cn) {
+    const TransactionStamp::Holds holds = stamp_.Check(cn);
+    if (holds != TransactionStamp::Holds::kKept) {
+      ng_r46.clear();
+      ng_r46_clear_groups.clear();
+      iss_counts.clear();
+      class_groups.clear();
+      assgn_ranges.clear();
+    }
+    return holds != TransactionStamp::Holds::kNone;
+  }
+
+  // Scope of a 9.11A answer: kind (group, beam, notice), id, beam, code.
+  std::map<std::tuple<int, int32_t, std::string, std::string>, std::string> ng_r46;
+  // The groups a notice's or beam's 9.11A reading went through wholly and
+  // found outside the bands: each group's own reading is a part of it (its
+  // one grp row, grp_id being the key, met the wider filter), so each
+  // answers " " too.
+  std::unordered_set<int32_t> ng_r46_clear_groups;
+  std::map<std::tuple<int32_t, std::string, std::string>, IssStationCounts> iss_counts;
+  // Notice, the classes joined by a separator no class holds, emission only.
+  std::map<std::tuple<int32_t, std::string, bool>, std::vector<ClassGroup>> class_groups;
+  std::unordered_map<int32_t, std::pair<Value, Value>> assgn_ranges;
+
+ private:
+  TransactionStamp stamp_;
+};
+
+// A grp_id as read names a group only as a whole number.
+bool WholeGrpId(const Value& id, int32_t& grp_id) {
+  if (id.Type() == VType::Long) grp_id = id.RawLong();
+  else if (id.Type() == VType::Integer) grp_id = id.RawInteger();
+  else return false;
+  return true;
 }
 
 using Window = std::pair<double, double>;
@@ -98,9 +161,25 @@ void FixNgR46NtcType(int32_t ntcId, const std::string& BeamName, const std::stri
     Result = "E";
     return;
   }
+  NoticeQueryMemo& memo = NoticeQueryMemo::OfThread();
+  const auto scope = GrpId != 0            ? std::make_tuple(0, GrpId, std::string(), std::string())
+                     : BeamName != " "     ? std::make_tuple(1, ntcId, BeamName, EmiRcp)
+                                           : std::make_tuple(2, ntcId, std::string(), std::string());
   try {
+    const bool keepable = memo.Keepable(*CurNtc().NtcDbCn);
+    if (keepable) {
+      if (const auto it = memo.ng_r46.find(scope); it != memo.ng_r46.end()) {
+        Result = it->second;
+        return;
+      }
+      if (GrpId != 0 && memo.ng_r46_clear_groups.contains(GrpId)) return;
+    }
+    std::vector<int32_t> groups_read;
+    const auto keep = [&] {
+      if (keepable) memo.ng_r46[scope] = Result;
+    };
     std::string sql =
-        "SELECT srv_cls.stn_cls, freq.freq_min, freq.freq_max, grp.emi_rcp "
+        "SELECT srv_cls.stn_cls, freq.freq_min, freq.freq_max, grp.emi_rcp, grp.grp_id "
         "FROM (grp INNER JOIN srv_cls ON grp.grp_id = srv_cls.grp_id) INNER JOIN freq ON grp.grp_id = freq.grp_id ";
     std::vector<Value> params;
     if (GrpId != 0) {
@@ -116,7 +195,13 @@ void FixNgR46NtcType(int32_t ntcId, const std::string& BeamName, const std::stri
     sql += " ORDER BY freq.freq_min";
     auto st = Query(sql, std::move(params));
     const ReferenceStore& refs = Refs();
+    bool whole_ids = true;
     while (st->Step()) {
+      if (keepable && GrpId == 0 && whole_ids) {
+        int32_t id = 0;
+        whole_ids = WholeGrpId(st->Get(4), id);
+        groups_read.push_back(id);
+      }
       const Value lo = st->Get(1), hi = st->Get(2);
       if (lo.IsNull() || hi.IsNull()) continue;
       const double freq_min = basic::CDbl(lo), freq_max = basic::CDbl(hi);
@@ -128,10 +213,12 @@ void FixNgR46NtcType(int32_t ntcId, const std::string& BeamName, const std::stri
         if (freq_max > refs.RfFreq911A.freq_fr[k] && freq_min < refs.RfFreq911A.freq_to[k] &&
             emi_rcp == refs.RfFreq911A.emi_rcp[k] && stn_cls == refs.RfFreq911A.cls_stn[k]) {
           Result = "Y";
-          return;
+          return keep();
         }
       }
     }
+    keep();
+    if (keepable && whole_ids) memo.ng_r46_clear_groups.insert(groups_read.begin(), groups_read.end());
   } catch (const std::exception& e) {
     Status = "E";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
@@ -235,6 +322,12 @@ std::string GetNtcId(int32_t ntcId) {
 }
 
 IssStationCounts CountIssStations(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp) {
+  NoticeQueryMemo& memo = NoticeQueryMemo::OfThread();
+  const bool keepable = memo.Keepable(*CurNtc().NtcDbCn);
+  const auto key = std::make_tuple(ntcId, BeamName, EmiRcp);
+  if (keepable) {
+    if (const auto it = memo.iss_counts.find(key); it != memo.iss_counts.end()) return it->second;
+  }
   const auto count = [&](const char* table) {
     const Value n = CurNtc().NtcDbCn->Scalar(
         std::string("SELECT count(grp_id) AS n FROM ") + table +
@@ -245,6 +338,7 @@ IssStationCounts CountIssStations(int32_t ntcId, const std::string& BeamName, co
   IssStationCounts counts;
   counts.space = count("s_as_stn");
   counts.earth = count("e_as_stn");
+  if (keepable) memo.iss_counts[key] = counts;
   return counts;
 }
 
@@ -282,6 +376,14 @@ std::vector<ClassGroup> GroupsOfStationClasses(int32_t ntcId, std::initializer_l
                                                bool EmissionOnly) {
   std::vector<ClassGroup> groups;
   if (Classes.size() == 0) return groups;
+  NoticeQueryMemo& memo = NoticeQueryMemo::OfThread();
+  const bool keepable = memo.Keepable(*CurNtc().NtcDbCn);
+  std::string joined;
+  for (std::string_view cls : Classes) (joined += cls) += '\0';
+  const auto key = std::make_tuple(ntcId, std::move(joined), EmissionOnly);
+  if (keepable) {
+    if (const auto it = memo.class_groups.find(key); it != memo.class_groups.end()) return it->second;
+  }
   std::string sql =
       "SELECT g.grp_id, g.freq_min, g.freq_max FROM grp g WHERE g.ntc_id = ?";
   if (EmissionOnly) sql += " AND g.emi_rcp = 'E'";
@@ -294,7 +396,52 @@ std::vector<ClassGroup> GroupsOfStationClasses(int32_t ntcId, std::initializer_l
   sql += ")) ORDER BY g.grp_id";
   auto st = Query(sql, params);
   while (st->Step()) groups.push_back(ClassGroup{basic::CLng(st->Get(0)), st->Get(1), st->Get(2)});
+  if (keepable) memo.class_groups[key] = groups;
   return groups;
+}
+
+namespace {
+
+// The group's lowest and highest assignment, the same aggregate the beam's
+// reading takes per group.
+constexpr char kGroupAssgnRange[] =
+    "SELECT g.grp_id, min(a.freq_mhz) AS MinFreq, max(a.freq_mhz) AS MaxFreq FROM assgn a, grp g "
+    "WHERE a.grp_id = g.grp_id AND g.grp_id = ? GROUP BY g.grp_id";
+
+}  // namespace
+
+std::vector<GroupAssgnRange> BeamAssgnRanges(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp) {
+  NoticeQueryMemo& memo = NoticeQueryMemo::OfThread();
+  const bool keepable = memo.Keepable(*CurNtc().NtcDbCn);
+  auto st = Query(
+      "SELECT g.grp_id, min(a.freq_mhz) AS MinFreq, max(a.freq_mhz) AS MaxFreq FROM assgn a, grp g "
+      "WHERE a.grp_id = g.grp_id AND g.emi_rcp = ? AND g.beam_name = ? AND g.ntc_id = ? "
+      "GROUP BY g.grp_id",
+      {Value(EmiRcp), Value(BeamName), Value(ntcId)});
+  std::vector<GroupAssgnRange> ranges;
+  while (st->Step()) ranges.push_back(GroupAssgnRange{st->Get(0), st->Get(1), st->Get(2)});
+  if (keepable) {
+    for (const GroupAssgnRange& range : ranges) {
+      if (int32_t grp_id = 0; WholeGrpId(range.grp_id, grp_id)) memo.assgn_ranges[grp_id] = {range.min, range.max};
+    }
+  }
+  return ranges;
+}
+
+bool ReadGroupAssgnRange(int32_t GrpId, Value& Min, Value& Max) {
+  NoticeQueryMemo& memo = NoticeQueryMemo::OfThread();
+  if (memo.Keepable(*CurNtc().NtcDbCn)) {
+    if (const auto it = memo.assgn_ranges.find(GrpId); it != memo.assgn_ranges.end()) {
+      Min = it->second.first;
+      Max = it->second.second;
+      return true;
+    }
+  }
+  auto st = Query(kGroupAssgnRange, {Value(GrpId)});
+  if (!st->Step()) return false;
+  Min = st->Get(1);
+  Max = st->Get(2);
+  return true;
 }
 
 bool GroupOfClassesInBand(int32_t ntcId, std::initializer_list<std::string_view> Classes, double lo, double hi,

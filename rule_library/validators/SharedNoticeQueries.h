@@ -2,7 +2,11 @@
 // Shared notice queries: facts about a group, a beam or the whole notice
 // that several validators need and no rule table expresses, read from the
 // notice database (NtcDbCn of the run, borrowed) with the ids bound as
-// parameters. None writes a finding.
+// parameters. None writes a finding. FixNgR46NtcType, CountIssStations,
+// GroupsOfStationClasses and the assignment ranges keep what they read
+// while the notice connection stays in one transaction (a run writes none
+// of the rows they read) and answer the same question again from it; a
+// failed read keeps nothing.
 //
 // HasSrvClsES, HasOtherSrvCls and GetAssgnBdwdth never raise: a failure
 // leaves its error in the context's CurErrNbr/CurErrSrc/CurErrDscr and the
@@ -151,5 +155,22 @@ std::vector<ClassGroup> GroupsOfStationClasses(int32_t ntcId, std::initializer_l
 // bounds its rule gives. Raises what the database raises.
 bool GroupOfClassesInBand(int32_t ntcId, std::initializer_list<std::string_view> Classes, double lo, double hi,
                           BandBounds bounds, bool EmissionOnly = false);
+
+// A group's lowest and highest assignment (freq_mhz), as read.
+struct GroupAssgnRange {
+  Value grp_id;
+  Value min;
+  Value max;
+};
+
+// The range of each group of the beam (the notice's groups of that beam
+// name and code) that has assignments, one row per group. Raises what the
+// database raises.
+std::vector<GroupAssgnRange> BeamAssgnRanges(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp);
+
+// The range of group GrpId into Min and Max; false (both left as they were)
+// when the group has no assignment. Answered from the beam's reading when
+// it is kept. Raises what the database raises.
+bool ReadGroupAssgnRange(int32_t GrpId, Value& Min, Value& Max);
 
 }  // namespace nimbrel

@@ -538,13 +538,8 @@ void cValGrp::GetGrpAssgnFreqRange(int32_t GrpId) {
   NoticeContext& ctx = CurNtc();
   ctx.CurGrpAssgnMin = Value::Null();
   ctx.CurGrpAssgnMax = Value::Null();
-  auto st = ctx.NtcDbCn->Prepare(
-      "SELECT g.grp_id, min(a.freq_mhz) AS MinFreq, max(a.freq_mhz) AS MaxFreq FROM assgn a, grp g "
-      "WHERE a.grp_id = g.grp_id AND g.grp_id = ? GROUP BY g.grp_id");
-  st->Bind(std::vector<Value>{Value(GrpId)});
-  if (!st->Step()) return;
-  ctx.CurGrpAssgnMin = st->Get(1);
-  ctx.CurGrpAssgnMax = st->Get(2);
+  // The beam's gain check read the same range of each of its groups.
+  ReadGroupAssgnRange(GrpId, ctx.CurGrpAssgnMin, ctx.CurGrpAssgnMax);
 }
 
 // ---- the frame's hooks --------------------------------------------------------

@@ -565,18 +565,15 @@ void cValS_Beam::GainCheck(CheckCall& call) {
   }
   if (ctx.ValMode == "O") return;
 
-  auto st = Query(*ctx.NtcDbCn,
-                  "SELECT g.grp_id, min(a.freq_mhz) AS MinFreq, max(a.freq_mhz) AS MaxFreq FROM assgn a, grp g "
-                  "WHERE a.grp_id = g.grp_id AND g.emi_rcp = ? AND g.beam_name = ? AND g.ntc_id = ? "
-                  "GROUP BY g.grp_id",
-                  {Value(ctx.CurEmiRcp), Value(ctx.CurBeamName), Value(ctx.CurNtcId)});
-  bool any = false;
+  // The groups' ranges read here answer the group validator's question
+  // after them.
+  const std::vector<GroupAssgnRange> ranges = BeamAssgnRanges(ctx.CurNtcId, ctx.CurBeamName, ctx.CurEmiRcp);
+  const bool any = !ranges.empty();
   double lowest = 1000000;
   double highest = 0;
-  while (st->Step()) {
-    any = true;
-    const Value lo = st->Get(1);
-    const Value hi = st->Get(2);
+  for (const GroupAssgnRange& range : ranges) {
+    const Value& lo = range.min;
+    const Value& hi = range.max;
     if (!lo.IsNullOrEmpty() && basic::CDbl(lo) < lowest) lowest = basic::CDbl(lo);
     if (!hi.IsNullOrEmpty() && basic::CDbl(hi) > highest) highest = basic::CDbl(hi);
   }

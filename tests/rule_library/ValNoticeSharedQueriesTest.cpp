@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BasicRuntime.h"
 #include "ValidatorDemoFixture.h"
 #include "cE_AS_STN.h"
 #include "cE_AS_STNset.h"
@@ -102,6 +103,125 @@ TEST_P(ValNoticeSharedQueriesTest, NineElevenABandsOfTheNoticeABeamOrAGroup) {
   // Touching edges do not overlap.
   notices_->Execute("UPDATE freq SET freq_min = 790, freq_max = 800 WHERE grp_id = ?", {Value(kDownGroup)});
   EXPECT_EQ(result(kNonGeoNotice, " ", " ", kDownGroup), " ");
+}
+
+// What one run asks of the shared queries, each asked twice as the
+// validators do (the second may be answered from what the first read).
+struct Answers {
+  std::string group_band, beam_band, notice_band;
+  size_t eb_groups = 0;
+  int32_t beam_earth_stations = 0;
+  Value beam_lowest, group_lowest, group_highest;
+};
+
+// The same value of the same kind.
+bool Same(const Value& a, const Value& b) {
+  return a.Type() == b.Type() && (a.IsNullOrEmpty() || basic::Equal(a, b));
+}
+
+bool Same(const Answers& a, const Answers& b) {
+  return a.group_band == b.group_band && a.beam_band == b.beam_band && a.notice_band == b.notice_band &&
+         a.eb_groups == b.eb_groups && a.beam_earth_stations == b.beam_earth_stations &&
+         Same(a.beam_lowest, b.beam_lowest) && Same(a.group_lowest, b.group_lowest) &&
+         Same(a.group_highest, b.group_highest);
+}
+
+Answers AskAsARunDoes() {
+  Answers a;
+  for (int time = 0; time < 2; ++time) {
+    const auto band = [](const char* beam, const char* emi_rcp, int32_t grp_id) {
+      std::string r = "-", src, dscr, status = " ";
+      int32_t nbr = 0;
+      FixNgR46NtcType(kNonGeoNotice, beam, emi_rcp, grp_id, r, nbr, src, dscr, status);
+      EXPECT_EQ(status, " ") << dscr;
+      return r;
+    };
+    Answers now;
+    now.notice_band = band(" ", " ", 0);
+    now.beam_band = band("ALT-KU-DL", "E", 0);
+    now.group_band = band(" ", " ", kDownGroup);
+    now.eb_groups = GroupsOfStationClasses(kNonGeoNotice, {"EB"}).size();
+    now.beam_earth_stations = CountIssStations(kNonGeoNotice, "ALT-KU-DL", "E").earth;
+    for (const GroupAssgnRange& range : BeamAssgnRanges(kNonGeoNotice, "ALT-KU-DL", "E")) {
+      if (basic::CLng(range.grp_id) == kDownGroup) now.beam_lowest = range.min;
+    }
+    EXPECT_TRUE(ReadGroupAssgnRange(kDownGroup, now.group_lowest, now.group_highest));
+    if (time == 1) EXPECT_TRUE(Same(now, a)) << "a second question answered otherwise than the first";
+    a = now;
+  }
+  return a;
+}
+
+TEST_P(ValNoticeSharedQueriesTest, ANoticeEditedBetweenRunsIsReadAfresh) {
+  // However the first run's transaction ended, the next run (and a question
+  // outside any run) sees the rows as they are now.
+  for (const bool committed : {true, false}) {
+    SCOPED_TRACE(committed ? "committed" : "rolled back");
+    notices_->Execute("UPDATE srv_cls SET stn_cls = 'EC' WHERE grp_id = ?", {Value(kDownGroup)});
+    notices_->Execute("UPDATE freq SET freq_min = 11200, freq_max = 11450 WHERE grp_id = ?", {Value(kDownGroup)});
+    notices_->Execute("UPDATE assgn SET freq_mhz = 11325 WHERE grp_id = ?", {Value(kDownGroup)});
+    notices_->Execute("DELETE FROM e_as_stn WHERE grp_id = ? AND seq_no > 1", {Value(kDownGroup)});
+
+    notices_->BeginTrans();
+    const Answers before = AskAsARunDoes();
+    committed ? notices_->CommitTrans() : notices_->Rollback();
+    EXPECT_EQ(before.group_band, " ");
+    EXPECT_EQ(before.beam_band, " ");
+    EXPECT_EQ(before.eb_groups, 0u);
+    EXPECT_DOUBLE_EQ(basic::CDbl(before.group_lowest), 11325);
+    EXPECT_TRUE(Same(before.beam_lowest, before.group_lowest));
+
+    // Class EB receives 620-790 MHz under 9.11A (reference demo), emission.
+    notices_->Execute("UPDATE srv_cls SET stn_cls = 'EB' WHERE grp_id = ?", {Value(kDownGroup)});
+    notices_->Execute("UPDATE freq SET freq_min = 700, freq_max = 720 WHERE grp_id = ?", {Value(kDownGroup)});
+    notices_->Execute("UPDATE assgn SET freq_mhz = 710 WHERE grp_id = ?", {Value(kDownGroup)});
+    notices_->Execute("INSERT INTO e_as_stn (grp_id, seq_no, stn_name, stn_type) VALUES (?, 2, 'EXTRA-UT', 'T')",
+                      {Value(kDownGroup)});
+    Answers expected = before;
+    expected.group_band = expected.beam_band = expected.notice_band = "Y";
+    expected.eb_groups = 1;
+    expected.beam_earth_stations = before.beam_earth_stations + 1;
+
+    const auto check = [&](const Answers& after) {
+      EXPECT_EQ(after.group_band, expected.group_band);
+      EXPECT_EQ(after.beam_band, expected.beam_band);
+      EXPECT_EQ(after.notice_band, expected.notice_band);
+      EXPECT_EQ(after.eb_groups, expected.eb_groups);
+      EXPECT_EQ(after.beam_earth_stations, expected.beam_earth_stations);
+      EXPECT_DOUBLE_EQ(basic::CDbl(after.group_lowest), 710);
+      EXPECT_DOUBLE_EQ(basic::CDbl(after.group_highest), 710);
+      EXPECT_DOUBLE_EQ(basic::CDbl(after.beam_lowest), 710);
+    };
+    check(AskAsARunDoes());
+    notices_->BeginTrans();
+    check(AskAsARunDoes());
+    notices_->CommitTrans();
+  }
+}
+
+TEST_P(ValNoticeSharedQueriesTest, AFailedReadInARunKeepsNothing) {
+  // A question that fails fails again when asked again in the same run, and
+  // the rows read after the fault is mended are the rows as they stand.
+  if (GetParam() != TestBackend::Sqlite) GTEST_SKIP() << "a failed statement ends a server transaction";
+  notices_->BeginTrans();
+  notices_->Execute("ALTER TABLE srv_cls RENAME TO srv_cls_away");
+  for (int time = 0; time < 2; ++time) {
+    std::string r = "-", src, dscr, status = " ";
+    int32_t nbr = 0;
+    FixNgR46NtcType(kNonGeoNotice, " ", " ", kDownGroup, r, nbr, src, dscr, status);
+    EXPECT_EQ(status, "E") << time;
+    EXPECT_THROW(GroupsOfStationClasses(kNonGeoNotice, {"EC"}), std::exception) << time;
+  }
+  notices_->Execute("ALTER TABLE srv_cls_away RENAME TO srv_cls");
+  notices_->Execute("UPDATE srv_cls SET stn_cls = 'EB' WHERE grp_id = ?", {Value(kDownGroup)});
+  notices_->Execute("UPDATE freq SET freq_min = 700, freq_max = 720 WHERE grp_id = ?", {Value(kDownGroup)});
+  std::string r = "-", src, dscr, status = " ";
+  int32_t nbr = 0;
+  FixNgR46NtcType(kNonGeoNotice, " ", " ", kDownGroup, r, nbr, src, dscr, status);
+  EXPECT_EQ(r, "Y");
+  EXPECT_EQ(status, " ") << dscr;
+  EXPECT_EQ(GroupsOfStationClasses(kNonGeoNotice, {"EB"}).size(), 1u);
+  notices_->Rollback();
 }
 
 // The station as the record set reads it, for comparison.
