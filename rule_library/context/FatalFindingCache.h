@@ -66,8 +66,8 @@ class FatalFindingCache {
     Scope scope = Scope::Notice;
     int32_t ntc_id = 0;
     int16_t val_no = 0;
-    std::string_view beam_name;  // Beam
-    std::string_view emi_rcp;    // Beam
+    std::string_view beam_name = {};  // Beam
+    std::string_view emi_rcp = {};    // Beam
     int32_t grp_id = 0;          // Group, GroupRow
     int16_t seq_no_rec = 0;      // GroupRow
   };

@@ -146,7 +146,9 @@ Answers AskAsARunDoes() {
       if (basic::CLng(range.grp_id) == kDownGroup) now.beam_lowest = range.min;
     }
     EXPECT_TRUE(ReadGroupAssgnRange(kDownGroup, now.group_lowest, now.group_highest));
-    if (time == 1) EXPECT_TRUE(Same(now, a)) << "a second question answered otherwise than the first";
+    if (time == 1) {
+      EXPECT_TRUE(Same(now, a)) << "a second question answered otherwise than the first";
+    }
     a = now;
   }
   return a;
