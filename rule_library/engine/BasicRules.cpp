@@ -220,8 +220,9 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   std::string src = " ", dscr = " ", flag = " ";
   // The rule as prepared once for the kind and number; a rule the table
   // cannot keep is prepared here, after the look-up that reports its absence.
+  // The scratch rule is made only then: most fields never need it.
   engine::BasicRuleTable::Rule* rule = nullptr;
-  engine::BasicRuleTable::Rule scratch;
+  std::optional<engine::BasicRuleTable::Rule> scratch;
   try {
     rule = engine::BasicRuleTable::OfThread().Find(ctx.SpaEarth, decimal, ValNo);
   } catch (const std::exception&) {
@@ -242,8 +243,8 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
       Status = "F";
       return;
     }
-    engine::BasicRuleTable::Prepare(scratch, ctx.SpaEarth, row, ValNo);
-    rule = &scratch;
+    rule = &scratch.emplace();
+    engine::BasicRuleTable::Prepare(*rule, ctx.SpaEarth, row, ValNo);
   } else {
     NtcCode = rule->ntc_code;
     MsgEmiRcp = rule->emi_rcp;
