@@ -220,15 +220,14 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   std::string src = " ", dscr = " ", flag = " ";
   // The rule as prepared once for the kind and number; a rule the table
   // cannot keep is prepared here, after the look-up that reports its absence.
+  // The scratch rule is made only then: most fields never need it.
   engine::BasicRuleTable::Rule* rule = nullptr;
-  engine::BasicRuleTable::Rule scratch;
+  std::optional<engine::BasicRuleTable::Rule> scratch;
   try {
     rule = engine::BasicRuleTable::OfThread().Find(ctx.SpaEarth, decimal, ValNo);
   } catch (const std::exception&) {
     rule = nullptr;
   }
-  const RuleStore& store = Rules();
-  const RuleStore::VrBasicArrays& stored = store.VrBasic;
   if (rule == nullptr) {
     const int row = FindValRule(ctx.SpaEarth, ValNo, MsgEmiRcp, NtcCode, nbr, src, dscr, flag);
     if (flag == "E" || flag == "S") {
@@ -242,8 +241,8 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
       Status = "F";
       return;
     }
-    engine::BasicRuleTable::Prepare(scratch, ctx.SpaEarth, row, ValNo);
-    rule = &scratch;
+    rule = &scratch.emplace();
+    engine::BasicRuleTable::Prepare(*rule, ctx.SpaEarth, row, ValNo);
   } else {
     NtcCode = rule->ntc_code;
     MsgEmiRcp = rule->emi_rcp;
@@ -395,6 +394,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
           in_range = rule->low_flag != Bound::kOther && rule->high_flag != Bound::kOther && above && below;
         } else {
           constexpr double kInfinity = std::numeric_limits<double>::infinity();
+          const RuleStore::VrBasicArrays& stored = Rules().VrBasic;
           const std::string& f_inc_fr = stored.f_inc_fr[row];
           const std::string& f_inc_to = stored.f_inc_to[row];
           const Value& value_fr = stored.value_fr[row];
@@ -430,6 +430,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
         record("2", 1, "V");
         return;
       }
+      const RuleStore::VrBasicArrays& stored = Rules().VrBasic;
       const Value& d_fr = stored.d_fr[row];
       const Value& d_to = stored.d_to[row];
       if (!(IsBlank(d_fr) && IsBlank(d_to))) {
@@ -476,7 +477,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
     try {
       const std::string separator = engine::PatternSeparator();
       if (!rule->patterns_made || rule->patterns_separator != separator) {
-        engine::BasicRuleTable::MakePatterns(*rule, stored.like_patt[row], separator);
+        engine::BasicRuleTable::MakePatterns(*rule, Rules().VrBasic.like_patt[row], separator);
       }
       const std::string value = basic::Trim(basic::ToText(FieldValue));
       bool matched = false;

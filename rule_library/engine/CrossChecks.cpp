@@ -26,10 +26,40 @@ namespace {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// The field number of a placeholder "x(n)".
+// The field number of a placeholder "x(n)". The common form, "x(" one to
+// five digits ")" within Integer range, is read in place; every other text
+// goes through the conversion, which also raises what it raises.
 int16_t PlaceholderValNo(std::string_view value_cx) {
+  const std::string_view trimmed = TrimView(value_cx);
+  if (trimmed.size() >= 4 && trimmed.size() <= 8 && StartsWith(trimmed, "x(") && trimmed.back() == ')') {
+    int32_t number = 0;
+    const std::string_view digits = trimmed.substr(2, trimmed.size() - 3);
+    bool plain = true;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') {
+        plain = false;
+        break;
+      }
+      number = number * 10 + (c - '0');
+    }
+    if (plain && number <= 32767) return static_cast<int16_t>(number);
+  }
   std::string inner = basic::Replace(basic::Replace(TrimView(value_cx), "x(", ""), ")", "");
   return basic::CInt(Value(basic::Trim(inner)));
+}
+
+// Whether ChkIfFieldIsMandatory answers for the field from the rule store
+// alone: its basic rule is there and does not defer to the plan option
+// (which is read from the notice's current values).
+// A store that cannot be read answers no: the field is then asked again.
+bool PresenceFromStoreAlone(const std::string& spa_earth, int16_t val_no) {
+  try {
+    const RuleStore& store = Rules();
+    const int i = store.FirstVrBasic(spa_earth, val_no);
+    return i != 0 && store.VrBasic.mand_opt.at(static_cast<size_t>(i)) != "P";
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -59,6 +89,11 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
   Results.Recreate(count);
 
   const bool mode_o = ctx.ValMode == "O";
+  // The field's presence and data type (ChkIfFieldIsMandatory), asked for
+  // every check unless they come from the store alone: then the first
+  // answer stands for the rest, as nothing here changes the rule store.
+  std::string mand_opt, data_type;
+  bool mand_fixed = false;
   try {
     for (int k = 1; k <= count; ++k) {
       EngineState::CxChkEntry& row = state.CxChk[k - 1];
@@ -75,17 +110,19 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
       };
       auto failed = [&] { return flag == "S" || flag == "E"; };
 
-      std::string mand_opt, data_type;
-      flag = " ";
-      ChkIfFieldIsMandatory(ctx.SpaEarth, ValNo, mand_opt, data_type, nbr, src, dscr, flag);
-      if (failed()) return run_time(61);
+      if (!mand_fixed) {
+        flag = " ";
+        ChkIfFieldIsMandatory(ctx.SpaEarth, ValNo, mand_opt, data_type, nbr, src, dscr, flag);
+        if (failed()) return run_time(61);
+        if (k == 1 && count > 1) mand_fixed = PresenceFromStoreAlone(ctx.SpaEarth, ValNo);
+      }
 
       // An empty optional date or number is never compared with a value.
       const std::string_view value_cx = TrimView(row.value_cx);
-      const std::string value_cx_upper = basic::UCase(value_cx);
       const std::string_view dtype = TrimView(data_type);
-      if (!value_cx.empty() && value_cx_upper != "BLANK" && value_cx_upper != "NULL" && IsBlank(FieldValue) &&
-          TrimView(mand_opt) != "M" && (dtype == "D" || dtype == "N")) {
+      if (!value_cx.empty() && engine::CompareIgnoreCase(value_cx, "BLANK") != 0 &&
+          engine::CompareIgnoreCase(value_cx, "NULL") != 0 && IsBlank(FieldValue) && TrimView(mand_opt) != "M" &&
+          (dtype == "D" || dtype == "N")) {
         continue;
       }
 

@@ -23,7 +23,8 @@ class EngineCrossChecksTest : public ::testing::Test {
         {50, "a"},     {51, "b"},       {52, "c"},      {53, "n"},      {57, "txt"},    {58, "blankcmp"},
         {59, "blankne"}, {60, "lim"},   {61, "lim_m"},  {62, "single"}, {63, "lv"},     {64, "lr"},
         {65, "inprem"}, {66, "bthen"},  {67, "fmand"},  {68, "fopt"},   {69, "fnoslot"}, {71, "otab"},
-        {72, "firstl"}, {73, "relph"},  {74, "err"},    {75, "berr"},   {76, "norule"}};
+        {72, "firstl"}, {73, "relph"},  {74, "err"},    {75, "berr"},   {76, "norule"},
+        {77, "nums"},  {78, "phs"},     {79, "phbad"}};
     std::vector<FieldDef> defs;
     std::vector<BasicDef> basics;
     for (const auto& [val_no, field] : fields) {
@@ -31,7 +32,7 @@ class EngineCrossChecksTest : public ::testing::Test {
       if (val_no == 76) continue;  // a field with checks but no basic rule
       basics.push_back({.val_no = val_no,
                         .mand_opt = (val_no == 61 ? "M" : "O"),
-                        .data_type = (val_no == 53 ? "N" : " "),
+                        .data_type = (val_no == 53 || val_no == 77 ? "N" : " "),
                         .cx_chk = true});
     }
     defs.insert(defs.begin() + 4, FieldDef{56, "other", "x"});
@@ -66,6 +67,16 @@ class EngineCrossChecksTest : public ::testing::Test {
         {74, "55", 2, "L", " ", "&LV", "O", "O"},
         {75, "56", 1, "B", " ", " ", " ", " ", "&75 = = 1"},
         {76, "57", 1, "B", " ", " ", " ", " ", "&76 = 1"},
+        // The field's presence counts for every check, the spelling of BLANK aside.
+        {77, "61", 1, "L", "<>", "5", "O"},
+        {77, "62", 2, "L", "<>", "Blank", "O"},
+        {77, "63", 3, "L", "<>", "6", "O"},
+        // Placeholders as the rule tables spell them.
+        {78, "64", 1, "F", "<=", "x(60)"},
+        {78, "65", 2, "F", "<=", " x( 60 ) "},
+        {78, "66", 3, "F", "<=", "x(060)"},
+        {78, "67", 4, "F", "<=", "x(60.4)"},
+        {79, "68", 1, "F", "<=", "x(6 0)"},
     });
     SetCxLsts({{63, "36", "=", "L"}, {63, "36", "=", "R"}, {64, "37", "IN", "[0-10]"}, {64, "37", "IN", "(20-30]"}});
     SetCxRels({
@@ -81,6 +92,7 @@ class EngineCrossChecksTest : public ::testing::Test {
         {71, "48", 56, "<>", "O"},
         {72, "51", 51, "<>", "O"}, {72, "52", 52, "<>", "O"},
         {73, "53", 51, "=", "O", "x(60)"},
+        {77, "61", 51, "<>", "O"}, {77, "62", 51, "<>", "O"}, {77, "63", 51, "<>", "O"},
     });
   }
 };
@@ -139,6 +151,13 @@ TEST_F(EngineCrossChecksTest, FieldsThroughTheirCrossChecks) {
       {"a step that cannot be done ends the checks", 74, "err", Value("x"), {}, {"54/1/V", "55/45/R"}, "E"},
       {"an expression that cannot be read", 75, "berr", Value("x"), {}, {"56/18/R"}, "E"},
       {"no basic rule for the field", 76, "norule", Value("1"), {}, {"57/61/R"}, "E"},
+      {"blank optional number: compared only with BLANK, however spelt", 77, "nums", Value(" "), {}, {"61/-", "62/2/V", "63/-"}},
+      {"a number: every check compares it", 77, "nums", Value("7"), {}, {"61/1/V", "62/2/V", "63/3/V"}},
+      {"placeholder spellings name the same field", 78, "phs", Value("B"), {{"lim", Value("A")}},
+       {"64/1/V", "65/2/V", "66/3/V", "67/4/V"}},
+      {"placeholder spellings name the same field, holding", 78, "phs", Value("A"), {{"lim", Value("A")}},
+       {"64/-", "65/-", "66/-", "67/-"}},
+      {"a placeholder that names no number", 79, "phbad", Value("A"), {{"lim", Value("A")}}, {"68/44/R"}, "E"},
   };
   for (const CxCase& c : cases) {
     SCOPED_TRACE(c.name);
