@@ -38,8 +38,8 @@ void KeepInContext(const std::exception& e) {
 
 // What the run asked of the notice and will ask again: the 9.11A answer
 // of a scope (a group asks it from its own validator and again from its
-// modulation characteristics), a beam's station counts, the groups of some
-// station classes, and each group's lowest and highest assignment as the
+// modulation characteristics), the groups of some station classes, and
+// each group's lowest and highest assignment as the
 // beam's gain check read them. Kept for one notice connection's
 // transaction (TransactionStamp): a run writes none of the rows these read
 // (grp, srv_cls, freq, assgn, e_as_stn, s_as_stn), only its report and the
@@ -63,7 +63,6 @@ class NoticeQueryMemo {
     if (holds != TransactionStamp::Holds::kKept) {
       ng_r46.clear();
       ng_r46_clear_groups.clear();
-      iss_counts.clear();
       class_groups.clear();
       assgn_ranges.clear();
     }
@@ -77,7 +76,6 @@ class NoticeQueryMemo {
   // one grp row, grp_id being the key, met the wider filter), so each
   // answers " " too.
   std::unordered_set<int32_t> ng_r46_clear_groups;
-  std::map<std::tuple<int32_t, std::string, std::string>, IssStationCounts> iss_counts;
   // Notice, the classes joined by a separator no class holds, emission only.
   std::map<std::tuple<int32_t, std::string, bool>, std::vector<ClassGroup>> class_groups;
   std::unordered_map<int32_t, std::pair<Value, Value>> assgn_ranges;
@@ -322,12 +320,6 @@ std::string GetNtcId(int32_t ntcId) {
 }
 
 IssStationCounts CountIssStations(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp) {
-  NoticeQueryMemo& memo = NoticeQueryMemo::OfThread();
-  const bool keepable = memo.Keepable(*CurNtc().NtcDbCn);
-  const auto key = std::make_tuple(ntcId, BeamName, EmiRcp);
-  if (keepable) {
-    if (const auto it = memo.iss_counts.find(key); it != memo.iss_counts.end()) return it->second;
-  }
   const auto count = [&](const char* table) {
     const Value n = CurNtc().NtcDbCn->Scalar(
         std::string("SELECT count(grp_id) AS n FROM ") + table +
@@ -338,7 +330,6 @@ IssStationCounts CountIssStations(int32_t ntcId, const std::string& BeamName, co
   IssStationCounts counts;
   counts.space = count("s_as_stn");
   counts.earth = count("e_as_stn");
-  if (keepable) memo.iss_counts[key] = counts;
   return counts;
 }
 
