@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "EngineText.h"
+
 namespace nimbrel {
 namespace {
 
@@ -37,8 +39,8 @@ constexpr uint64_t kMix = 0x9e3779b97f4a7c15ULL;
 
 bool FieldLookupMemo::Slot::Holds(std::string_view table, std::string_view field) const noexcept {
   return table_size == table.size() && field_size == field.size() &&
-         (table.empty() || std::memcmp(text, table.data(), table.size()) == 0) &&
-         (field.empty() || std::memcmp(text + table.size(), field.data(), field.size()) == 0);
+         engine::SameText(std::string_view(text, table.size()), table) &&
+         engine::SameText(std::string_view(text + table.size(), field.size()), field);
 }
 
 FieldLookupMemo::Answers* FieldLookupMemo::Find(std::string_view table, std::string_view field) {

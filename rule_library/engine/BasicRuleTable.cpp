@@ -27,16 +27,6 @@ std::string_view FormatOf(const RuleStore& store, int16_t val_no) {
   return i == 0 || i >= formats.size() ? std::string_view() : std::string_view(formats[i]);
 }
 
-// Equal texts, compared in line: the kind and the decimal sign, compared at
-// every look-up, are a character or two, shorter than a call to compare them.
-bool SameShortText(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 BasicRuleTable::Presence BasicRuleTable::PresenceOf(std::string_view mand_opt) noexcept {
@@ -53,7 +43,8 @@ BasicRuleTable& BasicRuleTable::OfThread() {
   return table;
 }
 
-BasicRuleTable::Rule* BasicRuleTable::Find(const std::string& spa_earth, std::string_view decimal, int16_t val_no) {
+BasicRuleTable::Rule* BasicRuleTable::FindPreparing(const std::string& spa_earth, std::string_view decimal,
+                                                    int16_t val_no) {
   if (val_no < 0) return nullptr;
   const uint64_t generation = RuleStoreNumberIndex::Generation();
   if (generation != generation_ || !SameShortText(spa_earth, spa_earth_) || !SameShortText(decimal, decimal_)) {

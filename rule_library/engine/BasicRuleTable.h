@@ -25,6 +25,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "RuleStoreNumberIndex.h"
+
 namespace nimbrel::engine {
 
 class BasicRuleTable {
@@ -82,7 +84,16 @@ class BasicRuleTable {
   // is none (or the number is negative): the caller then goes the long way.
   // Raises what reading the store raises.
   // decimal: the run's decimal sign (RegionalDecimal).
-  Rule* Find(const std::string& spa_earth, std::string_view decimal, int16_t val_no);
+  // The rule already prepared is found in line, every other the long way.
+  Rule* Find(const std::string& spa_earth, std::string_view decimal, int16_t val_no) {
+    const auto at = static_cast<size_t>(val_no);
+    if (val_no >= 0 && at < slot_of_val_no_.size() && slot_of_val_no_[at] != 0 &&
+        generation_ == RuleStoreNumberIndex::Generation() && SameShortText(spa_earth, spa_earth_) &&
+        SameShortText(decimal, decimal_)) {
+      return &rules_[static_cast<size_t>(slot_of_val_no_[at] - 1)];
+    }
+    return FindPreparing(spa_earth, decimal, val_no);
+  }
 
   // Fills rule from the element row of Rules().VrBasic, the rule of the kind
   // and number (for a caller that cannot keep it in the table).
@@ -95,6 +106,19 @@ class BasicRuleTable {
   static void Fold(std::string_view text, std::string& out);
 
  private:
+  // Find for a rule not prepared yet (or a table to be emptied first).
+  Rule* FindPreparing(const std::string& spa_earth, std::string_view decimal, int16_t val_no);
+
+  // Equal texts, compared in line: the kind and the decimal sign, compared at
+  // every look-up, are a character or two, shorter than a call to compare them.
+  static bool SameShortText(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
   uint64_t generation_ = 0;
   std::string spa_earth_;
   std::string decimal_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "BasicRuleTable.h"
@@ -23,6 +24,7 @@
 namespace nimbrel {
 
 using engine::IsBlank;
+using engine::IsLetter;
 using engine::TrimView;
 
 namespace {
@@ -46,7 +48,7 @@ void ReadPlanOption(int16_t ValNo, Value& plan_option, int32_t& nbr, std::string
   flag = " ";
   Value category;
   GetValueDefinedByValNo(" ", " ", 0, kPlanCategoryValNo, category, nbr, src, dscr, flag);
-  if (flag == "S" || flag == "E") return;
+  if (IsLetter(flag, 'S') || IsLetter(flag, 'E')) return;
   GetPlanMandOpt(ValNo, basic::ToText(category), plan_option, nbr, src, dscr, flag);
 }
 
@@ -220,9 +222,10 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   std::string src = " ", dscr = " ", flag = " ";
   // The rule as prepared once for the kind and number; a rule the table
   // cannot keep is prepared here, after the look-up that reports its absence.
-  // The scratch rule is made only then: most fields never need it.
+  // The scratch rule is made only then, on the heap: most fields never need
+  // it, and an empty one in the frame would be cleared for every field.
   engine::BasicRuleTable::Rule* rule = nullptr;
-  std::optional<engine::BasicRuleTable::Rule> scratch;
+  std::unique_ptr<engine::BasicRuleTable::Rule> scratch;
   try {
     rule = engine::BasicRuleTable::OfThread().Find(ctx.SpaEarth, decimal, ValNo);
   } catch (const std::exception&) {
@@ -230,7 +233,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   }
   if (rule == nullptr) {
     const int row = FindValRule(ctx.SpaEarth, ValNo, MsgEmiRcp, NtcCode, nbr, src, dscr, flag);
-    if (flag == "E" || flag == "S") {
+    if (IsLetter(flag, 'E') || IsLetter(flag, 'S')) {
       Results.nMsg = 1;
       Results[1].RulId = "1";
       Results[1].MsgType = "R";
@@ -241,7 +244,8 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
       Status = "F";
       return;
     }
-    rule = &scratch.emplace();
+    scratch = std::make_unique<engine::BasicRuleTable::Rule>();
+    rule = scratch.get();
     engine::BasicRuleTable::Prepare(*rule, ctx.SpaEarth, row, ValNo);
   } else {
     NtcCode = rule->ntc_code;
@@ -278,7 +282,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
     if (presence == Presence::kPlan) {
       Value plan_option;
       ReadPlanOption(ValNo, plan_option, nbr, src, dscr, flag);
-      if (flag == "S" || flag == "E") {
+      if (IsLetter(flag, 'S') || IsLetter(flag, 'E')) {
         record("", 44, "R");
         return;
       }
@@ -340,14 +344,14 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
         int16_t count = 0;
         flag = " ";
         GetVrBasLst(ctx.SpaEarth, ValNo, symbols, count, nbr, src, dscr, flag);
-        if (flag == "E" || flag == "S") {
+        if (IsLetter(flag, 'E') || IsLetter(flag, 'S')) {
           record("2", 35, "R");
           return;
         }
         flag = " ";
         ChkSymbolList(FieldValue, symbols, count, found, nbr, src, dscr, flag);
       }
-      if (flag == "E") {
+      if (IsLetter(flag, 'E')) {
         record("2", 36, "R");
         return;
       }
@@ -411,7 +415,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
         FillErrorTriple(e, "", nbr, src, dscr);
         flag = "E";
       }
-      if (flag == "E") {
+      if (IsLetter(flag, 'E')) {
         record("2", 37, "R");
         return;
       }
@@ -460,7 +464,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
       const std::string other = FieldValue.IsString() ? std::string() : basic::ToText(FieldValue);
       const std::string& text = FieldValue.IsString() ? FieldValue.RawString() : other;
       ChkRefTable(TableName, FieldName, text, state.RefCtryAdm, state.RefOrgAdms, found, nbr, src, dscr, flag);
-      if (flag == "E") {
+      if (IsLetter(flag, 'E')) {
         // Unreported, the field would pass untested.
         record("2", kRefTestFailedMsg, "R");
         return;
@@ -614,7 +618,7 @@ void ChkIfFieldIsMandatory(const std::string& SpaEarth, int16_t ValNo, std::stri
     Value plan_option;
     std::string flag;
     ReadPlanOption(ValNo, plan_option, ErrNbr, ErrSrc, ErrDscr, flag);
-    if (flag == "S" || flag == "E") {
+    if (IsLetter(flag, 'S') || IsLetter(flag, 'E')) {
       Flag = "E";
       return;
     }

@@ -8,20 +8,6 @@
 
 namespace nimbrel::engine {
 
-std::string_view TrimView(std::string_view s) noexcept {
-  size_t b = 0;
-  size_t e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
-}
-
-bool IsBlank(const Value& v) {
-  if (v.IsNullOrEmpty()) return true;
-  if (v.IsString()) return TrimView(v.RawString()).empty();
-  return false;
-}
-
 std::string_view RegionalDecimal() {
   const std::string& sign = CurNtc().RegDecimal;
   return sign.empty() ? std::string_view(".") : std::string_view(sign);

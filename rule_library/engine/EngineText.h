@@ -13,11 +13,53 @@
 
 namespace nimbrel::engine {
 
-// Spaces only, as Basic's Trim.
-std::string_view TrimView(std::string_view s) noexcept;
+// Spaces only, as Basic's Trim. In line: every stored value and key is
+// trimmed, most of them without a blank to take off.
+inline std::string_view TrimView(std::string_view s) noexcept {
+  size_t b = 0;
+  size_t e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return s.substr(b, e - b);
+}
+
+// The status or flag text is exactly the one letter: "E" == text as the
+// evaluators test their answers, without a call to compare texts.
+inline bool IsLetter(const std::string& text, char letter) noexcept {
+  return text.size() == 1 && text[0] == letter;
+}
+
+// Equal texts, compared in words up to 16 bytes: keys of fields and tables are
+// short, and a call to memcmp costs more than comparing them. The words
+// overlap rather than reach past either text's end.
+inline bool SameText(std::string_view a, std::string_view b) noexcept {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n > 16) return a == b;
+  const auto word = [](const char* p) {
+    uint64_t w;
+    __builtin_memcpy(&w, p, 8);
+    return w;
+  };
+  const auto half = [](const char* p) {
+    uint32_t w;
+    __builtin_memcpy(&w, p, 4);
+    return w;
+  };
+  if (n >= 8) return word(a.data()) == word(b.data()) && word(a.data() + n - 8) == word(b.data() + n - 8);
+  if (n >= 4) return half(a.data()) == half(b.data()) && half(a.data() + n - 4) == half(b.data() + n - 4);
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
 
 // Null, Empty, or a text of blanks only. Numbers and dates are never blank.
-bool IsBlank(const Value& v);
+inline bool IsBlank(const Value& v) {
+  if (v.IsNullOrEmpty()) return true;
+  if (v.IsString()) return TrimView(v.RawString()).empty();
+  return false;
+}
 
 // The run's decimal sign (NoticeContext::RegDecimal), "." when none is set.
 std::string_view RegionalDecimal();

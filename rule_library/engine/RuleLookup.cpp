@@ -13,17 +13,28 @@ using engine::TrimView;
 
 void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& ValNo, std::string& MsgEmiRcp,
               std::string& Flag) {
+  int i = 0;
+  try {
+    i = Rules().FirstVrDbStr(TableName, FieldName);
+  } catch (const std::exception&) {
+    Flag = "E";
+    return;
+  }
+  GetValNoOfElement(i, ValNo, MsgEmiRcp, Flag);
+}
+
+void GetValNoOfElement(int Element, int16_t& ValNo, std::string& MsgEmiRcp, std::string& Flag) {
   Flag = " ";
+  if (Element == 0) {
+    Flag = "S";
+    return;
+  }
   try {
     const RuleStore& store = Rules();
-    const int i = store.FirstVrDbStr(TableName, FieldName);
-    if (i == 0) {
-      Flag = "S";
-      return;
-    }
-    ValNo = store.VrDbStr.val_no.at(static_cast<size_t>(i));
-    MsgEmiRcp = store.VrDbStr.emi_rcp.at(static_cast<size_t>(i));
-    CurNtc().CurNtcCode = store.VrDbStr.ntc_code.at(static_cast<size_t>(i));
+    const auto i = static_cast<size_t>(Element);
+    ValNo = store.VrDbStr.val_no.at(i);
+    MsgEmiRcp = store.VrDbStr.emi_rcp.at(i);
+    CurNtc().CurNtcCode = store.VrDbStr.ntc_code.at(i);
   } catch (const std::exception&) {
     Flag = "E";
   }

@@ -8,12 +8,16 @@
 #include "CrossChecks.h"
 #include "DependencyRules.h"
 #include "EarthStationGate.h"
+#include "EngineText.h"
 #include "ErrorTriple.h"
+#include "FieldRuleMemo.h"
 #include "NoticeContext.h"
 #include "RuleLookup.h"
 #include "cErrMsg.h"
 
 namespace nimbrel {
+
+using engine::IsLetter;
 
 bool FieldValidatorFrame::Holds(When when) {
   if (when == kAlways) return true;  // most fields and steps: no need to reach the context
@@ -83,8 +87,16 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
                                         std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
   Status = " ";
   std::string local = " ";
-  const std::string table(rule.table);
-  const std::string field(rule.field);
+  // The entry's texts and field definition as kept for it; an entry whose
+  // slot another validation holds makes its own.
+  const FieldRuleMemo::Hold kept(FieldRuleMemo::OfThread().Of(rule));
+  std::string own_table, own_field;
+  if (kept.get() == nullptr) {
+    own_table.assign(rule.table);
+    own_field.assign(rule.field);
+  }
+  const std::string& table = kept.get() != nullptr ? kept.get()->table : own_table;
+  const std::string& field = kept.get() != nullptr ? kept.get()->field : own_field;
   try {
     NoticeContext& ctx = CurNtc();
     const auto fatal = [&] {
@@ -101,9 +113,20 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       return;
     }
     std::string rule_emi_rcp;
-    GetValNo(rule.table, rule.field, ctx.CurValNo, traits_.msg_emi_rcp_of_row ? rule_emi_rcp : ctx.CurMsgEmiRcp,
-             local);
-    if (local == "S" || local == "E") {
+    std::string& lookup_emi_rcp = traits_.msg_emi_rcp_of_row ? rule_emi_rcp : ctx.CurMsgEmiRcp;
+    if (kept.get() != nullptr) {
+      // GetValNo with the element of the field's definition kept.
+      int element = 0;
+      try {
+        element = kept.get()->VrDbStr();
+      } catch (const std::exception&) {
+        local = "E";
+      }
+      if (!IsLetter(local, 'E')) GetValNoOfElement(element, ctx.CurValNo, lookup_emi_rcp, local);
+    } else {
+      GetValNo(rule.table, rule.field, ctx.CurValNo, lookup_emi_rcp, local);
+    }
+    if (IsLetter(local, 'S') || IsLetter(local, 'E')) {
       throw Error(ctx.ErrBase, "Error in GetValNo routine", std::string(rule.no_rule_text));
     }
     if (!applies) {
@@ -122,11 +145,11 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       std::string gate = " ";
       Ax97rValidation(std::string(rule.ax_code), ctx.CurValNo, ctx.CurNtcCode, keys.beam_name, keys.emi_rcp,
                       keys.grp_id, table, field, value, keys.seq_no_bgrp, param, ErrNbr, ErrSrc, ErrDscr, gate);
-      if (gate == "E") {
+      if (IsLetter(gate, 'E')) {
         Status = "F";
         return;
       }
-      if (gate == "V" || param == "NO") return;
+      if (IsLetter(gate, 'V') || param == "NO") return;
     }
 
     const auto report_all = [&](const RuleResults& results, const CheckCall* check = nullptr) {
@@ -156,7 +179,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       second_.nMsg = 0;
       CheckCall call{rule, keys, value, second_, ErrNbr, ErrSrc, ErrDscr, local};
       routine(call);
-      if (local == "F") {
+      if (IsLetter(local, 'F')) {
         Status = "F";
         return false;
       }
@@ -176,7 +199,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     bool cx = false, dupl = false, dpnd = false, xtend = false;
     EvalBasicRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
                    ctx.CurValNo, basic_, cx, dupl, dpnd, xtend, ErrNbr, ErrSrc, ErrDscr, local);
-    if (local == "F") {
+    if (IsLetter(local, 'F')) {
       Status = "F";
       return;
     }
@@ -195,7 +218,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       second_.nMsg = 0;
       CheckCall call{rule, keys, value, second_, ErrNbr, ErrSrc, ErrDscr, local};
       BasicFollowUp(call);
-      if (local == "F") {
+      if (IsLetter(local, 'F')) {
         Status = "F";
         return;
       }
@@ -205,7 +228,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     if (rule.steps != Steps::kBasic && cx && Holds(rule.cx_when)) {
       EvalCxRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
                   ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
-      if (local == "F") {
+      if (IsLetter(local, 'F')) {
         Status = "F";
         return;
       }
@@ -224,7 +247,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     if (dpnd && rule.steps == Steps::kFull && Holds(rule.dpnd_when)) {
       EvalDpndRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
                     ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
-      if (local == "F") {
+      if (IsLetter(local, 'F')) {
         if (traits_.record_dpnd_failure) {
           constexpr int16_t kNoDependencyRule = 38;
           const int16_t msg = second_.Size >= 1 && second_[1].MsgSeqNo != 0 ? second_[1].MsgSeqNo : kNoDependencyRule;
@@ -254,7 +277,9 @@ void FieldValidatorFrame::RunFields(std::span<const FieldRule> rules, const RowK
     block.FieldValue = FieldValue(rule);
     FieldStarts(rule);
     ValidateField(rule, keys, block.FieldValue, error.ErrNbr, error.ErrSrc, error.ErrDscr, error.ErrFlag);
-    if (error.ErrFlag == "E" || error.ErrFlag == "F") FailField(rule, block, error.ErrNbr, error.ErrSrc, error.ErrDscr);
+    if (IsLetter(error.ErrFlag, 'E') || IsLetter(error.ErrFlag, 'F')) {
+      FailField(rule, block, error.ErrNbr, error.ErrSrc, error.ErrDscr);
+    }
     FieldPassed(rule);
   }
 }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "EngineText.h"
+#include "RuleStore.h"
 #include "ValidatorDemoFixture.h"
 
 namespace nimbrel {
@@ -139,6 +142,33 @@ TEST_P(ValidatorFrameTest, FailuresEndTheFieldWithF) {
   out = Validate(kNtfRsn, "C");
   EXPECT_EQ(out.status, "F");
   EXPECT_TRUE(Findings(kGeoNotice).empty());
+}
+
+TEST_P(ValidatorFrameTest, AFieldIsLookedUpByItsTextsAndTheRulesNowLoaded) {
+  // One place for an entry that changes its texts: the later texts count.
+  std::optional<FieldRule> entry(kNtfRsn);
+  CurNtc().CurValNo = 1;
+  EXPECT_EQ(Validate(*entry, "C").status, " ");
+  EXPECT_EQ(CurNtc().CurValNo, 13);
+  entry->field = "no_such_column";
+  EXPECT_EQ(Validate(*entry, "C").status, "F") << "no rule for the new texts";
+  entry.emplace(kNtfRsn);
+  EXPECT_EQ(Validate(*entry, "C").status, " ");
+
+  // The field definitions re-indexed without the field, then with it again.
+  RuleStore& store = nimbrel::Rules();
+  const auto at = static_cast<size_t>(store.FirstVrDbStr("notice", "ntf_rsn"));
+  ASSERT_NE(at, 0u);
+  store.VrDbStr.field[at] = "ntf_rsn_gone";
+  store.IndexVrDbStr();
+  const Outcome gone = Validate(kNtfRsn, "C");
+  EXPECT_EQ(gone.status, "F");
+  EXPECT_EQ(gone.src, "Error in GetValNo routine");
+  store.VrDbStr.field[at] = "ntf_rsn";
+  store.IndexVrDbStr();
+  CurNtc().CurValNo = 1;
+  EXPECT_EQ(Validate(kNtfRsn, "C").status, " ");
+  EXPECT_EQ(CurNtc().CurValNo, 13);
 }
 
 TEST_P(ValidatorFrameTest, AFindingThatCannotBeStoredEndsTheFieldWithTheRecordersError) {
