@@ -250,9 +250,9 @@ bool RecordSetBase::ReadRowsPlain(const std::string& sql, std::span<const Value>
           rows.clear();
           return false;
         }
-        Value field = st->Get(first + f);
-        if (map_->trim[i] != 0) rec->LoadAt(i, basic::Trim(field));
-        else rec->LoadAt(i, std::move(field));
+        // The field's value goes straight into the load's parameter.
+        if (map_->trim[i] != 0) rec->LoadAt(i, basic::Trim(st->Get(first + f)));
+        else rec->LoadAt(i, st->Get(first + f));
       }
       AfterLoad(*rec);
       rows.push_back(std::move(rec));
