@@ -27,6 +27,7 @@ void RecordsetShapes::Expire(uint64_t epoch) noexcept {
   shapes_[0].clear();
   shapes_[1].clear();
   epoch_ = epoch;
+  ++generation_;
 }
 
 std::shared_ptr<const RecordsetShape> RecordsetShapes::Find(std::string_view sql, bool writable, uint64_t epoch) {
@@ -46,6 +47,7 @@ void RecordsetShapes::Keep(std::string_view sql, bool writable, uint64_t epoch,
     shapes_[1].clear();
   }
   shapes_[writable ? 1 : 0].insert_or_assign(std::string(sql), std::move(shape));
+  ++generation_;
 }
 
 }  // namespace nimbrel

@@ -66,6 +66,10 @@ class RecordsetShapes {
   std::shared_ptr<const RecordsetShape> Find(std::string_view sql, bool writable, uint64_t epoch);
   // Keeps a shape read in `epoch` (nothing for epoch 0).
   void Keep(std::string_view sql, bool writable, uint64_t epoch, std::shared_ptr<const RecordsetShape> shape);
+  // Moves on whenever a shape is kept or the shapes are emptied. While it
+  // stays where it was after a Find (and the epoch asked for too), the same
+  // Find answers as it did then, so a caller may remember that answer.
+  uint64_t Generation() const noexcept { return generation_; }
 
  private:
   struct Hash {
@@ -77,6 +81,7 @@ class RecordsetShapes {
 
   Map shapes_[2];  // [writable]
   uint64_t epoch_ = 0;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace nimbrel

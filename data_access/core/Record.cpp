@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "BasicRuntime.h"
 #include "Error.h"
@@ -28,7 +29,9 @@ bool IsBlank(const Value& v) noexcept {
 
 }  // namespace
 
-Record::Record(std::span<const ColumnDef> columns) : columns_(columns), values_(columns.size()) {
+Record::Record(std::span<const ColumnDef> columns, Value* values) : columns_(columns), values_(values) {}
+
+void Record::StartDates() noexcept {
   for (size_t i = 0; i < columns_.size(); ++i) {
     if (columns_[i].kind == ColumnKind::Date) values_[i] = Value::Date(0);
   }
@@ -73,29 +76,29 @@ void Record::LetAt(size_t i, Value v) {
   }
 }
 
-void Record::LoadAt(size_t i, const Value& field) {
-  LoadKindAt(i, field);
+void Record::LoadAt(size_t i, Value field) {
+  LoadKindAt(i, std::move(field));
   if ((columns_[i].flags & col::kTrimRight) != 0 && values_[i].IsString()) {
     values_[i] = Value(basic::RTrim(values_[i].RawString()));
   }
 }
 
-void Record::LoadKindAt(size_t i, const Value& field) {
+void Record::LoadKindAt(size_t i, Value&& field) {
   switch (columns_[i].kind) {
     case ColumnKind::Date:
       // A Null date leaves the property at the zero date: "no date".
-      if (!field.IsNull()) LetAt(i, field);
+      if (!field.IsNull()) LetAt(i, std::move(field));
       return;
     case ColumnKind::Text:
       if (field.IsNullOrEmpty()) values_[i] = Value(std::string());
-      else if (field.IsString()) values_[i] = field;
+      else if (field.IsString()) values_[i] = std::move(field);
       else values_[i] = Value(basic::ToText(field));
       return;
     case ColumnKind::Variant:
-      values_[i] = field;
+      values_[i] = std::move(field);
       return;
     default:
-      LetAt(i, field);
+      LetAt(i, std::move(field));
       return;
   }
 }

@@ -72,20 +72,30 @@ class Record : public ComObject {
   void LetAt(size_t i, Value v);
 
   // Stores a field value as the load does for this column (Null rules, then the let).
-  void LoadAt(size_t i, const Value& field);
+  void LoadAt(size_t i, Value field);
   // The value the write puts into the row for this column.
   Value WriteValueAt(size_t i) const;
 
  protected:
-  explicit Record(std::span<const ColumnDef> columns);
+  // values: the record class's own array of one value per column
+  // (NIMBREL_RECORD_MEMBERS), so that a record and its values are one
+  // allocation. The base only keeps where it is: the class constructs it
+  // and then calls StartDates.
+  Record(std::span<const ColumnDef> columns, Value* values);
+  // Sets the Date columns to the zero date, as a new record holds them.
+  void StartDates() noexcept;
+  // A record class copies its own values (NIMBREL_RECORD_MEMBERS); the
+  // base never takes another record's array.
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
 
  private:
   size_t IndexOrRaise(std::string_view name) const;
   // The load by the column's kind, before the load flags.
-  void LoadKindAt(size_t i, const Value& field);
+  void LoadKindAt(size_t i, Value&& field);
 
   std::span<const ColumnDef> columns_;
-  std::vector<Value> values_;
+  Value* values_;
 };
 
 // The write rule of a column kind and flags applied to a value (shared by
@@ -105,15 +115,26 @@ std::shared_ptr<Record> NewRecord() {
 // COLUMNS(X) lists X(name, Kind, flags) in slot order; Kind is a ColumnKind
 // enumerator, flags a col:: constant or an or of them.
 #define NIMBREL_RECORD_INDEX(name, kind, flags) name##_col,
+#define NIMBREL_RECORD_COUNT(name, kind, flags) +1
 #define NIMBREL_RECORD_DEF(name, kind, flags) ::nimbrel::ColumnDef{#name, ::nimbrel::ColumnKind::kind, (flags)},
 #define NIMBREL_RECORD_ACCESSORS(name, kind, flags)                        \
   const ::nimbrel::Value& name() const noexcept { return At(name##_col); } \
   void name(::nimbrel::Value v) { LetAt(name##_col, std::move(v)); }
 
-#define NIMBREL_RECORD_MEMBERS(Class, COLUMNS)                                            \
- public:                                                                                  \
-  enum Column : size_t { COLUMNS(NIMBREL_RECORD_INDEX) kColumnCount };                    \
-  static constexpr ::nimbrel::ColumnDef kColumns[] = {COLUMNS(NIMBREL_RECORD_DEF)};       \
-  Class() : ::nimbrel::Record(kColumns) {}                                                \
-  std::string_view ClassName() const noexcept override { return #Class; }                 \
+#define NIMBREL_RECORD_MEMBERS(Class, COLUMNS)                                                 \
+ private:                                                                                      \
+  ::nimbrel::Value values_of_columns_[static_cast<size_t>(0) COLUMNS(NIMBREL_RECORD_COUNT)];     \
+                                                                                               \
+ public:                                                                                       \
+  enum Column : size_t { COLUMNS(NIMBREL_RECORD_INDEX) kColumnCount };                         \
+  static constexpr ::nimbrel::ColumnDef kColumns[] = {COLUMNS(NIMBREL_RECORD_DEF)};            \
+  Class() : ::nimbrel::Record(kColumns, values_of_columns_) { StartDates(); }                  \
+  Class(const Class& other) : ::nimbrel::Record(kColumns, values_of_columns_) {                \
+    for (size_t i = 0; i < kColumnCount; ++i) values_of_columns_[i] = other.values_of_columns_[i]; \
+  }                                                                                            \
+  Class& operator=(const Class& other) {                                                       \
+    for (size_t i = 0; i < kColumnCount; ++i) values_of_columns_[i] = other.values_of_columns_[i]; \
+    return *this;                                                                              \
+  }                                                                                            \
+  std::string_view ClassName() const noexcept override { return #Class; }                      \
   COLUMNS(NIMBREL_RECORD_ACCESSORS)

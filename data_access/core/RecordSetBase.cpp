@@ -1,6 +1,8 @@
 #include "RecordSetBase.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 
 #include "BasicRuntime.h"
@@ -31,6 +33,54 @@ void Quietly(bool quiet, F&& step) {
 }
 
 }  // namespace
+
+// What the last plain read of a class found for its statement text: the
+// shape the connection's Find answered and the column map MapColumns gave
+// for it. A class reads the same text once per group, and hashing the text
+// and the map key again each time cost more than many small reads' rows.
+// It answers only for the same connection (alive: the weak reference tells
+// a new connection at a closed one's address apart), the same schema epoch
+// and the same generation of the connection's shapes (no shape kept or
+// dropped since, so Find would answer the same shape), the same kind and
+// the same text; anything else goes through Find and MapColumns again. One
+// slot per class (a few classes may share one and only miss more), per
+// thread, as the connections are used.
+struct RecordSetBase::PlainReadMemo {
+  const RecordSetDef* def = nullptr;
+  const Connection* cn_address = nullptr;
+  std::weak_ptr<const Connection> cn;
+  uint64_t epoch = 0;
+  uint64_t generation = 0;
+  bool writable = false;
+  std::string sql;
+  std::shared_ptr<const RecordsetShape> shape;
+  std::shared_ptr<const ColumnMap> map;
+
+  static PlainReadMemo& Of(const RecordSetDef& def) {
+    constexpr size_t kSlots = 128;
+    thread_local std::array<PlainReadMemo, kSlots> slots;
+    const auto p = reinterpret_cast<uintptr_t>(&def);
+    return slots[((p >> 3) * 0x9E3779B97F4A7C15ull) >> 57];
+  }
+
+  bool Answers(const RecordSetDef& d, Connection& c, bool w, uint64_t e, const std::string& text) const noexcept {
+    return def == &d && cn_address == &c && e != 0 && epoch == e && writable == w &&
+           generation == c.Shapes().Generation() && !cn.expired() && sql == text;
+  }
+
+  void Remember(const RecordSetDef& d, Connection& c, bool w, uint64_t e, const std::string& text,
+                const std::shared_ptr<const RecordsetShape>& s, const std::shared_ptr<const ColumnMap>& m) {
+    def = &d;
+    cn_address = &c;
+    cn = c.weak_from_this();
+    epoch = e;
+    generation = c.Shapes().Generation();
+    writable = w;
+    sql = text;
+    shape = s;
+    map = m;
+  }
+};
 
 void RaiseAs(std::string_view source) {
   try {
@@ -173,13 +223,23 @@ bool RecordSetBase::ReadRowsPlain(const std::string& sql, std::span<const Value>
     Connection& cn = Cn();
     // The kind OpenSelection opens (a Recordset of that kind may write).
     const bool writable = cn.Updatable() && !def_.force_snapshot;
-    const std::shared_ptr<const RecordsetShape> shape = cn.Shapes().Find(sql, writable, cn.SchemaEpoch());
+    const uint64_t epoch = cn.SchemaEpoch();
+    PlainReadMemo& memo = PlainReadMemo::Of(def_);
+    const bool remembered = memo.Answers(def_, cn, writable, epoch, sql);
+    const std::shared_ptr<const RecordsetShape> shape =
+        remembered ? memo.shape : cn.Shapes().Find(sql, writable, epoch);
     if (!shape) return false;
     auto st = cn.Prepare(shape->load_sql);
     st->Bind(params);
     const int first = shape->key_hidden ? 1 : 0;
     if (st->ColumnCount() != first + static_cast<int>(shape->columns.size())) return false;
-    MapColumns(shape);
+    if (remembered) {
+      map_ = memo.map;
+      columns_ = map_->columns;
+    } else {
+      MapColumns(shape);
+      memo.Remember(def_, cn, writable, epoch, sql, shape, map_);
+    }
     while ((max_rows == 0 || rows.size() < max_rows) && st->Step()) {
       std::shared_ptr<Record> rec = def_.new_record();
       for (size_t i = 0; i < columns_.size(); ++i) {
@@ -190,9 +250,9 @@ bool RecordSetBase::ReadRowsPlain(const std::string& sql, std::span<const Value>
           rows.clear();
           return false;
         }
-        const Value field = st->Get(first + f);
-        if (map_->trim[i] != 0) rec->LoadAt(i, basic::Trim(field));
-        else rec->LoadAt(i, field);
+        // The field's value goes straight into the load's parameter.
+        if (map_->trim[i] != 0) rec->LoadAt(i, basic::Trim(st->Get(first + f)));
+        else rec->LoadAt(i, st->Get(first + f));
       }
       AfterLoad(*rec);
       rows.push_back(std::move(rec));

@@ -209,6 +209,7 @@ class RecordSetBase : public ComObject {
     std::vector<uint8_t> trim;          // per record column: read from a fallback to trim
     int reposition_field = -1;
   };
+  struct PlainReadMemo;
   std::shared_ptr<const ColumnMap> ReadColumnMap(const std::shared_ptr<const RecordsetShape>& shape) const;
 
   const RecordSetDef& def_;

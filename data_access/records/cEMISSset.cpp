@@ -1,5 +1,7 @@
 #include "cEMISSset.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "BasicRuntime.h"
@@ -67,6 +69,103 @@ void RemoveEmissionKids(std::string_view table, const Value& grp_id, const Value
   }
 }
 
+// The fields of an emission's first pwr_ctrl row as a read-only record set
+// would find them by name: at < 0 for a field the table lacks.
+struct cEMISSset::PwrCtrlFields {
+  bool found = false;
+  int at[3] = {-1, -1, -1};
+  Value first[3];
+};
+
+namespace {
+
+constexpr std::string_view kPwrCtrlNames[] = {"pwr_ctrl", "seq_assgn", "seq_emiss"};
+constexpr size_t kSeqEmiss = 2;
+
+// A key value as the engine compares it with a whole-number column:
+// answered here only for whole numbers.
+bool WholeNumber(const Value& v, int64_t& out) {
+  switch (v.Type()) {
+    case VType::Integer: out = v.RawInteger(); return true;
+    case VType::Long: out = v.RawLong(); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// The pwr_ctrl rows of one group, read by one statement at the group's
+// first emission instead of one statement per emission. It answers for an
+// emission only where the answer is the one its own statement
+// ("... WHERE grp_id = ? AND seq_emiss = ?") gives: the keys are whole
+// numbers, every row's seq_emiss is a whole number or Null (so that the
+// engine's comparison is plain equality), and the emission has at most one
+// row (with two, which comes first is the plan's to say). Everything else,
+// and a read that fails, is left to the emission's own statement, which
+// meets the same fault and raises as it always has. Lives for one ReadAll,
+// which writes nothing while it reads.
+class cEMISSset::GroupPwrCtrl {
+ public:
+  // False when the emission must read its own row.
+  bool Serve(const Value& grp_id, const Value& seq_no, PwrCtrlFields& fields) {
+    int64_t grp = 0;
+    int64_t seq = 0;
+    if (!WholeNumber(grp_id, grp) || !WholeNumber(seq_no, seq)) return false;
+    if (!read_) Read(grp_id, grp);
+    if (!usable_ || grp != grp_id_) return false;
+    const auto it = std::lower_bound(rows_.begin(), rows_.end(), seq,
+                                     [](const Row& r, int64_t key) { return r.seq_emiss < key; });
+    fields = PwrCtrlFields{};
+    if (it == rows_.end() || it->seq_emiss != seq) return true;
+    if (std::next(it) != rows_.end() && std::next(it)->seq_emiss == seq) return false;
+    fields.found = true;
+    for (size_t k = 0; k < 3; ++k) {
+      fields.at[k] = at_[k];
+      fields.first[k] = it->first[k];
+    }
+    return true;
+  }
+
+ private:
+  struct Row {
+    int64_t seq_emiss = 0;
+    Value first[3];
+  };
+
+  void Read(const Value& grp_id, int64_t grp) {
+    read_ = true;
+    grp_id_ = grp;
+    try {
+      auto st = cEMISSset::Cn().Prepare("SELECT * FROM pwr_ctrl WHERE grp_id = ?");
+      const Value keys[] = {grp_id};
+      st->Bind(keys);
+      for (size_t k = 0; k < 3; ++k) at_[k] = st->ColumnIndex(kPwrCtrlNames[k]);
+      // Without the column the emission's own statement does not compile.
+      if (at_[kSeqEmiss] < 0) return;
+      while (st->Step()) {
+        const Value seq = st->Get(at_[kSeqEmiss]);
+        if (seq.IsNull()) continue;  // equal to no key
+        Row row;
+        if (!WholeNumber(seq, row.seq_emiss)) return;
+        for (size_t k = 0; k < 3; ++k) {
+          if (at_[k] >= 0) row.first[k] = st->Get(at_[k]);
+        }
+        rows_.push_back(std::move(row));
+      }
+      std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.seq_emiss < b.seq_emiss; });
+      usable_ = true;
+    } catch (...) {  // the emissions' own statements meet it
+      rows_.clear();
+    }
+  }
+
+  bool read_ = false;
+  bool usable_ = false;
+  int64_t grp_id_ = 0;
+  int at_[3] = {-1, -1, -1};
+  std::vector<Row> rows_;  // by seq_emiss, in the order read within one
+};
+
 cEMISSset::cEMISSset() : RecordSet(kDef) {}
 
 void cEMISSset::Selection(const Value& grp_id, const Value& seq_no, std::string& sql, std::vector<Value>& params) {
@@ -93,32 +192,40 @@ void cEMISSset::Init(const Value& grp_id, const Value& seq_no) {
 
 bool cEMISSset::ReadAll(const Value& grp_id, const Value& seq_no, std::vector<std::shared_ptr<cEMISS>>& rows) {
   std::vector<std::shared_ptr<Record>> plain;
+  group_pwr_ctrl_ = std::make_unique<GroupPwrCtrl>();
   const bool read = ReadComposedPlain(
       [&](std::string& sql, std::vector<Value>& params) { Selection(grp_id, seq_no, sql, params); }, plain);
+  group_pwr_ctrl_.reset();
   return TypedRows(read, plain, rows);
 }
 
-void cEMISSset::AfterLoad(Record& rec) {
-  auto& e = static_cast<cEMISS&>(rec);
-  // Read with a plain statement, once per row, as a read-only record set
-  // would read it: every row stepped, then the first row's fields found by
-  // name (3265 for one the table lacks) and let one after the other.
+cEMISSset::~cEMISSset() = default;
+
+void cEMISSset::ReadPwrCtrl(const cEMISS& e, PwrCtrlFields& fields) {
+  // Read with a plain statement, as a read-only record set would read it:
+  // every row stepped, then the first row's fields found by name.
   auto st = Cn().Prepare("SELECT * FROM pwr_ctrl WHERE grp_id = ? AND seq_emiss = ?");
   const Value keys[] = {e.grp_id(), e.seq_no()};
   st->Bind(keys);
   if (!st->Step()) return;
-  constexpr std::string_view kNames[] = {"pwr_ctrl", "seq_assgn", "seq_emiss"};
-  int at[3];
-  Value first[3];
+  fields.found = true;
   for (size_t k = 0; k < 3; ++k) {
-    at[k] = st->ColumnIndex(kNames[k]);
-    if (at[k] >= 0) first[k] = st->Get(at[k]);
+    fields.at[k] = st->ColumnIndex(kPwrCtrlNames[k]);
+    if (fields.at[k] >= 0) fields.first[k] = st->Get(fields.at[k]);
   }
   while (st->Step()) {
   }
+}
+
+void cEMISSset::AfterLoad(Record& rec) {
+  auto& e = static_cast<cEMISS&>(rec);
+  PwrCtrlFields fields;
+  if (!group_pwr_ctrl_ || !group_pwr_ctrl_->Serve(e.grp_id(), e.seq_no(), fields)) ReadPwrCtrl(e, fields);
+  if (!fields.found) return;
+  // A field the table lacks raises 3265, as its read by name would.
   const auto field = [&](size_t k) -> const Value& {
-    if (at[k] < 0) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
-    return first[k];
+    if (fields.at[k] < 0) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
+    return fields.first[k];
   };
   e.pwr_ctrl(field(0));
   e.seq_assgn(field(1));

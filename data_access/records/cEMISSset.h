@@ -22,6 +22,7 @@
 // designation before it changes anything.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,7 @@ constexpr int32_t kInvalidDesignEmi = err::kObjectErrorBase + 514;
 class cEMISSset : public RecordSet<cEMISS, SetFamily::Own> {
  public:
   cEMISSset();
+  ~cEMISSset() override;
 
   Recordset& emissions_RS() const { return Rs(); }
   Recordset& RS() const { return Rs(); }
@@ -49,7 +51,8 @@ class cEMISSset : public RecordSet<cEMISS, SetFamily::Own> {
   void Init(const Value& grp_id, const Value& seq_no);
   // The records Init(grp_id, seq_no) and Reposition "NEXT" to the end load,
   // read plainly (RecordSetBase::ReadRowsPlain); false when that read cannot
-  // stand for the walk, which the caller then makes as before.
+  // stand for the walk, which the caller then makes as before. The group's
+  // power-control rows are read once for all its emissions (GroupPwrCtrl).
   bool ReadAll(const Value& grp_id, const Value& seq_no, std::vector<std::shared_ptr<cEMISS>>& rows);
   void Reposition(std::string& Dir);
   void Reposition(std::string_view Dir) {
@@ -73,8 +76,18 @@ class cEMISSset : public RecordSet<cEMISS, SetFamily::Own> {
   void RemoveDependants() override;
 
  private:
+  struct PwrCtrlFields;
+  class GroupPwrCtrl;
+
+  // The fields of the emission's first pwr_ctrl row, read by a statement
+  // of its own.
+  void ReadPwrCtrl(const cEMISS& e, PwrCtrlFields& fields);
   void Selection(const Value& grp_id, const Value& seq_no, std::string& sql, std::vector<Value>& params);
   void WritePwrCtrl();
+
+  // The pwr_ctrl rows of the group ReadAll reads, while it reads; nullptr
+  // otherwise.
+  std::unique_ptr<GroupPwrCtrl> group_pwr_ctrl_;
 };
 
 // Deletes the rows of a table below emission seq_emiss of group grp_id

@@ -247,23 +247,38 @@ void cValEmiss::GetAllEmissData(int32_t GrpId, int16_t& EmissNbr, int32_t&, std:
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
     EmissNbr = 0;
-    auto count = Query("select count(*) as n from emiss where grp_id = ?", {Value(GrpId)});
-    if (count->Step()) EmissNbr = basic::CInt(count->Get(0));
-    count.reset();
-    // The rows read plainly, or through the set when that read cannot stand for it.
+    // The rows read plainly, or through the set when that read cannot stand
+    // for it. A plain read counts the group's rows as count(*) would (the
+    // same rows): the count is asked only before the set's own walk.
     cEMISSset set;
     std::vector<std::shared_ptr<cEMISS>> plain;
     const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), plain);
-    if (!plain_read) set.Init(Value(GrpId), Value::Null());
+    if (plain_read) {
+      EmissNbr = basic::CInt(Value(static_cast<double>(plain.size())));
+    } else {
+      auto count = Query("select count(*) as n from emiss where grp_id = ?", {Value(GrpId)});
+      if (count->Step()) EmissNbr = basic::CInt(count->Get(0));
+      count.reset();
+      set.Init(Value(GrpId), Value::Null());
+    }
     if (EmissNbr == 0) return;
+    const size_t capacity = static_cast<size_t>(EmissNbr) + 1;
     seq_nos_.assign(1, 0);
-    columns_.assign(kColumnCount, std::vector<Value>(1));
+    seq_nos_.reserve(capacity);
+    columns_.resize(kColumnCount);
+    for (std::vector<Value>& column : columns_) {
+      column.clear();
+      column.reserve(capacity);
+      column.emplace_back();
+    }
     WalkRecords(plain_read, plain, set, [&](const cEMISS& row) {
       seq_nos_.push_back(basic::CInt(row.seq_no()));
-      const Value read[kColumnCount] = {row.design_emi(), row.pep_max(),   row.pwr_ds_nbw(),   row.pwr_ds_max(),
-                                        row.pep_min(),    row.pwr_ds_min(), row.c_to_n(),      row.attch_pep(),
-                                        row.attch_mpd(),  row.attch_c2n(),  row.pulse_length(), row.pulse_rep()};
-      for (size_t c = 0; c < kColumnCount; ++c) columns_[c].push_back(read[c]);
+      // The record's columns in the order of kColumns.
+      static constexpr size_t kRead[kColumnCount] = {
+          cEMISS::design_emi_col, cEMISS::pep_max_col,   cEMISS::pwr_ds_nbw_col, cEMISS::pwr_ds_max_col,
+          cEMISS::pep_min_col,    cEMISS::pwr_ds_min_col, cEMISS::c_to_n_col,    cEMISS::attch_pep_col,
+          cEMISS::attch_mpd_col,  cEMISS::attch_c2n_col,  cEMISS::pulse_length_col, cEMISS::pulse_rep_col};
+      for (size_t c = 0; c < kColumnCount; ++c) columns_[c].push_back(row.At(kRead[c]));
     });
     EmissNbr = static_cast<int16_t>(seq_nos_.size() - 1);
   } catch (const std::exception&) {

@@ -175,23 +175,38 @@ void cValMod_Char::GetModCharData(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrN
     NoticeContext& ctx = CurNtc();
     cTamblinParam param;
     param.Cn(ctx.NtcDbCn);
-    const Value n = ctx.NtcDbCn->Scalar("SELECT count(*) AS n FROM mod_char WHERE grp_id = ?", {Value(GrpId)});
-    FreqNbr = n.IsNull() ? int16_t{0} : basic::CInt(n);
-    // The rows read plainly, or through the set when that read cannot stand for it.
+    // The rows read plainly, or through the set when that read cannot stand
+    // for it. A plain read counts the group's rows as count(*) would (the
+    // same rows): the count is asked only before the set's own walk.
     cMOD_CHARset set;
     std::vector<std::shared_ptr<cMOD_CHAR>> plain;
     const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), plain);
-    if (!plain_read) set.Init(Value(GrpId), Value::Null());
+    if (plain_read) {
+      FreqNbr = basic::CInt(Value(static_cast<double>(plain.size())));
+    } else {
+      const Value n = ctx.NtcDbCn->Scalar("SELECT count(*) AS n FROM mod_char WHERE grp_id = ?", {Value(GrpId)});
+      FreqNbr = n.IsNull() ? int16_t{0} : basic::CInt(n);
+      set.Init(Value(GrpId), Value::Null());
+    }
     if (FreqNbr == 0) return;
-    std::vector<Value> seq_emiss(1);
-    std::vector<std::vector<Value>> columns(kColumns, std::vector<Value>(1));
+    const size_t capacity = static_cast<size_t>(FreqNbr) + 1;
+    std::vector<Value> seq_emiss;
+    seq_emiss.reserve(capacity);
+    seq_emiss.emplace_back();
+    std::vector<std::vector<Value>> columns(kColumns);
+    for (std::vector<Value>& column : columns) {
+      column.reserve(capacity);
+      column.emplace_back();
+    }
     WalkRecords(plain_read, plain, set, [&](const cMOD_CHAR& row) {
       seq_emiss.push_back(row.seq_emiss());
-      const Value read[kColumns] = {row.range_agc(),  row.freq_dev_tv(),    row.i_pre_emph(), row.i_mplx_typ(),
-                                    row.freq_dev_fm(), row.freq_swp(),      row.i_nrgy_dsp_typ(),
-                                    row.i_nrgy_dsp(), row.i_tv_sys(),       row.i_mod_typ(),  row.i_baseband(),
-                                    row.i_sound_bc()};
-      for (size_t c = 0; c < kColumns; ++c) columns[c].push_back(read[c]);
+      // The record's columns in the order of kFields.
+      static constexpr size_t kRead[kColumns] = {
+          cMOD_CHAR::range_agc_col,  cMOD_CHAR::freq_dev_tv_col, cMOD_CHAR::i_pre_emph_col,
+          cMOD_CHAR::i_mplx_typ_col, cMOD_CHAR::freq_dev_fm_col, cMOD_CHAR::freq_swp_col,
+          cMOD_CHAR::i_nrgy_dsp_typ_col, cMOD_CHAR::i_nrgy_dsp_col, cMOD_CHAR::i_tv_sys_col,
+          cMOD_CHAR::i_mod_typ_col,  cMOD_CHAR::i_baseband_col,  cMOD_CHAR::i_sound_bc_col};
+      for (size_t c = 0; c < kColumns; ++c) columns[c].push_back(row.At(kRead[c]));
     });
     seq_emiss_ = std::move(seq_emiss);
     columns_ = std::move(columns);

@@ -9,6 +9,7 @@
 #include "NoticeContext.h"
 #include "ReportScope.h"
 #include "Statement.h"
+#include "TransactionStamp.h"
 #include "cPROVNset.h"
 #include "cTamblinParam.h"
 
@@ -99,13 +100,19 @@ void cValProvn::GetAllProvnData(int32_t GrpId, int16_t& ProvnNbr, int32_t& ErrNb
     NoticeContext& ctx = CurNtc();
     cTamblinParam param;
     param.Cn(ctx.NtcDbCn);
-    const Value n = ctx.NtcDbCn->Scalar("SELECT count(*) AS n FROM provn WHERE grp_id = ?", {Value(GrpId)});
-    ProvnNbr = n.IsNull() ? int16_t{0} : basic::CInt(n);
-    // The rows read plainly, or through the set when that read cannot stand for it.
+    // The rows read plainly, or through the set when that read cannot stand
+    // for it. A plain read counts the group's rows as count(*) would (the
+    // same rows): the count is asked only before the set's own walk.
     cPROVNset set;
     std::vector<std::shared_ptr<cPROVN>> plain;
     const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), Value::Null(), Value::Null(), plain);
-    if (!plain_read) set.Init(Value(GrpId), Value::Null(), Value::Null(), Value::Null());
+    if (plain_read) {
+      ProvnNbr = basic::CInt(Value(static_cast<double>(plain.size())));
+    } else {
+      const Value n = ctx.NtcDbCn->Scalar("SELECT count(*) AS n FROM provn WHERE grp_id = ?", {Value(GrpId)});
+      ProvnNbr = n.IsNull() ? int16_t{0} : basic::CInt(n);
+      set.Init(Value(GrpId), Value::Null(), Value::Null(), Value::Null());
+    }
     if (ProvnNbr == 0) return;
     std::vector<int16_t> seq_nos(1, 0);
     std::vector<Value> coord_provs(1), agree_sts(1), adms(1), ntwk_orgs(1);
@@ -140,14 +147,55 @@ void cValProvn::FieldStarts(const FieldRule& rule) {
   if (rule.field == "seq_no") ++seq_no_calls_;
 }
 
+namespace {
+
+// The notice's answer, asked for every row's coord_prov: read once per
+// notice connection's transaction (TransactionStamp). A run writes no
+// notice's ntf_occurs inside its transaction (only its report and the
+// notice's status; the fix tool runs before it begins), so the answer read
+// holds while the transaction lasts. Emptied when the stamp does not hold;
+// outside a transaction, and after a read that failed, every question
+// reads. One per thread, as the run's NoticeContext.
+struct NtfOccursMemo {
+  TransactionStamp stamp;
+  bool known = false;
+  int32_t ntc_id = 0;
+  bool has_row = false;  // a notice without a row leaves the answer as it was
+  bool occurs_r = false;
+
+  static NtfOccursMemo& OfThread() {
+    thread_local NtfOccursMemo memo;
+    return memo;
+  }
+};
+
+}  // namespace
+
 void cValProvn::IsNtfOccursR(int32_t ntcId, bool& result) {
   try {
-    auto st = CurNtc().NtcDbCn->Prepare("SELECT ntc_id, ntf_occurs FROM notice WHERE ntc_id = ?");
+    Connection& cn = *CurNtc().NtcDbCn;
+    NtfOccursMemo& memo = NtfOccursMemo::OfThread();
+    const TransactionStamp::Holds holds = memo.stamp.Check(cn);
+    if (holds != TransactionStamp::Holds::kKept) memo.known = false;
+    if (memo.known && memo.ntc_id == ntcId) {
+      if (memo.has_row) result = memo.occurs_r;
+      return;
+    }
+    auto st = cn.Prepare("SELECT ntc_id, ntf_occurs FROM notice WHERE ntc_id = ?");
     std::vector<Value> params{Value(ntcId)};
     st->Bind(params);
-    if (st->Step()) {
+    const bool has_row = st->Step();
+    bool occurs_r = false;
+    if (has_row) {
       const Value occurs = st->Get(1);
-      result = !occurs.IsNull() && basic::ToText(occurs) == "R";
+      occurs_r = !occurs.IsNull() && basic::ToText(occurs) == "R";
+      result = occurs_r;
+    }
+    if (holds != TransactionStamp::Holds::kNone) {
+      memo.known = true;
+      memo.ntc_id = ntcId;
+      memo.has_row = has_row;
+      memo.occurs_r = occurs_r;
     }
   } catch (const std::exception& e) {
     NoticeContext& ctx = CurNtc();

@@ -176,24 +176,31 @@ void cValS_as_Stn::GetAllSAsStnData(int32_t GrpId, int16_t& SAsStnNbr, int32_t& 
     NoticeContext& ctx = CurNtc();
     cTamblinParam param;
     param.Cn(ctx.NtcDbCn);
-    auto counted = ctx.NtcDbCn->Prepare("select count(*) as n from s_as_stn where grp_id = ?");
-    std::vector<Value> id{Value(GrpId)};
-    counted->Bind(id);
-    SAsStnNbr = counted->Step() ? basic::CInt(counted->Get(0)) : int16_t{0};
-    if (SAsStnNbr == 0) {
-      // Most groups have no space stations: the record set's selection is
-      // only run, so that a table it cannot select from fails here as it
-      // would, without building the set for no row.
-      auto none = ctx.NtcDbCn->Prepare(kSelection);
-      none->Bind(id);
-      (void)none->Step();
-      return;
-    }
-    // The rows read plainly, or through the set when that read cannot stand for it.
+    // The rows read plainly, or through the set when that read cannot stand
+    // for it. A plain read counts the group's rows as count(*) would (the
+    // same rows), and an empty one has run the set's selection already.
     cS_AS_STNset set;
     std::vector<std::shared_ptr<cS_AS_STN>> plain;
     const bool plain_read = set.ReadAllOfGroup(Value(GrpId), plain);
-    if (!plain_read) set.Init(Value(GrpId), Value::Null(), Value::Null());
+    if (plain_read) {
+      SAsStnNbr = basic::CInt(Value(static_cast<double>(plain.size())));
+      if (SAsStnNbr == 0) return;
+    } else {
+      auto counted = ctx.NtcDbCn->Prepare("select count(*) as n from s_as_stn where grp_id = ?");
+      std::vector<Value> id{Value(GrpId)};
+      counted->Bind(id);
+      SAsStnNbr = counted->Step() ? basic::CInt(counted->Get(0)) : int16_t{0};
+      if (SAsStnNbr == 0) {
+        // Most groups have no space stations: the record set's selection is
+        // only run, so that a table it cannot select from fails here as it
+        // would, without building the set for no row.
+        auto none = ctx.NtcDbCn->Prepare(kSelection);
+        none->Bind(id);
+        (void)none->Step();
+        return;
+      }
+      set.Init(Value(GrpId), Value::Null(), Value::Null());
+    }
     std::vector<std::vector<Value>> rows(static_cast<size_t>(SAsStnNbr) + 1, std::vector<Value>(kColumns));
     int16_t i = 0;
     WalkRecords(plain_read, plain, set, [&](const cS_AS_STN& row) {

@@ -178,6 +178,51 @@ TEST_P(PlainRowReadTest, AnOlderModulationLayoutLoadsItsMissingColumnsAsNull) {
   }
 }
 
+// The plain read of a group's emissions reads the group's power-control
+// rows once; each emission still gets the row its own statement finds
+// first: none for a Null or another group's seq_emiss, the first of two
+// rows of one emission, and a whole number stored as a real (equal to the
+// key for the engine) where a column takes any type.
+TEST_P(PlainRowReadTest, PowerControlReadOncePerGroupGivesEachEmissionItsOwnRow) {
+  struct Layout {
+    const char* name;
+    const char* create;
+    std::vector<const char*> rows;  // (grp_id, seq_emiss, seq_assgn, pwr_ctrl)
+    bool sqlite_only;
+  };
+  const Layout layouts[] = {
+      {"keyed", nullptr, {"4, 2, 7, 3.5"}, false},
+      {"two rows for one emission",
+       "CREATE TABLE pwr_ctrl (grp_id INTEGER, seq_emiss SMALLINT, seq_assgn SMALLINT, pwr_ctrl REAL)",
+       {"4, 1, 5, 2.5", "4, NULL, 1, 9", "4, 1, 3, 1.5", "5, 2, 1, 8", "4, 2, 7, 3.5"},
+       false},
+      {"whole number as a real",
+       "CREATE TABLE pwr_ctrl (grp_id INTEGER, seq_emiss, seq_assgn SMALLINT, pwr_ctrl REAL)",
+       {"4, 2.0, 7, 3.5", "4, '1', 2, 4.5"},
+       true},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    if (layout.sqlite_only && GetParam() != TestBackend::Sqlite) continue;
+    if (layout.create != nullptr) {
+      Exec("DROP TABLE pwr_ctrl");
+      Exec(layout.create);
+      for (const char* row : layout.rows) {
+        Exec(std::string("INSERT INTO pwr_ctrl (grp_id, seq_emiss, seq_assgn, pwr_ctrl) VALUES (") + row + ")");
+      }
+    }
+    const Reading r = AllRows<cEMISSset, cEMISS>(Value(4), Value::Null());
+    ASSERT_EQ(r.walked.size(), 2u);
+    EXPECT_NE(r.walked[1][cEMISS::pwr_ctrl_col], Value().Debug());
+    if (GetParam() == TestBackend::Sqlite) {
+      EXPECT_TRUE(r.read);
+    }
+    if (r.read) {
+      EXPECT_EQ(r.plain, r.walked);
+    }
+  }
+}
+
 // Where the set's own read would fail or pass over a fault, the plain read
 // declines, so the walk that follows meets the fault as before.
 TEST_P(PlainRowReadTest, DeclinesWhereTheSetsReadWouldMeetAFault) {

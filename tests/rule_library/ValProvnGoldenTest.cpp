@@ -227,6 +227,24 @@ TEST_P(ValProvnGoldenTest, FindingsOfTheDemoProvisions) {
   }
 }
 
+// Inside a transaction of the notice connection the notice's ntf_occurs is
+// read once; the next transaction reads it again.
+TEST_P(ValProvnGoldenTest, TheOutcomeOfCoordinationIsReadAgainInEachTransaction) {
+  notices_->Execute("UPDATE provn SET coord_prov = NULL WHERE grp_id = 126500101 AND seq_no = 1");
+  for (const std::string occurs : {"R", "1", "R"}) {
+    SCOPED_TRACE(occurs);
+    notices_->Execute("UPDATE notice SET ntf_occurs = ? WHERE ntc_id = 126500001", {Value(occurs)});
+    Init(kGeoNotice);
+    notices_->BeginTrans();
+    EXPECT_EQ(Run(kGeoNotice), 0);
+    const std::vector<std::string> findings = FindingsOf(kGeoNotice, {"provn"});
+    notices_->CommitTrans();
+    const auto missing = std::count_if(findings.begin(), findings.end(),
+                                       [](const std::string& line) { return line.starts_with("621|2|"); });
+    EXPECT_EQ(missing, occurs == "R" ? 1 : 0);
+  }
+}
+
 TEST_P(ValProvnGoldenTest, GuardsOfTheEntry) {
   Init(kGeoNotice);
   EnterGroup(126500101);
