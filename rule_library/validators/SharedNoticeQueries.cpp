@@ -1,8 +1,12 @@
 #include "SharedNoticeQueries.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "BasicRuntime.h"
+#include "Connection.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
 #include "ReferenceStore.h"
@@ -36,11 +41,14 @@ void KeepInContext(const std::exception& e) {
   FillErrorTriple(e, "", ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr);
 }
 
+// The columns of table assgn in AssgnRowValues.
+constexpr const char* kAssgnRowColumns[] = {"grp_id", "seq_no", "freq_assgn", "freq_sym", "freq_mhz", "f_cmp_rec"};
+
 // What the run asked of the notice and will ask again: the 9.11A answer
 // of a scope (a group asks it from its own validator and again from its
 // modulation characteristics), the groups of some station classes, and
-// each group's lowest and highest assignment as the
-// beam's gain check read them. Kept for one notice connection's
+// each group's lowest and highest assignment and the assignment rows of
+// the current beam as the beam's gain check read them. Kept for one notice connection's
 // transaction (TransactionStamp): a run writes none of the rows these read
 // (grp, srv_cls, freq, assgn, e_as_stn, s_as_stn), only its report and the
 // notice's status, and a run begins and ends its transaction through the
@@ -65,8 +73,28 @@ class NoticeQueryMemo {
       ng_r46_clear_groups.clear();
       class_groups.clear();
       assgn_ranges.clear();
+      beam_assgn_rows.clear();
+      assgn_rows_readable.reset();
     }
     return holds != TransactionStamp::Holds::kNone;
+  }
+
+  // Whether table assgn has every column the beam's whole reading selects
+  // (asked once per transaction): where it lacks one, the aggregate alone
+  // reads the ranges, and fails or not as it always has.
+  bool AssgnRowsReadable(Connection& cn) {
+    if (!assgn_rows_readable) {
+      bool all = false;
+      try {
+        const std::vector<std::string> have = cn.TableColumns("assgn");
+        all = std::all_of(std::begin(kAssgnRowColumns), std::end(kAssgnRowColumns), [&have](const char* name) {
+          return std::find(have.begin(), have.end(), name) != have.end();
+        });
+      } catch (const std::exception&) {
+      }
+      assgn_rows_readable = all;
+    }
+    return *assgn_rows_readable;
   }
 
   // Scope of a 9.11A answer: kind (group, beam, notice), id, beam, code.
@@ -79,6 +107,10 @@ class NoticeQueryMemo {
   // Notice, the classes joined by a separator no class holds, emission only.
   std::map<std::tuple<int32_t, std::string, bool>, std::vector<ClassGroup>> class_groups;
   std::unordered_map<int32_t, std::pair<Value, Value>> assgn_ranges;
+  // The assignment rows of the last beam read, by group, each handed over
+  // once: one beam's rows at a time, never the notice's.
+  std::unordered_map<int32_t, std::vector<AssgnRowValues>> beam_assgn_rows;
+  std::optional<bool> assgn_rows_readable;
 
  private:
   TransactionStamp stamp_;
@@ -171,6 +203,15 @@ void FixNgR46NtcType(int32_t ntcId, const std::string& BeamName, const std::stri
         return;
       }
       if (GrpId != 0 && memo.ng_r46_clear_groups.contains(GrpId)) return;
+      // A notice whose reading found nothing: a beam's reading is a part of
+      // it (the same join, fewer rows, each of which passed without a
+      // fault), so it finds nothing either. The beam's filter names
+      // grp.beam_name, which the notice's does not; the beam validator has
+      // counted the beam's stations by that column just before.
+      if (GrpId == 0 && BeamName != " ") {
+        const auto notice = memo.ng_r46.find(std::make_tuple(2, ntcId, std::string(), std::string()));
+        if (notice != memo.ng_r46.end() && notice->second == " ") return;
+      }
     }
     std::vector<int32_t> groups_read;
     const auto keep = [&] {
@@ -401,22 +442,136 @@ constexpr char kGroupAssgnRange[] =
 
 }  // namespace
 
+namespace {
+
+// A beam's assignments, whole, in the order each group's own read gives
+// them: the assignment's columns as AssgnRowValues, then grp_id from grp
+// (an assgn column first: the rows count as the table's rows read).
+constexpr char kBeamAssgnRows[] =
+    "SELECT a.grp_id, a.seq_no, a.freq_assgn, a.freq_sym, a.freq_mhz, a.f_cmp_rec, g.grp_id FROM assgn a, grp g "
+    "WHERE a.grp_id = g.grp_id AND g.emi_rcp = ? AND g.beam_name = ? AND g.ntc_id = ? "
+    "ORDER BY g.grp_id, a.seq_no";
+constexpr size_t kFreqMhz = 4;  // in AssgnRowValues
+
+// Lowest and highest freq_mhz of a group's rows as min() and max() give
+// them: Nulls left out, the first of equal values kept; a data source
+// (PostgreSQL) holds NaN above every number. False when a value is
+// neither Null nor a number (text in a database file's column): the
+// engine's own aggregate compares those.
+bool AssgnRangeOf(const std::vector<AssgnRowValues>& rows, bool nan_highest, Value& min, Value& max) {
+  min = max = Value::Null();
+  const auto above = [nan_highest](double x, double y) {  // x sorts above y
+    if (nan_highest && std::isnan(x)) return !std::isnan(y);
+    if (nan_highest && std::isnan(y)) return false;
+    return x > y;
+  };
+  double lo = 0, hi = 0;
+  for (const AssgnRowValues& row : rows) {
+    const Value& v = row[kFreqMhz];
+    if (v.IsNull()) continue;
+    if (!v.IsNumber()) return false;
+    const double d = v.NumberAsDouble();
+    if (min.IsNull() || above(lo, d)) {
+      min = v;
+      lo = d;
+    }
+    if (max.IsNull() || above(d, hi)) {
+      max = v;
+      hi = d;
+    }
+  }
+  return true;
+}
+
+// The beam's rows by group into `rows`, and each group's range into
+// `ranges` while in_memory holds (it falls when a range must come from the
+// engine's aggregate). False when the rows cannot stand for each group's
+// own read (a group id that is no whole number).
+bool ReadBeamAssgn(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp,
+                   std::unordered_map<int32_t, std::vector<AssgnRowValues>>& rows,
+                   std::vector<GroupAssgnRange>& ranges, bool& in_memory) {
+  const bool nan_highest = CurNtc().NtcDbCn->Kind() != Backend::Sqlite;
+  auto st = Query(kBeamAssgnRows, {Value(EmiRcp), Value(BeamName), Value(ntcId)});
+  std::vector<AssgnRowValues>* group = nullptr;
+  Value group_id;
+  int32_t current = 0;
+  in_memory = true;
+  const auto close = [&] {
+    if (group == nullptr || !in_memory) return;
+    GroupAssgnRange range{group_id, Value(), Value()};
+    in_memory = AssgnRangeOf(*group, nan_highest, range.min, range.max);
+    ranges.push_back(std::move(range));
+  };
+  while (st->Step()) {
+    int32_t id = 0;
+    Value read_id = st->Get(static_cast<int>(std::tuple_size_v<AssgnRowValues>));
+    if (!WholeGrpId(read_id, id)) return false;
+    if (group == nullptr || id != current) {
+      close();
+      if (rows.contains(id)) return false;  // not in grp_id order after all
+      group = &rows[id];
+      group_id = std::move(read_id);
+      current = id;
+    }
+    AssgnRowValues& row = group->emplace_back();
+    for (size_t k = 0; k < row.size(); ++k) row[k] = st->Get(static_cast<int>(k));
+  }
+  close();
+  return true;
+}
+
+}  // namespace
+
 std::vector<GroupAssgnRange> BeamAssgnRanges(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp) {
+  Connection& cn = *CurNtc().NtcDbCn;
   NoticeQueryMemo& memo = NoticeQueryMemo::OfThread();
-  const bool keepable = memo.Keepable(*CurNtc().NtcDbCn);
-  auto st = Query(
-      "SELECT g.grp_id, min(a.freq_mhz) AS MinFreq, max(a.freq_mhz) AS MaxFreq FROM assgn a, grp g "
-      "WHERE a.grp_id = g.grp_id AND g.emi_rcp = ? AND g.beam_name = ? AND g.ntc_id = ? "
-      "GROUP BY g.grp_id",
-      {Value(EmiRcp), Value(BeamName), Value(ntcId)});
+  const bool keepable = memo.Keepable(cn);
+  // The previous beam's rows go, handed over or not: one beam at a time.
+  memo.beam_assgn_rows.clear();
   std::vector<GroupAssgnRange> ranges;
-  while (st->Step()) ranges.push_back(GroupAssgnRange{st->Get(0), st->Get(1), st->Get(2)});
+  bool in_memory = false;
+  // Outside a transaction nothing is kept, and the aggregate alone answers.
+  if (keepable && memo.AssgnRowsReadable(cn)) {
+    try {
+      if (!ReadBeamAssgn(ntcId, BeamName, EmiRcp, memo.beam_assgn_rows, ranges, in_memory)) {
+        memo.beam_assgn_rows.clear();
+        in_memory = false;
+      }
+    } catch (const std::exception&) {
+      memo.beam_assgn_rows.clear();
+      in_memory = false;
+      // The tables and columns both statements name are there: on a file
+      // the aggregate meets the same fault and raises it as it always has;
+      // a server's transaction ended with the failed statement, and its
+      // fault is the aggregate's.
+      if (cn.Kind() != Backend::Sqlite) throw;
+    }
+  }
+  if (!in_memory) {
+    ranges.clear();
+    auto st = Query(
+        "SELECT g.grp_id, min(a.freq_mhz) AS MinFreq, max(a.freq_mhz) AS MaxFreq FROM assgn a, grp g "
+        "WHERE a.grp_id = g.grp_id AND g.emi_rcp = ? AND g.beam_name = ? AND g.ntc_id = ? "
+        "GROUP BY g.grp_id",
+        {Value(EmiRcp), Value(BeamName), Value(ntcId)});
+    while (st->Step()) ranges.push_back(GroupAssgnRange{st->Get(0), st->Get(1), st->Get(2)});
+  }
   if (keepable) {
     for (const GroupAssgnRange& range : ranges) {
       if (int32_t grp_id = 0; WholeGrpId(range.grp_id, grp_id)) memo.assgn_ranges[grp_id] = {range.min, range.max};
     }
   }
   return ranges;
+}
+
+std::optional<std::vector<AssgnRowValues>> TakeBeamAssgnRows(int32_t GrpId) {
+  NoticeQueryMemo& memo = NoticeQueryMemo::OfThread();
+  if (!memo.Keepable(*CurNtc().NtcDbCn)) return std::nullopt;
+  const auto it = memo.beam_assgn_rows.find(GrpId);
+  if (it == memo.beam_assgn_rows.end()) return std::nullopt;
+  std::vector<AssgnRowValues> rows = std::move(it->second);
+  memo.beam_assgn_rows.erase(it);
+  return rows;
 }
 
 bool ReadGroupAssgnRange(int32_t GrpId, Value& Min, Value& Max) {

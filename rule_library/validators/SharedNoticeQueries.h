@@ -2,11 +2,12 @@
 // Shared notice queries: facts about a group, a beam or the whole notice
 // that several validators need and no rule table expresses, read from the
 // notice database (NtcDbCn of the run, borrowed) with the ids bound as
-// parameters. None writes a finding. FixNgR46NtcType, CountIssStations,
+// parameters. None writes a finding. FixNgR46NtcType,
 // GroupsOfStationClasses and the assignment ranges keep what they read
 // while the notice connection stays in one transaction (a run writes none
-// of the rows they read) and answer the same question again from it; a
-// failed read keeps nothing.
+// of the rows they read) and answer the same question again from it, the
+// beam's assignment rows until the next beam's reading; a failed read
+// keeps nothing.
 //
 // HasSrvClsES, HasOtherSrvCls and GetAssgnBdwdth never raise: a failure
 // leaves its error in the context's CurErrNbr/CurErrSrc/CurErrDscr and the
@@ -15,9 +16,11 @@
 // Flag "E", CountPStations Flag "F". GetNtcId and CountIssStations raise.
 // LoadEAsStn answers ErrFlag "E" with the triple.
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -164,9 +167,21 @@ struct GroupAssgnRange {
 };
 
 // The range of each group of the beam (the notice's groups of that beam
-// name and code) that has assignments, one row per group. Raises what the
-// database raises.
+// name and code) that has assignments, one row per group in grp_id order.
+// The beam's assignment rows are read whole, and kept for the assignment
+// validator of each group (TakeBeamAssgnRows) until the next beam's
+// reading. Raises what the database raises.
 std::vector<GroupAssgnRange> BeamAssgnRanges(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp);
+
+// One assignment as the beam's reading selected it: grp_id, seq_no,
+// freq_assgn, freq_sym, freq_mhz and f_cmp_rec of table assgn.
+using AssgnRowValues = std::array<Value, 6>;
+
+// The assignments of group GrpId in seq_no order, as the last beam's
+// reading (BeamAssgnRanges) read them, handed over once; nothing when
+// that reading is not kept (another transaction, another beam, a group
+// without assignments, or handed over before).
+std::optional<std::vector<AssgnRowValues>> TakeBeamAssgnRows(int32_t GrpId);
 
 // The range of group GrpId into Min and Max; false (both left as they were)
 // when the group has no assignment. Answered from the beam's reading when

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "BasicRuntime.h"
@@ -18,6 +21,7 @@
 #include "NoticeContext.h"
 #include "ReportScope.h"
 #include "RuleLookup.h"
+#include "SharedNoticeQueries.h"
 #include "Statement.h"
 #include "TextRoutines.h"
 #include "Error.h"
@@ -230,18 +234,117 @@ bool NeighboursOverlap(const std::vector<double>& sorted_mhz, double bandwidth_k
   return false;
 }
 
+namespace {
+
+// The statements cASSGNset's Init runs for a group's assignments, in
+// sequence and in frequency order (its ordering text "freq_mhz" as the set
+// checks it against the table).
+constexpr char kAssgnBySeqNo[] =
+    "SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn WHERE grp_id = ? ORDER BY seq_no";
+constexpr char kAssgnByFreq[] =
+    "SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn WHERE grp_id = ? "
+    "ORDER BY \"freq_mhz\"";
+constexpr int kFreqMhzField = 4;
+
+// A row's columns (grp_id, seq_no, freq_assgn, freq_sym, freq_mhz,
+// f_cmp_rec, as both statements select them) load into a record column by
+// column as cASSGNset loads them; a row whose load fails keeps the columns
+// loaded before the failure, which is answered (nothing when the row
+// loaded).
+template <class Column>
+std::exception_ptr LoadAssgnRow(Column&& column, cAssgn& row) {
+  // Record column -> selected column, in the record's load order.
+  static constexpr std::pair<size_t, int> kLoads[] = {
+      {cAssgn::grp_id_col, 0},   {cAssgn::seq_no_col, 1},   {cAssgn::freq_assgn_col, 2},
+      {cAssgn::freq_sym_col, 3}, {cAssgn::freq_mhz_col, 4}, {cAssgn::f_cmp_rec_col, 5}};
+  try {
+    for (const auto& [record_column, field] : kLoads) row.LoadAt(record_column, column(field));
+  } catch (const Error&) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+// The group's assignments as a cASSGNset walked from Init to the end gives
+// them, read with one plain statement instead of a buffered record set: a
+// failed load of the first row fails the read (as the set's Init does), one
+// of a later row keeps the columns loaded before it (as the set's
+// Reposition, which passes over the failure, does).
+std::deque<cAssgn> AssgnRows(const char* sql, int32_t GrpId) {
+  auto st = Query(sql, {Value(GrpId)});
+  std::deque<cAssgn> rows;
+  while (st->Step()) {
+    const std::exception_ptr failed = LoadAssgnRow([&st](int field) { return st->Get(field); }, rows.emplace_back());
+    if (failed && rows.size() == 1) std::rethrow_exception(failed);
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::optional<std::vector<size_t>> FreqMhzOrder(std::span<const Value> freq_mhz, Backend engine) {
+  // Where a value sorts before any comparison of numbers: a database file
+  // puts Null before numbers; the data source puts NaN after every number
+  // and Null after NaN.
+  const bool nulls_first = engine == Backend::Sqlite;
+  struct Key {
+    int rank;
+    double number;
+  };
+  std::vector<Key> keys;
+  keys.reserve(freq_mhz.size());
+  for (const Value& v : freq_mhz) {
+    if (v.IsNull()) {
+      keys.push_back({nulls_first ? 0 : 3, 0});
+    } else if (v.IsNumber()) {
+      const double d = v.NumberAsDouble();
+      keys.push_back(std::isnan(d) ? Key{2, 0} : Key{1, d});
+    } else {
+      return std::nullopt;
+    }
+  }
+  std::vector<size_t> order(freq_mhz.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
+    const Key& x = keys[a];
+    const Key& y = keys[b];
+    return x.rank != y.rank ? x.rank < y.rank : x.number < y.number;
+  });
+  return order;
+}
+
+// The group's rows in seq_no order, each loaded as the record set loads it,
+// with freq_mhz as the engine holds it (for its order).
+struct cValAssgn::GroupRows {
+  std::deque<cAssgn> rows;
+  std::vector<std::exception_ptr> failed;  // each row's load failure, if any
+  std::vector<Value> freq_mhz;
+};
+
 cValAssgn::cValAssgn() : FieldValidatorFrame(ClassTraits{"Error in assgn class"}) { ResetCurrValues("assgn"); }
 
 void cValAssgn::ValAssgn(int32_t GrpId) {
   StartGroupSubTable(kAssgnClass, GrpId, block_, keys_, error_);
 
+  // One read of the group's rows serves both orders; each order fails
+  // where its own read would have.
+  std::optional<GroupRows> read;
   std::string flag = " ";
-  GetAllAssgnData(GrpId, count_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
+  try {
+    read.emplace(ReadGroupRows(GrpId));
+    KeepBySeqNo(*read, count_);
+  } catch (const std::exception&) {
+    flag = "E";
+  }
   if (flag == "E") {
     FailGroupLoader(kAssgnClass, block_, error_,
                     "assgn data couldn't be taken; Routine name GetAllAssgnData in assgn class ");
   }
-  GetAssgnDataSorted(GrpId, sorted_count_, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
+  try {
+    KeepByFreq(*read, GrpId, sorted_count_);
+  } catch (const std::exception&) {
+    flag = "E";
+  }
   if (flag == "E") {
     FailGroupLoader(kAssgnClass, block_, error_,
                     "assgn data couldn't be taken; Routine name GetAllAssgnDataSorted in assgn class ");
@@ -273,65 +376,77 @@ void cValAssgn::ValAssgn(int32_t GrpId) {
   }
 }
 
-namespace {
-
-// The statements cASSGNset's Init runs for a group's assignments, in
-// sequence and in frequency order (its ordering text "freq_mhz" as the set
-// checks it against the table).
-constexpr char kAssgnBySeqNo[] =
-    "SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn WHERE grp_id = ? ORDER BY seq_no";
-constexpr char kAssgnByFreq[] =
-    "SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn WHERE grp_id = ? "
-    "ORDER BY \"freq_mhz\"";
-
-// The group's assignments as a cASSGNset walked from Init to the end gives
-// them, read with one plain statement instead of a buffered record set:
-// each row loads into a record column by column as the set loads it; a
-// failed load of the first row fails the read (as the set's Init does), one
-// of a later row keeps the columns loaded before it (as the set's
-// Reposition, which passes over the failure, does).
-std::deque<cAssgn> AssgnRows(const char* sql, int32_t GrpId) {
-  // Record column -> selected column, in the record's load order.
-  static constexpr std::pair<size_t, int> kLoads[] = {
-      {cAssgn::grp_id_col, 0},   {cAssgn::seq_no_col, 1},   {cAssgn::freq_assgn_col, 2},
-      {cAssgn::freq_sym_col, 3}, {cAssgn::freq_mhz_col, 4}, {cAssgn::f_cmp_rec_col, 5}};
-  auto st = Query(sql, {Value(GrpId)});
-  std::deque<cAssgn> rows;
-  while (st->Step()) {
-    cAssgn& row = rows.emplace_back();
-    try {
-      for (const auto& [column, field] : kLoads) row.LoadAt(column, st->Get(field));
-    } catch (const Error&) {
-      if (rows.size() == 1) throw;
+cValAssgn::GroupRows cValAssgn::ReadGroupRows(int32_t GrpId) {
+  cTamblinParam param;
+  param.Cn(CurNtc().NtcDbCn);
+  GroupRows read;
+  // The beam's gain check read the beam's rows a moment ago.
+  if (std::optional<std::vector<AssgnRowValues>> kept = TakeBeamAssgnRows(GrpId)) {
+    for (const AssgnRowValues& values : *kept) {
+      read.failed.push_back(LoadAssgnRow([&values](int field) -> const Value& { return values[static_cast<size_t>(field)]; },
+                                         read.rows.emplace_back()));
+      read.freq_mhz.push_back(values[static_cast<size_t>(kFreqMhzField)]);
     }
+    return read;
   }
-  return rows;
+  auto st = Query(kAssgnBySeqNo, {Value(GrpId)});
+  while (st->Step()) {
+    read.failed.push_back(LoadAssgnRow([&st](int field) { return st->Get(field); }, read.rows.emplace_back()));
+    read.freq_mhz.push_back(st->Get(kFreqMhzField));
+  }
+  return read;
 }
 
-}  // namespace
+void cValAssgn::KeepBySeqNo(const GroupRows& read, int16_t& FreqNbr) {
+  FreqNbr = 0;
+  if (read.rows.empty()) return;
+  if (read.failed.front()) std::rethrow_exception(read.failed.front());
+  seq_nos_.assign(1, 0);
+  freq_assgns_.assign(1, Value());
+  freq_syms_.assign(1, Value());
+  freq_mhzs_.assign(1, Value());
+  for (const cAssgn& row : read.rows) {
+    seq_nos_.push_back(basic::CInt(row.seq_no()));
+    freq_assgns_.push_back(row.freq_assgn());
+    freq_syms_.push_back(row.freq_sym());
+    freq_mhzs_.push_back(row.freq_mhz());
+  }
+  FreqNbr = static_cast<int16_t>(seq_nos_.size() - 1);
+}
+
+void cValAssgn::KeepByFreq(const GroupRows& read, int32_t GrpId, int16_t& FreqNbr) {
+  FreqNbr = 0;
+  if (read.rows.empty()) return;
+  const auto keep = [&](auto&& rows) {
+    sorted_seq_nos_.assign(1, 0);
+    sorted_freq_mhzs_.assign(1, Value());
+    for (const cAssgn& row : rows) {
+      sorted_seq_nos_.push_back(basic::CInt(row.seq_no()));
+      sorted_freq_mhzs_.push_back(row.freq_mhz());
+    }
+    FreqNbr = static_cast<int16_t>(sorted_seq_nos_.size() - 1);
+  };
+  const std::optional<std::vector<size_t>> order = FreqMhzOrder(read.freq_mhz, CurNtc().NtcDbCn->Kind());
+  if (!order) {
+    // Text among the frequencies: the engine's own order, read again.
+    cTamblinParam param;
+    param.Cn(CurNtc().NtcDbCn);
+    const std::deque<cAssgn> rows = AssgnRows(kAssgnByFreq, GrpId);
+    if (rows.empty()) return;
+    return keep(rows);
+  }
+  if (const std::exception_ptr& first = read.failed[order->front()]) std::rethrow_exception(first);
+  std::vector<std::reference_wrapper<const cAssgn>> rows;
+  rows.reserve(order->size());
+  for (size_t k : *order) rows.emplace_back(read.rows[k]);
+  keep(rows);
+}
 
 void cValAssgn::GetAllAssgnData(int32_t GrpId, int16_t& FreqNbr, int32_t&, std::string&, std::string&,
                                 std::string& ErrFlag) {
   try {
-    cTamblinParam param;
-    param.Cn(CurNtc().NtcDbCn);
     FreqNbr = 0;
-    auto count = Query("select count(*) as n from assgn where grp_id = ?", {Value(GrpId)});
-    if (count->Step()) FreqNbr = basic::CInt(count->Get(0));
-    count.reset();
-    const std::deque<cAssgn> rows = AssgnRows(kAssgnBySeqNo, GrpId);
-    if (FreqNbr == 0) return;
-    seq_nos_.assign(1, 0);
-    freq_assgns_.assign(1, Value());
-    freq_syms_.assign(1, Value());
-    freq_mhzs_.assign(1, Value());
-    for (const cAssgn& row : rows) {
-      seq_nos_.push_back(basic::CInt(row.seq_no()));
-      freq_assgns_.push_back(row.freq_assgn());
-      freq_syms_.push_back(row.freq_sym());
-      freq_mhzs_.push_back(row.freq_mhz());
-    }
-    FreqNbr = static_cast<int16_t>(seq_nos_.size() - 1);
+    KeepBySeqNo(ReadGroupRows(GrpId), FreqNbr);
   } catch (const std::exception&) {
     ErrFlag = "E";
   }
@@ -340,21 +455,8 @@ void cValAssgn::GetAllAssgnData(int32_t GrpId, int16_t& FreqNbr, int32_t&, std::
 void cValAssgn::GetAssgnDataSorted(int32_t GrpId, int16_t& FreqNbr, int32_t&, std::string&, std::string&,
                                    std::string& ErrFlag) {
   try {
-    cTamblinParam param;
-    param.Cn(CurNtc().NtcDbCn);
     FreqNbr = 0;
-    auto count = Query("select count(*) as n from assgn where grp_id = ?", {Value(GrpId)});
-    if (count->Step()) FreqNbr = basic::CInt(count->Get(0));
-    count.reset();
-    const std::deque<cAssgn> rows = AssgnRows(kAssgnByFreq, GrpId);
-    if (FreqNbr == 0) return;
-    sorted_seq_nos_.assign(1, 0);
-    sorted_freq_mhzs_.assign(1, Value());
-    for (const cAssgn& row : rows) {
-      sorted_seq_nos_.push_back(basic::CInt(row.seq_no()));
-      sorted_freq_mhzs_.push_back(row.freq_mhz());
-    }
-    FreqNbr = static_cast<int16_t>(sorted_seq_nos_.size() - 1);
+    KeepByFreq(ReadGroupRows(GrpId), GrpId, FreqNbr);
   } catch (const std::exception&) {
     ErrFlag = "E";
   }

@@ -2,8 +2,8 @@
 // cValAssgn: the validator of a group's frequency assignments (table assgn).
 // ValAssgn validates every row of the group in seq_no order, field by field
 // (seq_no, freq_assgn, freq_sym, freq_mhz), each reporting only the first
-// result of its basic rule. The group's rows are also loaded in freq_mhz
-// order for the overlap scan.
+// result of its basic rule. The group's rows are read once, in seq_no order,
+// and also kept in freq_mhz order for the overlap scan (FreqMhzOrder).
 //
 // Hard-coded checks: freq_assgn (any mode) must fit 99999.99999; in bureau
 // mode an assignment widened by the group's bandwidth must not sit in one of
@@ -26,10 +26,14 @@
 // The notice database is NtcDbCn of the run (borrowed); every value a query
 // needs is bound.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "Connection.h"
 #include "FieldValidatorFrame.h"
 #include "Value.h"
 
@@ -47,10 +51,13 @@ class cValAssgn : public FieldValidatorFrame {
 
   // ---- entries ---------------------------------------------------------------
   void ValAssgn(int32_t GrpId);
-  // The group's rows in seq_no order; "E" when they cannot be read.
+  // The group's rows in seq_no order; "E" when they cannot be read or the
+  // first row cannot be loaded (a later row keeps the columns loaded
+  // before its failure).
   void GetAllAssgnData(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                        std::string& ErrFlag);
-  // The group's seq_no and freq_mhz in freq_mhz order.
+  // The group's seq_no and freq_mhz in freq_mhz order; "E" as
+  // GetAllAssgnData, the first row being the lowest frequency's.
   void GetAssgnDataSorted(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrNbr, std::string& ErrSrc,
                           std::string& ErrDscr, std::string& ErrFlag);
   // The ranges of the ADVP groups of notice ntcId (two assignments each, the
@@ -69,6 +76,14 @@ class cValAssgn : public FieldValidatorFrame {
 
  private:
   friend class ValAssgnChecks;  // the tests' window on the private checks
+
+  struct GroupRows;  // the group's rows as read, in seq_no order
+  // Reads the group's rows; raises what the read raises.
+  static GroupRows ReadGroupRows(int32_t GrpId);
+  // The members of the seq_no order / of the freq_mhz order from the rows
+  // read; each raises where its own read of the rows would have failed.
+  void KeepBySeqNo(const GroupRows& rows, int16_t& FreqNbr);
+  void KeepByFreq(const GroupRows& rows, int32_t GrpId, int16_t& FreqNbr);
 
   void XtendValOfFreqAssgn(CheckCall& call);
   void plan_XtendValOfFreqAssgn(CheckCall& call);
@@ -104,6 +119,15 @@ double AssignedMhz(const Value& freq_assgn, const Value& freq_sym);
 // beam of direction emi_rcp lies in wholly, the last matching slot
 // deciding; 0 when none holds it.
 int16_t BandEdgeSlot(const std::string& emi_rcp, double low, double high);
+
+// The order in which the engine's "ORDER BY freq_mhz" gives a group's rows
+// whose freq_mhz values are freq_mhz in seq_no order: positions into it.
+// A database file puts Nulls first, a data source (PostgreSQL) last, NaN
+// after every other number; rows of equal frequency stay in seq_no order
+// (a database file's sorter keeps them so; the data source promised no
+// order of ties, and this one is as good). Nothing when a value is neither Null nor a
+// number (text in a database file's column): the engine orders those.
+std::optional<std::vector<size_t>> FreqMhzOrder(std::span<const Value> freq_mhz, Backend engine);
 
 // Sorted centre frequencies (MHz) whose neighbours, widened by half of
 // bandwidth_khz, overlap; touching edges do not.

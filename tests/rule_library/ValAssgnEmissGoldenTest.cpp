@@ -5,11 +5,22 @@
 // leaves it.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "GroupSubTableGolden.h"
 #include "cValAssgn.h"
 #include "cValEmiss.h"
 
 namespace nimbrel {
+
+// The validator's frequency order, as its overlap scan walks it.
+class ValAssgnChecks {
+ public:
+  static int16_t SortedSeqNo(const cValAssgn& v, int16_t k) { return v.sorted_seq_nos_[static_cast<size_t>(k)]; }
+};
+
 namespace {
 
 using validator_test::kEarthNotice;
@@ -257,6 +268,63 @@ TEST_P(ValAssgnEmissGoldenTest, TheAdvancePublicationRangesMustBeOrderedAndApart
   EXPECT_EQ(a.msg, 3);
   EXPECT_EQ(a.comp, "3");
   EXPECT_EQ(a.grp, 11);
+}
+
+TEST_P(ValAssgnEmissGoldenTest, OneReadGivesTheEnginesFrequencyOrder) {
+  // Ties and Nulls among a group's frequencies; the data source also holds
+  // a NaN, which sorts after every number there.
+  const bool file = GetParam() == TestBackend::Sqlite;
+  notices_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (11, 126500002, 'ORD', 'E')");
+  notices_->Execute(
+      "INSERT INTO assgn (grp_id, seq_no, freq_assgn, freq_sym, freq_mhz) VALUES (11, 1, 14000, 'M', 14000), "
+      "(11, 2, 1, 'M', NULL), (11, 3, 13990, 'M', 13990), (11, 4, 14000, 'M', 14000), (11, 5, 1, 'M', NULL), "
+      "(11, 6, -5, 'M', -5), (11, 7, 14000, 'M', 14000)");
+  if (!file) notices_->Execute("INSERT INTO assgn (grp_id, seq_no, freq_mhz) VALUES (11, 8, 'NaN')");
+  const auto column = [&](const char* sql) {
+    std::vector<Value> out;
+    auto st = notices_->Prepare(sql);
+    while (st->Step()) out.push_back(st->Get(0));
+    return out;
+  };
+  const std::vector<Value> by_seq_no = column("SELECT freq_mhz FROM assgn WHERE grp_id = 11 ORDER BY seq_no");
+  std::vector<int32_t> engine;
+  for (const Value& v : column("SELECT seq_no FROM assgn WHERE grp_id = 11 ORDER BY freq_mhz, seq_no")) {
+    engine.push_back(basic::CLng(v));
+  }
+  const std::optional<std::vector<size_t>> order = FreqMhzOrder(by_seq_no, notices_->Kind());
+  ASSERT_TRUE(order);
+  std::vector<int32_t> ours;
+  for (size_t k : *order) ours.push_back(static_cast<int32_t>(k) + 1);
+  EXPECT_EQ(ours, engine);
+  EXPECT_EQ(ours.front(), file ? 2 : 6) << "Nulls first in a file, last in the data source";
+  // Text in a file's frequency column: the engine orders it.
+  EXPECT_FALSE(FreqMhzOrder(std::vector<Value>{Value(1.0), Value("x")}, Backend::Sqlite));
+  if (!file) return;
+
+  // A row the record cannot load fails the order in which it comes first,
+  // and only that one; elsewhere it keeps what loaded before it. The
+  // validator's frequency order is the engine's.
+  Init(kNonGeoNotice);
+  const auto read = [] {
+    cValAssgn v;
+    int16_t n = 0, sorted = 0;
+    int32_t nbr = 0;
+    std::string src, dscr, all = " ", by_freq = " ";
+    v.GetAllAssgnData(11, n, nbr, src, dscr, all);
+    v.GetAssgnDataSorted(11, sorted, nbr, src, dscr, by_freq);
+    std::string out = all + by_freq + std::to_string(n) + ":";
+    for (int16_t k = 1; k <= sorted; ++k) out += " " + std::to_string(ValAssgnChecks::SortedSeqNo(v, k));
+    return out;
+  };
+  notices_->Execute("UPDATE assgn SET freq_assgn = 'x' WHERE grp_id = 11 AND seq_no = 2");
+  EXPECT_EQ(read(), " E7:");
+  notices_->Execute("UPDATE assgn SET freq_assgn = 1 WHERE grp_id = 11 AND seq_no = 2");
+  notices_->Execute("UPDATE assgn SET freq_assgn = 'x' WHERE grp_id = 11 AND seq_no = 1");
+  EXPECT_EQ(read(), "E 0: 2 5 6 3 1 4 7");
+  // A text frequency sorts after the numbers, in the engine's own read.
+  notices_->Execute("UPDATE assgn SET freq_assgn = 14000 WHERE grp_id = 11 AND seq_no = 1");
+  notices_->Execute("UPDATE assgn SET freq_mhz = 'x' WHERE grp_id = 11 AND seq_no = 3");
+  EXPECT_EQ(read(), "  7: 2 5 6 1 4 7 3");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ValAssgnEmissGoldenTest, AllBackends(), BackendParamName());

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "BasicRuntime.h"
 #include "ValidatorDemoFixture.h"
 #include "cE_AS_STN.h"
@@ -224,6 +228,74 @@ TEST_P(ValNoticeSharedQueriesTest, AFailedReadInARunKeepsNothing) {
   EXPECT_EQ(status, " ") << dscr;
   EXPECT_EQ(GroupsOfStationClasses(kNonGeoNotice, {"EB"}).size(), 1u);
   notices_->Rollback();
+}
+
+TEST_P(ValNoticeSharedQueriesTest, ABeamsWholeAssignmentsGiveTheAggregatesRangesAndEachGroupsRows) {
+  // Ties, Nulls, a group of Nulls only, a group without assignments; the
+  // data source also holds a NaN, above every number there.
+  const bool file = GetParam() == TestBackend::Sqlite;
+  const Value ntc(kNonGeoNotice);
+  notices_->Execute(
+      "INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (21, ?, 'RNG', 'E'), (22, ?, 'RNG', 'E'), "
+      "(23, ?, 'RNG', 'E'), (24, ?, 'RNG', 'E')",
+      {ntc, ntc, ntc, ntc});
+  notices_->Execute(
+      "INSERT INTO assgn (grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec) VALUES "
+      "(21, 1, 14000, 'M', 14000, 'Y'), (21, 2, 1, 'M', NULL, NULL), (21, 3, 13990, 'M', 13990, ''), "
+      "(21, 4, 14, 'G', 14000, NULL), (22, 1, NULL, NULL, NULL, NULL), (22, 2, 5, 'K', NULL, NULL), "
+      "(23, 2, 7, 'M', 7, NULL), (23, 1, -5, 'M', -5, NULL)");
+  if (!file) notices_->Execute("INSERT INTO assgn (grp_id, seq_no, freq_mhz) VALUES (23, 3, 'NaN')");
+  const auto rows = [&](const std::string& sql, std::vector<Value> params = {}) {
+    std::vector<std::string> out;
+    auto st = notices_->Prepare(sql);
+    st->Bind(params);
+    while (st->Step()) {
+      std::string line;
+      for (int k = 0; k < st->ColumnCount(); ++k) line += st->Get(k).Debug() + "|";
+      out.push_back(line);
+    }
+    return out;
+  };
+  const auto aggregate = [&] {
+    return rows(
+        "SELECT g.grp_id, min(a.freq_mhz), max(a.freq_mhz) FROM assgn a, grp g WHERE a.grp_id = g.grp_id "
+        "AND g.beam_name = 'RNG' GROUP BY g.grp_id ORDER BY g.grp_id");
+  };
+  const auto ours = [] {
+    std::vector<std::string> out;
+    for (const GroupAssgnRange& r : BeamAssgnRanges(kNonGeoNotice, "RNG", "E")) {
+      out.push_back(r.grp_id.Debug() + "|" + r.min.Debug() + "|" + r.max.Debug() + "|");
+    }
+    return out;
+  };
+  notices_->BeginTrans();
+  EXPECT_EQ(ours(), aggregate());
+  for (const int32_t grp : {21, 22, 23}) {
+    SCOPED_TRACE(grp);
+    const std::optional<std::vector<AssgnRowValues>> kept = TakeBeamAssgnRows(grp);
+    ASSERT_TRUE(kept);
+    std::vector<std::string> lines;
+    for (const AssgnRowValues& row : *kept) {
+      std::string line;
+      for (const Value& v : row) line += v.Debug() + "|";
+      lines.push_back(line);
+    }
+    EXPECT_EQ(lines, rows("SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn "
+                          "WHERE grp_id = ? ORDER BY seq_no",
+                          {Value(grp)}));
+    EXPECT_FALSE(TakeBeamAssgnRows(grp)) << "handed over once";
+  }
+  EXPECT_FALSE(TakeBeamAssgnRows(24));
+  if (file) {
+    // Text in a file's frequency column: the engine's aggregate compares it.
+    notices_->Execute("UPDATE assgn SET freq_mhz = 'x' WHERE grp_id = 23 AND seq_no = 2");
+    EXPECT_EQ(ours(), aggregate());
+    EXPECT_TRUE(TakeBeamAssgnRows(23));
+  }
+  notices_->Rollback();
+  // Outside a transaction nothing is kept.
+  EXPECT_EQ(ours(), aggregate());
+  EXPECT_FALSE(TakeBeamAssgnRows(21));
 }
 
 // The station as the record set reads it, for comparison.
