@@ -130,7 +130,11 @@ class ValidationRun {
 
   // The notice connection's read-only peer, kept from one run to the next
   // (opening one parses the whole notice schema): reused while the run's
-  // notice connection is the one it was opened for.
+  // notice connection is the one it was opened for. It carries no rows
+  // from run to run: its read transaction ends with each run's validator
+  // sequence, and nothing keeps what was read on it under a
+  // TransactionStamp (its plain "BEGIN" would not move the stamp); what it
+  // keeps of the schema follows the file (FollowSchemaChanges).
   std::shared_ptr<Connection> notice_peer_;
   std::weak_ptr<Connection> notice_peer_of_;
 
