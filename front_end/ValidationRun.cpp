@@ -17,6 +17,7 @@
 #include "Recordset.h"
 #include "RunNeeds.h"
 #include "RunTransaction.h"
+#include "SqliteConnection.h"
 #include "TamblinState.h"
 #include "ValidatorSequence.h"
 #include "cDb.h"
@@ -105,6 +106,8 @@ bool ValidationRun::OpenReferenceDatabase(const std::string& file) {
 
 void ValidationRun::ResetNoticeDatabase() {
   if (notice_cn_ && Tamblin().gCn == notice_cn_) Tamblin().gCn.reset();
+  notice_peer_.reset();
+  notice_peer_of_.reset();
   notice_cn_.reset();
   notice_db_.reset();
   db_opened_ = false;
@@ -375,18 +378,44 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     // notice's read-only peer: one read transaction on each for the whole
     // sequence, ended before the run's commit.
     NoticeContext& ctx = CurNtc();
+    bool kept_peer = false;
     if (ctx.NtcDbCn && ctx.NtcDbCn->Kind() == Backend::Sqlite &&
         (!ctx.NtcDbReadCn || ctx.NtcDbReadOf.lock() != ctx.NtcDbCn)) {
       // The peer the structure checks would open on first use, opened now
-      // so that its reads share the phase's transaction too.
-      try {
-        ctx.NtcDbReadCn = ctx.NtcDbCn->OpenReadOnlyPeer();
+      // so that its reads share the phase's transaction too; the last
+      // run's when it was opened for this notice connection.
+      if (notice_peer_ && notice_peer_of_.lock() == ctx.NtcDbCn) {
+        ctx.NtcDbReadCn = notice_peer_;
         ctx.NtcDbReadOf = ctx.NtcDbCn;
-      } catch (const Error&) {
-        ctx.NtcDbReadCn.reset();  // the checks open it themselves and report what fails
+        kept_peer = true;
+      } else {
+        notice_peer_.reset();
+        try {
+          ctx.NtcDbReadCn = ctx.NtcDbCn->OpenReadOnlyPeer();
+          ctx.NtcDbReadOf = ctx.NtcDbCn;
+          // Kept for the next run only when it can tell schema changes.
+          if (dynamic_cast<SqliteConnection*>(ctx.NtcDbReadCn.get()) != nullptr) {
+            notice_peer_ = ctx.NtcDbReadCn;
+            notice_peer_of_ = ctx.NtcDbCn;
+          }
+        } catch (const Error&) {
+          ctx.NtcDbReadCn.reset();  // the checks open it themselves and report what fails
+        }
       }
     }
     ReadPhase reads({ctx.ValDbCn, ctx.RefDbCn, ctx.NtcDbReadCn});
+    if (kept_peer) {
+      // Since the last run this run's commits or another program (the fix
+      // tool among them) may have changed the file's tables: what the peer
+      // kept of them goes then. Checked inside the phase's transaction, so
+      // nothing can change them while the validators read.
+      try {
+        static_cast<SqliteConnection&>(*ctx.NtcDbReadCn).FollowSchemaChanges();
+      } catch (const Error&) {
+        notice_peer_.reset();  // the next run opens a new one
+        ctx.NtcDbReadCn.reset();
+      }
+    }
     outcome = sequence.Run(ntc_id, notice, seq_options);
   }
   if (outcome.failed) {

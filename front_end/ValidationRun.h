@@ -128,6 +128,16 @@ class ValidationRun {
   std::shared_ptr<cDb> ref_db_;
   std::shared_ptr<Connection> ref_cn_;
 
+  // The notice connection's read-only peer, kept from one run to the next
+  // (opening one parses the whole notice schema): reused while the run's
+  // notice connection is the one it was opened for. It carries no rows
+  // from run to run: its read transaction ends with each run's validator
+  // sequence, and nothing keeps what was read on it under a
+  // TransactionStamp (its plain "BEGIN" would not move the stamp); what it
+  // keeps of the schema follows the file (FollowSchemaChanges).
+  std::shared_ptr<Connection> notice_peer_;
+  std::weak_ptr<Connection> notice_peer_of_;
+
   std::unique_ptr<cTamblinParam> run_param_;
   std::unique_ptr<RunTransaction> transaction_;
   bool server_ = false;

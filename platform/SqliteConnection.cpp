@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "BasicRuntime.h"
 #include "Error.h"
 #include "SqliteStatement.h"
 #include "SqliteStatementCache.h"
@@ -16,6 +17,13 @@ namespace nimbrel {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+
+// The engine's memory statistics take a global mutex on every allocation
+// and free of every connection (a run reads tens of thousands of rows);
+// nothing here reads them (no sqlite3_memory_used, no heap limit). Set
+// before the engine initializes, at load time, since any first call
+// (opening a file, registering a file system) initializes it.
+[[maybe_unused]] const int kMemoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
 // csng(x): x rounded to single precision, as the classic engine's CSng
 // compares frequencies; Null stays Null. The server spells it CAST(x AS REAL).
@@ -30,6 +38,15 @@ void SingleOf(sqlite3_context* ctx, int, sqlite3_value** args) {
 std::string Lower(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+// As the catalog compares names (NOCASE): only ASCII letters fold.
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
   return out;
 }
 
@@ -84,6 +101,13 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   int flags = read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (create && !read_only) flags |= SQLITE_OPEN_CREATE;
   sqlite3* raw = nullptr;
+  // No mutex per connection: a connection and its statements are only ever
+  // used by one thread at a time. A run's connections live in its thread's
+  // NoticeContext and the memos over them are thread_local; the window and
+  // the batch both validate on their main thread; the only other threads
+  // (the one waiting for a spawned program, the data sources' watchdog,
+  // which cancels ODBC statements) never touch a file connection. The
+  // engine's global structures keep their own mutexes.
   int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   std::shared_ptr<SqliteConnection> cn(new SqliteConnection(path, raw, read_only));
   auto discard = [&] {
@@ -127,7 +151,28 @@ std::shared_ptr<Connection> SqliteConnection::OpenReadOnlyPeer() const {
   // The read-only open already refuses writes to the file; query_only also
   // refuses them to the connection's own temporary objects.
   peer->Run("PRAGMA query_only = 1", "SqliteConnection:OpenReadOnlyPeer");
+  peer->FollowSchemaChanges();  // the schema it opened with
   return peer;
+}
+
+SqliteConnection::SchemaMark SqliteConnection::CurrentSchema() {
+  SqliteStatement st(db_.get(), "PRAGMA schema_version", statements_);
+  const int64_t cookie = st.Step() ? basic::CLng(st.Get(0)) : 0;
+  return SchemaMark{.cookie = cookie, .epoch = statements_->SchemaEpoch()};
+}
+
+void SqliteConnection::FollowSchemaChanges() {
+  SchemaMark now = CurrentSchema();
+  if (followed_schema_ && now != *followed_schema_) {
+    statements_->SchemaChanging();
+    now.epoch = statements_->SchemaEpoch();
+    // The engine prepares a statement against its own copy of the schema
+    // and only compares it with the file's when the statement runs; reading
+    // the catalog now makes it load the new schema, so statements prepared
+    // next learn the tables' columns as they now stand.
+    Run("SELECT count(*) FROM sqlite_master", "SqliteConnection:FollowSchemaChanges");
+  }
+  followed_schema_ = now;
 }
 
 bool SqliteConnection::Updatable() const noexcept {
@@ -167,11 +212,17 @@ void SqliteConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono
 uint64_t SqliteConnection::SchemaEpoch() const noexcept { return statements_->SchemaEpoch(); }
 
 bool SqliteConnection::TableExists(std::string_view table) {
-  SqliteStatement st(db_.get(),
-                     "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE");
-  Value name{std::string(table)};
-  st.Bind({&name, 1});
-  return st.Step();
+  // The checks before every run ask for each table they need: the catalog
+  // is read once, and again only after the schema changed.
+  const SchemaMark now = CurrentSchema();
+  if (now != table_names_schema_) {
+    table_names_.clear();
+    table_names_schema_.reset();
+    SqliteStatement st(db_.get(), "SELECT name FROM sqlite_master WHERE type IN ('table','view')", statements_);
+    while (st.Step()) table_names_.push_back(AsciiLower(st.Get(0).RawString()));
+    table_names_schema_ = now;
+  }
+  return std::find(table_names_.begin(), table_names_.end(), AsciiLower(table)) != table_names_.end();
 }
 
 std::vector<std::string> SqliteConnection::TableColumns(std::string_view table) {

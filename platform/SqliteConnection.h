@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,14 @@ class SqliteConnection : public Connection {
   uint64_t SchemaEpoch() const noexcept override;
   // The file opened again with SQLITE_OPEN_READONLY and query_only on.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
+  // For a connection kept open from one run to the next while others write
+  // the file: when the file's schema changed since the open or the last
+  // call (its schema cookie moved: a table made, dropped or altered by any
+  // connection or program), the idle statements and every column list and
+  // key read from the catalog are dropped, as after this connection's own
+  // CREATE. Called inside a read transaction, what it checked holds for all
+  // of it. Raises 3146 when the file cannot be read.
+  void FollowSchemaChanges();
 
   sqlite3* Handle() const noexcept { return db_.get(); }
 
@@ -77,6 +86,24 @@ class SqliteConnection : public Connection {
   // Declared after db_, so its statements are finalized before the close.
   std::shared_ptr<SqliteStatementCache> statements_;
   bool read_only_;
+  // Which schema something was read under: the file's schema cookie as
+  // this connection read it, and the statement cache's schema epoch. Any
+  // schema change committed by another connection or made by this one
+  // moves the cookie; a rollback of this connection's own change moves it
+  // back, and the epoch tells that state from a later one another
+  // connection numbers alike.
+  struct SchemaMark {
+    int64_t cookie = 0;
+    uint64_t epoch = 0;
+    bool operator==(const SchemaMark&) const = default;
+  };
+  SchemaMark CurrentSchema();
+  // When FollowSchemaChanges last looked.
+  std::optional<SchemaMark> followed_schema_;
+  // The names (ASCII lower case) of the file's tables and views, read under
+  // table_names_schema_ (none: not read).
+  std::vector<std::string> table_names_;
+  std::optional<SchemaMark> table_names_schema_;
   // Primary keys by lower-case table, valid for one schema epoch of the
   // statement cache (a statement that may change the schema ends it).
   std::unordered_map<std::string, std::vector<std::string>> primary_keys_;

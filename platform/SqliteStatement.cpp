@@ -30,9 +30,16 @@ Value IntegerValue(sqlite3_int64 v, VType declared) {
   return Value(static_cast<double>(v));
 }
 
-std::string_view Text(sqlite3_stmt* st, int i) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-  return p == nullptr ? std::string_view() : std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, i)));
+// A column of the current row is read through its value: one call finds
+// the column, and the value's type, number and text are plain reads of it,
+// where each sqlite3_column_* call finds the column again and checks the
+// connection's state. The value is the statement's own (unprotected), valid
+// until the next step or reset, and read on the statement's thread only.
+sqlite3_value* Cell(sqlite3_stmt* st, int i) { return sqlite3_column_value(st, i); }
+
+std::string_view Text(sqlite3_value* v) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return p == nullptr ? std::string_view() : std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v)));
 }
 
 }  // namespace
@@ -167,59 +174,59 @@ void SqliteStatement::Reset() {
 }
 
 Value SqliteStatement::Get(int i) {
-  sqlite3_stmt* st = stmt_.get();
-  const int storage = sqlite3_column_type(st, i);
+  sqlite3_value* cell = Cell(stmt_.get(), i);
+  const int storage = sqlite3_value_type(cell);
   if (storage == SQLITE_NULL) return Value::Null();
   const VType declared = columns_[static_cast<size_t>(i)].type;
   switch (declared) {
     case VType::Integer:
     case VType::Long:
-      if (storage == SQLITE_INTEGER) return IntegerValue(sqlite3_column_int64(st, i), declared);
-      if (storage == SQLITE_FLOAT) return Value(sqlite3_column_double(st, i));
-      return Value(Text(st, i));
+      if (storage == SQLITE_INTEGER) return IntegerValue(sqlite3_value_int64(cell), declared);
+      if (storage == SQLITE_FLOAT) return Value(sqlite3_value_double(cell));
+      return Value(Text(cell));
     case VType::Boolean:
-      if (storage == SQLITE_INTEGER) return Value(sqlite3_column_int64(st, i) != 0);
-      return Value(Text(st, i));
+      if (storage == SQLITE_INTEGER) return Value(sqlite3_value_int64(cell) != 0);
+      return Value(Text(cell));
     case VType::Single:
       if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-        return Value(static_cast<float>(sqlite3_column_double(st, i)));
-      return Value(Text(st, i));
+        return Value(static_cast<float>(sqlite3_value_double(cell)));
+      return Value(Text(cell));
     case VType::Double:
-      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Value(sqlite3_column_double(st, i));
-      return Value(Text(st, i));
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Value(sqlite3_value_double(cell));
+      return Value(Text(cell));
     case VType::Date:
       if (storage == SQLITE_TEXT) {
-        if (auto d = basic::ParseIsoDate(Text(st, i))) return Value::Date(*d);
-        return Value(Text(st, i));
+        if (auto d = basic::ParseIsoDate(Text(cell))) return Value::Date(*d);
+        return Value(Text(cell));
       }
-      return Value::Date(sqlite3_column_double(st, i));
+      return Value::Date(sqlite3_value_double(cell));
     case VType::String:
-      return Value(Text(st, i));
+      return Value(Text(cell));
     default:
       break;
   }
   // Expression columns: as stored.
-  if (storage == SQLITE_INTEGER) return IntegerValue(sqlite3_column_int64(st, i), VType::Long);
-  if (storage == SQLITE_FLOAT) return Value(sqlite3_column_double(st, i));
-  return Value(Text(st, i));
+  if (storage == SQLITE_INTEGER) return IntegerValue(sqlite3_value_int64(cell), VType::Long);
+  if (storage == SQLITE_FLOAT) return Value(sqlite3_value_double(cell));
+  return Value(Text(cell));
 }
 
-bool SqliteStatement::IsNull(int i) { return sqlite3_column_type(stmt_.get(), i) == SQLITE_NULL; }
+bool SqliteStatement::IsNull(int i) { return sqlite3_value_type(Cell(stmt_.get(), i)) == SQLITE_NULL; }
 
 // The cases in which Get gives the engine's text as a String (see Get):
 // anything but Null in a text column; stored text or bytes in the others,
 // but in a date column only text that does not read as a date; a stored
 // real in a Boolean column.
 bool SqliteStatement::GetString(int i, std::string& out) {
-  sqlite3_stmt* st = stmt_.get();
-  const int storage = sqlite3_column_type(st, i);
+  sqlite3_value* cell = Cell(stmt_.get(), i);
+  const int storage = sqlite3_value_type(cell);
   if (storage == SQLITE_NULL) return false;
   const VType declared = columns_[static_cast<size_t>(i)].type;
   const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
   bool text = !number || declared == VType::String || (declared == VType::Boolean && storage == SQLITE_FLOAT);
-  if (declared == VType::Date) text = storage == SQLITE_TEXT && !basic::ParseIsoDate(Text(st, i));
+  if (declared == VType::Date) text = storage == SQLITE_TEXT && !basic::ParseIsoDate(Text(cell));
   if (!text) return false;
-  const std::string_view view = Text(st, i);
+  const std::string_view view = Text(cell);
   out.assign(view.data(), view.size());
   return true;
 }
@@ -227,8 +234,8 @@ bool SqliteStatement::GetString(int i, std::string& out) {
 // As Get, but packs the value straight from the engine's row: no Value and
 // no string copy on the way.
 void SqliteStatement::AppendCell(int i, std::string& out) {
-  sqlite3_stmt* st = stmt_.get();
-  const int storage = sqlite3_column_type(st, i);
+  sqlite3_value* cell = Cell(stmt_.get(), i);
+  const int storage = sqlite3_value_type(cell);
   const VType declared = columns_[static_cast<size_t>(i)].type;
   if (storage == SQLITE_NULL) {
     cells::PutTag(out, VType::Null);
@@ -239,9 +246,9 @@ void SqliteStatement::AppendCell(int i, std::string& out) {
       declared == VType::Date) {
     if (declared == VType::String || declared != VType::Date || storage != SQLITE_TEXT) {
       if (declared == VType::Date) {
-        cells::PutNumber(out, VType::Date, sqlite3_column_double(st, i), 0);
+        cells::PutNumber(out, VType::Date, sqlite3_value_double(cell), 0);
       } else {
-        cells::PutText(out, Text(st, i));
+        cells::PutText(out, Text(cell));
       }
       return;
     }
@@ -250,14 +257,14 @@ void SqliteStatement::AppendCell(int i, std::string& out) {
   }
   switch (declared) {
     case VType::Single:
-      cells::PutNumber(out, VType::Single, sqlite3_column_double(st, i), 0);
+      cells::PutNumber(out, VType::Single, sqlite3_value_double(cell), 0);
       return;
     case VType::Double:
-      cells::PutNumber(out, VType::Double, sqlite3_column_double(st, i), 0);
+      cells::PutNumber(out, VType::Double, sqlite3_value_double(cell), 0);
       return;
     case VType::Boolean:
       if (storage == SQLITE_INTEGER) {
-        cells::PutNumber(out, VType::Boolean, 0, sqlite3_column_int64(st, i) != 0);
+        cells::PutNumber(out, VType::Boolean, 0, sqlite3_value_int64(cell) != 0);
         return;
       }
       break;
@@ -265,7 +272,7 @@ void SqliteStatement::AppendCell(int i, std::string& out) {
     case VType::Long:
     case VType::Empty:
       if (storage == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_column_int64(st, i);
+        const sqlite3_int64 v = sqlite3_value_int64(cell);
         if (declared == VType::Integer && v >= INT16_MIN && v <= INT16_MAX) {
           cells::PutNumber(out, VType::Integer, 0, v);
         } else if (v >= INT32_MIN && v <= INT32_MAX) {
@@ -275,7 +282,7 @@ void SqliteStatement::AppendCell(int i, std::string& out) {
         }
         return;
       }
-      cells::PutNumber(out, VType::Double, sqlite3_column_double(st, i), 0);
+      cells::PutNumber(out, VType::Double, sqlite3_value_double(cell), 0);
       return;
     default:
       break;

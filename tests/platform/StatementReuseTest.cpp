@@ -131,6 +131,71 @@ TEST_P(StatementReuseTest, ARecordsetOpenedAgainKeepsItsKindAndFollowsTheTable) 
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatementReuseTest, AllBackends(), BackendParamName());
 
+// A read-only peer kept open while another connection changes the file's
+// tables (the run keeps its notice peer from one run to the next): once it
+// follows the schema, a statement or a recordset it prepared before reads
+// the tables as they now stand.
+TEST(StatementReuseTest, APeerFollowsTablesAnotherConnectionChanged) {
+  TempDir dir;
+  auto cn = SqliteConnection::Open(dir.File("peer.db3"), true, false);
+  RunDdl(*cn, "CREATE TABLE memo (ntc_id INTEGER, txt VARCHAR(20));\n");
+  cn->Execute("INSERT INTO memo (ntc_id, txt) VALUES (7, 'a')");
+  auto peer = std::static_pointer_cast<SqliteConnection>(cn->OpenReadOnlyPeer());
+  auto columns = [&] {
+    auto rs = peer->OpenRecordset(kSelectAll, RecordsetType::Snapshot, LockType::ReadOnly,
+                                  std::vector<Value>{Value(7)});
+    return rs->FieldCount();
+  };
+  auto names = [&] {
+    std::vector<std::string> out;
+    auto st = peer->Prepare("SELECT * FROM memo");
+    for (int i = 0; i < st->ColumnCount(); ++i) out.push_back(st->Column(i).name);
+    return out;
+  };
+  EXPECT_EQ(columns(), 2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"ntc_id", "txt"}));
+  EXPECT_EQ(peer->TableColumns("memo"), (std::vector<std::string>{"ntc_id", "txt"}));
+
+  peer->FollowSchemaChanges();  // nothing changed: what it keeps stays
+  cn->Execute("ALTER TABLE memo ADD COLUMN pwr REAL");
+  RunDdl(*cn, "CREATE TABLE other (id INTEGER);\n");
+  peer->FollowSchemaChanges();
+  EXPECT_EQ(columns(), 3);
+  EXPECT_EQ(names(), (std::vector<std::string>{"ntc_id", "txt", "pwr"}));
+  EXPECT_EQ(peer->TableColumns("memo"), (std::vector<std::string>{"ntc_id", "txt", "pwr"}));
+  EXPECT_TRUE(peer->TableExists("other"));
+}
+
+// Whether a table exists follows every change of the schema: this
+// connection's own (also undone by a rollback) and another's.
+TEST(StatementReuseTest, TableExistsFollowsEveryChangeOfTheSchema) {
+  TempDir dir;
+  auto cn = SqliteConnection::Open(dir.File("tables.db3"), true, false);
+  RunDdl(*cn, "CREATE TABLE Memo (id INTEGER);\nCREATE VIEW memo_view AS SELECT id FROM Memo;\n");
+  auto other = SqliteConnection::Open(dir.File("tables.db3"), false, false);
+  EXPECT_TRUE(cn->TableExists("memo"));
+  EXPECT_TRUE(cn->TableExists("MEMO_VIEW"));
+  EXPECT_FALSE(cn->TableExists("later"));
+  EXPECT_FALSE(cn->TableExists("mem"));
+
+  RunDdl(*other, "CREATE TABLE later (id INTEGER);\nDROP VIEW memo_view;\n");
+  EXPECT_TRUE(cn->TableExists("later"));
+  EXPECT_FALSE(cn->TableExists("memo_view"));
+
+  cn->BeginTrans();
+  RunDdl(*cn, "CREATE TABLE undone (id INTEGER);\n");
+  EXPECT_TRUE(cn->TableExists("undone"));
+  cn->Rollback();
+  // The file's schema number the rolled-back change had, now given to
+  // another connection's change.
+  RunDdl(*other, "CREATE TABLE elsewhere (id INTEGER);\n");
+  EXPECT_FALSE(cn->TableExists("undone"));
+  EXPECT_TRUE(cn->TableExists("elsewhere"));
+  RunDdl(*cn, "DROP TABLE later;\n");
+  EXPECT_FALSE(cn->TableExists("later"));
+  EXPECT_TRUE(cn->TableExists("Memo"));
+}
+
 // The rows the statements of the process step through, by table; what a
 // measurement uses to tell that a run read a whole notice.
 TEST(RowsReadTest, CountsTheRowsSteppedByTheirTable) {
