@@ -143,6 +143,7 @@ cGRPset::cGRPset() : RecordSet(kDef) {}
 void cGRPset::AfterLoad(Record& loaded) {
   cGRP& rec = static_cast<cGRP&>(loaded);
   if (rec.sr_type().IsNull()) rec.LetAt(cGRP::sr_type_col, Value());
+  if (row_only_) return;
   const Value grp_id = rec.grp_id();
   // The first four classes, read with a plain statement as a read-only
   // record set would read them (every row stepped first).
@@ -236,6 +237,14 @@ bool cGRPset::ReadFirst(const Value& beam_name, const Value& emi_rcp, const Valu
   } catch (...) {  // Init meets it again
     return false;
   }
+}
+
+bool cGRPset::ReadFirstRowOnly(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id,
+                               std::shared_ptr<cGRP>& row) {
+  row_only_ = true;
+  const bool read = ReadFirst(beam_name, emi_rcp, ntc_id, grp_id, row);  // raises nothing
+  row_only_ = false;
+  return read;
 }
 
 void cGRPset::InitMerge(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id) {

@@ -39,6 +39,12 @@ class cGRPset : public RecordSet<cGRP, SetFamily::Own> {
   // stand for Init (under the merge option too), which the caller then calls.
   bool ReadFirst(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id,
                  std::shared_ptr<cGRP>& row);
+  // ReadFirst of the group row alone: the station classes and the beam
+  // group are not read (their columns stay as the row leaves them; sr_type
+  // is completed as ever), for a caller that reads the group's srv_cls rows
+  // itself and has no use for ex_op_grp.
+  bool ReadFirstRowOnly(const Value& beam_name, const Value& emi_rcp, const Value& ntc_id, const Value& grp_id,
+                        std::shared_ptr<cGRP>& row);
   void Reposition(std::string& Dir);
   void Reposition(std::string_view Dir) {
     std::string dir(Dir);
@@ -76,7 +82,8 @@ class cGRPset : public RecordSet<cGRP, SetFamily::Own> {
   void ntc_template(Value v) { ntc_template_ = std::move(v); }
 
  protected:
-  // Fills the station classes and the beam group of the loaded row.
+  // Fills the station classes and the beam group of the loaded row (not
+  // under ReadFirstRowOnly); a Null sr_type becomes Empty.
   void AfterLoad(Record& loaded) override;
 
  private:
@@ -91,6 +98,8 @@ class cGRPset : public RecordSet<cGRP, SetFamily::Own> {
   void RemoveGroupRow();
 
   int32_t ntc_id_ = 0;
+  // While ReadFirstRowOnly reads: AfterLoad leaves the classes and the beam group.
+  bool row_only_ = false;
   int16_t rebuildfreqind_ = 0;
   Value ntc_template_;
   // The merge selection, in selection order.

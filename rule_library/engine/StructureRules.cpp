@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
 #include "RuleStore.h"
+#include "Statement.h"
+#include "TransactionStamp.h"
 
 namespace nimbrel {
 
@@ -73,12 +76,17 @@ Connection& ReadOnlyNoticeConnection(NoticeContext& ctx) {
 // row, or 0 without a row. Read as a snapshot record set reads it, without
 // buffering one: every row is stepped (a failure on a later row fails the
 // count), then "n" is found in any case, a missing one raising 3265.
-int32_t RunReadOnlyCount(Connection& cn, const std::string& sql, std::span<const Value> params) {
+std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& sql, std::span<const Value> params) {
   // A statement may turn the session's default off for the next one
   // (set_config); the default is set again before each.
   if (cn.SqlDialect().server) cn.Execute("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
   auto st = cn.Prepare(sql);
   st->Bind(params);
+  return st;
+}
+
+int32_t RunReadOnlyCount(Connection& cn, const std::string& sql, std::span<const Value> params) {
+  auto st = ReadOnlyStatement(cn, sql, params);
   bool any_row = false;
   int column = -1;
   Value first;
@@ -94,14 +102,55 @@ int32_t RunReadOnlyCount(Connection& cn, const std::string& sql, std::span<const
 }
 
 // A statement as it runs: the text with its placeholders made "?", which
-// key each one binds ('1' to '4', in text order) and why it may not run
-// ("" when it may). All three follow from the text alone.
+// key each one binds ('1' to '4', in text order), why it may not run (""
+// when it may) and, for a plain count of a table's rows of one group, that
+// table's name. All follow from the text alone.
 struct BoundNtcStr {
   std::string sql;
   std::string bound_sql;
   std::string keys;
   std::string problem;
+  std::string group_table;
 };
+
+// The words and signs of a statement in lower case, a word being a run of
+// letters, digits and "_"; every other sign but a blank stands alone.
+std::vector<std::string> Tokens(std::string_view sql) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < sql.size();) {
+    const char c = sql[i];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    if (IsWordChar(c)) {
+      while (end < sql.size() && IsWordChar(sql[end])) ++end;
+    }
+    out.push_back(basic::LCase(sql.substr(i, end - i)));
+    i = end;
+  }
+  return out;
+}
+
+// The table T of a bound statement that reads exactly
+// "select count(*) as n from T where grp_id = ?" (any case and spacing, an
+// optional ";" after it; T a plain name), else "". Such a statement counts
+// the rows of T whose grp_id is the group's, which one statement can count
+// for every group of a beam.
+std::string GroupCountTable(std::string_view bound_sql) {
+  static constexpr std::string_view kShape[] = {"select", "count", "(", "*",     ")", "as", "n", "from",
+                                                "",       "where", "grp_id", "=", "?"};
+  std::vector<std::string> tokens = Tokens(bound_sql);
+  if (!tokens.empty() && tokens.back() == ";") tokens.pop_back();
+  if (tokens.size() != std::size(kShape)) return "";
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (!kShape[i].empty() && tokens[i] != kShape[i]) return "";
+  }
+  const std::string& table = tokens[8];
+  if (std::isdigit(static_cast<unsigned char>(table[0])) != 0 || !IsWordChar(table[0])) return "";
+  return table;
+}
 
 // BoundNtcStr of a statement text, worked out at its first use on this
 // thread and kept by the text itself: every group asks with the same few
@@ -123,9 +172,118 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
     b.keys += v.IsString() ? v.RawString()[0] : static_cast<char>('0' + basic::CLng(v));
   }
   b.problem = ReadOnlyQueryProblem(b.bound_sql);
+  if (b.problem.empty() && b.keys == "4") b.group_table = GroupCountTable(b.bound_sql);
   known.push_back(std::move(b));
   return known.back();
 }
+
+// A grp_id as read names a group only as a whole number.
+bool WholeGrpId(const Value& id, int32_t& grp_id) {
+  if (id.Type() == VType::Long) grp_id = id.RawLong();
+  else if (id.Type() == VType::Integer) grp_id = id.RawInteger();
+  else return false;
+  return true;
+}
+
+// Whether each group of one beam has rows by a plain per-group statement
+// (BoundNtcStr::group_table), for a caller that asks only whether a
+// group's count is 0: each table's answers read by one statement on the
+// read-only peer when the first group of the beam asks, where each group
+// would count its rows by its own; the structure check asks group after
+// group. A look-up of one row per group, not a walk of all its rows.
+//
+// The beam's statement gives, per grp row of the notice's beam (the keys
+// the group was validated with), whether T has a row whose grp_id equals
+// that group's id compared as the bound id is ("+" takes the grp column's
+// own affinity off): exactly when the group's own statement counts more
+// than 0. A group the beam's statement did not list (another beam, an id
+// that is no whole number) and a beam whose statement failed get their
+// own statement, which meets its fault as ever.
+//
+// Kept for one transaction of the notice connection (TransactionStamp) and
+// one peer: the peer sees only what is committed, and nothing commits while
+// the run's transaction lasts (the run's own writes, report rows, stay
+// unseen until its end; fix_things writes notice rows before the run's
+// transaction begins); a peer on a file must be inside its read
+// transaction too, whose snapshot no other writer changes. Emptied when the
+// stamp or the peer is another and when another beam asks; outside a
+// transaction nothing is kept. One beam's answers at a time, so its memory
+// is a beam's, not the notice's. One per thread, as the run's NoticeContext.
+class BeamGroupRows {
+ public:
+  static BeamGroupRows& OfThread() {
+    thread_local BeamGroupRows kept;
+    return kept;
+  }
+
+  // any := whether the group has rows by `bound`; false when that is not
+  // kept and cannot be, and the caller runs the group's own statement.
+  bool Any(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound, const std::string& beam,
+           const std::string& emi_rcp, int32_t grp_id, bool& any) {
+    const TransactionStamp::Holds holds = stamp_.Check(*ctx.NtcDbCn);
+    const bool keepable = holds != TransactionStamp::Holds::kNone &&
+                          (peer.SqlDialect().server || peer.InTransaction());
+    const bool same_peer = peer_address_ == &peer && !peer_.expired();
+    if (holds != TransactionStamp::Holds::kKept || !keepable || !same_peer || ntc_id_ != ctx.CurNtcId ||
+        beam_ != beam || emi_rcp_ != emi_rcp) {
+      tables_.clear();
+      peer_ = peer.weak_from_this();
+      peer_address_ = &peer;
+      ntc_id_ = ctx.CurNtcId;
+      beam_ = beam;
+      emi_rcp_ = emi_rcp;
+    }
+    if (!keepable) {
+      stamp_.Clear();
+      return false;
+    }
+    Table* table = nullptr;
+    for (Table& t : tables_) {
+      if (t.bound_sql == bound.bound_sql) table = &t;
+    }
+    if (table == nullptr) table = &Read(peer, bound);
+    if (!table->read) return false;
+    const auto it = table->any.find(grp_id);
+    if (it == table->any.end()) return false;
+    any = it->second;
+    return true;
+  }
+
+ private:
+  struct Table {
+    std::string bound_sql;
+    bool read = false;  // false: the beam's statement failed
+    std::unordered_map<int32_t, bool> any;
+  };
+
+  Table& Read(Connection& peer, const BoundNtcStr& bound) {
+    Table& t = tables_.emplace_back();
+    t.bound_sql = bound.bound_sql;
+    const std::string& name = bound.group_table;
+    const std::string sql = "SELECT beam_grp.grp_id, CASE WHEN EXISTS (SELECT 1 FROM " + name + " WHERE " + name +
+                            ".grp_id = +beam_grp.grp_id) THEN 1 ELSE 0 END AS n FROM grp beam_grp "
+                            "WHERE beam_grp.ntc_id = ? AND beam_grp.beam_name = ? AND beam_grp.emi_rcp = ?";
+    const Value params[] = {Value(ntc_id_), Value(beam_), Value(emi_rcp_)};
+    try {
+      auto st = ReadOnlyStatement(peer, sql, params);
+      while (st->Step()) {
+        int32_t id = 0;
+        if (WholeGrpId(st->Get(0), id)) t.any[id] = basic::CLng(st->Get(1)) != 0;
+      }
+      t.read = true;
+    } catch (const std::exception&) {  // each group's own statement meets it
+      t.any.clear();
+    }
+    return t;
+  }
+
+  TransactionStamp stamp_;
+  std::weak_ptr<Connection> peer_;
+  const Connection* peer_address_ = nullptr;
+  int32_t ntc_id_ = 0;
+  std::string beam_, emi_rcp_;
+  std::vector<Table> tables_;
+};
 
 }  // namespace
 
@@ -149,7 +307,8 @@ void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std
 
 void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                      const std::string& TableName, int32_t& RowCount, int16_t& SeqNo, std::string& MsgType,
-                     int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
+                     int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status,
+                     bool ZeroOrNot) {
   Status = " ";
   try {
     NoticeContext& ctx = CurNtc();
@@ -183,6 +342,13 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
                   "The notice-structure statement of table " + TableName + " is refused: " + bound.problem);
     }
     if (!ctx.NtcDbCn) Raise(err::kObjectNotSet, "Routine EvalNtcStrRules");
+    Connection& peer = ReadOnlyNoticeConnection(ctx);
+    bool any = false;
+    if (ZeroOrNot && !bound.group_table.empty() &&
+        BeamGroupRows::OfThread().Any(ctx, peer, bound, BeamName, EmiRcp, GrpId, any)) {
+      RowCount = any ? 1 : 0;
+      return;
+    }
     std::vector<Value> params;
     params.reserve(bound.keys.size());
     for (char key : bound.keys) {
@@ -193,7 +359,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
         default: params.emplace_back(GrpId); break;
       }
     }
-    RowCount = RunReadOnlyCount(ReadOnlyNoticeConnection(ctx), bound.bound_sql, params);
+    RowCount = RunReadOnlyCount(peer, bound.bound_sql, params);
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
     Status = "E";

@@ -40,9 +40,15 @@ void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std
 // No statement: Status "F", MsgType "R" and GetNtcStrSql's triple; any
 // failure to prepare, check, run or read it: "E" with the error's triple.
 // Never raises.
+// With ZeroOrNot, for a caller that only asks whether the count is 0, a
+// count above 0 may come as 1: a statement that plainly counts a table's
+// rows of the group ("select count(*) as n from T where grp_id = &4") is
+// then answered, inside the run's transaction, by whether the group has a
+// row there, read for the whole beam at once.
 void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                      const std::string& TableName, int32_t& RowCount, int16_t& SeqNo, std::string& MsgType,
-                     int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status);
+                     int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status,
+                     bool ZeroOrNot = false);
 
 // BoundSql := the statement with its placeholders turned into "?";
 // Params := the values to bind, in order.

@@ -35,6 +35,9 @@ struct GroupRow {
   std::vector<Value> SrvClsNatSrv;
   // The srv_area rows' ctry, in the order read.
   std::vector<Value> SrvAreaCtry;
+  // How many srv_area rows group GrpId has, as the loader counted them; -1
+  // when it did not (the diagram check then counts them itself).
+  int32_t SrvAreaCount = -1;
 
   // The srv_cls row whose fields are being validated.
   int32_t CurSrvClsSeqNo = 0;

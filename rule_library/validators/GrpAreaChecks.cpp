@@ -15,9 +15,16 @@ constexpr int16_t kSrTypeValNo = 666;  // the group's sr_type
 void GrpAreaChecks::XtendValOfDiagArea(GroupCheck& check) {
   check.Call().param.clear();
   if (check.FatalOnGroup(check.ValNo())) return;
-  const Value n = GroupCheck::NoticeDb().Scalar("SELECT count(*) AS n FROM srv_area WHERE grp_id = ?",
-                                                {Value(check.GrpId())});
-  const int32_t areas = n.IsNullOrEmpty() ? 0 : basic::CLng(n);
+  // The group's areas as its validator counted them, read once per group
+  // (the run writes no srv_area row); counted here when it did not.
+  int32_t areas = 0;
+  if (const GroupRow& grp = check.Grp(); grp.SrvAreaCount >= 0 && grp.GrpId == check.GrpId()) {
+    areas = grp.SrvAreaCount;
+  } else {
+    const Value n = GroupCheck::NoticeDb().Scalar("SELECT count(*) AS n FROM srv_area WHERE grp_id = ?",
+                                                  {Value(check.GrpId())});
+    areas = n.IsNullOrEmpty() ? 0 : basic::CLng(n);
+  }
   const bool diagram = !GroupCheck::NoValue(check.FieldValue());
   if (areas == 0 && !diagram) {
     Value sr;

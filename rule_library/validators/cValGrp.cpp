@@ -4,6 +4,7 @@
 #include <exception>
 #include <iterator>
 #include <span>
+#include <unordered_map>
 #include <utility>
 
 #include "BasicRuntime.h"
@@ -22,6 +23,8 @@ namespace nimbrel {
 namespace {
 
 constexpr int32_t kGroupErrBase = 7500;
+constexpr char kSrvClsRows[] = "SELECT grp_id, seq_no, stn_cls, nat_srv FROM srv_cls WHERE grp_id = ? ORDER BY seq_no";
+constexpr char kSrvAreaRows[] = "SELECT grp_id, ctry FROM srv_area WHERE grp_id = ?";
 constexpr char kNoData[] = "Error when getting data in grp class";
 
 // The eirp_nom field's own check: an advance publication under 9.1/IA
@@ -198,6 +201,18 @@ constexpr RowColumn kRowColumns[] = {
     {"sensitivity", "sensitivity"}, {"eirp_nom", "eirp_nom"},      {"ra_stn_type", "RaStnType"},
 };
 
+// The place of a column in kRowColumns; past its end for a column the
+// loader does not store.
+size_t RowColumnPlace(std::string_view column) {
+  static const std::unordered_map<std::string_view, size_t> places = [] {
+    std::unordered_map<std::string_view, size_t> out;
+    for (size_t k = 0; k < std::size(kRowColumns); ++k) out.emplace(kRowColumns[k].name, k);
+    return out;
+  }();
+  const auto it = places.find(column);
+  return it == places.end() ? std::size(kRowColumns) : it->second;
+}
+
 // No value: Null, unset, or a text that is empty once trimmed.
 bool Absent(const Value& v) { return v.IsNullOrEmpty() || basic::Trim(basic::ToText(v)).empty(); }
 
@@ -239,8 +254,8 @@ cValGrp::cValGrp()
 }
 
 Value cValGrp::Column(std::string_view column) const {
-  const auto it = values_.find(column);
-  return it == values_.end() ? Value() : it->second;
+  const size_t k = RowColumnPlace(column);
+  return k < values_.size() ? values_[k] : Value();
 }
 
 void cValGrp::ValGrp(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId) {
@@ -268,6 +283,7 @@ void cValGrp::ValGrp(int32_t ntcId, const std::string& BeamName, const std::stri
   ctx.GrpHasEcClass = false;
   ctx.GrpHasEsClass = false;
   grp_.GrpHasEdErClass = false;
+  grp_.SrvAreaCount = -1;
 
   GetGrpData(ntcId, BeamName, EmiRcp, GrpId, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
   if (error_.ErrFlag == "E") {
@@ -463,23 +479,35 @@ void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::
     return false;
   };
   try {
-    // The group's row read plainly, or through the set when that read cannot stand for it.
-    cGRPset set;
+    // The group's row read plainly without the set's station classes and
+    // beam group, none of which is used here, and the group's srv_cls rows
+    // read once, for GetSrvClsData: the set's own read of the classes takes
+    // fewer columns of the same rows, so it fails only where this one does,
+    // and then (or where the plain read cannot stand for the set's) the set
+    // reads as ever and meets its faults as ever.
+    srv_cls_read_ = false;
     std::shared_ptr<cGRP> row;
-    if (!set.ReadFirst(Value(BeamName), Value(EmiRcp), Value(ntcId), Value(GrpId), row)) {
-      set.Init(Value(BeamName), Value(EmiRcp), Value(ntcId), Value(GrpId));
-      row = set.CurrentObject();
+    if (cGRPset().ReadFirstRowOnly(Value(BeamName), Value(EmiRcp), Value(ntcId), Value(GrpId), row) && row) {
+      srv_cls_read_ = ReadSrvClsRows(GrpId);
+    }
+    if (!srv_cls_read_) {
+      cGRPset set;
+      if (!set.ReadFirst(Value(BeamName), Value(EmiRcp), Value(ntcId), Value(GrpId), row)) {
+        set.Init(Value(BeamName), Value(EmiRcp), Value(ntcId), Value(GrpId));
+        row = set.CurrentObject();
+      }
     }
     if (!row) Raise(err::kObjectNotSet, "cValGrp:GetGrpData");
     grp_.GrpId = basic::CLng(row->Get("grp_id"));
     if (!store("grp_id", Value(grp_.GrpId), "GrpId")) return;
     const auto& slots = RowColumnSlots();
+    values_.resize(std::size(kRowColumns));
     for (size_t k = 0; k < std::size(kRowColumns); ++k) {
       const RowColumn& column = kRowColumns[k];
       Value value = slots[k] >= 0 ? row->At(static_cast<size_t>(slots[k])) : row->Get(column.name);
       // The record reads a Null text as "": the rules see the Null.
       if (value.IsString() && value.RawString().empty()) value = Value::Null();
-      values_[column.name] = value;
+      values_[k] = value;
       if (!store(column.name, value, column.message_name)) return;
     }
     grp_.ActCode = Column("act_code");
@@ -494,14 +522,42 @@ void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::
   }
 }
 
+bool cValGrp::ReadSrvClsRows(int32_t GrpId) {
+  srv_cls_rows_.clear();
+  try {
+    auto st = CurNtc().NtcDbCn->Prepare(kSrvClsRows);
+    st->Bind(std::vector<Value>{Value(GrpId)});
+    while (st->Step()) srv_cls_rows_.push_back({st->Get(1), st->Get(2), st->Get(3)});
+    return true;
+  } catch (const std::exception&) {  // GetSrvClsData meets it again
+    srv_cls_rows_.clear();
+    return false;
+  }
+}
+
 void cValGrp::GetSrvClsData(int32_t GrpId, int16_t& Count, int32_t& ErrNbr, std::string& ErrSrc,
                             std::string& ErrDscr, std::string& Status) {
   try {
+    if (srv_cls_read_) {
+      // The rows of the statement below, read with the group's row; their
+      // number is what its count gives (the run writes no srv_cls row).
+      Count = basic::CInt(Value(static_cast<int32_t>(srv_cls_rows_.size())));
+      if (Count == 0) return;
+      grp_.SrvClsSeqNos.clear();
+      grp_.SrvClsStnCls.clear();
+      grp_.SrvClsNatSrv.clear();
+      for (const SrvClsRow& r : srv_cls_rows_) {
+        grp_.SrvClsSeqNos.push_back(basic::CLng(r.seq_no));
+        grp_.SrvClsStnCls.push_back(Kept(r.stn_cls));
+        grp_.SrvClsNatSrv.push_back(Kept(r.nat_srv));
+      }
+      return;
+    }
     Connection& cn = *CurNtc().NtcDbCn;
     const Value n = cn.Scalar("SELECT count(*) AS n FROM srv_cls WHERE grp_id = ?", {Value(GrpId)});
     Count = n.IsNullOrEmpty() ? int16_t{0} : basic::CInt(n);
     if (Count == 0) return;
-    auto st = cn.Prepare("SELECT grp_id, seq_no, stn_cls, nat_srv FROM srv_cls WHERE grp_id = ? ORDER BY seq_no");
+    auto st = cn.Prepare(kSrvClsRows);
     st->Bind(std::vector<Value>{Value(GrpId)});
     grp_.SrvClsSeqNos.clear();
     grp_.SrvClsStnCls.clear();
@@ -521,10 +577,30 @@ void cValGrp::GetSrvAreaData(int32_t GrpId, int16_t& Count, int32_t& ErrNbr, std
                              std::string& ErrDscr, std::string& Status) {
   try {
     Connection& cn = *CurNtc().NtcDbCn;
+    // The rows alone, counted as read: the count of the same rows asked
+    // first is their number. Where the rows cannot be read, the count is
+    // asked first as ever (a group without areas needs no ctry column).
+    std::vector<Value> ctry;
+    bool read = false;
+    try {
+      auto st = cn.Prepare(kSrvAreaRows);
+      st->Bind(std::vector<Value>{Value(GrpId)});
+      while (st->Step()) ctry.push_back(Kept(st->Get(1)));
+      read = true;
+    } catch (const std::exception&) {  // met again below
+    }
+    if (read) {
+      Count = basic::CInt(Value(static_cast<int32_t>(ctry.size())));
+      grp_.SrvAreaCount = Count;
+      if (Count == 0) return;
+      grp_.SrvAreaCtry = std::move(ctry);
+      return;
+    }
     const Value n = cn.Scalar("SELECT count(*) AS n FROM srv_area WHERE grp_id = ?", {Value(GrpId)});
     Count = n.IsNullOrEmpty() ? int16_t{0} : basic::CInt(n);
+    grp_.SrvAreaCount = Count;
     if (Count == 0) return;
-    auto st = cn.Prepare("SELECT grp_id, ctry FROM srv_area WHERE grp_id = ?");
+    auto st = cn.Prepare(kSrvAreaRows);
     st->Bind(std::vector<Value>{Value(GrpId)});
     grp_.SrvAreaCtry.clear();
     while (st->Step()) grp_.SrvAreaCtry.push_back(Kept(st->Get(1)));

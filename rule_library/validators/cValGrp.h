@@ -44,9 +44,9 @@
 // as a parameter.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FieldValidatorFrame.h"
 #include "GroupRow.h"
@@ -87,10 +87,12 @@ class cValGrp : public FieldValidatorFrame {
  private:
 
   // The srv_cls rows of the group in seq_no order; Status "E" with the
-  // triple when they cannot be read (the rows read before stay).
+  // triple when they cannot be read (the rows read before stay). Taken from
+  // the rows GetGrpData read with the group's row where it read them.
   void GetSrvClsData(int32_t GrpId, int16_t& Count, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                      std::string& Status);
-  // The srv_area rows of the group in the database's order; as above.
+  // The srv_area rows of the group in the database's order, and their
+  // number into the GroupRow; as above.
   void GetSrvAreaData(int32_t GrpId, int16_t& Count, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                       std::string& Status);
   // CurGrpAssgnMin/Max := the group's lowest and highest assigned
@@ -112,13 +114,26 @@ class cValGrp : public FieldValidatorFrame {
   // (the recorder's error when it could not record).
   [[noreturn]] void FailAdm(int16_t msg, const char* table, const char* source, const char* description);
   void EirpNomCheck(CheckCall& call);
+  // The group's srv_cls rows as stored, by GetSrvClsData's statement, into
+  // srv_cls_rows_; false (nothing kept) when they cannot be read.
+  bool ReadSrvClsRows(int32_t GrpId);
 
+  // One srv_cls row as read.
+  struct SrvClsRow {
+    Value seq_no, stn_cls, nat_srv;
+  };
+  // The rows GetGrpData read with the group's row, for GetSrvClsData; only
+  // while srv_cls_read_ (set per group by GetGrpData).
+  std::vector<SrvClsRow> srv_cls_rows_;
+  bool srv_cls_read_ = false;
   RowKeys keys_;
   MessageBlock block_;
   ErrorBlock error_;
   GroupRow grp_;
   cValGrpChecks checks_{grp_};
-  std::map<std::string, Value, std::less<>> values_;
+  // The stored columns of the grp row, by their place in the loader's list
+  // of columns (Empty where nothing was stored).
+  std::vector<Value> values_;
   Value cur_ctry_;
 };
 

@@ -130,7 +130,9 @@ void cValGrpChecks::ValidateNtcStrGrp(std::string& TableName, int32_t& ErrNbr, s
     std::string kind;
     int32_t nbr = 0;
     std::string src, dscr, flag = " ";
-    EvalNtcStrRules(grp_.BeamName, grp_.EmiRcp, grp_.GrpId, table, count, seq_no, kind, nbr, src, dscr, flag);
+    // Only whether the table has rows of the group matters here.
+    EvalNtcStrRules(grp_.BeamName, grp_.EmiRcp, grp_.GrpId, table, count, seq_no, kind, nbr, src, dscr, flag,
+                    /*ZeroOrNot=*/true);
     if (flag == "E") {
       ErrFlag = flag;
       TableName = table;

@@ -2,6 +2,8 @@
 // their dependent rows, on both backends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "BasicRuntime.h"
@@ -100,6 +102,35 @@ TEST_P(GroupSetTest, LoadsFirstFourStationClassesAndEmptySensorType) {
   EXPECT_TRUE(g->sr_type().IsEmpty());
   EXPECT_TRUE(g->beamgrp_id().IsNull());
   EXPECT_EQ(g->d_inuse().RawDouble(), 0);
+}
+
+// The group row alone: every column as ReadFirst loads it and sr_type
+// completed alike, but neither the station classes nor the beam group read.
+TEST_P(GroupSetTest, ReadFirstRowOnlyLeavesTheClassesAndTheBeamGroup) {
+  Exec("INSERT INTO ex_op_grp (grp_id, beamgrp_id) VALUES (1, 77)");
+  cGRPset().Init(Value::Null(), Value::Null(), Value::Null(), Value(1));  // the connection learns the selection
+  std::shared_ptr<cGRP> full, alone;
+  const bool read_full = cGRPset().ReadFirst(Value::Null(), Value::Null(), Value::Null(), Value(1), full);
+  EXPECT_EQ(cGRPset().ReadFirstRowOnly(Value::Null(), Value::Null(), Value::Null(), Value(1), alone), read_full);
+  if (!read_full) return;  // a backend that keeps no statement shapes declines both
+  ASSERT_TRUE(full && alone);
+  EXPECT_EQ(Text(full->stn_cls()), "AB");
+  EXPECT_EQ(basic::CLng(full->beamgrp_id()), 77);
+  const size_t not_read[] = {cGRP::stn_cls_col,   cGRP::nat_srv_col,   cGRP::stn_cls_2_col, cGRP::nat_srv_2_col,
+                             cGRP::stn_cls_3_col, cGRP::nat_srv_3_col, cGRP::stn_cls_4_col, cGRP::nat_srv_4_col,
+                             cGRP::beamgrp_id_col};
+  for (size_t i = 0; i < cGRP::kColumnCount; ++i) {
+    SCOPED_TRACE(i);
+    if (std::find(std::begin(not_read), std::end(not_read), i) != std::end(not_read)) {
+      EXPECT_TRUE(alone->At(i).IsEmpty());
+    } else {
+      EXPECT_EQ(alone->At(i).Debug(), full->At(i).Debug());
+    }
+  }
+  EXPECT_TRUE(alone->sr_type().IsEmpty());
+  // No group: nothing read, as ReadFirst.
+  EXPECT_TRUE(cGRPset().ReadFirstRowOnly(Value::Null(), Value::Null(), Value::Null(), Value(9), alone));
+  EXPECT_EQ(alone, nullptr);
 }
 
 TEST_P(GroupSetTest, SaveKeepsStationClassesPastTheFourth) {

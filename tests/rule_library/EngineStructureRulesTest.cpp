@@ -10,6 +10,7 @@
 #include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "EngineRuleFixture.h"
+#include "RowsRead.h"
 #include "Error.h"
 #include "SchemaScripts.h"
 #include "StructureRules.h"
@@ -222,6 +223,83 @@ TEST_P(EngineStructureRulesTest, AnEditedStatementRunsAsEdited) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EngineStructureRulesTest, AllBackends(), BackendParamName());
+
+// A caller that asks only whether a group's count is 0 gets, inside the
+// run's transaction, the answers of a plain per-group count read for a
+// whole beam at once. Every group's answer is still its own statement's,
+// whatever the table's layout: a column of another type compares as the
+// bound group id does, and a group the beam's rows do not list (another
+// notice, another beam) or a table the beam's statement cannot read gets
+// the group's own statement.
+TEST_P(EngineStructureRulesTest, WhetherAGroupHasRowsReadByBeamAnswersAsItsOwnCount) {
+  const bool sqlite = GetParam() == TestBackend::Sqlite;
+  for (int32_t grp_id : {9, 10}) {
+    cn_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (?, 4711, 'B1', 'E')", {Value(grp_id)});
+  }
+  for (const auto& [grp_id, seq_no] : std::vector<std::pair<int32_t, int16_t>>{{5, 1}, {5, 2}, {9, 1}, {7, 1}, {8, 1}}) {
+    cn_->Execute("INSERT INTO assgn (grp_id, seq_no) VALUES (?, ?)", {Value(grp_id), Value(seq_no)});
+  }
+  // An older layout keeping the group id as text: SQLite compares it with
+  // the bound id as text ('05' and '5.0' are not group 5, '9' is group 9).
+  cn_->Execute("CREATE TABLE old_assgn (grp_id VARCHAR(12))");
+  for (const char* id : {"05", "5.0", "9"}) {
+    cn_->Execute("INSERT INTO old_assgn (grp_id) VALUES (?)", {Value(id)});
+  }
+  SetNtcStr({
+      {"S", "assgn", 1, "select count(*) as n from assgn where grp_id = &4"},
+      {"S", "spaced", 1, "SELECT COUNT( * ) AS N FROM Assgn WHERE GRP_ID=&4;"},
+      {"S", "old", 1, "select count(*) as n from old_assgn where grp_id = &4"},
+      {"S", "self", 1, "select count(*) as n from grp where grp_id = &4"},
+      {"S", "gone", 1, "select count(*) as n from gone where grp_id = &4"},
+  });
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  struct Ask {
+    std::string beam, emi_rcp;
+    int32_t grp;
+  };
+  const std::vector<Ask> asks = {{"B1", "E", 5},      {"B1", "E", 9}, {"B1", "E", 10}, {"B1", "R", 6},
+                                 {"O'Brien", "E", 7}, {"B1", "E", 8}, {"B2", "E", 5},  {"B1", "E", 5}};
+  const auto ask = [](const Ask& a, const char* table) {
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules(a.beam, a.emi_rcp, a.grp, table, count, seq_no, msg_type, nbr, src, dscr, status,
+                    /*ZeroOrNot=*/true);
+    const char* rows = count == 99999 ? "not counted" : count == 0 ? "none" : "rows";
+    return std::string(table) + " " + std::to_string(a.grp) + ": " + status + " " + rows + " " +
+           std::to_string(seq_no) + " " + std::to_string(nbr) + " " + dscr;
+  };
+  const auto answers = [&] {
+    std::vector<std::string> out;
+    for (const char* table : {"assgn", "spaced", "old", "self", "gone"}) {
+      for (const Ask& a : asks) out.push_back(ask(a, table));
+    }
+    return out;
+  };
+  // Outside a transaction each group runs its own statement.
+  const std::vector<std::string> own = answers();
+  EXPECT_EQ(own[0], "assgn 5:   rows 1 0 ");
+  EXPECT_EQ(own[2], "assgn 10:   none 1 0 ");
+  if (sqlite) EXPECT_EQ(own[16], "old 5:   none 1 0 ");
+  if (sqlite) EXPECT_EQ(own[17], "old 9:   rows 1 0 ");
+  EXPECT_EQ(own[32].substr(0, 9), "gone 5: E");
+
+  // As a run holds the databases: the notice connection in its transaction,
+  // the peer (on a file) in a read transaction.
+  cn_->BeginTrans();
+  Connection& peer = *CurNtc().NtcDbReadCn;
+  if (sqlite) peer.Execute("BEGIN");
+  EXPECT_EQ(answers(), own);
+  if (sqlite) {
+    // A table read once for the beam's groups, not once per group.
+    RowsRead::Reset();
+    for (int32_t grp_id : {5, 9, 10}) ask({"B1", "E", grp_id}, "assgn");
+    EXPECT_EQ(RowsRead::ByTable()["grp"], 3);
+    peer.Execute("COMMIT");
+  }
+  cn_->CommitTrans();
+}
 
 TEST(EngineStructurePlaceholdersTest, BoundInTextOrderOutsideTexts) {
   struct Case {

@@ -233,6 +233,72 @@ TEST_P(ValGrpTest, TheLoadersKeepTheGroupAndPublishItsBounds) {
   EXPECT_EQ(basic::CDbl(group.Column("bdwdth_aggr")), 72000);
 }
 
+// Station-class or service-area rows the loaders cannot read (a table
+// gone, an older layout) are met as ever: the group is reported unread, or
+// its administrative finding is written and the group ends with its error;
+// a service-area layout without ctry is no fault for a group without areas.
+TEST_P(ValGrpTest, TheLoadersMeetUnreadableRowsAsEver) {
+  const auto run = [&](const std::vector<std::string>& changes, int32_t& error) {
+    TearDown();
+    SetUp();
+    PrepareGeoGroup();
+    for (const std::string& sql : changes) notices_->Execute(sql);
+    error = 0;
+    try {
+      cValGrp().ValGrp(kGeoNotice, "HES13E-DL", "E", 126500101);
+    } catch (const Error& e) {
+      error = e.Number();
+    }
+    return Findings(kGeoNotice);
+  };
+  const std::string classes_without_seq_no[] = {
+      "DROP TABLE srv_cls", "CREATE TABLE srv_cls (grp_id INTEGER, stn_cls VARCHAR(2), nat_srv VARCHAR(2))",
+      "INSERT INTO srv_cls (grp_id, stn_cls, nat_srv) VALUES (126500101, 'EC', 'CP')"};
+  const std::string areas_without_ctry[] = {"DROP TABLE srv_area", "CREATE TABLE srv_area (grp_id INTEGER)"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> changes;
+    int32_t error;
+    std::vector<std::string> findings;
+  };
+  const std::vector<Case> cases = {
+      {"no srv_cls table",
+       {"DROP TABLE srv_cls"},
+       0,
+       {"558||F|Notice data could not be read|HES13E-DL|E|126500101|grp| |126500001|~",
+        "558||F|Error:1;no such table: srv_cls|HES13E-DL|E|126500101|grp| |126500001|~"}},
+      {"srv_cls without seq_no",
+       {std::begin(classes_without_seq_no), std::end(classes_without_seq_no)},
+       7500,
+       {"0|A|F|Classes of station of the group could not be read|HES13E-DL|E|126500101|srv_cls|grp_id|126500101|~"}},
+      {"srv_area without ctry, the group with areas",
+       {areas_without_ctry[0], areas_without_ctry[1], "INSERT INTO srv_area (grp_id) VALUES (126500101)"},
+       7500,
+       {"0|A|F|Service areas of the group could not be read|HES13E-DL|E|126500101|srv_area|grp_id|126500101|~"}},
+  };
+  // The engine's own error (number and words) is SQLite's above.
+  const auto engines_words = [&](std::vector<std::string> lines) {
+    if (GetParam() == TestBackend::Sqlite) return lines;
+    for (std::string& line : lines) {
+      const size_t from = line.find("|Error:");
+      if (from != std::string::npos) line.replace(from, line.find('|', from + 1) - from, "|Error:(the engine's)");
+    }
+    return lines;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t error = -1;
+    const std::vector<std::string> findings = run(c.changes, error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(engines_words(findings), engines_words(c.findings));
+  }
+  int32_t error = -1;
+  const std::vector<std::string> without_areas = run({"DELETE FROM srv_area WHERE grp_id = 126500101"}, error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(run({std::begin(areas_without_ctry), std::end(areas_without_ctry)}, error), without_areas);
+  EXPECT_EQ(error, 0);
+}
+
 TEST_P(ValGrpTest, AGroupWithoutAssignmentsHasNoAssignedRange) {
   notices_->Execute("DELETE FROM assgn WHERE grp_id = 126500102");
   notices_->Execute("UPDATE grp SET freq_min = NULL WHERE grp_id = 126500102");
