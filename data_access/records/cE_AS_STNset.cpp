@@ -7,6 +7,7 @@
 #include "Dms.h"
 #include "IdAllocation.h"
 #include "Notifier.h"
+#include "RecordsetShape.h"
 #include "Renumbering.h"
 #include "TamblinState.h"
 
@@ -99,6 +100,36 @@ bool cE_AS_STNset::ReadFirst(const Value& grp_id, const Value& seq_no, std::shar
   if (!TypedRows(read, plain, rows)) return false;
   if (!rows.empty()) row = std::move(rows.front());
   return true;
+}
+
+bool cE_AS_STNset::ReadGroup(int32_t grp_id, std::vector<std::shared_ptr<cE_AS_STN>>& rows) {
+  rows.clear();
+  std::vector<std::shared_ptr<Record>> plain;
+  const auto compose = [&](std::string& sql, std::vector<Value>& params) {
+    sql = "SELECT * FROM e_as_stn WHERE grp_id = ? ORDER BY " + OrderByList();
+    params = {Value(grp_id)};
+  };
+  bool read = ReadComposedPlain(compose, plain);
+  if (!read) {
+    // No shape of this text yet: the record set's open keeps one. It opens
+    // only where a station's own selection has opened before, so that the
+    // table and its columns are known to stand: a statement failing in the
+    // engine would end a server's transaction before the station's read
+    // met (and told) the fault.
+    try {
+      std::string sql;
+      std::vector<Value> params;
+      Selection(Value(grp_id), Value(int16_t{1}), sql, params);
+      Connection& cn = Cn();
+      if (!cn.Shapes().Find(sql, cn.Updatable() && !Def().force_snapshot, cn.SchemaEpoch())) return false;
+      compose(sql, params);
+      OpenSelection(std::move(sql), std::move(params), false);
+    } catch (...) {  // the station-by-station read meets it again
+      return false;
+    }
+    read = ReadComposedPlain(compose, plain);
+  }
+  return TypedRows(read, plain, rows);
 }
 
 void cE_AS_STNset::Reposition(std::string& Dir) {

@@ -21,7 +21,9 @@
 // service classes is told through the notifier and does not stop Remove.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "RecordSet.h"
 #include "cE_AS_STN.h"
@@ -37,6 +39,13 @@ class cE_AS_STNset : public RecordSet<cE_AS_STN, SetFamily::B> {
   // read plainly (RecordSetBase::ReadRowsPlain); false when that read cannot
   // stand for Init, which the caller then calls.
   bool ReadFirst(const Value& grp_id, const Value& seq_no, std::shared_ptr<cE_AS_STN>& row);
+  // Every station of group grp_id, whatever its type, in seq_no order, read
+  // plainly as ReadFirst reads one; false, rows empty, when that read cannot
+  // stand for the set's. The first read of this selection on a connection,
+  // once a station's own selection has opened there, opens it as a record
+  // set (a failure there passed over) so that the plain read learns its
+  // shape; before that it declines.
+  bool ReadGroup(int32_t grp_id, std::vector<std::shared_ptr<cE_AS_STN>>& rows);
   void Reposition(std::string& Dir);
   void Reposition(std::string_view Dir) {
     std::string dir(Dir);

@@ -15,6 +15,7 @@
 
 #include "BasicRuntime.h"
 #include "Connection.h"
+#include "EAsStnGroupRows.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
 #include "ReferenceStore.h"
@@ -308,10 +309,13 @@ struct StoreFailed {};
 std::shared_ptr<cE_AS_STN> ReadEAsStnRow(int32_t GrpId, int16_t SeqNo) {
   cTamblinParam param;
   param.Cn(CurNtc().NtcDbCn);
+  std::shared_ptr<cE_AS_STN> row;
+  // A group's stations are read together once (EAsStnGroupRows says when
+  // that read stands for each station's).
+  if (CurNtc().NtcDbCn && EAsStnGroupRows::OfThread().Find(*CurNtc().NtcDbCn, GrpId, SeqNo, row)) return row;
   // When the plain read cannot stand for the record set's, the set meets
   // the same fault and raises it as callers have always seen it.
   cE_AS_STNset set;
-  std::shared_ptr<cE_AS_STN> row;
   if (set.ReadFirst(Value(GrpId), Value(SeqNo), row)) return row;
   set.Init(Value(GrpId), Value(SeqNo));
   return set.CurrentObject();

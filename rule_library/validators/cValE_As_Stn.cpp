@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -268,14 +269,50 @@ bool Identical(const Value& a, const Value& b) {
   return true;
 }
 
+// The columns a same-name comparison compares, in the order it compares them.
+constexpr std::string_view kCompared[] = {"ctry",    "stn_type", "long_deg", "long_ew", "long_min",   "long_sec",
+                                          "lat_deg", "lat_ns",   "lat_min",  "lat_sec", "noise_t",    "gain",
+                                          "bmwdth",  "diag_e",   "pattern_id", "ant_diam"};
+constexpr size_t kComparedCount = std::size(kCompared);
+
+std::string ComparedList() {
+  std::string columns;
+  for (std::string_view c : kCompared) columns += (columns.empty() ? "" : ", ") + std::string(c);
+  return columns;
+}
+
+// The beam's groups, as the same-name comparison selects them.
+constexpr const char* kBeamGroups = "grp_id in (select grp_id from grp where ntc_id = ? and beam_name = ? and emi_rcp = ?)";
+
+bool Ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool SameAsciiFold(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
 // The stations a same-name comparison reads for one name in one beam (the
 // compared columns of each row, in the order the query gave them, a row
 // identical to an earlier one left out), kept so that the other stations of
 // that name in the beam compare with them in memory instead of reading them
 // again: a beam's stations usually share a few names over many groups.
-// Kept for one notice connection's transaction (TransactionStamp: a run
-// writes no station row) and one notice, beam and code; emptied when any
-// of them is another. One per thread, as the run's NoticeContext.
+// The rows of every name come from one read of the beam's stations, in the
+// order the name's own query gives them (the groups' keys, then seq_no:
+// the order in which the engine walks the beam's groups and each group's
+// stations by the primary key), when that read can answer for the name:
+// every name of the beam is ASCII text (so that the names equal to it are
+// those equal in ASCII case, whether the engine compares in case or not,
+// with NOCASE or citext) and none differs from it in case only; otherwise
+// the name's own query answers. Kept for one notice connection's
+// transaction (TransactionStamp: a run writes no station row) and one
+// notice, beam and code; emptied when any of them is another. One per
+// thread, as the run's NoticeContext.
 class SameNameStations {
  public:
   using Rows = std::vector<std::vector<Value>>;
@@ -293,6 +330,8 @@ class SameNameStations {
     keepable = holds != TransactionStamp::Holds::kNone;
     if (holds != TransactionStamp::Holds::kKept || ntc_id_ != ntc_id || beam_ != beam || emi_ != emi) {
       rows_.clear();
+      beam_read_ = false;
+      beam_rows_.clear();
       ntc_id_ = ntc_id;
       beam_ = beam;
       emi_ = emi;
@@ -301,14 +340,69 @@ class SameNameStations {
     const auto it = rows_.find(name);
     return it == rows_.end() ? nullptr : &it->second;
   }
+
   // Keeps the rows read for the name under the key Find was just asked.
   const Rows& Keep(const std::string& name, Rows rows) { return rows_[name] = std::move(rows); }
 
+  // The name's rows from the beam's stations (read at the first name of the
+  // beam), kept; nullptr when the beam's read cannot answer for the name.
+  // Only after Find answered nullptr with `keepable`.
+  const Rows* FromBeam(const std::shared_ptr<Connection>& cn, const std::string& name) {
+    if (!beam_read_) ReadBeam(cn);
+    if (!beam_usable_ || !Ascii(name)) return nullptr;
+    Rows rows;
+    for (const auto& [station, row] : beam_rows_) {
+      if (!SameAsciiFold(station, name)) continue;
+      if (station != name) return nullptr;
+      // A row like an earlier one answers as that one did: only the first
+      // is kept (most stations of a name are one station in many groups).
+      const bool repeated = std::any_of(rows.begin(), rows.end(), [&](const std::vector<Value>& earlier) {
+        return std::equal(row.begin(), row.end(), earlier.begin(), Identical);
+      });
+      if (!repeated) rows.push_back(row);
+    }
+    return &Keep(name, std::move(rows));
+  }
+
  private:
+  // The beam's stations of a text name (a Null or, in SQLite, a blob name
+  // equals no name), in the order of the groups' keys and seq_no.
+  void ReadBeam(const std::shared_ptr<Connection>& cn) {
+    // A join walks the beam's groups by their key without building the
+    // list that "grp_id in (...)" builds; grp_id is grp's primary key, so
+    // each station comes once, as there.
+    static const std::string sql = [] {
+      std::string columns;
+      for (std::string_view c : kCompared) columns += ", e." + std::string(c);
+      return "select e.stn_name" + columns +
+             " from grp g join e_as_stn e on e.grp_id = g.grp_id where g.ntc_id = ? and g.beam_name = ? "
+             "and g.emi_rcp = ? and e.stn_name = (e.stn_name || '') order by g.grp_id, e.seq_no";
+    }();
+    beam_read_ = true;
+    beam_usable_ = false;
+    beam_rows_.clear();
+    try {
+      auto st = Query(cn, sql, {Value(ntc_id_), Value(beam_), Value(emi_)});
+      std::string station;
+      while (st->Step()) {
+        if (!st->GetString(0, station) || !Ascii(station)) return beam_rows_.clear();
+        std::vector<Value> row(kComparedCount);
+        for (size_t c = 0; c < kComparedCount; ++c) row[c] = st->Get(static_cast<int>(c + 1));
+        beam_rows_.emplace_back(station, std::move(row));
+      }
+      beam_usable_ = true;
+    } catch (const std::exception&) {  // each name reads (and fails) on its own
+      beam_rows_.clear();
+    }
+  }
+
   TransactionStamp stamp_;
   int32_t ntc_id_ = 0;
   std::string beam_, emi_;
   std::unordered_map<std::string, Rows> rows_;
+  bool beam_read_ = false;
+  bool beam_usable_ = false;
+  std::vector<std::pair<std::string, std::vector<Value>>> beam_rows_;
 };
 
 // The antenna types of rf_ant_type by pattern (type and coefficients, or
@@ -434,7 +528,7 @@ void cValE_As_Stn::SeqNo(const Value& v) {
   seq_no_ = basic::CInt(v);
 }
 
-Value* cValE_As_Stn::Member(std::string_view column) {
+Value cValE_As_Stn::* cValE_As_Stn::MemberOf(std::string_view column) {
   static constexpr std::pair<std::string_view, Value cValE_As_Stn::*> kMembers[] = {
       {"stn_name", &cValE_As_Stn::stn_name_},     {"ctry", &cValE_As_Stn::ctry_},
       {"stn_old", &cValE_As_Stn::stn_old_},       {"act_code", &cValE_As_Stn::act_code_},
@@ -452,16 +546,31 @@ Value* cValE_As_Stn::Member(std::string_view column) {
       {"ant_diam", &cValE_As_Stn::ant_diam_},     {"ant_alt", &cValE_As_Stn::ant_alt_},
       {"pattern_id_x", &cValE_As_Stn::pattern_id_x_},
   };
-  // The fields are asked for in a fixed order, mostly the table's: the
-  // search starts after the member found last.
-  constexpr size_t n = std::size(kMembers);
-  for (size_t k = 0; k < n; ++k) {
-    const size_t i = (member_hint_ + k) % n;
-    if (kMembers[i].first != column) continue;
-    member_hint_ = i + 1;
-    return &(this->*kMembers[i].second);
+  for (const auto& [name, member] : kMembers) {
+    if (name == column) return member;
   }
-  Raise(err::kItemNotFound, "cValE_As_Stn");
+  return nullptr;
+}
+
+Value* cValE_As_Stn::Member(std::string_view column) {
+  Value cValE_As_Stn::* member = MemberOf(column);
+  if (member == nullptr) Raise(err::kItemNotFound, "cValE_As_Stn");
+  return &(this->*member);
+}
+
+// The members of a table's fields, found once: the fields are asked for
+// many times per station, always from these tables.
+template <const auto& Fields>
+Value cValE_As_Stn::* cValE_As_Stn::KnownMember(const FieldRule& rule) {
+  constexpr size_t n = std::size(Fields);
+  static const std::array<Value cValE_As_Stn::*, n> members = [] {
+    std::array<Value cValE_As_Stn::*, n> found{};
+    for (size_t i = 0; i < n; ++i) found[i] = MemberOf(Fields[i].field);
+    return found;
+  }();
+  const std::less<const FieldRule*> before;
+  if (before(&rule, std::begin(Fields)) || !before(&rule, std::end(Fields))) return nullptr;
+  return members[static_cast<size_t>(&rule - std::begin(Fields))];
 }
 
 Value cValE_As_Stn::FieldValue(const FieldRule& rule) {
@@ -469,6 +578,10 @@ Value cValE_As_Stn::FieldValue(const FieldRule& rule) {
     if (rule.field == "seq_no") return Value(seq_no_);
     return rule.field == "stn_cls" ? stn_cls_ : nat_srv_;
   }
+  Value cValE_As_Stn::* member = KnownMember<kStationFields>(rule);
+  if (member == nullptr) member = KnownMember<kIdentityFields>(rule);
+  if (member == nullptr) member = KnownMember<kGroupStationFields>(rule);
+  if (member != nullptr) return this->*member;
   return *Member(rule.field);
 }
 
@@ -748,14 +861,18 @@ void cValE_As_Stn::GetAllEAsStnData(int32_t GrpId, int16_t& EAsStnNbr, int32_t& 
 
 void cValE_As_Stn::GetESrvClsData(int32_t GrpId, int16_t SeqNo, int16_t& Count, std::string& Flag) {
   try {
-    auto st = Query(CurNtc().NtcDbCn,
-                    "select seq_no, stn_cls, nat_srv from e_srvcls where grp_id = ? and seq_e_as = ? order by seq_no",
-                    {Value(GrpId), Value(SeqNo)});
     std::vector<StationClass> rows(1);
-    while (st->Step()) {
-      const Value cls = st->Get(1), nat = st->Get(2);
-      rows.push_back({basic::CInt(st->Get(0)), cls.IsNull() ? " " : basic::Trim(basic::CStr(cls)),
+    const auto take = [&](const Value& seq_no, const Value& cls, const Value& nat) {
+      rows.push_back({basic::CInt(seq_no), cls.IsNull() ? " " : basic::Trim(basic::CStr(cls)),
                       nat.IsNull() ? " " : basic::Trim(basic::CStr(nat)), 0});
+    };
+    if (const std::vector<std::array<Value, 3>>* kept = GroupESrvCls(GrpId, SeqNo)) {
+      for (const std::array<Value, 3>& row : *kept) take(row[0], row[1], row[2]);
+    } else {
+      auto st = Query(CurNtc().NtcDbCn,
+                      "select seq_no, stn_cls, nat_srv from e_srvcls where grp_id = ? and seq_e_as = ? order by seq_no",
+                      {Value(GrpId), Value(SeqNo)});
+      while (st->Step()) take(st->Get(0), st->Get(1), st->Get(2));
     }
     Count = static_cast<int16_t>(rows.size() - 1);
     if (Count > 0) e_srv_cls_ = std::move(rows);
@@ -763,6 +880,53 @@ void cValE_As_Stn::GetESrvClsData(int32_t GrpId, int16_t SeqNo, int16_t& Count, 
     Flag = "E";
     FillErrorTriple(e, "", error_.ErrNbr, error_.ErrSrc, error_.ErrDscr);
   }
+}
+
+const std::vector<std::array<Value, 3>>* cValE_As_Stn::GroupESrvCls(int32_t GrpId, int16_t SeqNo) {
+  const NoticeContext& ctx = CurNtc();
+  const TransactionStamp::Holds holds =
+      ctx.NtcDbCn ? e_srv_cls_stamp_.Check(*ctx.NtcDbCn) : TransactionStamp::Holds::kNone;
+  if (holds == TransactionStamp::Holds::kNone) {
+    e_srv_cls_of_group_.clear();
+    e_srv_cls_group_read_ = false;
+    return nullptr;
+  }
+  if (holds != TransactionStamp::Holds::kKept || !e_srv_cls_group_read_ || e_srv_cls_read_for_ != GrpId) {
+    e_srv_cls_group_read_ = true;
+    e_srv_cls_read_for_ = GrpId;
+    e_srv_cls_of_group_.clear();
+    e_srv_cls_group_usable_ = false;
+    try {
+      auto st = Query(ctx.NtcDbCn,
+                      "select seq_e_as, seq_no, stn_cls, nat_srv from e_srvcls where grp_id = ? "
+                      "order by seq_e_as, seq_no",
+                      {Value(GrpId)});
+      const auto whole = [](const Value& v) { return v.Type() == VType::Integer || v.Type() == VType::Long; };
+      int32_t last_station = 0, last_seq = 0;
+      bool first = true;
+      while (st->Step()) {
+        const Value station = st->Get(0), seq_no = st->Get(1);
+        // The rows of a station are those "seq_e_as = ?" selects, in the
+        // order "order by seq_no" gives, only when both keys are whole
+        // numbers and no row repeats a station's seq_no.
+        if (!whole(station) || !whole(seq_no)) return nullptr;
+        const int32_t s = basic::CLng(station), q = basic::CLng(seq_no);
+        if (!first && s == last_station && q == last_seq) return nullptr;
+        first = false;
+        last_station = s;
+        last_seq = q;
+        e_srv_cls_of_group_[s].push_back({seq_no, st->Get(2), st->Get(3)});
+      }
+      e_srv_cls_group_usable_ = true;
+    } catch (const std::exception&) {  // each station reads (and fails) on its own
+      e_srv_cls_of_group_.clear();
+      return nullptr;
+    }
+  }
+  if (!e_srv_cls_group_usable_) return nullptr;
+  static const std::vector<std::array<Value, 3>> kNone;
+  const auto it = e_srv_cls_of_group_.find(SeqNo);
+  return it == e_srv_cls_of_group_.end() ? &kNone : &it->second;
 }
 
 void cValE_As_Stn::GetGrpSrvClsData(int32_t GrpId, std::string& Flag) {
@@ -851,21 +1015,18 @@ bool cValE_As_Stn::FatalOfGroup(CheckCall& call, int16_t val_no) {
 // beam's groups differs from this one; false when none does.
 bool cValE_As_Stn::SameNameDiffers(std::string& column) {
   const NoticeContext& ctx = CurNtc();
-  static constexpr std::string_view kCompared[] = {"ctry",     "stn_type", "long_deg", "long_ew", "long_min", "long_sec",
-                                                   "lat_deg",  "lat_ns",   "lat_min",  "lat_sec", "noise_t",  "gain",
-                                                   "bmwdth",   "diag_e",   "pattern_id", "ant_diam"};
-  static const std::string sql = [] {
-    std::string columns;
-    for (std::string_view c : kCompared) columns += (columns.empty() ? "" : ", ") + std::string(c);
-    return "select " + columns +
-           " from e_as_stn where grp_id in (select grp_id from grp where ntc_id = ? and beam_name = ? "
-           "and emi_rcp = ?) and stn_name = ?";
-  }();
+  static const std::string sql = "select " + ComparedList() + " from e_as_stn where " + kBeamGroups +
+                                 " and stn_name = ?";
   // This station's values, found once for every station of the same name.
-  const Value* mine[std::size(kCompared)];
-  for (size_t c = 0; c < std::size(kCompared); ++c) mine[c] = Member(kCompared[c]);
+  static const std::array<Value cValE_As_Stn::*, kComparedCount> kMembers = [] {
+    std::array<Value cValE_As_Stn::*, kComparedCount> found{};
+    for (size_t c = 0; c < kComparedCount; ++c) found[c] = MemberOf(kCompared[c]);
+    return found;
+  }();
+  const Value* mine[kComparedCount];
+  for (size_t c = 0; c < kComparedCount; ++c) mine[c] = &(this->*kMembers[c]);
   const auto differs = [&](const std::vector<Value>& row) {
-    for (size_t c = 0; c < std::size(kCompared); ++c) {
+    for (size_t c = 0; c < kComparedCount; ++c) {
       if (!SameValue(row[c], *mine[c])) {
         column = std::string(kCompared[c]);
         return true;
@@ -873,22 +1034,24 @@ bool cValE_As_Stn::SameNameDiffers(std::string& column) {
     }
     return false;
   };
-  // The stations of the name as kept, or read whole once to be kept. A read
-  // that fails keeps nothing and the comparison reads as below, so that it
-  // fails (or not) where it always has: at the row it reaches.
+  // The stations of the name as kept, taken from the beam's, or read whole
+  // once to be kept. A read that fails keeps nothing and the comparison
+  // reads as below, so that it fails (or not) where it always has: at the
+  // row it reaches.
   SameNameStations& kept = SameNameStations::OfThread();
   bool keepable = false;
   const SameNameStations::Rows* rows =
       stn_name_.IsString() && ctx.NtcDbCn ? kept.Find(*ctx.NtcDbCn, ctx.CurNtcId, ctx.CurBeamName, ctx.CurEmiRcp,
-                                       stn_name_.RawString(), keepable)
-                           : nullptr;
+                                                      stn_name_.RawString(), keepable)
+                                          : nullptr;
+  if (rows == nullptr && keepable) rows = kept.FromBeam(ctx.NtcDbCn, stn_name_.RawString());
   if (rows == nullptr && keepable) {
     try {
       auto st = Query(ctx.NtcDbCn, sql, {Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp), stn_name_});
       SameNameStations::Rows read;
-      std::vector<Value> row(std::size(kCompared));
+      std::vector<Value> row(kComparedCount);
       while (st->Step()) {
-        for (size_t c = 0; c < std::size(kCompared); ++c) row[c] = st->Get(static_cast<int>(c));
+        for (size_t c = 0; c < kComparedCount; ++c) row[c] = st->Get(static_cast<int>(c));
         // A row like an earlier one answers as that one did: only the first
         // is kept (most stations of a name are one station in many groups).
         bool repeated = false;
@@ -912,7 +1075,7 @@ bool cValE_As_Stn::SameNameDiffers(std::string& column) {
   auto st = Query(ctx.NtcDbCn, sql, {Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp), stn_name_});
   std::string text;
   while (st->Step()) {
-    for (size_t c = 0; c < std::size(kCompared); ++c) {
+    for (size_t c = 0; c < kComparedCount; ++c) {
       if (!SameAsColumn(*st, static_cast<int>(c), *mine[c], text)) {
         column = std::string(kCompared[c]);
         return true;

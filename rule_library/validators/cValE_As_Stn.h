@@ -41,7 +41,9 @@
 // Reads through NtcDbCn and RefDbCn of the run (borrowed); names, ids and
 // pattern ids are bound as parameters.
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -100,13 +102,22 @@ class cValE_As_Stn : public FieldValidatorFrame {
  private:
   // One station's columns, in the order the whole-group validation stores them.
   static constexpr int kColumns = 25;
+  // The member of a column (nullptr for none); Member raises 3265 for none.
+  static Value cValE_As_Stn::* MemberOf(std::string_view column);
   Value* Member(std::string_view column);
-  size_t member_hint_ = 0;  // where Member starts its search
+  // The member of rule when it is one of Fields, else nullptr.
+  template <const auto& Fields>
+  static Value cValE_As_Stn::* KnownMember(const FieldRule& rule);
 
   void Keys(int32_t GrpId, bool sets_group);
   [[noreturn]] void FailWith(int16_t msg, const char* source, const char* text);
   void GetESrvClsData(int32_t GrpId, int16_t SeqNo, int16_t& Count, std::string& Flag);
   void GetGrpSrvClsData(int32_t GrpId, std::string& Flag);
+  // Station SeqNo's e_srvcls rows (seq_no, stn_cls, nat_srv as read) from
+  // the group's rows, read once for the group's stations; nullptr when the
+  // station must read its own (outside a transaction, a failed read, keys
+  // that are not whole numbers or a seq_no twice).
+  const std::vector<std::array<Value, 3>>* GroupESrvCls(int32_t GrpId, int16_t SeqNo);
   void ServiceClasses();
   void PStations();
 
@@ -168,6 +179,15 @@ class cValE_As_Stn : public FieldValidatorFrame {
   };
   std::vector<GroupClass> srv_cls_ = std::vector<GroupClass>(1);
   int16_t srv_cls_count_ = 0;
+  // The group's e_srvcls rows by station, as GroupESrvCls last read them
+  // and for which group (usable or not): the group's next station takes
+  // its rows from here while the notice connection stays in the
+  // transaction they were read in (a run writes no e_srvcls row).
+  std::map<int32_t, std::vector<std::array<Value, 3>>> e_srv_cls_of_group_;
+  bool e_srv_cls_group_read_ = false;
+  bool e_srv_cls_group_usable_ = false;
+  int32_t e_srv_cls_read_for_ = 0;
+  TransactionStamp e_srv_cls_stamp_;
   // The group's srv_cls rows as GetGrpSrvClsData last read them (none
   // matched) and for which group: the group's next station takes them from
   // here while the notice connection stays in the transaction they were

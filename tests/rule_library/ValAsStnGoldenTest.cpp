@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "CurrentValues.h"
 #include "NoticeContext.h"
@@ -73,14 +74,19 @@ class ValAsStnGoldenTest : public validator_test::ValidatorDemoFixture {
 
   // Validates the notice's groups after the changes; the error number
   // raised, 0 for none.
+  // In the run's transaction (`in_transaction`) the validators keep what
+  // they read for the rest of the run; the findings must not tell.
   int32_t Run(int32_t ntc_id, const std::vector<int32_t>& groups, float long_nom,
-              const std::vector<const char*>& changes, const std::function<void()>& before = nullptr) {
+              const std::vector<const char*>& changes, const std::function<void()>& before = nullptr,
+              bool in_transaction = false) {
     // The group validator's demo keeps an unknown station class (ZZ) in the
     // second down-link group; the stations' class checks are shown here
     // against the classes the group declares in earnest.
     if (ntc_id == kGeoNotice) notices_->Execute("DELETE FROM srv_cls WHERE grp_id = 126500102 AND stn_cls = 'ZZ'");
     for (const char* sql : changes) notices_->Execute(sql);
+    if (in_transaction) notices_->BeginTrans();
     Init(ntc_id);
+    int32_t raised = 0;
     try {
       cValNotice().ValNotice(ntc_id);
       for (int32_t g : groups) {
@@ -90,9 +96,10 @@ class ValAsStnGoldenTest : public validator_test::ValidatorDemoFixture {
         ValidateGroup(g);
       }
     } catch (const Error& e) {
-      return e.Number();
+      raised = e.Number();
     }
-    return 0;
+    if (in_transaction) notices_->CommitTrans();
+    return raised;
   }
 
   // The findings of one group at a time are compared: Run clears the report
@@ -206,13 +213,40 @@ TEST_P(ValAsStnGoldenTest, FindingsOfTheDemoGroups) {
        {"695|4|W|Beamwidth outside the range that the gain allows (1.69 - 2.15)|HES13E-DL|E|126500101|e_as_stn|bmwdth|2.2|1"}},
       {"an earth station to be suppressed", kDownGroup, {"UPDATE e_as_stn SET act_code = 'S' WHERE grp_id = 126500101"},
        0, {}},
+      // Names are compared without regard to case.
+      {"a station of the same name in other case", kSecondDownGroup,
+       {"UPDATE e_as_stn SET stn_name = 'typical-tc-1' WHERE grp_id = 126500102 AND seq_no = 2"}, 0,
+       {"680|5|F|An associated earth station of the same name in this beam has other data (gain)|HES13E-DL|E|126500102|e_as_stn|stn_name|typical-tc-1|2",
+        "685|5|F|Longitude of 180 degrees coded west|HES13E-DL|E|126500102|e_as_stn|long_deg|180|3",
+        "692|5|F|No minutes or seconds at 90 degrees latitude|HES13E-DL|E|126500102|e_as_stn|lat_sec|30|3"}},
+      {"a name that is not ASCII", kSecondDownGroup,
+       {"UPDATE e_as_stn SET stn_name = 'TYPICAL-TC-\xC3\x89' WHERE grp_id = 126500102 AND seq_no = 3",
+        "UPDATE e_as_stn SET stn_name = 'TYPICAL-TC-\xC3\x89' WHERE grp_id = 126500101"}, 0,
+       {"680|5|F|An associated earth station of the same name in this beam has other data (long_deg)|HES13E-DL|E|126500102|e_as_stn|stn_name|"
+        "TYPICAL-TC-\xC3\x89|3",
+        "685|5|F|Longitude of 180 degrees coded west|HES13E-DL|E|126500102|e_as_stn|long_deg|180|3",
+        "692|5|F|No minutes or seconds at 90 degrees latitude|HES13E-DL|E|126500102|e_as_stn|lat_sec|30|3"}},
+      {"a station's class and nature of service twice", kSecondDownGroup,
+       {"INSERT INTO e_srvcls (grp_id, seq_e_as, seq_no, stn_cls, nat_srv) VALUES (126500102, 2, 2, 'TC', 'CR')",
+        "INSERT INTO e_srvcls (grp_id, seq_e_as, seq_no, stn_cls, nat_srv) VALUES (126500102, 3, 5, 'TC', 'CP')"},
+       0,
+       {"680|5|F|An associated earth station of the same name in this beam has other data (gain)|HES13E-DL|E|126500102|e_as_stn|stn_name|TYPICAL-TC-1|2",
+        "685|5|F|Longitude of 180 degrees coded west|HES13E-DL|E|126500102|e_as_stn|long_deg|180|3",
+        "692|5|F|No minutes or seconds at 90 degrees latitude|HES13E-DL|E|126500102|e_as_stn|lat_sec|30|3",
+        "707|3|F|Station class and nature of service given twice|HES13E-DL|E|126500102|e_srvcls|nat_srv|CR|2",
+        "707|4|F|Nature of service not declared by the group for this class|HES13E-DL|E|126500102|e_srvcls|nat_srv|CP|5"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    EXPECT_EQ(Run(kGeoNotice, {c.grp_id}, 13.0F, c.changes), c.raised);
-    EXPECT_EQ(StationFindings(kGeoNotice), c.findings);
+    // A failed statement ends a server's transaction: a case that raises
+    // is run outside one.
+    for (bool in_transaction : {false, true}) {
+      if (in_transaction && c.raised != 0) continue;
+      SCOPED_TRACE(std::string(c.name) + (in_transaction ? " in a transaction" : ""));
+      TearDown();
+      SetUp();
+      EXPECT_EQ(Run(kGeoNotice, {c.grp_id}, 13.0F, c.changes, nullptr, in_transaction), c.raised);
+      EXPECT_EQ(StationFindings(kGeoNotice), c.findings);
+    }
   }
 }
 
@@ -247,11 +281,13 @@ TEST_P(ValAsStnGoldenTest, FindingsOfThePlanNotice) {
         "ant_diam|25|1"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    EXPECT_EQ(Run(kPlanNotice, {c.grp_id}, -7.0F, c.changes), 0);
-    EXPECT_EQ(StationFindings(kPlanNotice), c.findings);
+    for (bool in_transaction : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (in_transaction ? " in a transaction" : ""));
+      TearDown();
+      SetUp();
+      EXPECT_EQ(Run(kPlanNotice, {c.grp_id}, -7.0F, c.changes, nullptr, in_transaction), 0);
+      EXPECT_EQ(StationFindings(kPlanNotice), c.findings);
+    }
   }
 }
 

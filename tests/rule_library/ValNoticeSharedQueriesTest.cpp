@@ -332,6 +332,52 @@ TEST_P(ValNoticeSharedQueriesTest, AStationReadsAsTheRecordSetReadsIt) {
   EXPECT_EQ(basic::ToText(ReadEAsStnRow(kStationGroup, 1)->stn_name()), "KERLAN-1");
 }
 
+TEST_P(ValNoticeSharedQueriesTest, AGroupsStationsReadTogetherInARunReadAsTheRecordSetReadsThem) {
+  // In the run's transaction the group's stations are read at once; each
+  // station is the record set's row of its key, none for a missing key.
+  const auto same_as_record_set = [](int16_t seq_no) {
+    const std::shared_ptr<cE_AS_STN> expected = RecordSetRow(kStationGroup, seq_no);
+    const std::shared_ptr<cE_AS_STN> read = ReadEAsStnRow(kStationGroup, seq_no);
+    ASSERT_EQ(read == nullptr, expected == nullptr) << seq_no;
+    if (!read) return;
+    for (size_t c = 0; c < std::size(cE_AS_STN::kColumns); ++c) {
+      EXPECT_EQ(read->At(c).Type(), expected->At(c).Type()) << seq_no << " " << cE_AS_STN::kColumns[c].name;
+      EXPECT_EQ(basic::ToText(read->At(c)), basic::ToText(expected->At(c))) << seq_no << " " << c;
+    }
+  };
+  notices_->Execute(
+      "INSERT INTO e_as_stn (grp_id, seq_no, stn_name, stn_type, ctry, gain, pattern_id) "
+      "VALUES (?, 2, '', 'P', ' ', 38, 2.6), (?, 4, 'FOURTH', 'T', 'F', NULL, 3)",
+      {Value(kStationGroup), Value(kStationGroup)});
+  notices_->BeginTrans();
+  for (int16_t seq_no : {int16_t{4}, int16_t{1}, int16_t{3}, int16_t{2}, int16_t{-1}}) same_as_record_set(seq_no);
+  notices_->CommitTrans();
+
+  // A station whose value its column cannot take (a text in a number
+  // column, which only SQLite stores) fails alone, as the record set fails
+  // on it; the group's other stations still read.
+  if (GetParam() == TestBackend::Sqlite) {
+    notices_->Execute("UPDATE e_as_stn SET gain = 'wide' WHERE grp_id = ? AND seq_no = 4", {Value(kStationGroup)});
+    notices_->BeginTrans();
+    same_as_record_set(1);
+    const Error expected = Raised([] { RecordSetRow(kStationGroup, 4); });
+    const Error got = Raised([] { ReadEAsStnRow(kStationGroup, 4); });
+    EXPECT_NE(expected.Number(), 0);
+    EXPECT_EQ(got.Number(), expected.Number());
+    EXPECT_EQ(got.Description(), expected.Description());
+    same_as_record_set(2);
+    notices_->CommitTrans();
+  }
+
+  // What the next run reads is the row as it stands then.
+  notices_->Execute("UPDATE e_as_stn SET stn_name = 'RENAMED', gain = 40 WHERE grp_id = ? AND seq_no = 4",
+                    {Value(kStationGroup)});
+  notices_->BeginTrans();
+  EXPECT_EQ(basic::ToText(ReadEAsStnRow(kStationGroup, 4)->stn_name()), "RENAMED");
+  same_as_record_set(4);
+  notices_->CommitTrans();
+}
+
 TEST_P(ValNoticeSharedQueriesTest, AStationTableWithoutAColumnOfTheRecordFailsAsTheRecordSetDoes) {
   // An older layout without a column the record loads: the record set's
   // error, not a quietly missing value.
