@@ -234,7 +234,7 @@ TEST_F(BatchProgramPostgresTest, CompletedRunsCommitReportStatusAndOneHistoryRow
     const ProgramRun other = Start({"--print-report", Line(c.ntc_id)});
     ASSERT_EQ(other.exit_code, 0) << c.ntc_id << "\n" << other.err;
     const int32_t fatal = ExpectCommittedEnd(c.ntc_id, other.out);
-    if (c.has_fatal) EXPECT_GT(fatal, 0) << c.ntc_id;
+    if (c.has_fatal) { EXPECT_GT(fatal, 0) << c.ntc_id; }
   }
 }
 

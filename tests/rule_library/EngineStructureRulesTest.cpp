@@ -281,8 +281,8 @@ TEST_P(EngineStructureRulesTest, WhetherAGroupHasRowsReadByBeamAnswersAsItsOwnCo
   const std::vector<std::string> own = answers();
   EXPECT_EQ(own[0], "assgn 5:   rows 1 0 ");
   EXPECT_EQ(own[2], "assgn 10:   none 1 0 ");
-  if (sqlite) EXPECT_EQ(own[16], "old 5:   none 1 0 ");
-  if (sqlite) EXPECT_EQ(own[17], "old 9:   rows 1 0 ");
+  if (sqlite) { EXPECT_EQ(own[16], "old 5:   none 1 0 "); }
+  if (sqlite) { EXPECT_EQ(own[17], "old 9:   rows 1 0 "); }
   EXPECT_EQ(own[32].substr(0, 9), "gone 5: E");
 
   // As a run holds the databases: the notice connection in its transaction,

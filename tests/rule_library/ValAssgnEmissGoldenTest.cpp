@@ -244,7 +244,7 @@ TEST_P(ValAssgnEmissGoldenTest, TheAdvancePublicationRangesMustBeOrderedAndApart
     Answer a;
     Value value(14000.0);
     a.found = cValAssgn().ValAPIIBFreqOverlap(kNonGeoNotice, a.rul_id, a.msg, value, a.comp, a.grp);
-    if (a.found) EXPECT_EQ(basic::ToText(value), "");
+    if (a.found) { EXPECT_EQ(basic::ToText(value), ""); }
     return a;
   };
   Answer a = ask();

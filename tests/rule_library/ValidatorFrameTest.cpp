@@ -388,7 +388,7 @@ TEST_P(ValidatorFrameStepsTest, CheckFindingsCarryTheParameterWhereTheTableSays)
     for (const std::string& text : Texts()) {
       if (text.find("(1.42 - 1.81)") == std::string::npos) continue;
       ++with_param;
-      if (c.use != CheckParam::kAll) EXPECT_EQ(text.substr(0, 2), "5:");
+      if (c.use != CheckParam::kAll) { EXPECT_EQ(text.substr(0, 2), "5:"); }
     }
     EXPECT_EQ(Texts().size(), 2u);
     EXPECT_EQ(with_param, c.with_param);
@@ -480,7 +480,7 @@ TEST_P(ValidatorFrameStepsTest, AFieldThatDoesNotApplyGetsOneFindingForAValueAnd
     std::vector<std::string> texts;
     for (const std::string& text : Texts()) {
       texts.push_back(text.substr(0, text.find(':') + 1));
-      if (text[0] == '0') EXPECT_NE(text.find("(ngr46)"), std::string::npos) << text;
+      if (text[0] == '0') { EXPECT_NE(text.find("(ngr46)"), std::string::npos) << text; }
     }
     EXPECT_EQ(texts, c.texts);
     EXPECT_EQ(CurNtc().CurValNo, c.val_no);
