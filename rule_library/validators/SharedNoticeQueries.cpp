@@ -364,11 +364,17 @@ std::string GetNtcId(int32_t ntcId) {
   return id.IsNull() ? " " : basic::ToText(id);
 }
 
-IssStationCounts CountIssStations(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp) {
+namespace {
+
+// The beam's stations of each kind as `head` ... `tail` (a count around
+// the select of their grp_id) reads them: the same tables, groups and
+// faults whatever it counts.
+IssStationCounts ReadIssStations(const char* head, int32_t ntcId, const std::string& BeamName,
+                                 const std::string& EmiRcp, const char* tail = "") {
   const auto count = [&](const char* table) {
     const Value n = CurNtc().NtcDbCn->Scalar(
-        std::string("SELECT count(grp_id) AS n FROM ") + table +
-            " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ?)",
+        std::string(head) + table +
+            " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ?)" + tail,
         {Value(ntcId), Value(BeamName), Value(EmiRcp)});
     return n.IsNull() ? 0 : basic::CLng(n);
   };
@@ -376,6 +382,12 @@ IssStationCounts CountIssStations(int32_t ntcId, const std::string& BeamName, co
   counts.space = count("s_as_stn");
   counts.earth = count("e_as_stn");
   return counts;
+}
+
+}  // namespace
+
+IssStationCounts CountIssStations(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp) {
+  return ReadIssStations("SELECT count(grp_id) AS n FROM ", ntcId, BeamName, EmiRcp);
 }
 
 std::string IssNtcType(IssStationCounts counts, MixedIssBeam mixed) {
@@ -389,7 +401,11 @@ void FixISSNtcType(int32_t ntcId, const std::string& BeamName, const std::string
                    int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag,
                    MixedIssBeam mixed) {
   try {
-    ValNtcType = IssNtcType(CountIssStations(ntcId, BeamName, EmiRcp), mixed);
+    // The type asks only whether each kind is there: a count of at most
+    // one stops at the beam's first station instead of counting them all.
+    ValNtcType = IssNtcType(ReadIssStations("SELECT count(*) AS n FROM (SELECT grp_id FROM ", ntcId, BeamName,
+                                            EmiRcp, " LIMIT 1) x"),
+                            mixed);
   } catch (const std::exception& e) {
     ErrFlag = "E";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
@@ -499,6 +515,9 @@ bool ReadBeamAssgn(int32_t ntcId, const std::string& BeamName, const std::string
   std::vector<AssgnRowValues>* group = nullptr;
   Value group_id;
   int32_t current = 0;
+  // A beam's groups mostly hold as many assignments as the one before:
+  // room for that many spares each group the moves of a growing vector.
+  size_t last_size = 0;
   in_memory = true;
   const auto close = [&] {
     if (group == nullptr || !in_memory) return;
@@ -512,13 +531,15 @@ bool ReadBeamAssgn(int32_t ntcId, const std::string& BeamName, const std::string
     if (!WholeGrpId(read_id, id)) return false;
     if (group == nullptr || id != current) {
       close();
-      if (rows.contains(id)) return false;  // not in grp_id order after all
-      group = &rows[id];
+      if (group != nullptr) last_size = group->size();
+      const auto [it, fresh] = rows.try_emplace(id);
+      if (!fresh) return false;  // not in grp_id order after all
+      group = &it->second;
+      group->reserve(last_size);
       group_id = std::move(read_id);
       current = id;
     }
-    AssgnRowValues& row = group->emplace_back();
-    for (size_t k = 0; k < row.size(); ++k) row[k] = st->Get(static_cast<int>(k));
+    group->push_back(AssgnRowValues{st->Get(0), st->Get(1), st->Get(2), st->Get(3), st->Get(4), st->Get(5)});
   }
   close();
   return true;

@@ -118,6 +118,11 @@ TEST_P(SharedRoutinesTest, TheStationsOfABeamGiveItsIssType) {
   FixISSNtcType(kGeoNotice, "HES13E-UL", "R", type, nbr, src, dscr, flag, MixedIssBeam::kBoth);
   EXPECT_EQ(type, "?");
   EXPECT_EQ(flag, "E");
+  // The type's fault is the one counting the stations meets.
+  const Error counting = Raised([] { CountIssStations(kGeoNotice, "HES13E-UL", "R"); });
+  EXPECT_EQ(nbr, counting.Number());
+  EXPECT_EQ(src, counting.Source());
+  EXPECT_EQ(dscr, counting.DescriptionWithEngineText());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SharedRoutinesTest, AllBackends(), BackendParamName());
