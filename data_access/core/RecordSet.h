@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "BasicRuntime.h"
 #include "RecordSetBase.h"
 
 namespace nimbrel {
@@ -81,6 +82,11 @@ class RecordSet : public RecordSetBase {
     return true;
   }
 };
+
+// The number of rows a plain read gave, as a group loader's count(*) of
+// the same selection would read into its 16-bit count: past 32767 it
+// raises CInt's overflow as the count did.
+inline int16_t PlainRowCount(size_t rows) { return basic::CInt(Value(static_cast<double>(rows))); }
 
 // Hands each record of a selection to take, in order: the records a
 // ReadAll-style plain read gave when `read`, else the set's own walk from

@@ -20,6 +20,7 @@
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "CurrentValues.h"
+#include "EngineText.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
 #include "NumericRoutines.h"
@@ -288,15 +289,6 @@ bool Ascii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool SameAsciiFold(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 // The stations a same-name comparison reads for one name in one beam (the
 // compared columns of each row, in the order the query gave them, a row
 // identical to an earlier one left out), kept so that the other stations of
@@ -352,7 +344,7 @@ class SameNameStations {
     if (!beam_usable_ || !Ascii(name)) return nullptr;
     Rows rows;
     for (const auto& [station, row] : beam_rows_) {
-      if (!SameAsciiFold(station, name)) continue;
+      if (engine::CompareIgnoreCase(station, name) != 0) continue;
       if (station != name) return nullptr;
       // A row like an earlier one answers as that one did: only the first
       // is kept (most stations of a name are one station in many groups).

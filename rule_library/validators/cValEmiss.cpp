@@ -254,7 +254,7 @@ void cValEmiss::GetAllEmissData(int32_t GrpId, int16_t& EmissNbr, int32_t&, std:
     std::vector<std::shared_ptr<cEMISS>> plain;
     const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), plain);
     if (plain_read) {
-      EmissNbr = basic::CInt(Value(static_cast<double>(plain.size())));
+      EmissNbr = PlainRowCount(plain.size());
     } else {
       auto count = Query("select count(*) as n from emiss where grp_id = ?", {Value(GrpId)});
       if (count->Step()) EmissNbr = basic::CInt(count->Get(0));

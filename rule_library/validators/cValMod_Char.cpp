@@ -182,7 +182,7 @@ void cValMod_Char::GetModCharData(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrN
     std::vector<std::shared_ptr<cMOD_CHAR>> plain;
     const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), plain);
     if (plain_read) {
-      FreqNbr = basic::CInt(Value(static_cast<double>(plain.size())));
+      FreqNbr = PlainRowCount(plain.size());
     } else {
       const Value n = ctx.NtcDbCn->Scalar("SELECT count(*) AS n FROM mod_char WHERE grp_id = ?", {Value(GrpId)});
       FreqNbr = n.IsNull() ? int16_t{0} : basic::CInt(n);

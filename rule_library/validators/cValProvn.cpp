@@ -107,7 +107,7 @@ void cValProvn::GetAllProvnData(int32_t GrpId, int16_t& ProvnNbr, int32_t& ErrNb
     std::vector<std::shared_ptr<cPROVN>> plain;
     const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), Value::Null(), Value::Null(), plain);
     if (plain_read) {
-      ProvnNbr = basic::CInt(Value(static_cast<double>(plain.size())));
+      ProvnNbr = PlainRowCount(plain.size());
     } else {
       const Value n = ctx.NtcDbCn->Scalar("SELECT count(*) AS n FROM provn WHERE grp_id = ?", {Value(GrpId)});
       ProvnNbr = n.IsNull() ? int16_t{0} : basic::CInt(n);

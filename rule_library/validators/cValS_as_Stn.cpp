@@ -183,7 +183,7 @@ void cValS_as_Stn::GetAllSAsStnData(int32_t GrpId, int16_t& SAsStnNbr, int32_t& 
     std::vector<std::shared_ptr<cS_AS_STN>> plain;
     const bool plain_read = set.ReadAllOfGroup(Value(GrpId), plain);
     if (plain_read) {
-      SAsStnNbr = basic::CInt(Value(static_cast<double>(plain.size())));
+      SAsStnNbr = PlainRowCount(plain.size());
       if (SAsStnNbr == 0) return;
     } else {
       auto counted = ctx.NtcDbCn->Prepare("select count(*) as n from s_as_stn where grp_id = ?");
