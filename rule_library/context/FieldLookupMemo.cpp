@@ -37,7 +37,9 @@ constexpr uint64_t kMix = 0x9e3779b97f4a7c15ULL;
 
 }  // namespace
 
-bool FieldLookupMemo::Slot::Holds(std::string_view table, std::string_view field) const noexcept {
+// In line: every look-up compares one or two slots, and a library function
+// is otherwise called through the symbol table.
+inline bool FieldLookupMemo::Slot::Holds(std::string_view table, std::string_view field) const noexcept {
   return table_size == table.size() && field_size == field.size() &&
          engine::SameText(std::string_view(text, table.size()), table) &&
          engine::SameText(std::string_view(text + table.size(), field.size()), field);

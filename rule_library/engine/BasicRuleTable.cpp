@@ -1,5 +1,6 @@
 #include "BasicRuleTable.h"
 
+#include <cmath>
 #include <exception>
 #include <limits>
 
@@ -97,6 +98,7 @@ void BasicRuleTable::Prepare(Rule& rule, const std::string& spa_earth, int row, 
   }
 
   rule.range_ready = false;
+  rule.range_whole_limit = 0;
   if (rule.chk_type == 'R') {
     try {
       constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -110,6 +112,10 @@ void BasicRuleTable::Prepare(Rule& rule, const std::string& spa_earth, int row, 
       rule.range_decimals = FormatDecimals(format, 5);
       // Rounding to fewer than no decimals raises: the test runs as stored.
       rule.range_ready = rule.range_decimals >= 0;
+      // Half of 2^53 over the scale: a whole value times the scale stays an
+      // exact whole number, with room to spare for the division's rounding.
+      rule.range_whole_limit =
+          rule.range_ready && rule.range_decimals <= 15 ? 0x1p52 / std::pow(10.0, rule.range_decimals) : 0;
     } catch (const std::exception&) {
       rule.range_ready = false;  // a bound that is no number: reported as the test runs
     }
@@ -124,6 +130,8 @@ void BasicRuleTable::Prepare(Rule& rule, const std::string& spa_earth, int row, 
     }
   }
   rule.symbols_ready = !rule.symbols.empty();
+  rule.few_symbols.clear();
+  if (rule.symbols.size() <= kFewSymbols) rule.few_symbols.assign(rule.symbols.begin(), rule.symbols.end());
   rule.patterns_made = false;
 }
 

@@ -25,6 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "EngineText.h"
 #include "RuleStoreNumberIndex.h"
 
 namespace nimbrel::engine {
@@ -65,12 +66,19 @@ class BasicRuleTable {
     double high = 0;
     Bound low_flag = Bound::kOther;
     Bound high_flag = Bound::kOther;
+    // A whole value below this in magnitude is its own rounding to
+    // range_decimals (2^52 / 10^range_decimals; 0: none is taken as such).
+    double range_whole_limit = 0;
 
     // The allowed symbols, trimmed and folded (only whether a value is among
     // them counts); symbols_ready is false when the rule has none (the
     // evaluation reports that as stored).
     bool symbols_ready = false;
     std::unordered_set<std::string> symbols;
+    // The same symbols when they are kFewSymbols or fewer (else empty): a
+    // value is compared with each, folding as it goes, which costs less than
+    // folding it into a text and hashing that.
+    std::vector<std::string> few_symbols;
 
     // The trimmed non-empty patterns of like_patt split at patterns_separator.
     bool patterns_made = false;
@@ -104,6 +112,18 @@ class BasicRuleTable {
 
   // ASCII lower case, as the symbols compare.
   static void Fold(std::string_view text, std::string& out);
+
+  // The most symbols a rule keeps in few_symbols.
+  static constexpr size_t kFewSymbols = 8;
+
+  // text folded equals the folded symbol.
+  static bool SameFolded(std::string_view text, std::string_view folded_symbol) noexcept {
+    if (text.size() != folded_symbol.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (FoldAscii(text[i]) != folded_symbol[i]) return false;
+    }
+    return true;
+  }
 
  private:
   // Find for a rule not prepared yet (or a table to be emptied first).

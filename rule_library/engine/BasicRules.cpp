@@ -4,7 +4,9 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -25,6 +27,7 @@ namespace nimbrel {
 
 using engine::IsBlank;
 using engine::IsLetter;
+using engine::SetText;
 using engine::TrimView;
 
 namespace {
@@ -179,6 +182,33 @@ void CheckNumFormat(int16_t ValNo, ValueText& value_text, bool& Ok, int32_t& Err
   }
 }
 
+// A Double that the run writes (basic::CStr: 15 significant digits, plain
+// digits for decimal exponents -4 to 14) with at most `decimals` digits after
+// the point, told without writing it; false when that is not plain (the
+// caller then counts the written digits). |x| * 10^decimals rounding to a
+// whole n below 10^15 puts x within a relative 2^-53 of n / 10^decimals, a
+// number of at most 15 significant digits, well inside half a unit of its
+// 15th digit (a relative 5e-16 at least): x is written as that number, whose
+// digits after the point are at most `decimals`. Between 1E-3 and 1E+14 the
+// written number stays within the plain exponents.
+bool WithinDecimals(double x, int decimals) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+  if (decimals < 0 || decimals >= static_cast<int>(std::size(kPowersOfTen))) return false;
+  const double magnitude = std::fabs(x);
+  if (!(magnitude >= 1e-3 && magnitude < 1e14)) return false;
+  const double scaled = magnitude * kPowersOfTen[decimals];
+  return scaled < 1e15 && scaled == static_cast<double>(static_cast<int64_t>(scaled));
+}
+
+// basic::Round(x, decimals), a whole x below whole_limit (the rule's
+// range_whole_limit, 2^52 / 10^decimals) taken as it is: x * 10^decimals is
+// then an exact whole number below 2^53, which the rounding keeps, and
+// dividing it by the scale gives x back exactly. Other values are rounded.
+double RoundForRange(double x, int decimals, double whole_limit) {
+  if (std::fabs(x) < whole_limit && x == static_cast<double>(static_cast<int64_t>(x))) return x;
+  return basic::Round(x, decimals);
+}
+
 // CheckNumFormat with the field's format read once (rule.format_ready).
 bool FormatAllows(const engine::BasicRuleTable::Rule& rule, const Value& value, ValueText& value_text,
                   std::string_view decimal, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr) {
@@ -188,6 +218,7 @@ bool FormatAllows(const engine::BasicRuleTable::Rule& rule, const Value& value, 
     // have one decimal sign of one character that no digit or sign can be
     // taken for (the text is then digits, a leading "-" and that sign).
     if (PlainDecimalSign(decimal) && (value.Type() == VType::Double || value.Type() == VType::Single)) {
+      if (value.Type() == VType::Double && WithinDecimals(value.RawDouble(), rule.format_decimals)) return true;
       // No decimals written: no decimal sign to count from.
       if (const std::optional<int> decimals = basic::WrittenDecimals(value)) {
         return *decimals == 0 || *decimals <= rule.format_decimals;
@@ -212,7 +243,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
                     std::string& ErrDscr, std::string& Status) {
   using Presence = engine::BasicRuleTable::Presence;
   using Bound = engine::BasicRuleTable::Bound;
-  Status = " ";
+  SetText(Status, " ");
   Results.Recreate(10);
   Results.nMsg = 0;
 
@@ -248,8 +279,8 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
     rule = scratch.get();
     engine::BasicRuleTable::Prepare(*rule, ctx.SpaEarth, row, ValNo);
   } else {
-    NtcCode = rule->ntc_code;
-    MsgEmiRcp = rule->emi_rcp;
+    SetText(NtcCode, rule->ntc_code);
+    SetText(MsgEmiRcp, rule->emi_rcp);
   }
   const auto row = static_cast<size_t>(rule->row);
   CxChk = rule->cx_chk;
@@ -270,7 +301,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
       ErrSrc = src;
       ErrDscr = dscr;
     } else {
-      Status = " ";
+      SetText(Status, " ");
     }
   };
 
@@ -331,9 +362,16 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
         flag = " ";
         try {
           if (!FieldValue.IsNull()) {
-            std::string folded;
-            engine::BasicRuleTable::Fold(TrimView(value_text.Get()), folded);
-            found = rule->symbols.count(folded) != 0;
+            const std::string_view text = TrimView(value_text.Get());
+            if (!rule->few_symbols.empty()) {
+              found = std::any_of(rule->few_symbols.begin(), rule->few_symbols.end(), [&](const std::string& symbol) {
+                return engine::BasicRuleTable::SameFolded(text, symbol);
+              });
+            } else {
+              std::string folded;
+              engine::BasicRuleTable::Fold(text, folded);
+              found = rule->symbols.count(folded) != 0;
+            }
           }
         } catch (const std::exception& e) {
           FillErrorTriple(e, "", nbr, src, dscr);
@@ -392,7 +430,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
         const double value = engine::NumberOfValue(FieldValue);
         if (rule->range_ready) {
           // ChkRange with the bounds and decimals read once.
-          const double r = basic::Round(value, rule->range_decimals);
+          const double r = RoundForRange(value, rule->range_decimals, rule->range_whole_limit);
           const bool above = rule->low_flag == Bound::kInclusive ? rule->low <= r : rule->low < r;
           const bool below = rule->high_flag == Bound::kInclusive ? r <= rule->high : r < rule->high;
           in_range = rule->low_flag != Bound::kOther && rule->high_flag != Bound::kOther && above && below;

@@ -54,6 +54,14 @@ inline bool SameText(std::string_view a, std::string_view b) noexcept {
   return true;
 }
 
+// Sets `to` to `from`, writing only when they differ. The rule evaluation
+// hands the same short codes (a rule's ntc_code and emi_rcp, a one-letter
+// status) to the same strings field after field; comparing them in line
+// costs less than the call an assignment makes.
+inline void SetText(std::string& to, std::string_view from) {
+  if (!SameText(to, from)) to.assign(from);
+}
+
 // Null, Empty, or a text of blanks only. Numbers and dates are never blank.
 inline bool IsBlank(const Value& v) {
   if (v.IsNullOrEmpty()) return true;

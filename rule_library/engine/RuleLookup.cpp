@@ -24,17 +24,22 @@ void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& V
 }
 
 void GetValNoOfElement(int Element, int16_t& ValNo, std::string& MsgEmiRcp, std::string& Flag) {
-  Flag = " ";
+  GetValNoOfElement(Rules(), Element, ValNo, MsgEmiRcp, CurNtc().CurNtcCode, Flag);
+}
+
+void GetValNoOfElement(const RuleStore& Store, int Element, int16_t& ValNo, std::string& MsgEmiRcp,
+                       std::string& NtcCode, std::string& Flag) {
+  engine::SetText(Flag, " ");
   if (Element == 0) {
     Flag = "S";
     return;
   }
   try {
-    const RuleStore& store = Rules();
     const auto i = static_cast<size_t>(Element);
-    ValNo = store.VrDbStr.val_no.at(i);
-    MsgEmiRcp = store.VrDbStr.emi_rcp.at(i);
-    CurNtc().CurNtcCode = store.VrDbStr.ntc_code.at(i);
+    ValNo = Store.VrDbStr.val_no.at(i);
+    // Every field asks for these; most fields of a row share them.
+    engine::SetText(MsgEmiRcp, Store.VrDbStr.emi_rcp.at(i));
+    engine::SetText(NtcCode, Store.VrDbStr.ntc_code.at(i));
   } catch (const std::exception&) {
     Flag = "E";
   }

@@ -20,6 +20,8 @@
 
 namespace nimbrel {
 
+struct RuleStore;
+
 // ValNo and MsgEmiRcp of the first field definition of the table and field;
 // also sets CurNtc().CurNtcCode to its ntc_code. Flag "S" when there is none
 // (ValNo and MsgEmiRcp untouched); "E" on a run-time error. No error triple.
@@ -29,6 +31,11 @@ void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& V
 // GetValNo's answers from the element RuleStore::FirstVrDbStr gave for the
 // table and field (0: none), for a caller that keeps the element.
 void GetValNoOfElement(int Element, int16_t& ValNo, std::string& MsgEmiRcp, std::string& Flag);
+// The same from the given store (the thread's, Rules()), with the ntc_code
+// going to NtcCode (the thread's CurNtc().CurNtcCode), for a caller that has
+// both in hand.
+void GetValNoOfElement(const RuleStore& Store, int Element, int16_t& ValNo, std::string& MsgEmiRcp,
+                       std::string& NtcCode, std::string& Flag);
 
 // Format of the first field definition of ValNo; "S" (Format untouched) when
 // there is none, "E" on a run-time error.

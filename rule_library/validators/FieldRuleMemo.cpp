@@ -1,19 +1,20 @@
 #include "FieldRuleMemo.h"
 
 #include "EngineText.h"
+#include "NoticeContext.h"
 #include "RuleStore.h"
 #include "RuleStoreNumberIndex.h"
 
 namespace nimbrel {
 
-int FieldRuleMemo::Slot::VrDbStr() {
+int FieldRuleMemo::Slot::VrDbStrAnew() {
   const uint64_t now = RuleStoreNumberIndex::Generation();
-  if (generation != now) {
-    vr_db_str = Rules().FirstVrDbStr(table, field);
-    generation = now;
-  }
+  vr_db_str = Rules().FirstVrDbStr(table, field);
+  generation = now;
   return vr_db_str;
 }
+
+FieldRuleMemo::FieldRuleMemo() : context_(&CurNtc()), store_(&Rules()) {}
 
 FieldRuleMemo& FieldRuleMemo::OfThread() {
   thread_local FieldRuleMemo memo;

@@ -20,15 +20,23 @@
 // may validate another field inside one) is not taken over until that
 // validation ends (Hold).
 //
-// One per thread (OfThread), as the rule store it answers from.
+// One per thread (OfThread), as the rule store it answers from. It also
+// gives the thread's notice context and rule store, reached once when it is
+// made: an object of a thread stays where it is for the thread's life (a
+// reset assigns it in place), so a field validation reaches both without a
+// thread-local look-up of its own.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "FieldValidatorFrame.h"
+#include "RuleStoreNumberIndex.h"
 
 namespace nimbrel {
+
+struct NoticeContext;
+struct RuleStore;
 
 class FieldRuleMemo {
  public:
@@ -41,8 +49,9 @@ class FieldRuleMemo {
     int vr_db_str = 0;
 
     // FirstVrDbStr(table, field) of the thread's store. Raises what the
-    // look-up raises.
-    int VrDbStr();
+    // look-up raises. The answer kept is read in line.
+    int VrDbStr() { return generation == RuleStoreNumberIndex::Generation() ? vr_db_str : VrDbStrAnew(); }
+    int VrDbStrAnew();
   };
 
   // Keeps a slot for one field validation; empty when the entry's slot is
@@ -65,13 +74,21 @@ class FieldRuleMemo {
 
   static FieldRuleMemo& OfThread();
 
+  // The thread's CurNtc() and Rules().
+  NoticeContext& Context() const noexcept { return *context_; }
+  RuleStore& Store() const noexcept { return *store_; }
+
   // The slot of the entry, its texts set (taken over from another entry when
   // that one is not held); nullptr when another entry holds it.
   Slot* Of(const FieldRule& rule);
 
  private:
   static constexpr int kSlotBits = 9;
+  FieldRuleMemo();
+
   std::vector<Slot> slots_;  // 1 << kSlotBits, made on the first look-up
+  NoticeContext* context_;
+  RuleStore* store_;
 };
 
 }  // namespace nimbrel

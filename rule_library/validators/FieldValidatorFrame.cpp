@@ -19,6 +19,14 @@ namespace nimbrel {
 
 using engine::IsLetter;
 
+namespace {
+
+// FieldValidatorFrame::Holds with its common answer in line: most fields
+// and steps hold always, and the frame asks for every field.
+inline bool HoldsNow(When when) { return when == kAlways || FieldValidatorFrame::Holds(when); }
+
+}  // namespace
+
 bool FieldValidatorFrame::Holds(When when) {
   if (when == kAlways) return true;  // most fields and steps: no need to reach the context
   const NoticeContext& ctx = CurNtc();
@@ -34,7 +42,7 @@ bool FieldValidatorFrame::Holds(When when) {
 }
 
 bool FieldValidatorFrame::Applies(const FieldRule& rule) {
-  return Holds(rule.applies_when) && (rule.gate == 0 || GateHolds(rule));
+  return HoldsNow(rule.applies_when) && (rule.gate == 0 || GateHolds(rule));
 }
 
 const std::string& FieldValidatorFrame::MsgEmiRcp(const RowKeys& keys) const {
@@ -43,7 +51,12 @@ const std::string& FieldValidatorFrame::MsgEmiRcp(const RowKeys& keys) const {
 
 void FieldValidatorFrame::GateFinding(const FieldRule& rule, const RowKeys& keys, const Value& value, int32_t& ErrNbr,
                                       std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
-  if (value.IsNull() || basic::Trim(basic::ToText(value)).empty()) return;
+  // A number or a Boolean is never written blank; only a date's text is
+  // made to tell (writing it may fail as it always did).
+  if (value.IsNullOrEmpty() || (value.IsString() && engine::TrimView(value.RawString()).empty()) ||
+      (value.IsDate() && basic::Trim(basic::ToText(value)).empty())) {
+    return;
+  }
   NoticeContext& ctx = CurNtc();
   std::string local = " ";
   const std::string& emi_rcp = traits_.gate_finding_cur_emi_rcp ? ctx.CurEmiRcp : keys.emi_rcp;
@@ -85,11 +98,12 @@ void FieldValidatorFrame::Report(const RuleResults::Entry& entry, const std::str
 
 void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& keys, Value value, int32_t& ErrNbr,
                                         std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
-  Status = " ";
+  engine::SetText(Status, " ");
   std::string local = " ";
   // The entry's texts and field definition as kept for it; an entry whose
   // slot another validation holds makes its own.
-  const FieldRuleMemo::Hold kept(FieldRuleMemo::OfThread().Of(rule));
+  FieldRuleMemo& memo = FieldRuleMemo::OfThread();
+  const FieldRuleMemo::Hold kept(memo.Of(rule));
   std::string own_table, own_field;
   if (kept.get() == nullptr) {
     own_table.assign(rule.table);
@@ -98,7 +112,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
   const std::string& table = kept.get() != nullptr ? kept.get()->table : own_table;
   const std::string& field = kept.get() != nullptr ? kept.get()->field : own_field;
   try {
-    NoticeContext& ctx = CurNtc();
+    NoticeContext& ctx = memo.Context();
     const auto fatal = [&] {
       Status = "F";
       ErrNbr = ctx.ErrBase;
@@ -122,7 +136,9 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       } catch (const std::exception&) {
         local = "E";
       }
-      if (!IsLetter(local, 'E')) GetValNoOfElement(element, ctx.CurValNo, lookup_emi_rcp, local);
+      if (!IsLetter(local, 'E')) {
+        GetValNoOfElement(memo.Store(), element, ctx.CurValNo, lookup_emi_rcp, ctx.CurNtcCode, local);
+      }
     } else {
       GetValNo(rule.table, rule.field, ctx.CurValNo, lookup_emi_rcp, local);
     }
@@ -225,7 +241,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       if (report_all(second_)) return;
     }
 
-    if (rule.steps != Steps::kBasic && cx && Holds(rule.cx_when)) {
+    if (rule.steps != Steps::kBasic && cx && HoldsNow(rule.cx_when)) {
       EvalCxRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
                   ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
       if (IsLetter(local, 'F')) {
@@ -244,7 +260,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     }
     if (rule.steps == Steps::kBasic || rule.steps == Steps::kBasicCx) return;
 
-    if (dpnd && rule.steps == Steps::kFull && Holds(rule.dpnd_when)) {
+    if (dpnd && rule.steps == Steps::kFull && HoldsNow(rule.dpnd_when)) {
       EvalDpndRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
                     ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
       if (IsLetter(local, 'F')) {
@@ -262,7 +278,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     }
 
     if (rule.dupl_check && dupl && !run_check([this](CheckCall& call) { DuplicateCheck(call); })) return;
-    if (rule.check != 0 && xtend && Holds(rule.check_when)) run_check([this](CheckCall& call) { HardCodedCheck(call); });
+    if (rule.check != 0 && xtend && HoldsNow(rule.check_when)) run_check([this](CheckCall& call) { HardCodedCheck(call); });
   } catch (const std::exception& e) {
     Status = "F";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
@@ -272,7 +288,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
 void FieldValidatorFrame::RunFields(std::span<const FieldRule> rules, const RowKeys& keys, MessageBlock& block,
                                     ErrorBlock& error) {
   for (const FieldRule& rule : rules) {
-    if (!Holds(rule.runs)) continue;
+    if (!HoldsNow(rule.runs)) continue;
     block.FieldName.assign(rule.field);
     block.FieldValue = FieldValue(rule);
     FieldStarts(rule);

@@ -54,7 +54,7 @@ class EngineBasicRulesTest : public ::testing::Test {
                {108, "t", "sym"}, {109, "t", "nosym"}, {110, "t", "patt"}, {111, "t", "nopatt"},
                {112, "notice", "adm"}, {113, "notice", "ntwk_org"}, {114, "t", "open_low", "99.99"},
                {115, "t", "bad_flags"}, {116, "t", "plan"}, {117, "t", "exclusive", "999.9"},
-               {118, "t", "no_format"}});
+               {118, "t", "no_format"}, {119, "t", "many_sym"}});
     SetBasics({
         {.val_no = 21},
         {.val_no = 101, .mand_opt = "M"},
@@ -75,8 +75,12 @@ class EngineBasicRulesTest : public ::testing::Test {
         {.val_no = 116, .mand_opt = "P", .cx_chk = true, .dpnd_chk = true, .xtend_chk = true},
         {.val_no = 117, .chk_type = "R", .f_inc_fr = "E", .value_fr = Value(0.2), .value_to = Value(1.0)},
         {.val_no = 118, .chk_type = "R", .value_fr = Value(0.0), .value_to = Value(1.0)},
+        {.val_no = 119, .chk_type = "L"},
     });
-    SetSymbols({{108, "A"}, {108, "B"}});
+    std::vector<SymbolDef> symbols = {{108, "A"}, {108, "B"}};
+    // More symbols than a rule compares one by one.
+    for (int i = 1; i <= 12; ++i) symbols.push_back({119, " Sym" + std::to_string(i)});
+    SetSymbols(symbols);
 
     ReferenceStore& refs = Refs();
     refs.Recreate(ReferenceStore::Table::RfAdm, 2);
@@ -141,6 +145,10 @@ TEST_F(EngineBasicRulesTest, FieldValuesAgainstEachKindOfBasicRule) {
       // symbols, patterns, reference lists
       {"symbol in another case", 108, Value("a"), {}},
       {"not a symbol", 108, Value("C"), {"2/1/V"}},
+      {"symbol between blanks", 108, Value(" b "), {}},
+      {"a symbol and more", 108, Value("AB"), {"2/1/V"}},
+      {"one of many symbols in another case", 119, Value(" sYM7 "), {}},
+      {"not one of many symbols", 119, Value("Sym13"), {"2/1/V"}},
       {"rule without symbols", 109, Value("a"), {"2/35/R"}, "E"},
       {"first pattern", 110, Value("A12"), {}},
       {"second pattern", 110, Value("Bxyz"), {}},
@@ -240,6 +248,46 @@ TEST_F(EngineBasicRulesTest, TypedValuesAreNumericAsTheirText) {
   EXPECT_FALSE(IsNumericText(Value::Null()));
   EXPECT_TRUE(IsNumericText(Value(int32_t{-7})));
   EXPECT_FALSE(IsNumericText(Value(1e20)));  // written 1E+20
+}
+
+// A number read from a numeric column meets the format's decimals, and its
+// range, exactly as the text the run writes for it does: the evaluation
+// tells many of them without writing the text. Values at the edges of the
+// plain form, with decimals that binary cannot hold exactly, and whole values
+// up to where a Double stops holding every whole number.
+TEST_F(EngineBasicRulesTest, TypedNumbersMeetTheFormatAndRangeAsTheirText) {
+  std::vector<double> values = {1.23,   1.234, 1.235, 2.675, 4.35, 0.1 + 0.2, 1.0 / 3, 0.001, 0.005, 0.015,
+                                0.0011, 1e-3,  std::nextafter(1e-3, 0.0), 9.99e-4, 5e-5, 1e-4, 0.25,
+                                0.26,   0.2,   0.21, 1.0, 1.05, 499.995, 499.99, 500.004, 500.005,
+                                99999999999999.99, 1e14 - 0.01, std::nextafter(1e14, 0.0), 1e14,
+                                123456789012.34, 123456789012.345, 12345678901234.5, 0.0, -0.0,
+                                -1.0, 499.0, 500.0, 501.0, 1e15, 0x1p52, 0x1p53, 0x1p53 + 2, 1e17};
+  // Hundredths and thousandths, and sevenths, over the range and beyond.
+  for (int k = -3000; k <= 600000; k += 997) {
+    values.push_back(k / 100.0);
+    values.push_back(k / 1000.0);
+    values.push_back(k / 7.0);
+  }
+  const auto evaluate = [](int16_t val_no, const Value& v) {
+    Value value = v;
+    std::string ntc_code, msg_emi_rcp, status, src, dscr;
+    int32_t nbr = 0;
+    bool cx = false, dupl = false, dpnd = false, xtend = false;
+    RuleResults results;
+    EvalBasicRules(" ", " ", 0, "t", "f", value, ntc_code, msg_emi_rcp, val_no, results, cx, dupl, dpnd, xtend,
+                   nbr, src, dscr, status);
+    return Shown(results);
+  };
+  for (const double x : values) {
+    for (const double v : {x, -x}) {
+      SCOPED_TRACE(basic::CStr(Value(v)));
+      const Value text(basic::CStr(Value(v)));
+      // Format two decimals, range 0 to 500 inclusive; format one decimal,
+      // range above 0.2 up to 1.
+      EXPECT_EQ(evaluate(105, Value(v)), evaluate(105, text));
+      EXPECT_EQ(evaluate(117, Value(v)), evaluate(117, text));
+    }
+  }
 }
 
 // The evaluation keeps each rule in a prepared form (bounds as numbers,

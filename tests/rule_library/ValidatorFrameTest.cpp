@@ -76,10 +76,11 @@ class ValidatorFrameTest : public validator_test::ValidatorDemoFixture {
     int32_t nbr = 0;
     std::string src;
   };
-  Outcome Validate(const FieldRule& rule, const std::string& value) {
+  Outcome Validate(const FieldRule& rule, const std::string& value) { return ValidateValue(rule, Value(value)); }
+  Outcome ValidateValue(const FieldRule& rule, const Value& value) {
     Outcome out;
     std::string dscr;
-    probe_.value = Value(value);
+    probe_.value = value;
     probe_.ValidateField(rule, RowKeys{kGeoNotice, " ", " ", 0, Value()}, probe_.value, out.nbr, out.src, dscr,
                          out.status);
     return out;
@@ -453,16 +454,22 @@ TEST_P(ValidatorFrameStepsTest, AFieldThatDoesNotApplyGetsOneFindingForAValueAnd
     When applies_when;
     bool class_gate;
     bool skips_lookup;
-    const char* value;
+    Value value;
     std::vector<std::string> texts;  // rul_id:text
     int16_t val_no;
   };
   const Case cases[] = {
-      {"applies: the rules run", kAlways, true, false, "7.25", {"2:"}, 13},
-      {"notice flag off, a value", kNgR46, true, false, "7.25", {"0:"}, 13},
-      {"notice flag off, blank", kNgR46, true, false, "  ", {}, 13},
-      {"class gate off, a value", kAlways, false, false, "2.5", {"0:"}, 13},
-      {"never on this kind of notice", kEarthNtc, true, true, "2.5", {"0:"}, 9999},
+      {"applies: the rules run", kAlways, true, false, Value("7.25"), {"2:"}, 13},
+      {"notice flag off, a value", kNgR46, true, false, Value("7.25"), {"0:"}, 13},
+      {"notice flag off, blank", kNgR46, true, false, Value("  "), {}, 13},
+      // Values read from typed columns: only Null and Empty are absent.
+      {"notice flag off, a number 0", kNgR46, true, false, Value(0.0), {"0:"}, 13},
+      {"notice flag off, an integer 0", kNgR46, true, false, Value(int16_t{0}), {"0:"}, 13},
+      {"notice flag off, a date", kNgR46, true, false, Value::Date(45000.0), {"0:"}, 13},
+      {"notice flag off, Null", kNgR46, true, false, Value::Null(), {}, 13},
+      {"notice flag off, Empty", kNgR46, true, false, Value(), {}, 13},
+      {"class gate off, a value", kAlways, false, false, Value("2.5"), {"0:"}, 13},
+      {"never on this kind of notice", kEarthNtc, true, true, Value("2.5"), {"0:"}, 9999},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -475,7 +482,7 @@ TEST_P(ValidatorFrameStepsTest, AFieldThatDoesNotApplyGetsOneFindingForAValueAnd
     gated.gate_skips_lookup = c.skips_lookup;
     probe_.gate_holds = c.class_gate;
     probe_.check_calls = 0;
-    const Outcome out = Validate(gated, c.value);
+    const Outcome out = ValidateValue(gated, c.value);
     EXPECT_EQ(out.status, " ");
     std::vector<std::string> texts;
     for (const std::string& text : Texts()) {
