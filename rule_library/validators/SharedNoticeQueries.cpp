@@ -465,13 +465,17 @@ constexpr char kGroupAssgnRange[] =
 namespace {
 
 // A beam's assignments, whole, in the order each group's own read gives
-// them: the assignment's columns as AssgnRowValues, then grp_id from grp
-// (an assgn column first: the rows count as the table's rows read).
+// them: the assignment's columns as the group's own read selects them (a
+// table lacking one fails alike; an assgn column first: the rows count as
+// the table's rows read), then grp_id from grp. Columns 1 to 4 are kept
+// (AssgnRowValues); the validator loads nothing from the other two.
 constexpr char kBeamAssgnRows[] =
     "SELECT a.grp_id, a.seq_no, a.freq_assgn, a.freq_sym, a.freq_mhz, a.f_cmp_rec, g.grp_id FROM assgn a, grp g "
     "WHERE a.grp_id = g.grp_id AND g.emi_rcp = ? AND g.beam_name = ? AND g.ntc_id = ? "
     "ORDER BY g.grp_id, a.seq_no";
-constexpr size_t kFreqMhz = 4;  // in AssgnRowValues
+constexpr int kFirstKept = 1;    // seq_no, the first column of AssgnRowValues in the statement
+constexpr int kReadGrpId = 6;    // grp.grp_id in the statement
+constexpr size_t kFreqMhz = 3;  // in AssgnRowValues
 
 // Lowest and highest freq_mhz of a group's rows as min() and max() give
 // them: Nulls left out, the first of equal values kept; a data source
@@ -527,7 +531,7 @@ bool ReadBeamAssgn(int32_t ntcId, const std::string& BeamName, const std::string
   };
   while (st->Step()) {
     int32_t id = 0;
-    Value read_id = st->Get(static_cast<int>(std::tuple_size_v<AssgnRowValues>));
+    Value read_id = st->Get(kReadGrpId);
     if (!WholeGrpId(read_id, id)) return false;
     if (group == nullptr || id != current) {
       close();
@@ -539,7 +543,8 @@ bool ReadBeamAssgn(int32_t ntcId, const std::string& BeamName, const std::string
       group_id = std::move(read_id);
       current = id;
     }
-    group->push_back(AssgnRowValues{st->Get(0), st->Get(1), st->Get(2), st->Get(3), st->Get(4), st->Get(5)});
+    AssgnRowValues& row = group->emplace_back();
+    for (size_t k = 0; k < row.size(); ++k) row[k] = st->Get(kFirstKept + static_cast<int>(k));
   }
   close();
   return true;

@@ -173,9 +173,10 @@ struct GroupAssgnRange {
 // reading. Raises what the database raises.
 std::vector<GroupAssgnRange> BeamAssgnRanges(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp);
 
-// One assignment as the beam's reading selected it: grp_id, seq_no,
-// freq_assgn, freq_sym, freq_mhz and f_cmp_rec of table assgn.
-using AssgnRowValues = std::array<Value, 6>;
+// One assignment as the beam's reading selected it: seq_no, freq_assgn,
+// freq_sym and freq_mhz of table assgn (what the assignment validator
+// keeps of a row).
+using AssgnRowValues = std::array<Value, 4>;
 
 // The assignments of group GrpId in seq_no order, as the last beam's
 // reading (BeamAssgnRanges) read them, handed over once; nothing when

@@ -244,26 +244,32 @@ constexpr char kAssgnBySeqNo[] =
 constexpr char kAssgnByFreq[] =
     "SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn WHERE grp_id = ? "
     "ORDER BY \"freq_mhz\"";
-constexpr int kFreqMhzField = 4;
+// The columns of a row the validator keeps, as column(k) of LoadAssgnRow
+// names them: seq_no, freq_assgn, freq_sym, freq_mhz (AssgnRowValues' order;
+// both statements select them after grp_id).
+constexpr int kFreqMhzKept = 3;
+constexpr int kFirstKeptField = 1;  // seq_no in the statements
 
-// A row's columns (grp_id, seq_no, freq_assgn, freq_sym, freq_mhz,
-// f_cmp_rec, as both statements select them) load into a record column by
-// column as cASSGNset loads them; a row whose load fails keeps the columns
-// loaded before the failure, which is answered (nothing when the row
-// loaded).
+// A row's kept columns load into a record column by column as cASSGNset
+// loads them (its grp_id and f_cmp_rec load as they come, which fails
+// nothing, and nothing here reads them); a row whose load fails keeps the
+// columns loaded before the failure, which is answered (nothing when the
+// row loaded).
 template <class Column>
 std::exception_ptr LoadAssgnRow(Column&& column, cAssgn& row) {
-  // Record column -> selected column, in the record's load order.
+  // Record column -> kept column, in the record's load order.
   static constexpr std::pair<size_t, int> kLoads[] = {
-      {cAssgn::grp_id_col, 0},   {cAssgn::seq_no_col, 1},   {cAssgn::freq_assgn_col, 2},
-      {cAssgn::freq_sym_col, 3}, {cAssgn::freq_mhz_col, 4}, {cAssgn::f_cmp_rec_col, 5}};
+      {cAssgn::seq_no_col, 0}, {cAssgn::freq_assgn_col, 1}, {cAssgn::freq_sym_col, 2}, {cAssgn::freq_mhz_col, 3}};
   try {
-    for (const auto& [record_column, field] : kLoads) row.LoadAt(record_column, column(field));
+    for (const auto& [record_column, kept] : kLoads) row.LoadAt(record_column, column(kept));
   } catch (const Error&) {
     return std::current_exception();
   }
   return nullptr;
 }
+
+// The kept column k of the statement's current row.
+Value StatementColumn(Statement& st, int k) { return st.Get(kFirstKeptField + k); }
 
 // The group's assignments as a cASSGNset walked from Init to the end gives
 // them, read with one plain statement instead of a buffered record set: a
@@ -274,7 +280,7 @@ std::deque<cAssgn> AssgnRows(const char* sql, int32_t GrpId) {
   auto st = Query(sql, {Value(GrpId)});
   std::deque<cAssgn> rows;
   while (st->Step()) {
-    const std::exception_ptr failed = LoadAssgnRow([&st](int field) { return st->Get(field); }, rows.emplace_back());
+    const std::exception_ptr failed = LoadAssgnRow([&st](int k) { return StatementColumn(*st, k); }, rows.emplace_back());
     if (failed && rows.size() == 1) std::rethrow_exception(failed);
   }
   return rows;
@@ -305,20 +311,51 @@ std::optional<std::vector<size_t>> FreqMhzOrder(std::span<const Value> freq_mhz,
   }
   std::vector<size_t> order(freq_mhz.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
+  const auto before = [&keys](size_t a, size_t b) {
     const Key& x = keys[a];
     const Key& y = keys[b];
     return x.rank != y.rank ? x.rank < y.rank : x.number < y.number;
-  });
+  };
+  // A group mostly states its frequencies in ascending order already: then
+  // the stable order is the rows' own, and no sort buffer is taken.
+  if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
   return order;
 }
 
-// The group's rows in seq_no order, each loaded as the record set loads it,
-// with freq_mhz as the engine holds it (for its order).
+// The group's rows in seq_no order, each loaded as the record set loads it
+// (the columns the validator keeps), with freq_mhz as the engine holds it
+// (for its order). One per thread, refilled by every read: once a group
+// of its size was read, reading a group allocates nothing.
 struct cValAssgn::GroupRows {
-  std::deque<cAssgn> rows;
-  std::vector<std::exception_ptr> failed;  // each row's load failure, if any
-  std::vector<Value> freq_mhz;
+  size_t count = 0;  // the rows of the last read; the vectors may hold more
+  std::vector<Value> seq_no, freq_assgn, freq_sym, freq_mhz;  // as loaded
+  std::vector<Value> engine_mhz;                              // freq_mhz as read
+  std::vector<std::exception_ptr> failed;                     // each row's load failure, if any
+  cAssgn record;  // the record each row loads into
+
+  // Loads the next row from column(k) (a kept column as LoadAssgnRow
+  // names it; asked again for a row whose load fails).
+  template <class Column>
+  void Load(Column&& column) {
+    std::exception_ptr fail = LoadAssgnRow(column, record);
+    if (fail) {
+      // The row keeps what a new record keeps in the columns the failure
+      // left unloaded, not the last row's values.
+      record = cAssgn();
+      fail = LoadAssgnRow(column, record);
+    }
+    const size_t at = count++;
+    if (at == seq_no.size()) {
+      for (std::vector<Value>* v : {&seq_no, &freq_assgn, &freq_sym, &freq_mhz, &engine_mhz}) v->emplace_back();
+      failed.emplace_back();
+    }
+    seq_no[at] = record.seq_no();
+    freq_assgn[at] = record.freq_assgn();
+    freq_sym[at] = record.freq_sym();
+    freq_mhz[at] = record.freq_mhz();
+    engine_mhz[at] = column(kFreqMhzKept);
+    failed[at] = std::move(fail);
+  }
 };
 
 cValAssgn::cValAssgn() : FieldValidatorFrame(ClassTraits{"Error in assgn class"}) { ResetCurrValues("assgn"); }
@@ -328,10 +365,10 @@ void cValAssgn::ValAssgn(int32_t GrpId) {
 
   // One read of the group's rows serves both orders; each order fails
   // where its own read would have.
-  std::optional<GroupRows> read;
+  const GroupRows* read = nullptr;
   std::string flag = " ";
   try {
-    read.emplace(ReadGroupRows(GrpId));
+    read = &ReadGroupRows(GrpId);
     KeepBySeqNo(*read, count_);
   } catch (const std::exception&) {
     flag = "E";
@@ -355,91 +392,83 @@ void cValAssgn::ValAssgn(int32_t GrpId) {
   const int16_t rows = std::min(sorted_count_, count_);
   for (int16_t i = 1; i <= rows; ++i) {
     const auto at = static_cast<size_t>(i);
-    struct Column {
-      const char* name;
-      const char* label;
-      Value* member;
-      Value value;
-    };
-    const Column columns[] = {
-        {"seq_no", "SeqNo", &seq_no_, Value(seq_nos_[at])},
-        {"freq_assgn", "AssgnFreq", &freq_assgn_, freq_assgns_[at]},
-        {"freq_sym", "FreqSym", &freq_sym_, freq_syms_[at]},
-        {"freq_mhz", "FreqMhz", &freq_mhz_, freq_mhzs_[at]},
-    };
-    for (const Column& c : columns) {
-      StoreGroupColumn(kAssgnClass, keys_, c.name, c.value, c.label);
-      *c.member = c.value;
-    }
-    keys_.seq_no_bgrp = Value(seq_nos_[at]);
+    const Value seq_no(seq_nos_[at]);
+    StoreGroupColumn(kAssgnClass, keys_, "seq_no", seq_no, "SeqNo");
+    seq_no_ = seq_no;
+    StoreGroupColumn(kAssgnClass, keys_, "freq_assgn", freq_assgns_[at], "AssgnFreq");
+    freq_assgn_ = freq_assgns_[at];
+    StoreGroupColumn(kAssgnClass, keys_, "freq_sym", freq_syms_[at], "FreqSym");
+    freq_sym_ = freq_syms_[at];
+    StoreGroupColumn(kAssgnClass, keys_, "freq_mhz", freq_mhzs_[at], "FreqMhz");
+    freq_mhz_ = freq_mhzs_[at];
+    keys_.seq_no_bgrp = seq_no_;
     RunFields(kAssgnFields, keys_, block_, error_);
   }
 }
 
-cValAssgn::GroupRows cValAssgn::ReadGroupRows(int32_t GrpId) {
+const cValAssgn::GroupRows& cValAssgn::ReadGroupRows(int32_t GrpId) {
+  thread_local GroupRows read;
+  read.count = 0;
   cTamblinParam param;
   param.Cn(CurNtc().NtcDbCn);
-  GroupRows read;
   // The beam's gain check read the beam's rows a moment ago.
   if (std::optional<std::vector<AssgnRowValues>> kept = TakeBeamAssgnRows(GrpId)) {
     for (const AssgnRowValues& values : *kept) {
-      read.failed.push_back(LoadAssgnRow([&values](int field) -> const Value& { return values[static_cast<size_t>(field)]; },
-                                         read.rows.emplace_back()));
-      read.freq_mhz.push_back(values[static_cast<size_t>(kFreqMhzField)]);
+      read.Load([&values](int k) -> const Value& { return values[static_cast<size_t>(k)]; });
     }
     return read;
   }
   auto st = Query(kAssgnBySeqNo, {Value(GrpId)});
-  while (st->Step()) {
-    read.failed.push_back(LoadAssgnRow([&st](int field) { return st->Get(field); }, read.rows.emplace_back()));
-    read.freq_mhz.push_back(st->Get(kFreqMhzField));
-  }
+  while (st->Step()) read.Load([&st](int k) { return StatementColumn(*st, k); });
   return read;
 }
 
 void cValAssgn::KeepBySeqNo(const GroupRows& read, int16_t& FreqNbr) {
   FreqNbr = 0;
-  if (read.rows.empty()) return;
+  if (read.count == 0) return;
   if (read.failed.front()) std::rethrow_exception(read.failed.front());
   seq_nos_.assign(1, 0);
   freq_assgns_.assign(1, Value());
   freq_syms_.assign(1, Value());
   freq_mhzs_.assign(1, Value());
-  for (const cAssgn& row : read.rows) {
-    seq_nos_.push_back(basic::CInt(row.seq_no()));
-    freq_assgns_.push_back(row.freq_assgn());
-    freq_syms_.push_back(row.freq_sym());
-    freq_mhzs_.push_back(row.freq_mhz());
+  seq_nos_.reserve(read.count + 1);
+  for (std::vector<Value>* list : {&freq_assgns_, &freq_syms_, &freq_mhzs_}) list->reserve(read.count + 1);
+  for (size_t k = 0; k < read.count; ++k) {
+    seq_nos_.push_back(basic::CInt(read.seq_no[k]));
+    freq_assgns_.push_back(read.freq_assgn[k]);
+    freq_syms_.push_back(read.freq_sym[k]);
+    freq_mhzs_.push_back(read.freq_mhz[k]);
   }
   FreqNbr = static_cast<int16_t>(seq_nos_.size() - 1);
 }
 
 void cValAssgn::KeepByFreq(const GroupRows& read, int32_t GrpId, int16_t& FreqNbr) {
   FreqNbr = 0;
-  if (read.rows.empty()) return;
-  const auto keep = [&](auto&& rows) {
-    sorted_seq_nos_.assign(1, 0);
-    sorted_freq_mhzs_.assign(1, Value());
-    for (const cAssgn& row : rows) {
-      sorted_seq_nos_.push_back(basic::CInt(row.seq_no()));
-      sorted_freq_mhzs_.push_back(row.freq_mhz());
-    }
-    FreqNbr = static_cast<int16_t>(sorted_seq_nos_.size() - 1);
-  };
-  const std::optional<std::vector<size_t>> order = FreqMhzOrder(read.freq_mhz, CurNtc().NtcDbCn->Kind());
+  if (read.count == 0) return;
+  sorted_seq_nos_.assign(1, 0);
+  sorted_freq_mhzs_.assign(1, Value());
+  const std::optional<std::vector<size_t>> order =
+      FreqMhzOrder(std::span<const Value>(read.engine_mhz.data(), read.count), CurNtc().NtcDbCn->Kind());
   if (!order) {
     // Text among the frequencies: the engine's own order, read again.
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
     const std::deque<cAssgn> rows = AssgnRows(kAssgnByFreq, GrpId);
     if (rows.empty()) return;
-    return keep(rows);
+    for (const cAssgn& row : rows) {
+      sorted_seq_nos_.push_back(basic::CInt(row.seq_no()));
+      sorted_freq_mhzs_.push_back(row.freq_mhz());
+    }
+  } else {
+    if (const std::exception_ptr& first = read.failed[order->front()]) std::rethrow_exception(first);
+    sorted_seq_nos_.reserve(read.count + 1);
+    sorted_freq_mhzs_.reserve(read.count + 1);
+    for (size_t k : *order) {
+      sorted_seq_nos_.push_back(basic::CInt(read.seq_no[k]));
+      sorted_freq_mhzs_.push_back(read.freq_mhz[k]);
+    }
   }
-  if (const std::exception_ptr& first = read.failed[order->front()]) std::rethrow_exception(first);
-  std::vector<std::reference_wrapper<const cAssgn>> rows;
-  rows.reserve(order->size());
-  for (size_t k : *order) rows.emplace_back(read.rows[k]);
-  keep(rows);
+  FreqNbr = static_cast<int16_t>(sorted_seq_nos_.size() - 1);
 }
 
 void cValAssgn::GetAllAssgnData(int32_t GrpId, int16_t& FreqNbr, int32_t&, std::string&, std::string&,
@@ -511,7 +540,8 @@ void cValAssgn::XtendValOfFreqAssgn(CheckCall& call) {
     NoticeContext& ctx = CurNtc();
     call.results.nMsg = 0;
     Collected found;
-    const int16_t seq_no = basic::CInt(seq_no_);
+    // The row's seq_no is the loop's Integer: taken as it is, as CInt would.
+    const int16_t seq_no = seq_no_.Type() == VType::Integer ? seq_no_.RawInteger() : basic::CInt(seq_no_);
     if (!FitsAssignedPattern(call.value)) {
       found.Add("3", 1);
       found.Into(call);

@@ -78,8 +78,9 @@ class cValAssgn : public FieldValidatorFrame {
   friend class ValAssgnChecks;  // the tests' window on the private checks
 
   struct GroupRows;  // the group's rows as read, in seq_no order
-  // Reads the group's rows; raises what the read raises.
-  static GroupRows ReadGroupRows(int32_t GrpId);
+  // Reads the group's rows; raises what the read raises. The rows stay
+  // the thread's until its next read (of any group, by any validator).
+  static const GroupRows& ReadGroupRows(int32_t GrpId);
   // The members of the seq_no order / of the freq_mhz order from the rows
   // read; each raises where its own read of the rows would have failed.
   void KeepBySeqNo(const GroupRows& rows, int16_t& FreqNbr);

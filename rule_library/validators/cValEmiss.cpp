@@ -108,15 +108,22 @@ struct Column {
   const char* name;
   const char* label;
   const char* source;
+  size_t record_column;  // in cEMISS
 };
 constexpr const char* kEmissSource = " error in subroutine SetCurrValue in Emiss class";
 constexpr Column kColumns[] = {
-    {"design_emi", "DesignEmi", kEmissSource}, {"pep_max", "PepMax", kEmissSource},
-    {"pwr_ds_nbw", "PwrDsNbw", kEmissSource},  {"pwr_ds_max", "PwrDsMax", nullptr},
-    {"pep_min", "PepMin", nullptr},            {"pwr_ds_min", "PwrDsMin", nullptr},
-    {"c_to_n", "CToN", nullptr},               {"attch_pep", "AttchPep", nullptr},
-    {"attch_mpd", "AttchMpd", nullptr},        {"attch_c2n", "AttchC2n", nullptr},
-    {"pulse_length", "pulse_length", nullptr}, {"pulse_rep", "pulse_rep", nullptr},
+    {"design_emi", "DesignEmi", kEmissSource, cEMISS::design_emi_col},
+    {"pep_max", "PepMax", kEmissSource, cEMISS::pep_max_col},
+    {"pwr_ds_nbw", "PwrDsNbw", kEmissSource, cEMISS::pwr_ds_nbw_col},
+    {"pwr_ds_max", "PwrDsMax", nullptr, cEMISS::pwr_ds_max_col},
+    {"pep_min", "PepMin", nullptr, cEMISS::pep_min_col},
+    {"pwr_ds_min", "PwrDsMin", nullptr, cEMISS::pwr_ds_min_col},
+    {"c_to_n", "CToN", nullptr, cEMISS::c_to_n_col},
+    {"attch_pep", "AttchPep", nullptr, cEMISS::attch_pep_col},
+    {"attch_mpd", "AttchMpd", nullptr, cEMISS::attch_mpd_col},
+    {"attch_c2n", "AttchC2n", nullptr, cEMISS::attch_c2n_col},
+    {"pulse_length", "pulse_length", nullptr, cEMISS::pulse_length_col},
+    {"pulse_rep", "pulse_rep", nullptr, cEMISS::pulse_rep_col},
 };
 constexpr size_t kColumnCount = std::size(kColumns);
 
@@ -224,15 +231,18 @@ void cValEmiss::ValEmiss(int32_t GrpId) {
                                   &attch_mpd_,  &attch_c2n_,  &pulse_length_, &pulse_rep_};
   for (int16_t i = 1; i <= count_; ++i) {
     const auto at = static_cast<size_t>(i);
-    StoreGroupColumn(kEmissClass, keys_, "seq_no", Value(seq_nos_[at]), "SeqNo", kEmissSource);
-    seq_no_ = Value(seq_nos_[at]);
+    const Value seq_no(seq_nos_[at]);
+    StoreGroupColumn(kEmissClass, keys_, "seq_no", seq_no, "SeqNo", kEmissSource);
+    seq_no_ = seq_no;
+    const cEMISS& row = *rows_[at - 1];
     for (size_t c = 0; c < kColumnCount; ++c) {
-      StoreGroupColumn(kEmissClass, keys_, kColumns[c].name, columns_[c][at], kColumns[c].label, kColumns[c].source);
-      *members[c] = columns_[c][at];
+      const Value& value = row.At(kColumns[c].record_column);
+      StoreGroupColumn(kEmissClass, keys_, kColumns[c].name, value, kColumns[c].label, kColumns[c].source);
+      *members[c] = value;
     }
     // Each row's power checks read its own bandwidth, never an earlier row's.
     nec_bdwdth_ = Value::Null();
-    keys_.seq_no_bgrp = Value(seq_nos_[at]);
+    keys_.seq_no_bgrp = seq_no_;
     for (const EmissField& field : kEmissFields) {
       if (field.not_api_ib && ctx.IsApiIb) continue;
       RunFields(std::span<const FieldRule>(&field.rule, 1), keys_, block_, error_);
@@ -251,10 +261,10 @@ void cValEmiss::GetAllEmissData(int32_t GrpId, int16_t& EmissNbr, int32_t&, std:
     // for it. A plain read counts the group's rows as count(*) would (the
     // same rows): the count is asked only before the set's own walk.
     cEMISSset set;
-    std::vector<std::shared_ptr<cEMISS>> plain;
-    const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), plain);
+    rows_.clear();
+    const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), rows_);
     if (plain_read) {
-      EmissNbr = PlainRowCount(plain.size());
+      EmissNbr = PlainRowCount(rows_.size());
     } else {
       auto count = Query("select count(*) as n from emiss where grp_id = ?", {Value(GrpId)});
       if (count->Step()) EmissNbr = basic::CInt(count->Get(0));
@@ -262,24 +272,18 @@ void cValEmiss::GetAllEmissData(int32_t GrpId, int16_t& EmissNbr, int32_t&, std:
       set.Init(Value(GrpId), Value::Null());
     }
     if (EmissNbr == 0) return;
-    const size_t capacity = static_cast<size_t>(EmissNbr) + 1;
     seq_nos_.assign(1, 0);
-    seq_nos_.reserve(capacity);
-    columns_.resize(kColumnCount);
-    for (std::vector<Value>& column : columns_) {
-      column.clear();
-      column.reserve(capacity);
-      column.emplace_back();
+    seq_nos_.reserve(static_cast<size_t>(EmissNbr) + 1);
+    if (plain_read) {
+      for (const std::shared_ptr<cEMISS>& row : rows_) seq_nos_.push_back(basic::CInt(row->seq_no()));
+    } else {
+      // The set's walk: each record kept as loaded, whatever the set does
+      // with its own afterwards.
+      WalkRecords(false, rows_, set, [&](const cEMISS& row) {
+        seq_nos_.push_back(basic::CInt(row.seq_no()));
+        rows_.push_back(std::make_shared<cEMISS>(row));
+      });
     }
-    WalkRecords(plain_read, plain, set, [&](const cEMISS& row) {
-      seq_nos_.push_back(basic::CInt(row.seq_no()));
-      // The record's columns in the order of kColumns.
-      static constexpr size_t kRead[kColumnCount] = {
-          cEMISS::design_emi_col, cEMISS::pep_max_col,   cEMISS::pwr_ds_nbw_col, cEMISS::pwr_ds_max_col,
-          cEMISS::pep_min_col,    cEMISS::pwr_ds_min_col, cEMISS::c_to_n_col,    cEMISS::attch_pep_col,
-          cEMISS::attch_mpd_col,  cEMISS::attch_c2n_col,  cEMISS::pulse_length_col, cEMISS::pulse_rep_col};
-      for (size_t c = 0; c < kColumnCount; ++c) columns_[c].push_back(row.At(kRead[c]));
-    });
     EmissNbr = static_cast<int16_t>(seq_nos_.size() - 1);
   } catch (const std::exception&) {
     ErrFlag = "E";
@@ -469,7 +473,9 @@ bool OutOfAllNotices() {
 bool FatalInRow(CheckCall& call, const Value& seq_no, int16_t val_no) {
   bool exists = false;
   std::string flag = " ";
-  CountFatalFindingsGrpRec(CurNtc().CurNtcId, call.keys.grp_id, basic::CInt(seq_no), val_no, exists, call.ErrNbr,
+  // The row's seq_no is the loop's Integer: taken as it is, as CInt would.
+  const int16_t row = seq_no.Type() == VType::Integer ? seq_no.RawInteger() : basic::CInt(seq_no);
+  CountFatalFindingsGrpRec(CurNtc().CurNtcId, call.keys.grp_id, row, val_no, exists, call.ErrNbr,
                            call.ErrSrc, call.ErrDscr, flag);
   return exists;
 }

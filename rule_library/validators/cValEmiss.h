@@ -30,11 +30,13 @@
 // needs is bound.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FieldValidatorFrame.h"
 #include "Value.h"
+#include "cEMISS.h"
 
 namespace nimbrel {
 
@@ -99,9 +101,11 @@ class cValEmiss : public FieldValidatorFrame {
   Value nec_bdwdth_;
 
   int16_t count_ = 0;
-  // 1..count_ (element 0 unused), one per column in the order of kColumns.
+  // 1..count_ (element 0 unused): each row's seq_no and its record as
+  // loaded (element 0 of rows_ is row 1's), whose columns go to the
+  // members as the row's turn comes.
   std::vector<int16_t> seq_nos_;
-  std::vector<std::vector<Value>> columns_;
+  std::vector<std::shared_ptr<cEMISS>> rows_;
 };
 
 // The power-density relations of the emission checks (dBW and dBW/Hz

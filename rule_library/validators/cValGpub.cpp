@@ -1,5 +1,6 @@
 #include "cValGpub.h"
 
+#include <algorithm>
 #include <exception>
 #include <initializer_list>
 
@@ -102,6 +103,11 @@ void cValGpub::GetAllGPubData(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrNbr, 
     if (FreqNbr == 0) return;
     std::vector<int16_t> seq_nos(1, 0);
     std::vector<Value> pub_refs(1), pub_nos(1);
+    // Room for the rows counted: no list grows (and moves) row by row.
+    const size_t capacity = static_cast<size_t>(std::max<int16_t>(FreqNbr, 0)) + 1;
+    seq_nos.reserve(capacity);
+    pub_refs.reserve(capacity);
+    pub_nos.reserve(capacity);
     WalkRecords(plain_read, plain, set, [&](const cGPUB& row) {
       seq_nos.push_back(basic::CInt(row.seq_no()));
       pub_refs.push_back(row.pub_ref());

@@ -57,6 +57,12 @@ constexpr FieldRule kFields[cValMod_Char::kColumns] = {
     Field("i_baseband", 771),                Field("i_sound_bc", 772),
 };
 constexpr size_t kIModTyp = 9;
+// The record's columns in the order of kFields.
+constexpr size_t kRecordColumns[cValMod_Char::kColumns] = {
+    cMOD_CHAR::range_agc_col,      cMOD_CHAR::freq_dev_tv_col, cMOD_CHAR::i_pre_emph_col,
+    cMOD_CHAR::i_mplx_typ_col,     cMOD_CHAR::freq_dev_fm_col, cMOD_CHAR::freq_swp_col,
+    cMOD_CHAR::i_nrgy_dsp_typ_col, cMOD_CHAR::i_nrgy_dsp_col,  cMOD_CHAR::i_tv_sys_col,
+    cMOD_CHAR::i_mod_typ_col,      cMOD_CHAR::i_baseband_col,  cMOD_CHAR::i_sound_bc_col};
 
 // Validation numbers read from the current values: the group's sr_type,
 // the emission's designation and this row's modulation type.
@@ -96,16 +102,17 @@ void cValMod_Char::ValModChar(int32_t GrpId) {
 
   const bool ng_r46 = IsNgR46Grp();
   for (int16_t i = 1; i <= rows_; ++i) {
-    const size_t at = static_cast<size_t>(i);
-    keys_.seq_no_bgrp = seq_emiss_[at];
+    const cMOD_CHAR& row = *records_[static_cast<size_t>(i - 1)];
+    keys_.seq_no_bgrp = row.seq_emiss();
     // A characteristic not stored for this row must not be read as an
     // earlier row's.
     ResetCurrValues("mod_char");
     for (size_t c = 0; c < kColumns; ++c) {
       if (!ctx.PlanMode && c != kIModTyp) continue;
-      const std::string column(kFields[c].field);
-      StoreGroupColumn(kClass, keys_, column, columns_[c][at], column.c_str());
-      current_[c] = columns_[c][at];
+      // The field's name is a literal: its view ends where its text does.
+      const Value& value = row.At(kRecordColumns[c]);
+      StoreGroupColumn(kClass, keys_, kFields[c].field, value, kFields[c].field.data());
+      current_[c] = value;
     }
     for (size_t c = 0; c < kColumns; ++c) {
       if (!ctx.PlanMode && !(c == kIModTyp && ng_r46)) continue;
@@ -179,38 +186,24 @@ void cValMod_Char::GetModCharData(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrN
     // for it. A plain read counts the group's rows as count(*) would (the
     // same rows): the count is asked only before the set's own walk.
     cMOD_CHARset set;
-    std::vector<std::shared_ptr<cMOD_CHAR>> plain;
-    const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), plain);
+    std::vector<std::shared_ptr<cMOD_CHAR>> records;
+    const bool plain_read = set.ReadAll(Value(GrpId), Value::Null(), records);
     if (plain_read) {
-      FreqNbr = PlainRowCount(plain.size());
+      FreqNbr = PlainRowCount(records.size());
     } else {
       const Value n = ctx.NtcDbCn->Scalar("SELECT count(*) AS n FROM mod_char WHERE grp_id = ?", {Value(GrpId)});
       FreqNbr = n.IsNull() ? int16_t{0} : basic::CInt(n);
       set.Init(Value(GrpId), Value::Null());
+      // The set's walk: each record kept as loaded, whatever the set does
+      // with its own afterwards.
+      if (FreqNbr != 0) {
+        WalkRecords(false, records, set,
+                    [&records](const cMOD_CHAR& row) { records.push_back(std::make_shared<cMOD_CHAR>(row)); });
+      }
     }
     if (FreqNbr == 0) return;
-    const size_t capacity = static_cast<size_t>(FreqNbr) + 1;
-    std::vector<Value> seq_emiss;
-    seq_emiss.reserve(capacity);
-    seq_emiss.emplace_back();
-    std::vector<std::vector<Value>> columns(kColumns);
-    for (std::vector<Value>& column : columns) {
-      column.reserve(capacity);
-      column.emplace_back();
-    }
-    WalkRecords(plain_read, plain, set, [&](const cMOD_CHAR& row) {
-      seq_emiss.push_back(row.seq_emiss());
-      // The record's columns in the order of kFields.
-      static constexpr size_t kRead[kColumns] = {
-          cMOD_CHAR::range_agc_col,  cMOD_CHAR::freq_dev_tv_col, cMOD_CHAR::i_pre_emph_col,
-          cMOD_CHAR::i_mplx_typ_col, cMOD_CHAR::freq_dev_fm_col, cMOD_CHAR::freq_swp_col,
-          cMOD_CHAR::i_nrgy_dsp_typ_col, cMOD_CHAR::i_nrgy_dsp_col, cMOD_CHAR::i_tv_sys_col,
-          cMOD_CHAR::i_mod_typ_col,  cMOD_CHAR::i_baseband_col,  cMOD_CHAR::i_sound_bc_col};
-      for (size_t c = 0; c < kColumns; ++c) columns[c].push_back(row.At(kRead[c]));
-    });
-    seq_emiss_ = std::move(seq_emiss);
-    columns_ = std::move(columns);
-    FreqNbr = static_cast<int16_t>(seq_emiss_.size() - 1);
+    records_ = std::move(records);
+    FreqNbr = static_cast<int16_t>(records_.size());
   } catch (const std::exception& e) {
     ErrFlag = "E";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);

@@ -36,12 +36,14 @@
 // needs is bound.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FieldValidatorFrame.h"
 #include "GroupSubTableEntry.h"
 #include "Value.h"
+#include "cMOD_CHAR.h"
 
 namespace nimbrel {
 
@@ -106,8 +108,9 @@ class cValMod_Char : public FieldValidatorFrame {
   RowKeys keys_;
 
   int16_t rows_ = 0;
-  std::vector<Value> seq_emiss_;                  // 1..rows_ (element 0 unused)
-  std::vector<std::vector<Value>> columns_;       // [column][1..rows_], in kColumns order
+  // The rows' records as loaded, in seq_emiss order (element 0 is row 1):
+  // a row's columns go to current_ as its turn comes.
+  std::vector<std::shared_ptr<cMOD_CHAR>> records_;
   Value current_[kColumns];
 };
 

@@ -1,6 +1,7 @@
 #include "cValProvn.h"
 
 #include <exception>
+#include <initializer_list>
 
 #include "BasicRuntime.h"
 #include "CurrentValues.h"
@@ -116,6 +117,10 @@ void cValProvn::GetAllProvnData(int32_t GrpId, int16_t& ProvnNbr, int32_t& ErrNb
     if (ProvnNbr == 0) return;
     std::vector<int16_t> seq_nos(1, 0);
     std::vector<Value> coord_provs(1), agree_sts(1), adms(1), ntwk_orgs(1);
+    // Room for the rows counted: no list grows (and moves) row by row.
+    const size_t capacity = static_cast<size_t>(ProvnNbr) + 1;
+    seq_nos.reserve(capacity);
+    for (std::vector<Value>* list : {&coord_provs, &agree_sts, &adms, &ntwk_orgs}) list->reserve(capacity);
     WalkRecords(plain_read, plain, set, [&](const cPROVN& row) {
       seq_nos.push_back(basic::CInt(row.seq_no()));
       coord_provs.push_back(row.coord_prov());

@@ -19,6 +19,11 @@ namespace nimbrel {
 class ValAssgnChecks {
  public:
   static int16_t SortedSeqNo(const cValAssgn& v, int16_t k) { return v.sorted_seq_nos_[static_cast<size_t>(k)]; }
+  // Row k of the seq_no order: freq_assgn, freq_sym and freq_mhz as kept.
+  static std::string Kept(const cValAssgn& v, int16_t k) {
+    const auto at = static_cast<size_t>(k);
+    return v.freq_assgns_[at].Debug() + "|" + v.freq_syms_[at].Debug() + "|" + v.freq_mhzs_[at].Debug();
+  }
 };
 
 namespace {
@@ -318,6 +323,19 @@ TEST_P(ValAssgnEmissGoldenTest, OneReadGivesTheEnginesFrequencyOrder) {
   };
   notices_->Execute("UPDATE assgn SET freq_assgn = 'x' WHERE grp_id = 11 AND seq_no = 2");
   EXPECT_EQ(read(), " E7:");
+  {
+    // The failed row keeps only what loaded before its failure, nothing of
+    // the row before it.
+    cValAssgn v;
+    int16_t n = 0;
+    int32_t nbr = 0;
+    std::string src, dscr, flag = " ";
+    v.GetAllAssgnData(11, n, nbr, src, dscr, flag);
+    ASSERT_EQ(n, 7);
+    EXPECT_EQ(ValAssgnChecks::Kept(v, 1), "Double 14000|String \"M\"|Double 14000");
+    EXPECT_EQ(ValAssgnChecks::Kept(v, 2), "Empty|Empty|Empty");
+    EXPECT_EQ(ValAssgnChecks::Kept(v, 3), "Double 13990|String \"M\"|Double 13990");
+  }
   notices_->Execute("UPDATE assgn SET freq_assgn = 1 WHERE grp_id = 11 AND seq_no = 2");
   notices_->Execute("UPDATE assgn SET freq_assgn = 'x' WHERE grp_id = 11 AND seq_no = 1");
   EXPECT_EQ(read(), "E 0: 2 5 6 3 1 4 7");

@@ -280,7 +280,7 @@ TEST_P(ValNoticeSharedQueriesTest, ABeamsWholeAssignmentsGiveTheAggregatesRanges
       for (const Value& v : row) line += v.Debug() + "|";
       lines.push_back(line);
     }
-    EXPECT_EQ(lines, rows("SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn "
+    EXPECT_EQ(lines, rows("SELECT seq_no, freq_assgn, freq_sym, freq_mhz FROM assgn "
                           "WHERE grp_id = ? ORDER BY seq_no",
                           {Value(grp)}));
     EXPECT_FALSE(TakeBeamAssgnRows(grp)) << "handed over once";
