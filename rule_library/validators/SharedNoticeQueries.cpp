@@ -232,29 +232,69 @@ void FixNgR46NtcType(int32_t ntcId, const std::string& BeamName, const std::stri
       sql += "WHERE grp.ntc_id = ?";
       params = {Value(ntcId)};
     }
-    sql += " ORDER BY freq.freq_min";
-    auto st = Query(sql, std::move(params));
     const ReferenceStore& refs = Refs();
-    bool whole_ids = true;
-    while (st->Step()) {
-      if (keepable && GrpId == 0 && whole_ids) {
-        int32_t id = 0;
-        whole_ids = WholeGrpId(st->Get(4), id);
-        groups_read.push_back(id);
-      }
-      const Value lo = st->Get(1), hi = st->Get(2);
-      if (lo.IsNull() || hi.IsNull()) continue;
+    // Whether a row's class and range meet a 9.11A band of its direction
+    // (touching edges do not; a row without both edges meets none); raises
+    // where an edge is no number.
+    const auto meets = [&refs](Statement& st) {
+      const Value lo = st.Get(1), hi = st.Get(2);
+      if (lo.IsNull() || hi.IsNull()) return false;
       const double freq_min = basic::CDbl(lo), freq_max = basic::CDbl(hi);
-      const std::string stn_cls = basic::ToText(st->Get(0));
-      const std::string emi_rcp = basic::ToText(st->Get(3));
+      const std::string stn_cls = basic::ToText(st.Get(0));
+      const std::string emi_rcp = basic::ToText(st.Get(3));
       for (int i = 1; i <= refs.RfFreq911ACount; ++i) {
         const auto k = static_cast<size_t>(i);
         if (refs.RfFreq911A.freq_fr[k] > freq_max) break;  // bands ordered by their lower edge
         if (freq_max > refs.RfFreq911A.freq_fr[k] && freq_min < refs.RfFreq911A.freq_to[k] &&
             emi_rcp == refs.RfFreq911A.emi_rcp[k] && stn_cls == refs.RfFreq911A.cls_stn[k]) {
-          Result = "Y";
-          return keep();
+          return true;
         }
+      }
+      return false;
+    };
+    bool whole_ids = true;
+    const auto note_group = [&](Statement& st) {
+      if (!keepable || GrpId != 0 || !whole_ids) return;
+      int32_t id = 0;
+      whole_ids = WholeGrpId(st.Get(4), id);
+      groups_read.push_back(id);
+    };
+    // The rows are walked in freq_min order, which tells which row's answer
+    // counts, a band met or an edge that is no number, when several rows
+    // have one. Most scopes have none: the rows are walked first as the
+    // join gives them, without the sort, and only when some row has an
+    // answer (or that walk fails) are they walked again in order. Both
+    // walks read the same rows, so an unsorted walk that meets nothing
+    // stands for the sorted one. On a file only: on a server a failed
+    // statement may end the run's transaction, and the sorted walk must
+    // meet the fault first there.
+    if (!CurNtc().NtcDbCn->SqlDialect().server) {
+      bool answered = true;
+      try {
+        auto st = Query(sql, params);
+        answered = false;
+        while (!answered && st->Step()) {
+          note_group(*st);
+          answered = meets(*st);
+        }
+      } catch (const std::exception&) {  // the sorted walk meets it in its place
+        answered = true;
+      }
+      if (!answered) {
+        keep();
+        if (keepable && whole_ids) memo.ng_r46_clear_groups.insert(groups_read.begin(), groups_read.end());
+        return;
+      }
+      groups_read.clear();
+      whole_ids = true;
+    }
+    sql += " ORDER BY freq.freq_min";
+    auto st = Query(sql, std::move(params));
+    while (st->Step()) {
+      note_group(*st);
+      if (meets(*st)) {
+        Result = "Y";
+        return keep();
       }
     }
     keep();
@@ -397,10 +437,51 @@ std::string IssNtcType(IssStationCounts counts, MixedIssBeam mixed) {
   return "E";
 }
 
+namespace {
+
+// Whether the beam has a station of each kind (a count of 0 or 1 each), by
+// one statement that walks the beam's groups and looks each up in the
+// station tables, stopping at the first station of a kind: no list of the
+// beam's groups is built per table, and one statement asks for both kinds.
+// A station belongs to a group exactly as in ReadIssStations' IN list
+// (s.grp_id = g.grp_id compares as "grp_id IN (SELECT grp_id ...)" does),
+// so each count is that of ReadIssStations limited to one row. nullopt when
+// the statement fails (a table or column missing): the caller then reads
+// table by table and meets the fault as it always has. Asked on a file
+// only: on a server a failed statement may end the run's transaction, and
+// the table-by-table reading must meet the fault first there.
+std::optional<IssStationCounts> ReadIssPresence(int32_t ntcId, const std::string& BeamName,
+                                                const std::string& EmiRcp) {
+  constexpr char kPresence[] =
+      "SELECT (SELECT count(*) FROM (SELECT s.grp_id FROM grp g INNER JOIN s_as_stn s ON s.grp_id = g.grp_id "
+      "WHERE g.ntc_id = ? AND g.beam_name = ? AND g.emi_rcp = ? LIMIT 1) x) AS space, "
+      "(SELECT count(*) FROM (SELECT e.grp_id FROM grp g INNER JOIN e_as_stn e ON e.grp_id = g.grp_id "
+      "WHERE g.ntc_id = ? AND g.beam_name = ? AND g.emi_rcp = ? LIMIT 1) y) AS earth";
+  try {
+    if (CurNtc().NtcDbCn->SqlDialect().server) return std::nullopt;
+    const Value id(ntcId), beam(BeamName), code(EmiRcp);
+    auto st = Query(kPresence, {id, beam, code, id, beam, code});
+    if (!st->Step()) return std::nullopt;
+    const Value space = st->Get(0), earth = st->Get(1);
+    IssStationCounts counts;
+    counts.space = space.IsNull() ? 0 : basic::CLng(space);
+    counts.earth = earth.IsNull() ? 0 : basic::CLng(earth);
+    return counts;
+  } catch (const std::exception&) {  // met again table by table
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void FixISSNtcType(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, std::string& ValNtcType,
                    int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag,
                    MixedIssBeam mixed) {
   try {
+    if (const std::optional<IssStationCounts> counts = ReadIssPresence(ntcId, BeamName, EmiRcp)) {
+      ValNtcType = IssNtcType(*counts, mixed);
+      return;
+    }
     // The type asks only whether each kind is there: a count of at most
     // one stops at the beam's first station instead of counting them all.
     ValNtcType = IssNtcType(ReadIssStations("SELECT count(*) AS n FROM (SELECT grp_id FROM ", ntcId, BeamName,

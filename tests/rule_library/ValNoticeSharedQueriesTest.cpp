@@ -109,6 +109,42 @@ TEST_P(ValNoticeSharedQueriesTest, NineElevenABandsOfTheNoticeABeamOrAGroup) {
   EXPECT_EQ(result(kNonGeoNotice, " ", " ", kDownGroup), " ");
 }
 
+TEST_P(ValNoticeSharedQueriesTest, TheRowsOfANineElevenAQuestionCountInFrequencyOrder) {
+  // Where one row meets a band and another has an edge that is no number,
+  // the row of the lower freq_min answers; rows without an answer are
+  // walked to the end. In a run's transaction too.
+  if (GetParam() != TestBackend::Sqlite) GTEST_SKIP() << "a number column there holds no text";
+  struct Case {
+    double odd_row_min;  // the up-link group's extra row, freq_max no number
+    const char* down_class;
+    const char* result;
+    const char* status;
+  };
+  const Case cases[] = {
+      {100, "EB", " ", "E"},  // the odd row comes first
+      {900, "EB", "Y", " "},  // the band is met first
+      {900, "EC", " ", "E"},  // no band: every row is walked
+  };
+  notices_->Execute("UPDATE freq SET freq_min = 700, freq_max = 720 WHERE grp_id = ?", {Value(kDownGroup)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.odd_row_min) + c.down_class);
+    notices_->Execute("DELETE FROM freq WHERE grp_id = ? AND seq_no = 2", {Value(kUpGroup)});
+    notices_->Execute("INSERT INTO freq (grp_id, seq_no, ntc_id, emi_rcp, beam_name, freq_min, freq_max) "
+                      "VALUES (?, 2, ?, 'R', 'ALT-KU-UL', ?, 'none')",
+                      {Value(kUpGroup), Value(kNonGeoNotice), Value(c.odd_row_min)});
+    Classes({c.down_class});
+    for (const bool in_run : {false, true}) {
+      if (in_run) notices_->BeginTrans();
+      std::string r = "-", src, dscr, status = " ";
+      int32_t nbr = 0;
+      FixNgR46NtcType(kNonGeoNotice, " ", " ", 0, r, nbr, src, dscr, status);
+      EXPECT_EQ(r, c.result) << in_run;
+      EXPECT_EQ(status, c.status) << in_run;
+      if (in_run) notices_->Rollback();
+    }
+  }
+}
+
 // What one run asks of the shared queries, each asked twice as the
 // validators do (the second may be answered from what the first read).
 struct Answers {
