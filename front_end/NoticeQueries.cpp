@@ -2,8 +2,10 @@
 
 #include "BasicRuntime.h"
 #include "Connection.h"
+#include "EAsStnGroupRows.h"
 #include "Recordset.h"
 #include "Statement.h"
+#include "TamblinState.h"
 
 namespace nimbrel {
 namespace {
@@ -65,9 +67,13 @@ std::vector<GroupEntry> NoticeQueries::GetGrpIds(int32_t ntc_id, const std::stri
 }
 
 std::vector<int16_t> NoticeQueries::GetEAsStnSeqNosForGrpId(int32_t grp_id) const {
+  // In a run the group's stations are read whole once for the station
+  // validator (on the shared connection, when that is this one): the list
+  // comes from that read when it can stand for this query's.
+  std::vector<int16_t> seq_nos;
+  if (cn_ && Tamblin().gCn == cn_ && EAsStnGroupRows::OfThread().SeqNos(*cn_, grp_id, seq_nos)) return seq_nos;
   const Value id(grp_id);
   auto st = Select(*cn_, "SELECT seq_no FROM e_as_stn WHERE grp_id = ? ORDER BY seq_no", {&id, 1});
-  std::vector<int16_t> seq_nos;
   while (st->Step()) seq_nos.push_back(basic::CInt(st->Get(0)));
   return seq_nos;
 }

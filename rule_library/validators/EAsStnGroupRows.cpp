@@ -14,7 +14,7 @@ EAsStnGroupRows& EAsStnGroupRows::OfThread() {
   return kept;
 }
 
-bool EAsStnGroupRows::Find(const Connection& cn, int32_t grp_id, int16_t seq_no, std::shared_ptr<cE_AS_STN>& row) {
+bool EAsStnGroupRows::Answers(const Connection& cn, int32_t grp_id) {
   const TransactionStamp::Holds holds = stamp_.Check(cn);
   if (holds == TransactionStamp::Holds::kNone) {
     read_ = false;
@@ -22,7 +22,11 @@ bool EAsStnGroupRows::Find(const Connection& cn, int32_t grp_id, int16_t seq_no,
     return false;
   }
   if (holds != TransactionStamp::Holds::kKept || !read_ || grp_id_ != grp_id) Read(grp_id);
-  if (!usable_) return false;
+  return usable_;
+}
+
+bool EAsStnGroupRows::Find(const Connection& cn, int32_t grp_id, int16_t seq_no, std::shared_ptr<cE_AS_STN>& row) {
+  if (!Answers(cn, grp_id)) return false;
   row = nullptr;
   for (const auto& [key, station] : rows_) {
     if (key == seq_no) row = station;
@@ -30,10 +34,20 @@ bool EAsStnGroupRows::Find(const Connection& cn, int32_t grp_id, int16_t seq_no,
   return true;
 }
 
+bool EAsStnGroupRows::SeqNos(const Connection& cn, int32_t grp_id, std::vector<int16_t>& seq_nos) {
+  if (!Answers(cn, grp_id) || !all_kept_) return false;
+  // The group read is ordered by seq_no, each a distinct whole number.
+  seq_nos.clear();
+  seq_nos.reserve(rows_.size());
+  for (const auto& kept : rows_) seq_nos.push_back(kept.first);
+  return true;
+}
+
 void EAsStnGroupRows::Read(int32_t grp_id) {
   read_ = true;
   grp_id_ = grp_id;
   usable_ = false;
+  all_kept_ = true;
   rows_.clear();
   std::vector<std::shared_ptr<cE_AS_STN>> rows;
   if (!cE_AS_STNset().ReadGroup(grp_id, rows)) return;
@@ -45,7 +59,10 @@ void EAsStnGroupRows::Read(int32_t grp_id) {
     else return rows_.clear();
     // A key no int16_t seq_no can ask for is never asked; a key twice
     // leaves the row a key selects to the engine.
-    if (key < INT16_MIN || key > INT16_MAX) continue;
+    if (key < INT16_MIN || key > INT16_MAX) {
+      all_kept_ = false;
+      continue;
+    }
     for (const auto& kept : rows_) {
       if (kept.first == key) return rows_.clear();
     }

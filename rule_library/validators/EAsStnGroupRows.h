@@ -34,13 +34,23 @@ class EAsStnGroupRows {
   // must read the station itself. Reads on the shared connection, which
   // the caller has made cn.
   bool Find(const Connection& cn, int32_t grp_id, int16_t seq_no, std::shared_ptr<cE_AS_STN>& row);
+  // True with the seq_no of every station of group grp_id in ascending
+  // order (the list "seq_no = key" reads the stations by) when the group
+  // read answers it; false when the caller must list them itself, also
+  // when a seq_no lies outside what an int16_t holds (the caller's own
+  // conversion meets that). Reads as Find does, so that the group's
+  // station loads that follow find the group read.
+  bool SeqNos(const Connection& cn, int32_t grp_id, std::vector<int16_t>& seq_nos);
 
  private:
+  // Whether the group read answers for group grp_id, read now if needed.
+  bool Answers(const Connection& cn, int32_t grp_id);
   void Read(int32_t grp_id);
 
   TransactionStamp stamp_;
   bool read_ = false;    // a group's rows are kept
   bool usable_ = false;  // they stand for the station reads
+  bool all_kept_ = false;  // no station's seq_no was left out of rows_
   int32_t grp_id_ = 0;
   std::vector<std::pair<int16_t, std::shared_ptr<cE_AS_STN>>> rows_;
 };

@@ -16,6 +16,7 @@
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "EAsStnGroupRows.h"
+#include "EngineText.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
 #include "ReferenceStore.h"
@@ -45,6 +46,15 @@ void KeepInContext(const std::exception& e) {
 // The columns of table assgn in AssgnRowValues.
 constexpr const char* kAssgnRowColumns[] = {"grp_id", "seq_no", "freq_assgn", "freq_sym", "freq_mhz", "f_cmp_rec"};
 
+// A group of the notice with a service class, as the notice's one reading
+// of groups and classes gave it: its id and range, its emi_rcp and the
+// stn_cls of each of its srv_cls rows (Null left out).
+struct NoticeClassGroup {
+  ClassGroup group;
+  std::string emi_rcp;  // empty for Null
+  std::vector<std::string> classes;
+};
+
 // What the run asked of the notice and will ask again: the 9.11A answer
 // of a scope (a group asks it from its own validator and again from its
 // modulation characteristics), the groups of some station classes, and
@@ -73,6 +83,9 @@ class NoticeQueryMemo {
       ng_r46.clear();
       ng_r46_clear_groups.clear();
       class_groups.clear();
+      notice_classes_of.reset();
+      notice_classes.clear();
+      class_columns_readable.reset();
       assgn_ranges.clear();
       beam_assgn_rows.clear();
       assgn_rows_readable.reset();
@@ -98,6 +111,28 @@ class NoticeQueryMemo {
     return *assgn_rows_readable;
   }
 
+  // Whether grp and srv_cls have every column the notice's reading of
+  // groups and classes names (asked once per transaction): where one
+  // lacks one, each question's own query meets the fault as it always has.
+  bool ClassColumnsReadable(Connection& cn) {
+    if (!class_columns_readable) {
+      const auto has = [&cn](const char* table, std::initializer_list<const char*> names) {
+        const std::vector<std::string> have = cn.TableColumns(table);
+        return std::all_of(names.begin(), names.end(), [&have](const char* name) {
+          return std::find(have.begin(), have.end(), name) != have.end();
+        });
+      };
+      bool all = false;
+      try {
+        all = has("grp", {"grp_id", "ntc_id", "freq_min", "freq_max", "emi_rcp"}) &&
+              has("srv_cls", {"grp_id", "seq_no", "stn_cls"});
+      } catch (const std::exception&) {
+      }
+      class_columns_readable = all;
+    }
+    return *class_columns_readable;
+  }
+
   // Scope of a 9.11A answer: kind (group, beam, notice), id, beam, code.
   std::map<std::tuple<int, int32_t, std::string, std::string>, std::string> ng_r46;
   // The groups a notice's or beam's 9.11A reading went through wholly and
@@ -107,6 +142,14 @@ class NoticeQueryMemo {
   std::unordered_set<int32_t> ng_r46_clear_groups;
   // Notice, the classes joined by a separator no class holds, emission only.
   std::map<std::tuple<int32_t, std::string, bool>, std::vector<ClassGroup>> class_groups;
+  // The last notice's groups with their service classes, as one reading
+  // of the notice gave them (NoticeClassGroups), for every class question
+  // of that notice; notice_classes_usable false when that reading cannot
+  // stand for the questions' own queries. One notice at a time.
+  std::optional<int32_t> notice_classes_of;
+  bool notice_classes_usable = false;
+  std::vector<NoticeClassGroup> notice_classes;
+  std::optional<bool> class_columns_readable;
   std::unordered_map<int32_t, std::pair<Value, Value>> assgn_ranges;
   // The assignment rows of the last beam read, by group, each handed over
   // once: one beam's rows at a time, never the notice's.
@@ -368,11 +411,10 @@ void LoadEAsStn(const char* Source, int32_t ntcId, const std::string& BeamName, 
     NoticeContext& ctx = CurNtc();
     const std::shared_ptr<cE_AS_STN> row = ReadEAsStnRow(GrpId, SeqNo);
     if (!row) Raise(err::kObjectNotSet, Source);
-    static const std::string kTable = "e_as_stn";
+    std::string status = " ";
     const auto store = [&](std::string_view column, const Value& value, const char* property) {
-      std::string status = " ";
-      SetCurrValue(ntcId, BeamName, EmiRcp, GrpId, kTable, std::string(column), value, status);
-      if (status != "E") return;
+      SetCurrValue(ntcId, BeamName, EmiRcp, GrpId, "e_as_stn", column, value, status);
+      if (status.size() != 1 || status[0] != 'E') return;
       ErrFlag = "E";
       ErrNbr = ctx.ErrBase;
       ErrSrc = " error in subroutine SetCurrValue called from EAsStn class ";
@@ -505,6 +547,119 @@ bool GroupOverlaps(const ClassGroup& group, double lo, double hi, BandBounds bou
   return fmin <= hi && fmax >= lo;
 }
 
+namespace {
+
+bool AsciiText(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The notice's groups with their service classes in one reading, ordered
+// as each question's own query orders its groups (grp_id, grp's key, so
+// that a group's rows come together). False when that reading cannot
+// stand for the questions': a grp_id that is no whole number, a srv_cls
+// row met twice (a grp_id on more than one grp row, or a seq_no repeated
+// or Null), an emi_rcp or stn_cls that is not ASCII text.
+bool ReadNoticeClassGroups(int32_t ntcId, std::vector<NoticeClassGroup>& groups) {
+  groups.clear();
+  auto st = Query(
+      "SELECT g.grp_id, g.freq_min, g.freq_max, g.emi_rcp, s.stn_cls, s.seq_no FROM grp g "
+      "INNER JOIN srv_cls s ON s.grp_id = g.grp_id WHERE g.ntc_id = ? ORDER BY g.grp_id",
+      {Value(ntcId)});
+  std::vector<int32_t> seq_nos;  // of the group in hand
+  const auto text = [](const Value& v, std::string& out) {
+    if (v.IsNull()) return true;
+    if (!v.IsString() || !AsciiText(v.RawString())) return false;
+    out = v.RawString();
+    return true;
+  };
+  while (st->Step()) {
+    int32_t grp_id = 0, seq_no = 0;
+    if (!WholeGrpId(st->Get(0), grp_id) || !WholeGrpId(st->Get(5), seq_no)) return false;
+    if (groups.empty() || groups.back().group.grp_id != grp_id) {
+      if (!groups.empty() && groups.back().group.grp_id > grp_id) return false;
+      NoticeClassGroup group{ClassGroup{grp_id, st->Get(1), st->Get(2)}, {}, {}};
+      if (!text(st->Get(3), group.emi_rcp)) return false;
+      groups.push_back(std::move(group));
+      seq_nos.clear();
+    }
+    if (std::find(seq_nos.begin(), seq_nos.end(), seq_no) != seq_nos.end()) return false;
+    seq_nos.push_back(seq_no);
+    std::string cls;
+    const Value read = st->Get(4);
+    if (!text(read, cls)) return false;
+    if (!read.IsNull()) groups.back().classes.push_back(std::move(cls));
+  }
+  return true;
+}
+
+// Whether `value` equals `wanted` as the engine compares them. Unknown
+// (nullopt) when the answer rests on the column's collation: texts alike
+// but for case or trailing blanks (equal under a case-blind collation or a
+// padded type, not under a plain one).
+std::optional<bool> SameClassText(std::string_view value, std::string_view wanted) {
+  if (value == wanted) return true;
+  std::string_view trimmed = value;
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+  if (engine::CompareIgnoreCase(trimmed, wanted) == 0) return std::nullopt;
+  return false;
+}
+
+// The groups of the classes from the notice's one reading of groups and
+// classes (read at the notice's first question, kept for the transaction):
+// a group counts when one of its classes equals one of those asked (and,
+// when EmissionOnly, its emi_rcp is "E"), in grp_id order, as the
+// question's own query selects them. False when the reading cannot answer
+// (outside a transaction, columns missing, a reading that cannot stand
+// for the query's, a comparison that rests on the collation).
+bool ClassGroupsFromNotice(NoticeQueryMemo& memo, int32_t ntcId, std::initializer_list<std::string_view> Classes,
+                           bool EmissionOnly, std::vector<ClassGroup>& groups) {
+  Connection& cn = *CurNtc().NtcDbCn;
+  if (memo.notice_classes_of != ntcId) {
+    memo.notice_classes_of.reset();
+    memo.notice_classes.clear();
+    memo.notice_classes_usable = false;
+    if (!memo.ClassColumnsReadable(cn)) return false;
+    try {
+      memo.notice_classes_usable = ReadNoticeClassGroups(ntcId, memo.notice_classes);
+    } catch (const std::exception&) {
+      memo.notice_classes_usable = false;
+      // The tables and columns both statements name are there: on a file
+      // the question's own query meets the same fault and raises it; a
+      // server's transaction ended with the failed statement, and its
+      // fault is the query's.
+      if (cn.Kind() != Backend::Sqlite) throw;
+    }
+    if (!memo.notice_classes_usable) memo.notice_classes.clear();
+    memo.notice_classes_of = ntcId;
+  }
+  if (!memo.notice_classes_usable) return false;
+  for (std::string_view cls : Classes) {
+    if (!AsciiText(cls)) return false;
+  }
+  // Filled apart: a question left to its own query starts from no groups.
+  std::vector<ClassGroup> found;
+  for (const NoticeClassGroup& group : memo.notice_classes) {
+    if (EmissionOnly) {
+      const std::optional<bool> emission = SameClassText(group.emi_rcp, "E");
+      if (!emission) return false;
+      if (group.emi_rcp.empty() || !*emission) continue;
+    }
+    bool member = false;
+    for (const std::string& held : group.classes) {
+      for (std::string_view cls : Classes) {
+        const std::optional<bool> same = SameClassText(held, cls);
+        if (!same) return false;
+        member = member || *same;
+      }
+    }
+    if (member) found.push_back(group.group);
+  }
+  groups = std::move(found);
+  return true;
+}
+
+}  // namespace
+
 std::vector<ClassGroup> GroupsOfStationClasses(int32_t ntcId, std::initializer_list<std::string_view> Classes,
                                                bool EmissionOnly) {
   std::vector<ClassGroup> groups;
@@ -516,6 +671,10 @@ std::vector<ClassGroup> GroupsOfStationClasses(int32_t ntcId, std::initializer_l
   const auto key = std::make_tuple(ntcId, std::move(joined), EmissionOnly);
   if (keepable) {
     if (const auto it = memo.class_groups.find(key); it != memo.class_groups.end()) return it->second;
+    if (ClassGroupsFromNotice(memo, ntcId, Classes, EmissionOnly, groups)) {
+      memo.class_groups[key] = groups;
+      return groups;
+    }
   }
   std::string sql =
       "SELECT g.grp_id, g.freq_min, g.freq_max FROM grp g WHERE g.ntc_id = ?";

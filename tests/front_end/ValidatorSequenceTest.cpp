@@ -10,6 +10,8 @@
 #include "Error.h"
 #include "FrontEndTestFiles.h"
 #include "SqliteConnection.h"
+#include "cE_AS_STNset.h"
+#include "cTamblinParam.h"
 
 namespace nimbrel {
 namespace {
@@ -122,6 +124,53 @@ TEST_F(ValidatorSequenceTest, GeostationaryNoticeInOrderWithACommitAfterEachStep
   EXPECT_EQ(recorder_.Calls()[3], "ValGrp(HES13E-DL,126500101)");
   EXPECT_EQ(recorder_.Calls()[10], "ValEAsStn(126500101,1,1)");
   EXPECT_EQ(commits_, static_cast<int>(recorder_.Calls().size()));
+}
+
+TEST_F(ValidatorSequenceTest, AGroupsStationListInARunIsTheListOfItsQuery) {
+  // In a run's transaction the list may come from the group's station read:
+  // the same seq_nos in the same order, the same failure where the list's
+  // conversion fails, a group without stations listing none.
+  cTamblinParam param;
+  param.Cn(cn_);
+  const NoticeQueries queries(cn_);
+  constexpr int32_t kGroup = 126500102;  // three stations
+  constexpr int32_t kEmpty = 126500103;
+  cn_->Execute("DELETE FROM e_as_stn WHERE grp_id = ?", {Value(kEmpty)});
+  const auto list = [&](int32_t grp_id) {
+    std::string text;
+    try {
+      for (int16_t seq_no : queries.GetEAsStnSeqNosForGrpId(grp_id)) text += std::to_string(seq_no) + " ";
+    } catch (const Error& e) {
+      text = "error " + std::to_string(e.Number());
+    }
+    return text;
+  };
+  struct Case {
+    const char* name;
+    const char* change;  // on the group's stations
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"as delivered", "", "1 2 3 "},
+      {"added out of order", "UPDATE e_as_stn SET seq_no = 9 - seq_no * 2 WHERE grp_id = ?", "3 5 7 "},
+      {"a seq_no no short number holds", "UPDATE e_as_stn SET seq_no = 40000 WHERE grp_id = ? AND seq_no = 5",
+       "error 6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.change != '\0') cn_->Execute(c.change, {Value(kGroup)});
+    EXPECT_EQ(list(kGroup), c.expected) << "outside a run";
+    cn_->BeginTrans();
+    // A station's own read opens first, as in a run, so that the group's
+    // read has its shape.
+    cE_AS_STNset station;
+    station.Init(Value(kGroup), Value(int16_t{1}));
+    for (int time = 0; time < 2; ++time) {
+      EXPECT_EQ(list(kGroup), c.expected) << time;
+      EXPECT_EQ(list(kEmpty), "") << time;
+    }
+    cn_->CommitTrans();
+  }
 }
 
 TEST_F(ValidatorSequenceTest, PlanAndStrapOptionsAddTheirValidators) {

@@ -414,6 +414,46 @@ TEST_P(ValAsStnGoldenTest, TheSameNameComparisonInsideTheRunsTransaction) {
   EXPECT_EQ(next_run, changed);
 }
 
+TEST_P(ValAsStnGoldenTest, TheServiceClassesOfTwoGroupsInsideTheRunsTransaction) {
+  // Both down-link groups validated one after the other, in the run's
+  // transaction (where what a group read is kept for its stations) or
+  // not: the first group's stations without service classes, the second's
+  // with a class and nature twice and a class the group does not declare.
+  notices_->Execute("DELETE FROM srv_cls WHERE grp_id = 126500102 AND stn_cls = 'ZZ'");
+  notices_->Execute("DELETE FROM e_srvcls WHERE grp_id = 126500101");
+  notices_->Execute(
+      "INSERT INTO e_srvcls (grp_id, seq_e_as, seq_no, stn_cls, nat_srv) VALUES (126500102, 2, 2, 'TC', 'CR'), "
+      "(126500102, 3, 5, 'TD', 'CP')");
+  const auto classes = [](const std::vector<std::string>& findings) {
+    std::vector<std::string> kept;
+    for (const std::string& f : findings) {
+      if (f.rfind("706|", 0) == 0 || f.rfind("707|", 0) == 0) kept.push_back(f);
+    }
+    return kept;
+  };
+  const auto validate = [&](bool in_transaction) {
+    notices_->Execute("DELETE FROM vr_rep_det");
+    if (in_transaction) notices_->BeginTrans();
+    Init(kGeoNotice);
+    cValNotice().ValNotice(kGeoNotice);
+    for (int32_t g : {kDownGroup, kSecondDownGroup}) {
+      EnterGroup(kGeoNotice, g, 13.0F);
+      ValidateGroup(g);
+    }
+    const std::vector<std::string> found = Findings(kGeoNotice);
+    if (in_transaction) notices_->CommitTrans();
+    return found;
+  };
+  const std::vector<std::string> outside = validate(false);
+  EXPECT_EQ(classes(outside),
+            (std::vector<std::string>{
+                "706|1|F|e_srvcls.stn_cls (class of the associated station): mandatory value missing, or value given "
+                "where none is allowed|HES13E-DL|E|126500101|e_srvcls|stn_cls| |1",
+                "706|3|F|Station class goes with no service class of the group|HES13E-DL|E|126500102|e_srvcls|stn_cls|TD|5",
+                "707|3|F|Station class and nature of service given twice|HES13E-DL|E|126500102|e_srvcls|nat_srv|CR|2"}));
+  EXPECT_EQ(validate(true), outside);
+}
+
 // The reference patterns are read once per pattern in a run (the notice
 // database in the run's transaction, the reference file in a plain read
 // transaction, as a run holds them); a pattern withdrawn between two runs

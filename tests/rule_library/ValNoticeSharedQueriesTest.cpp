@@ -266,6 +266,79 @@ TEST_P(ValNoticeSharedQueriesTest, AFailedReadInARunKeepsNothing) {
   notices_->Rollback();
 }
 
+TEST_P(ValNoticeSharedQueriesTest, EveryClassQuestionOfANoticeAnswersAsItsOwnQuery) {
+  // Groups of several classes, of a Null class and of none, emission and
+  // reception; then classes and codes alike but for case or a trailing
+  // blank, which only the engine's collation decides. Each question's
+  // groups and ranges are those its own query selects, in a run (asked
+  // twice) and outside one.
+  const Value ntc(kNonGeoNotice);
+  notices_->Execute(
+      "INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp, freq_min, freq_max) VALUES (31, ?, 'CLS', 'E', 100, 200), "
+      "(32, ?, 'CLS', 'R', 300, NULL), (33, ?, 'CLS', 'E', 1, 2), (34, ?, 'CLS', 'E', 3, 4), "
+      "(35, ?, 'CLS', 'E', 35600, 35700)",
+      {ntc, ntc, ntc, ntc, ntc});
+  notices_->Execute(
+      "INSERT INTO srv_cls (grp_id, seq_no, stn_cls) VALUES (31, 1, 'EC'), (31, 2, 'EB'), (32, 1, 'EC'), "
+      "(33, 1, NULL), (35, 1, 'EH'), (35, 2, 'EO')");
+  struct Question {
+    std::vector<std::string_view> classes;
+    bool emission_only;
+  };
+  const Question questions[] = {
+      {{"EC"}, false}, {{"EB", "EV"}, false}, {{"EH", "EW", "EM"}, true}, {{"EC"}, true}, {{"EN", "EO", "EQ"}, false},
+  };
+  const auto ask = [](const Question& q) {
+    std::vector<ClassGroup> groups;
+    if (q.classes.size() == 1) groups = GroupsOfStationClasses(kNonGeoNotice, {q.classes[0]}, q.emission_only);
+    if (q.classes.size() == 2) {
+      groups = GroupsOfStationClasses(kNonGeoNotice, {q.classes[0], q.classes[1]}, q.emission_only);
+    }
+    if (q.classes.size() == 3) {
+      groups = GroupsOfStationClasses(kNonGeoNotice, {q.classes[0], q.classes[1], q.classes[2]}, q.emission_only);
+    }
+    std::vector<std::string> lines;
+    for (const ClassGroup& g : groups) {
+      lines.push_back(std::to_string(g.grp_id) + "|" + g.freq_min.Debug() + "|" + g.freq_max.Debug());
+    }
+    return lines;
+  };
+  const auto own_query = [&](const Question& q) {
+    std::string sql = "SELECT g.grp_id, g.freq_min, g.freq_max FROM grp g WHERE g.ntc_id = ?";
+    if (q.emission_only) sql += " AND g.emi_rcp = 'E'";
+    sql += " AND EXISTS (SELECT 1 FROM srv_cls s WHERE s.grp_id = g.grp_id AND s.stn_cls IN (";
+    std::vector<Value> params{Value(kNonGeoNotice)};
+    for (std::string_view cls : q.classes) {
+      sql += params.size() == 1 ? "?" : ", ?";
+      params.emplace_back(std::string(cls));
+    }
+    sql += ")) ORDER BY g.grp_id";
+    auto st = notices_->Prepare(sql);
+    st->Bind(params);
+    std::vector<std::string> lines;
+    while (st->Step()) {
+      lines.push_back(std::to_string(basic::CLng(st->Get(0))) + "|" + st->Get(1).Debug() + "|" + st->Get(2).Debug());
+    }
+    return lines;
+  };
+  const auto all_alike = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const Question& q : questions) EXPECT_EQ(ask(q), own_query(q)) << q.classes.front() << q.emission_only;
+    notices_->BeginTrans();
+    for (int time = 0; time < 2; ++time) {
+      for (const Question& q : questions) {
+        EXPECT_EQ(ask(q), own_query(q)) << q.classes.front() << q.emission_only << " " << time;
+      }
+    }
+    notices_->CommitTrans();
+  };
+  all_alike("plain classes");
+  notices_->Execute("UPDATE srv_cls SET stn_cls = 'ec' WHERE grp_id = 32");
+  notices_->Execute("UPDATE srv_cls SET stn_cls = 'EB ' WHERE grp_id = 31 AND seq_no = 2");
+  notices_->Execute("UPDATE grp SET emi_rcp = 'e' WHERE grp_id = 35");
+  all_alike("classes alike but for case or a blank");
+}
+
 TEST_P(ValNoticeSharedQueriesTest, ABeamsWholeAssignmentsGiveTheAggregatesRangesAndEachGroupsRows) {
   // Ties, Nulls, a group of Nulls only, a group without assignments; the
   // data source also holds a NaN, above every number there.
