@@ -7,6 +7,8 @@
 #include "FieldMapLoader.h"
 #include "FrequencyListLoader.h"
 #include "ReferenceLoader.h"
+#include "ReferenceStore.h"
+#include "RuleStore.h"
 
 namespace nimbrel {
 namespace {
@@ -72,6 +74,25 @@ const StoreLoadStep* LoadStoreTables(const std::shared_ptr<Connection>& rules_db
     if (ErrFlag == "E") return &step;
   }
   return nullptr;
+}
+
+void UnloadStoreTables() {
+  RuleStore& r = Rules();
+  r.RecreateVrBasLst(0);
+  r.VrBasLstCount = 0;
+  r.RecreateVrCxChk(0);
+  r.VrCxChkCount = 0;
+  r.RecreateVrCxLst(0);
+  r.VrCxLstCount = 0;
+  r.RecreateVrCxRel(0);
+  r.VrCxRelCount = 0;
+  r.RecreateVrDpnd(0);
+  r.VrDpndCount = 0;
+  r.RecreateVrNtcStr(0);
+  r.VrNtcStrCount = Value(int16_t{0});
+  r.RecreateVrDupl(0);
+  r.VrDuplCount = Value(int16_t{0});
+  ResetReferenceStore();
 }
 
 }  // namespace nimbrel

@@ -43,4 +43,8 @@ const StoreLoadStep* LoadStoreTables(const std::shared_ptr<Connection>& rules_db
                                      std::string_view reg_decimal, int32_t& ErrNbr, std::string& ErrSrc,
                                      std::string& ErrDscr, std::string& ErrFlag);
 
+// Empties what the steps load (the rule tables after the field map and the
+// basic rules, every reference list), as a fresh store holds them.
+void UnloadStoreTables();
+
 }  // namespace nimbrel

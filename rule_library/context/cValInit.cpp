@@ -23,6 +23,7 @@
 #include "RegionalSettingsOfRun.h"
 #include "ReportTables.h"
 #include "RuleStore.h"
+#include "StoreLoadCache.h"
 #include "StoreLoader.h"
 #include "TamblinState.h"
 #include "ValMsgCache.h"
@@ -261,68 +262,94 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
     }
   }
 
-  GetNtcFieldsValNo(ctx.ValDbCn, ctx.RefDbCn, ctx.SpaEarth, ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status);
-  if (status == "E") run_time_failure(6, nullptr);
-  if (status == "S") {
-    static constexpr Texts kNoFields{"Error in routine GetNtcFieldsValNo  ", "No data in notice table or NtcId wrong "};
-    admin_failure(10, kNoFields);
-  }
-  table_name = "vr_basic";
-  GetVrBasic(ctx.ValDbCn, ctx.SpaEarth, ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status);
-  if (status == "E") run_time_failure(24, nullptr);
-  if (Rules().VrBasicCount > Rules().VrDbStrCount) {
-    static constexpr Texts kCounts{"vr_table or vr_db_str invalid  ",
-                                   "No of fields in vr_basic table greater than in vr_db_str table "};
-    admin_failure(11, kCounts);
-  }
+  // The stores as the last run loaded them when the rules and reference
+  // files have not changed since; else every loader reads (and the load is
+  // kept once it failed nowhere).
+  StoreLoadCache& kept_stores = StoreLoadCache::OfThread();
+  const bool restored = kept_stores.Restore(ctx.ValDbCn, ctx.RefDbCn, ctx.SpaEarth, ctx.RegDecimal);
+  // Restored whole, the store holds the tables a load reaches after the
+  // basic rules from the start: a run that ends before it reaches them
+  // shows them empty, as a load leaves them.
+  bool unreached_restored = restored;
+  try {
+    if (!restored) {
+      GetNtcFieldsValNo(ctx.ValDbCn, ctx.RefDbCn, ctx.SpaEarth, ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr,
+                        status);
+      if (status != "E" && status != "S") kept_stores.NoteFreshSlots();
+    }
+    if (status == "E") run_time_failure(6, nullptr);
+    if (status == "S") {
+      static constexpr Texts kNoFields{"Error in routine GetNtcFieldsValNo  ",
+                                       "No data in notice table or NtcId wrong "};
+      admin_failure(10, kNoFields);
+    }
+    table_name = "vr_basic";
+    if (!restored) GetVrBasic(ctx.ValDbCn, ctx.SpaEarth, ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status);
+    if (status == "E") run_time_failure(24, nullptr);
+    if (Rules().VrBasicCount > Rules().VrDbStrCount) {
+      static constexpr Texts kCounts{"vr_table or vr_db_str invalid  ",
+                                     "No of fields in vr_basic table greater than in vr_db_str table "};
+      admin_failure(11, kCounts);
+    }
 
-  table_name = "notice";
-  if (ValMode == "O") {
-    const std::string act = basic::ToText(ctx.NtcActCode);
-    if (!(act == "A" || act == "M" || act == "S" || (ctx.NtcStCur == "50" && act == " "))) {
-      static constexpr Texts kAct{"Invalid act_code of validated notice  ",
-                                  "Notice code must be A or M or S (or space for a notice in status 50)  "};
-      admin_failure(8, kAct);
+    table_name = "notice";
+    if (ValMode == "O") {
+      const std::string act = basic::ToText(ctx.NtcActCode);
+      if (!(act == "A" || act == "M" || act == "S" || (ctx.NtcStCur == "50" && act == " "))) {
+        static constexpr Texts kAct{"Invalid act_code of validated notice  ",
+                                    "Notice code must be A or M or S (or space for a notice in status 50)  "};
+        admin_failure(8, kAct);
+      }
+      constexpr char kSlotAdvice[] = "Check number of rows in vr_basic table ";
+      SetCurrValue(ntcId, " ", " ", 0, "notice", "act_code", ctx.NtcActCode, status);
+      if (status == "E") {
+        throw Error(kErrBase,
+                    "Error in SetCurValue routine when called for act_code field at notice level  ", kSlotAdvice);
+      }
+      SetCurrValue(ntcId, " ", " ", 0, "notice", "prov", Value(ctx.NtcProv), status);
+      if (status == "E") {
+        throw Error(kErrBase, "Error in SetCurValue routine when called for prov field at notice level  ",
+                    kSlotAdvice);
+      }
+      ctx.NgR46Ntc = ctx.NtcType == "N" && IsNgR46Prov(ctx.NtcProv, basic::Trim(ctx.NtcFAaType));
     }
-    constexpr char kSlotAdvice[] = "Check number of rows in vr_basic table ";
-    SetCurrValue(ntcId, " ", " ", 0, "notice", "act_code", ctx.NtcActCode, status);
-    if (status == "E") {
-      throw Error(kErrBase,
-                  "Error in SetCurValue routine when called for act_code field at notice level  ", kSlotAdvice);
-    }
-    SetCurrValue(ntcId, " ", " ", 0, "notice", "prov", Value(ctx.NtcProv), status);
-    if (status == "E") {
-      throw Error(kErrBase, "Error in SetCurValue routine when called for prov field at notice level  ",
-                  kSlotAdvice);
-    }
-    ctx.NgR46Ntc = ctx.NtcType == "N" && IsNgR46Prov(ctx.NtcProv, basic::Trim(ctx.NtcFAaType));
-  }
 
-  ctx.ValCat56 = false;
-  ctx.ValCat12 = false;
-  ctx.ValCat34 = false;
-  if (ctx.PlanMode) {
-    const int16_t category = GetValCat(ctx.NtcNtfRsn, Value(ctx.NtcProv));
-    flag_f_val_cat_ = Value(category);
-    ctx.ValCatText = std::to_string(category);
-    ctx.ValCat56 = category == 5 || category == 6;
-    ctx.ValCat12 = category == 1 || category == 2;
-    ctx.ValCat34 = category == 3 || category == 4;
-    std::string slot_status = " ";
-    SetCurrValue(ntcId, " ", " ", 0, "notice", "f_val_cat", flag_f_val_cat_, slot_status);
-    if (slot_status == "E") {
-      // Not raised here: the first loader's status test ends the run with it.
-      status = "E";
-      ctx.CurErrNbr = kErrBase;
-      ctx.CurErrSrc = " error in subroutine SetCurrValue ";
-      ctx.CurErrDscr = " invalid index or invalid field name";
+    ctx.ValCat56 = false;
+    ctx.ValCat12 = false;
+    ctx.ValCat34 = false;
+    if (ctx.PlanMode) {
+      const int16_t category = GetValCat(ctx.NtcNtfRsn, Value(ctx.NtcProv));
+      flag_f_val_cat_ = Value(category);
+      ctx.ValCatText = std::to_string(category);
+      ctx.ValCat56 = category == 5 || category == 6;
+      ctx.ValCat12 = category == 1 || category == 2;
+      ctx.ValCat34 = category == 3 || category == 4;
+      std::string slot_status = " ";
+      SetCurrValue(ntcId, " ", " ", 0, "notice", "f_val_cat", flag_f_val_cat_, slot_status);
+      if (slot_status == "E") {
+        // Not raised here: the first loader's status test ends the run with it.
+        status = "E";
+        ctx.CurErrNbr = kErrBase;
+        ctx.CurErrSrc = " error in subroutine SetCurrValue ";
+        ctx.CurErrDscr = " invalid index or invalid field name";
+      }
     }
-  }
 
-  if (const StoreLoadStep* failed = LoadStoreTables(ctx.ValDbCn, ctx.RefDbCn, ctx.SpaEarth, ctx.RegDecimal,
-                                                    ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status)) {
-    table_name = failed->table_label;
-    run_time_failure(failed->msg_seq_no, nullptr);
+    // A status already "E" (a slot that could not be set) goes through the
+    // loaders, whose first step ends the run with it.
+    unreached_restored = false;
+    if (!restored || status == "E") {
+      if (restored) UnloadStoreTables();  // the first step loads again and ends the run
+      if (const StoreLoadStep* failed = LoadStoreTables(ctx.ValDbCn, ctx.RefDbCn, ctx.SpaEarth, ctx.RegDecimal,
+                                                        ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status)) {
+        table_name = failed->table_label;
+        run_time_failure(failed->msg_seq_no, nullptr);
+      }
+      kept_stores.Keep();
+    }
+  } catch (...) {
+    if (unreached_restored) UnloadStoreTables();
+    throw;
   }
 
   table_name = "notice";

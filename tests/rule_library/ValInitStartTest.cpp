@@ -19,6 +19,7 @@
 #include "ReferenceStore.h"
 #include "RuleStore.h"
 #include "SchemaScripts.h"
+#include "SqliteConnection.h"
 #include "TamblinState.h"
 #include "TestDatabases.h"
 
@@ -293,6 +294,87 @@ TEST_P(ValInitStartTest, AMessageEditedBetweenTwoRunsIsReadAgain) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0].msg_txt, "Edited: no such notice");
   ExpectOnlyFinding(4711, "A", 1, "notice");
+}
+
+// A run takes the stores the run before it loaded only while nothing
+// changed the rules and reference files since, and with the current-value
+// slots as a load leaves them.
+TEST_P(ValInitStartTest, ARunReadsWhatChangedInTheRulesOrReferenceFilesSinceTheRunBefore) {
+  std::string mode = "O";
+  ASSERT_NO_THROW(Init(kGeoNotice, mode));
+  const int act_code = Rules().FirstCurValSlot("notice", "act_code");
+  ASSERT_GT(act_code, 0);
+  ASSERT_EQ(Rules().CurValSet[act_code], 1);
+  const int16_t adm_count = Refs().RfAdmCount;
+  const int16_t basic_count = Rules().VrBasicCount;
+  const Value first_val_no = Rules().VrBasic.val_no[1];
+  auto pattern = [] { return Rules().VrBasic.like_patt[1]; };
+  const std::string loaded_pattern = pattern();
+  auto run = [&](int32_t ntc_id) {
+    std::string b = "B";
+    ASSERT_NO_THROW(Init(ntc_id, b));
+  };
+  auto edit_pattern = [&](Connection& cn, const char* text) {
+    cn.Execute("UPDATE vr_basic SET like_patt = ? WHERE spa_earth = 'S' AND val_no = ?", {Value(text), first_val_no});
+  };
+
+  run(kGeoNotice);  // nothing changed
+  EXPECT_EQ(Rules().CurValSet[act_code], 0);
+  EXPECT_EQ(basic::ToText(Rules().CurValValue[act_code]), " ");
+  EXPECT_EQ(Rules().VrBasicCount, basic_count);
+  EXPECT_EQ(pattern(), loaded_pattern);
+  EXPECT_EQ(Refs().RfAdmCount, adm_count);
+
+  edit_pattern(*rules_, "OWN%");
+  run(kGeoNotice);
+  EXPECT_EQ(pattern(), "OWN%") << "written through the run's own rules connection";
+
+  edit_pattern(*SqliteConnection::Open(rules_->Name(), false, false), "OTHER%");
+  run(kGeoNotice);
+  EXPECT_EQ(pattern(), "OTHER%") << "written through another connection to the rules file";
+
+  SqliteConnection::Open(reference_->Name(), false, false)
+      ->Execute("DELETE FROM rf_adm WHERE rowid = (SELECT max(rowid) FROM rf_adm WHERE d_to IS NULL)");
+  run(kGeoNotice);
+  EXPECT_EQ(Refs().RfAdmCount, adm_count - 1) << "written through another connection to the reference file";
+
+  {
+    TempDir other_dir;
+    auto other_rules = DemoDatabase(TestBackend::Sqlite, other_dir, RulesSchemaDdl(), "demo_rules.sql");
+    edit_pattern(*other_rules, "NEW FILE%");
+    std::string b = "B";
+    ASSERT_NO_THROW(init_.Init(notices_, other_rules, reference_, false, b, true, false, "E", kGeoNotice, "OPER1"));
+    EXPECT_EQ(pattern(), "NEW FILE%") << "another rules file";
+  }
+  run(kGeoNotice);
+  EXPECT_EQ(pattern(), "OTHER%") << "the first rules file again";
+
+  run(kEarthNotice);
+  EXPECT_EQ(Rules().VrBasic.spa_earth[1], "E");
+  run(kGeoNotice);
+  EXPECT_EQ(Rules().VrBasic.spa_earth[1], "S");
+  EXPECT_EQ(pattern(), "OTHER%");
+
+  // Refused after the field map, as a load would leave it: the later
+  // tables are not there.
+  notices_->Execute("UPDATE notice SET act_code = 'X' WHERE ntc_id = ?", {Value(kGeoNotice)});
+  EXPECT_EQ(InitFails(kGeoNotice, "O").Number(), 7000);
+  ASSERT_FALSE(Findings(kGeoNotice).empty());
+  EXPECT_EQ(Findings(kGeoNotice)[0].msg_txt, MessageText("A", 8));
+  EXPECT_EQ(Rules().VrBasicCount, basic_count);
+  EXPECT_EQ(Rules().VrBasLstCount, 0);
+  EXPECT_EQ(basic::CLng(Rules().VrNtcStrCount), 0);
+  EXPECT_EQ(Refs().RfAdmCount, 0);
+  notices_->Execute("UPDATE notice SET act_code = 'A' WHERE ntc_id = ?", {Value(kGeoNotice)});
+  run(kGeoNotice);
+  EXPECT_GT(Rules().VrBasLstCount, 0);
+  EXPECT_EQ(Refs().RfAdmCount, adm_count - 1);
+
+  // A table of the connection's own that hides a rules table.
+  rules_->Execute("CREATE TEMP TABLE vr_dpnd AS SELECT * FROM main.vr_dpnd WHERE 0");
+  EXPECT_EQ(InitFails(kGeoNotice).Number(), 7000);
+  ExpectOnlyFinding(kGeoNotice, "R", 29, "vr_dpnd");
+  EXPECT_EQ(Refs().RfCharactCount.i_sound_bc, 0);
 }
 
 TEST_P(ValInitStartTest, ModeDecidesWhetherEarlierFindingsAreCleared) {
