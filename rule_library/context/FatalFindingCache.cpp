@@ -102,7 +102,6 @@ bool FatalFindingCache::Holds(const Connection& cn) {
 }
 
 void FatalFindingCache::Forget() noexcept {
-  last_.valid = false;
   if (!notices_.empty()) notices_.clear();
   if (!last_seq_nos_.empty()) last_seq_nos_.clear();
   cn_.reset();
@@ -161,35 +160,23 @@ void FatalFindingCache::Load(Connection& cn, int32_t ntc_id, Notice& notice) {
 
 std::optional<bool> FatalFindingCache::Answer(Connection& cn, const Question& q) {
   if (!Holds(cn)) return std::nullopt;
-  if (last_.Answers(q)) return last_.answer;
   auto [it, first] = notices_.try_emplace(q.ntc_id);
   if (first) Load(cn, q.ntc_id, it->second);
   const Notice& notice = it->second;
   if (!notice.known) return std::nullopt;
-  bool answer = false;
   switch (q.scope) {
     case Scope::Notice:
-      answer = notice.val_nos.count(q.val_no) > 0;
-      break;
+      return notice.val_nos.count(q.val_no) > 0;
     case Scope::Beam:
       if (!notice.beams_known || !IsAscii(q.beam_name) || !IsAscii(q.emi_rcp)) return std::nullopt;
       BeamKey(key_, q.val_no, q.beam_name, q.emi_rcp);
       return notice.beams.count(key_) > 0;
     case Scope::Group:
-      answer = notice.groups.count(GroupKey(q.val_no, q.grp_id)) > 0;
-      break;
+      return notice.groups.count(GroupKey(q.val_no, q.grp_id)) > 0;
     case Scope::GroupRow:
-      answer = notice.group_rows.count(GroupRowKey(q.val_no, q.grp_id, q.seq_no_rec)) > 0;
-      break;
+      return notice.group_rows.count(GroupRowKey(q.val_no, q.grp_id, q.seq_no_rec)) > 0;
   }
-  last_ = {.valid = true,
-           .answer = answer,
-           .scope = q.scope,
-           .val_no = q.val_no,
-           .seq_no_rec = q.seq_no_rec,
-           .ntc_id = q.ntc_id,
-           .grp_id = q.grp_id};
-  return answer;
+  return std::nullopt;
 }
 
 void FatalFindingCache::Recorded(const Connection& cn, int32_t ntc_id, int16_t val_no, const Value& sever_code,
@@ -202,7 +189,6 @@ void FatalFindingCache::Recorded(const Connection& cn, int32_t ntc_id, int16_t v
   }
   const std::string& sever = sever_code.RawString();
   if (sever != "F" && sever != "f") return;  // only a fatal finding changes an answer
-  last_.valid = false;
   // A notice not asked about yet reads this finding with the others.
   const auto it = notices_.find(ntc_id);
   if (it == notices_.end() || !it->second.known) return;

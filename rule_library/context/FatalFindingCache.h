@@ -39,11 +39,6 @@
 // when an insert stored nothing (a writer the cache does not know of took
 // the number), so that every retry asks the database.
 //
-// A run asks the same question of each field and row of a group in turn:
-// the last answer about a notice, group or group row is kept with its
-// question and given again until the cache changes (a finding added, a
-// notice read, the cache emptied), which drops it.
-//
 // One instance per thread (OfThread), as the run's NoticeContext. Raises
 // nothing.
 
@@ -126,23 +121,6 @@ class FatalFindingCache {
   // The key of a sequence-number question, in seq_key_; false when rul_id
   // is not plain ASCII.
   bool SeqKey(int32_t ntc_id, int16_t val_no, std::string_view rul_id);
-
-  // The last question other than a beam's and its answer; valid while
-  // nothing was added to or taken from the cache since.
-  struct LastAnswer {
-    bool valid = false;
-    bool answer = false;
-    Scope scope = Scope::Notice;
-    int16_t val_no = 0;
-    int16_t seq_no_rec = 0;
-    int32_t ntc_id = 0;
-    int32_t grp_id = 0;
-    bool Answers(const Question& q) const noexcept {
-      return valid && q.scope == scope && q.ntc_id == ntc_id && q.val_no == val_no &&
-             (scope == Scope::Notice || q.grp_id == grp_id) && (scope != Scope::GroupRow || q.seq_no_rec == seq_no_rec);
-    }
-  };
-  LastAnswer last_;
 
   std::unordered_map<int32_t, Notice> notices_;
   std::unordered_map<std::string, int32_t> last_seq_nos_;  // by SeqKey
