@@ -103,6 +103,7 @@ bool FatalFindingCache::Holds(const Connection& cn) {
 
 void FatalFindingCache::Forget() noexcept {
   if (!notices_.empty()) notices_.clear();
+  last_notice_ = nullptr;
   if (!last_seq_nos_.empty()) last_seq_nos_.clear();
   cn_.reset();
   cn_address_ = nullptr;
@@ -160,9 +161,13 @@ void FatalFindingCache::Load(Connection& cn, int32_t ntc_id, Notice& notice) {
 
 std::optional<bool> FatalFindingCache::Answer(Connection& cn, const Question& q) {
   if (!Holds(cn)) return std::nullopt;
-  auto [it, first] = notices_.try_emplace(q.ntc_id);
-  if (first) Load(cn, q.ntc_id, it->second);
-  const Notice& notice = it->second;
+  if (last_notice_ == nullptr || last_ntc_id_ != q.ntc_id) {
+    auto [it, first] = notices_.try_emplace(q.ntc_id);
+    if (first) Load(cn, q.ntc_id, it->second);
+    last_ntc_id_ = q.ntc_id;
+    last_notice_ = &it->second;
+  }
+  const Notice& notice = *last_notice_;
   if (!notice.known) return std::nullopt;
   switch (q.scope) {
     case Scope::Notice:

@@ -123,6 +123,10 @@ class FatalFindingCache {
   bool SeqKey(int32_t ntc_id, int16_t val_no, std::string_view rul_id);
 
   std::unordered_map<int32_t, Notice> notices_;
+  // The entry of the notice asked about last, found again without hashing;
+  // an entry keeps its place until the map is emptied (Forget).
+  int32_t last_ntc_id_ = 0;
+  Notice* last_notice_ = nullptr;
   std::unordered_map<std::string, int32_t> last_seq_nos_;  // by SeqKey
   std::string key_;      // reused between questions
   std::string seq_key_;  // reused between questions

@@ -27,7 +27,19 @@ Connection& NoticeDb() {
   return *cn;
 }
 
-void Clear(int32_t ntcId, std::string& TableName, std::string_view scope, std::vector<Value> scope_params,
+// The statements clearing one scope, composed once.
+struct ClearSql {
+  std::string any;     // 1 when the scope has a row, else 0
+  std::string remove;  // deletes the scope's rows
+};
+
+ClearSql ClearTexts(std::string_view scope) {
+  const std::string where = "WHERE ntc_id = ? AND table_name = ?" + std::string(scope);
+  return {.any = "SELECT count(*) FROM (SELECT 1 FROM vr_rep_det " + where + " LIMIT 1) first_row",
+          .remove = "DELETE FROM vr_rep_det " + where};
+}
+
+void Clear(int32_t ntcId, std::string& TableName, const ClearSql& sql, std::vector<Value> scope_params,
            int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   TableName = basic::Trim(TableName);
   // Deleting can make a known answer false.
@@ -36,11 +48,9 @@ void Clear(int32_t ntcId, std::string& TableName, std::string_view scope, std::v
     Connection& cn = NoticeDb();
     std::vector<Value> params{Value(ntcId), Value(TableName)};
     params.insert(params.end(), scope_params.begin(), scope_params.end());
-    const std::string where = "WHERE ntc_id = ? AND table_name = ?" + std::string(scope);
-    // Counting first keeps a read-only database without such rows usable.
-    if (basic::CDbl(cn.Scalar("SELECT count(*) FROM vr_rep_det " + where, params)) > 0) {
-      cn.Execute("DELETE FROM vr_rep_det " + where, params);
-    }
+    // Looking first keeps a read-only database without such rows usable;
+    // the look stops at the first row, whatever the size of the report.
+    if (basic::CDbl(cn.Scalar(sql.any, params)) > 0) cn.Execute(sql.remove, params);
   } catch (const std::exception& e) {
     Flag = "E";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
@@ -105,23 +115,27 @@ void CountFatal(const FatalFindingCache::Question& q, bool& Exists, int32_t& Err
 
 void ClearRepDetScopeTable(int32_t ntcId, std::string& TableName, int32_t& ErrNbr, std::string& ErrSrc,
                            std::string& ErrDscr, std::string& Flag) {
-  Clear(ntcId, TableName, "", {}, ErrNbr, ErrSrc, ErrDscr, Flag);
+  static const ClearSql sql = ClearTexts("");
+  Clear(ntcId, TableName, sql, {}, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void ClearRepDetScopeBeam(int32_t ntcId, std::string& TableName, const std::string& BeamName,
                           const std::string& EmiRcp, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                           std::string& Flag) {
-  Clear(ntcId, TableName, kBeam, {Value(BeamName), Value(EmiRcp)}, ErrNbr, ErrSrc, ErrDscr, Flag);
+  static const ClearSql sql = ClearTexts(kBeam);
+  Clear(ntcId, TableName, sql, {Value(BeamName), Value(EmiRcp)}, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void ClearRepDetScopeGrp(int32_t ntcId, std::string& TableName, int32_t GrpId, int32_t& ErrNbr,
                          std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  Clear(ntcId, TableName, kGrp, {Value(GrpId)}, ErrNbr, ErrSrc, ErrDscr, Flag);
+  static const ClearSql sql = ClearTexts(kGrp);
+  Clear(ntcId, TableName, sql, {Value(GrpId)}, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void ClearRepDetScopeGrpRec(int32_t ntcId, std::string& TableName, int32_t GrpId, int16_t SeqNoRec,
                             int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  Clear(ntcId, TableName, kGrpRec, {Value(GrpId), Value(SeqNoRec)}, ErrNbr, ErrSrc, ErrDscr, Flag);
+  static const ClearSql sql = ClearTexts(kGrpRec);
+  Clear(ntcId, TableName, sql, {Value(GrpId), Value(SeqNoRec)}, ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
 void CountFatalFindingsNtc(int32_t ntcId, int16_t ValNo, bool& Exists, int32_t& ErrNbr, std::string& ErrSrc,

@@ -44,11 +44,12 @@ void CreateTableWhenMissing(std::string_view table, int32_t& ErrNbr, std::string
   }
 }
 
-// Counting first keeps a read-only database without earlier rows usable.
-bool ClearNoticeRows(std::string_view count_sql, std::string_view delete_sql, int32_t ntcId) {
+// Looking first keeps a read-only database without earlier rows usable;
+// any_sql stops at the first row, whatever the size of the earlier report.
+bool ClearNoticeRows(std::string_view any_sql, std::string_view delete_sql, int32_t ntcId) {
   try {
     Connection& cn = NoticeDb();
-    if (basic::CDbl(cn.Scalar(count_sql, {Value(ntcId)})) > 0) cn.Execute(delete_sql, {Value(ntcId)});
+    if (basic::CDbl(cn.Scalar(any_sql, {Value(ntcId)})) > 0) cn.Execute(delete_sql, {Value(ntcId)});
     return true;
   } catch (const std::exception&) {
     return false;
@@ -101,14 +102,14 @@ void CreateRepDetTable(int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDsc
 }
 
 bool ClearRepComm(int32_t ntcId) {
-  return ClearNoticeRows("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?",
+  return ClearNoticeRows("SELECT count(*) FROM (SELECT 1 FROM vr_rep_com WHERE ntc_id = ? LIMIT 1) earlier",
                          "DELETE FROM vr_rep_com WHERE ntc_id = ?", ntcId);
 }
 
 bool ClearRepDet(int32_t ntcId) {
   // Deleting can make a known answer false.
   FatalFindingCache::OfThread().Forget();
-  return ClearNoticeRows("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ?",
+  return ClearNoticeRows("SELECT count(*) FROM (SELECT 1 FROM vr_rep_det WHERE ntc_id = ? LIMIT 1) earlier",
                          "DELETE FROM vr_rep_det WHERE ntc_id = ?", ntcId);
 }
 

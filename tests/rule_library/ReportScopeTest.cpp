@@ -349,6 +349,25 @@ TEST_P(FatalFindingsInARunTest, AFindingRecordedMidRunIsSeenByTheNextQuestion) {
   for (const Asked& q : questions) EXPECT_EQ(Answer(q), in_run[q.name]) << q.name;
 }
 
+// The same question asked again right after a finding was stored: a
+// warning leaves the answer, a fatal finding changes it.
+TEST_P(FatalFindingsInARunTest, TheSameQuestionAfterAFindingSeesIt) {
+  for (const Asked& q : QuestionsOf150()) {
+    const std::string name = q.name;
+    if (name != "notice" && name != "group" && name != "group row") continue;
+    SCOPED_TRACE(name);
+    counting_->BeginTrans();
+    EXPECT_FALSE(Answer(q));
+    EXPECT_FALSE(Answer(q));
+    Record(2, "B1", "R", 5, Value(int16_t{9}));
+    EXPECT_FALSE(Answer(q));
+    Record(1, "B1", "R", 5, Value(int16_t{9}));
+    EXPECT_TRUE(Answer(q));
+    counting_->Rollback();
+  }
+  EXPECT_EQ(counting_->questions, 0);
+}
+
 // Each way a run's report loses findings other than by recording: the
 // answer known before is not given after.
 TEST_P(FatalFindingsInARunTest, ClearingAndRollingBackAreSeen) {
