@@ -8,12 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -99,89 +95,6 @@ std::optional<FileLines> ReadLines(const std::string& path) {
   out.crlf = !out.lines.empty() && !out.lines.front().empty() && out.lines.front().back() == '\r';
   return out;
 }
-
-// What tells one state of a file from another: any write or rename sets
-// the change time to the clock of that moment.
-struct FileMark {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  timespec mtime{};
-  timespec ctime{};
-
-  explicit FileMark(const struct stat& st)
-      : dev(st.st_dev), ino(st.st_ino), size(st.st_size), mtime(st.st_mtim), ctime(st.st_ctim) {}
-  bool operator==(const FileMark& o) const noexcept {
-    return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
-  }
-};
-
-// A file stamps a write with a clock that may lag the system's by a tick,
-// or with whole seconds (2 on some file systems): a file changed less than
-// this long before it was read could change again under the same mark.
-constexpr time_t kSettledSeconds = 2;
-
-// True when changed lies kSettledSeconds or more before start.
-bool Before(const timespec& changed, const timespec& start) {
-  const time_t seconds = start.tv_sec - changed.tv_sec;
-  return seconds > kSettledSeconds || (seconds == kSettledSeconds && start.tv_nsec >= changed.tv_nsec);
-}
-
-// Files read for look-ups, kept while their mark stays as it was when they
-// were read, so that the settings a run asks for again and again are read
-// from the disk once. Only a file whose last change lies kSettledSeconds or
-// more before the read began is kept: any later change gives it a change
-// time after that, hence another mark, and the next look-up reads it again.
-// A write through WriteString drops the copy at once.
-class KeptFiles {
- public:
-  static KeptFiles& Process() {
-    static KeptFiles kept;
-    return kept;
-  }
-
-  // The file's lines, or null when it exists but cannot be read.
-  std::shared_ptr<const FileLines> Lines(const std::string& path) {
-    struct stat before {};
-    if (::stat(path.c_str(), &before) != 0) {
-      if (errno != ENOENT && errno != ENOTDIR) return nullptr;
-      static const auto none = std::make_shared<const FileLines>();
-      return none;
-    }
-    {
-      const std::lock_guard<std::mutex> lock(guard_);
-      const auto it = files_.find(path);
-      if (it != files_.end() && it->second.first == FileMark(before)) return it->second.second;
-    }
-    timespec start{};
-    ::clock_gettime(CLOCK_REALTIME, &start);
-    std::optional<FileLines> read = ReadLines(path);
-    if (!read) return nullptr;
-    auto lines = std::make_shared<const FileLines>(std::move(*read));
-    struct stat after {};
-    const bool settled = S_ISREG(before.st_mode) && ::stat(path.c_str(), &after) == 0 &&
-                         FileMark(after) == FileMark(before) && Before(before.st_ctim, start);
-    const std::lock_guard<std::mutex> lock(guard_);
-    if (settled) {
-      if (files_.size() >= kMaxFiles) files_.clear();
-      files_.insert_or_assign(path, std::pair{FileMark(before), lines});
-    } else {
-      files_.erase(path);
-    }
-    return lines;
-  }
-
-  void Drop(const std::string& path) {
-    const std::lock_guard<std::mutex> lock(guard_);
-    files_.erase(path);
-  }
-
- private:
-  static constexpr size_t kMaxFiles = 16;
-  std::mutex guard_;
-  std::map<std::string, std::pair<FileMark, std::shared_ptr<const FileLines>>> files_;
-};
 
 // Where the entry `key` of `section` is: the section's header line (npos when
 // absent), the key's line (npos when absent) and the line after the section's
@@ -283,7 +196,7 @@ std::string IniFile::SettingsFolder() {
 
 std::string IniFile::GetString(std::string_view section, std::string_view key, std::string_view default_value,
                                size_t buffer_size) const {
-  const std::shared_ptr<const FileLines> file = KeptFiles::Process().Lines(path_);
+  const std::optional<FileLines> file = ReadLines(path_);
   if (file) {
     if (auto value = Lookup(file->lines, section, key)) return Cut(*value, buffer_size);
   }
@@ -292,7 +205,7 @@ std::string IniFile::GetString(std::string_view section, std::string_view key, s
 }
 
 int IniFile::GetInt(std::string_view section, std::string_view key, int default_value) const {
-  const std::shared_ptr<const FileLines> file = KeptFiles::Process().Lines(path_);
+  const std::optional<FileLines> file = ReadLines(path_);
   if (!file) return default_value;
   const std::optional<std::string_view> value = Lookup(file->lines, section, key);
   if (!value) return default_value;
@@ -348,10 +261,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     content += line;
     content += '\n';
   }
-  const bool written = ReplaceFile(path_, content);
-  // Whether or not the rename went through, the next look-up reads the file.
-  KeptFiles::Process().Drop(path_);
-  return written;
+  return ReplaceFile(path_, content);
 }
 
 }  // namespace nimbrel

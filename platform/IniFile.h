@@ -19,11 +19,6 @@
 // its owner only (settings may hold passwords). Lines the write does not
 // touch (comments, other sections, the line ends) stay as they were. Writes
 // report failure by their result and never raise; reads never fail.
-//
-// Reads see the file as it is at the time of the call. A file unchanged for
-// a few seconds is read from the disk once per process and then only
-// checked (its identity, size and change times), so that asking for the
-// same settings again costs one stat.
 
 #include <cstddef>
 #include <string>

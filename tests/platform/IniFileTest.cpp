@@ -6,11 +6,8 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <thread>
 #include <optional>
 #include <sstream>
 
@@ -125,24 +122,6 @@ TEST_F(IniFileTest, NewFilesAreTheOwnersOnly) {
   ASSERT_TRUE(ini_.WriteString("s", "k", "v"));
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
-}
-
-// A file unchanged for a while is kept between reads: each way it can
-// change afterwards is still seen by the next read.
-TEST_F(IniFileTest, AKeptFileIsReadAgainOnceChanged) {
-  Write("[s]\nk=one\n");
-  std::ofstream(dir_.File("other.ini"), std::ios::binary) << "[s]\nk=two\n";
-  // Older than what a file system's time stamps can tell apart.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
-  EXPECT_EQ(ini_.GetString("s", "k", ""), "one");
-  EXPECT_EQ(ini_.GetString("s", "k", ""), "one");
-  std::filesystem::rename(dir_.File("other.ini"), path_);  // another file, kept in turn
-  EXPECT_EQ(ini_.GetString("s", "k", ""), "two");
-  Write("[s]\nk=TWO\n");  // the same length, in place
-  EXPECT_EQ(ini_.GetString("s", "k", ""), "TWO");
-  EXPECT_EQ(ini_.GetInt("s", "k", 7), 0);
-  std::filesystem::remove(path_);
-  EXPECT_EQ(ini_.GetString("s", "k", "gone"), "gone");
 }
 
 TEST(IniFileLocationTest, SettingsPathFollowsTheEnvironment) {
