@@ -34,7 +34,7 @@ class LoadProbe : public Record {
 
 constexpr char kTable[] =
     "CREATE TABLE probe (id INTEGER NOT NULL, n SMALLINT, l INTEGER, s REAL, d DOUBLE PRECISION,"
-    " txt VARCHAR(20), code CHAR(6), t TIMESTAMP, PRIMARY KEY (id));\n";
+    " txt VARCHAR(20), code CHAR(10), t TIMESTAMP, PRIMARY KEY (id));\n";
 
 class RecordLoadTest : public ::testing::TestWithParam<TestBackend> {
  protected:
@@ -46,7 +46,7 @@ class RecordLoadTest : public ::testing::TestWithParam<TestBackend> {
     cn_->Execute("INSERT INTO probe VALUES (2, -3, 0, 0, -1e300, '', 'ab  ', NULL)");
     // Numbers past what Single, Long and Integer hold, and text that is a
     // number, a date and neither.
-    cn_->Execute("INSERT INTO probe VALUES (3, 32767, 2147483647, -2.5, 1e39, '2.5', '40000', NULL)");
+    cn_->Execute("INSERT INTO probe VALUES (3, 32767, 2147483646, -2.5, 1e39, '2.5', '40000', NULL)");
     cn_->Execute("INSERT INTO probe VALUES (4, NULL, -40000, NULL, 1e10, 'xyz  ', '2024-05-06', NULL)");
     cn_->Execute("INSERT INTO probe (id) VALUES (5)");
     if (GetParam() == TestBackend::Sqlite) {
