@@ -136,6 +136,7 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
                 Error::StandardText(err::kOdbcCallFailed),
                 {EngineError{extended, text, SqlState(extended)}});
   }
+  cn->engine_writable_ = sqlite3_db_readonly(raw, "main") == 0;
   if (!read_only) {
     // A long transaction (a whole validation run) must not spill its pages
     // into the file before it commits: that takes the file's exclusive lock
@@ -175,9 +176,7 @@ void SqliteConnection::FollowSchemaChanges() {
   followed_schema_ = now;
 }
 
-bool SqliteConnection::Updatable() const noexcept {
-  return !read_only_ && sqlite3_db_readonly(db_.get(), "main") == 0;
-}
+bool SqliteConnection::Updatable() const noexcept { return !read_only_ && engine_writable_; }
 
 std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view sql) {
   return std::make_unique<SqliteStatement>(db_.get(), sql, statements_);

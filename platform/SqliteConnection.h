@@ -86,6 +86,10 @@ class SqliteConnection : public Connection {
   // Declared after db_, so its statements are finalized before the close.
   std::shared_ptr<SqliteStatementCache> statements_;
   bool read_only_;
+  // Whether the engine takes writes to the file: fixed when it opened the
+  // file (a file it may not write opens read-only), asked once at the open
+  // rather than by every record set that opens or reads.
+  bool engine_writable_ = false;
   // Which schema something was read under: the file's schema cookie as
   // this connection read it, and the statement cache's schema epoch. Any
   // schema change committed by another connection or made by this one

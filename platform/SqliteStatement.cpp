@@ -19,15 +19,17 @@ namespace {
 
 bool Contains(const std::string& hay, const char* needle) { return hay.find(needle) != std::string::npos; }
 
-Value IntegerValue(sqlite3_int64 v, VType declared) {
+// A whole number as the narrowest of the declared type and Long that holds
+// it, else as a Double.
+void AssignInteger(Value& out, sqlite3_int64 v, VType declared) {
   if (declared == VType::Integer && v >= std::numeric_limits<int16_t>::min() &&
       v <= std::numeric_limits<int16_t>::max()) {
-    return Value(static_cast<int16_t>(v));
+    out.AssignInteger(static_cast<int16_t>(v));
+  } else if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+    out.AssignLong(static_cast<int32_t>(v));
+  } else {
+    out.AssignDouble(static_cast<double>(v));
   }
-  if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-    return Value(static_cast<int32_t>(v));
-  }
-  return Value(static_cast<double>(v));
 }
 
 // A column of the current row is read through its value: one call finds
@@ -72,6 +74,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, std::shared_
       stmt_.reset(entry.stmt);
       columns_ = std::move(entry.columns);
       rows_read_ = entry.rows_read;
+      stale_bindings_ = entry.bound;
       return;
     }
   }
@@ -109,10 +112,11 @@ void SqliteStatement::ReadColumns() {
 SqliteStatement::~SqliteStatement() {
   auto cache = cache_.lock();
   if (!cache || !stmt_) return;
+  // The bindings stay until the next user binds its own or runs without
+  // (Step clears them then): most users bind every parameter anew.
   sqlite3_reset(stmt_.get());
-  sqlite3_clear_bindings(stmt_.get());
   cache->Give(slot_, SqliteStatementCache::Entry{.stmt = stmt_.release(), .columns = std::move(columns_),
-                                                .rows_read = rows_read_});
+                                                .rows_read = rows_read_, .bound = bound_ || stale_bindings_});
 }
 
 void SqliteStatement::Bind(std::span<const Value> values) {
@@ -124,33 +128,52 @@ void SqliteStatement::Bind(std::span<const Value> values) {
                 "The statement expects " + std::to_string(sqlite3_bind_parameter_count(st)) +
                     " parameters, " + std::to_string(values.size()) + " given.");
   }
-  for (int i = 0; i < static_cast<int>(values.size()); ++i) {
-    const Value& v = values[static_cast<size_t>(i)];
-    int rc = SQLITE_OK;
-    switch (v.Type()) {
-      case VType::Empty:
-      case VType::Null: rc = sqlite3_bind_null(st, i + 1); break;
-      case VType::Integer: rc = sqlite3_bind_int(st, i + 1, v.RawInteger()); break;
-      case VType::Long: rc = sqlite3_bind_int(st, i + 1, v.RawLong()); break;
-      case VType::Boolean: rc = sqlite3_bind_int(st, i + 1, v.RawBoolean() ? -1 : 0); break;
-      case VType::Single: rc = sqlite3_bind_double(st, i + 1, v.RawSingle()); break;
-      case VType::Double: rc = sqlite3_bind_double(st, i + 1, v.RawDouble()); break;
-      case VType::Date: {
-        std::string text = basic::IsoDate(v.RawDouble(), true);
-        rc = sqlite3_bind_text(st, i + 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        break;
+  const int n = static_cast<int>(values.size());
+  if (n > 0) bound_ = true;
+  int i = 0;
+  try {
+    for (; i < n; ++i) {
+      const Value& v = values[static_cast<size_t>(i)];
+      int rc = SQLITE_OK;
+      switch (v.Type()) {
+        case VType::Empty:
+        case VType::Null: rc = sqlite3_bind_null(st, i + 1); break;
+        case VType::Integer: rc = sqlite3_bind_int(st, i + 1, v.RawInteger()); break;
+        case VType::Long: rc = sqlite3_bind_int(st, i + 1, v.RawLong()); break;
+        case VType::Boolean: rc = sqlite3_bind_int(st, i + 1, v.RawBoolean() ? -1 : 0); break;
+        case VType::Single: rc = sqlite3_bind_double(st, i + 1, v.RawSingle()); break;
+        case VType::Double: rc = sqlite3_bind_double(st, i + 1, v.RawDouble()); break;
+        case VType::Date: {
+          std::string text = basic::IsoDate(v.RawDouble(), true);
+          rc = sqlite3_bind_text(st, i + 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        case VType::String:
+          rc = sqlite3_bind_text(st, i + 1, v.RawString().data(), static_cast<int>(v.RawString().size()),
+                                 SQLITE_TRANSIENT);
+          break;
       }
-      case VType::String:
-        rc = sqlite3_bind_text(st, i + 1, v.RawString().data(), static_cast<int>(v.RawString().size()),
-                               SQLITE_TRANSIENT);
-        break;
+      if (rc != SQLITE_OK) RaiseSqlite(db_, rc, "Connection:Bind");
     }
-    if (rc != SQLITE_OK) RaiseSqlite(db_, rc, "Connection:Bind");
+  } catch (...) {
+    // The parameters from the failed one on hold no earlier user's values.
+    if (stale_bindings_) {
+      for (int k = i; k < n; ++k) sqlite3_bind_null(st, k + 1);
+      stale_bindings_ = false;
+    }
+    throw;
   }
+  // Every parameter now holds this user's value.
+  stale_bindings_ = false;
 }
 
 bool SqliteStatement::Step() {
   if (!stmt_ || done_) return false;
+  if (stale_bindings_) {
+    // Run without Bind: its parameters are Null, as in a new statement.
+    sqlite3_clear_bindings(stmt_.get());
+    stale_bindings_ = false;
+  }
   started_ = true;
   int rc = sqlite3_step(stmt_.get());
   if (rc == SQLITE_ROW) {
@@ -174,41 +197,60 @@ void SqliteStatement::Reset() {
 }
 
 Value SqliteStatement::Get(int i) {
+  Value v;
+  Read(i, v);
+  return v;
+}
+
+void SqliteStatement::Read(int i, Value& out) {
   sqlite3_value* cell = Cell(stmt_.get(), i);
   const int storage = sqlite3_value_type(cell);
-  if (storage == SQLITE_NULL) return Value::Null();
+  if (storage == SQLITE_NULL) {
+    out.AssignNull();
+    return;
+  }
   const VType declared = columns_[static_cast<size_t>(i)].type;
   switch (declared) {
     case VType::Integer:
     case VType::Long:
-      if (storage == SQLITE_INTEGER) return IntegerValue(sqlite3_value_int64(cell), declared);
-      if (storage == SQLITE_FLOAT) return Value(sqlite3_value_double(cell));
-      return Value(Text(cell));
+      if (storage == SQLITE_INTEGER) AssignInteger(out, sqlite3_value_int64(cell), declared);
+      else if (storage == SQLITE_FLOAT) out.AssignDouble(sqlite3_value_double(cell));
+      else out.AssignString(Text(cell));
+      return;
     case VType::Boolean:
-      if (storage == SQLITE_INTEGER) return Value(sqlite3_value_int64(cell) != 0);
-      return Value(Text(cell));
+      if (storage == SQLITE_INTEGER) out.AssignBoolean(sqlite3_value_int64(cell) != 0);
+      else out.AssignString(Text(cell));
+      return;
     case VType::Single:
-      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-        return Value(static_cast<float>(sqlite3_value_double(cell)));
-      return Value(Text(cell));
-    case VType::Double:
-      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Value(sqlite3_value_double(cell));
-      return Value(Text(cell));
-    case VType::Date:
-      if (storage == SQLITE_TEXT) {
-        if (auto d = basic::ParseIsoDate(Text(cell))) return Value::Date(*d);
-        return Value(Text(cell));
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+        out.AssignSingle(static_cast<float>(sqlite3_value_double(cell)));
+      } else {
+        out.AssignString(Text(cell));
       }
-      return Value::Date(sqlite3_value_double(cell));
+      return;
+    case VType::Double:
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) out.AssignDouble(sqlite3_value_double(cell));
+      else out.AssignString(Text(cell));
+      return;
+    case VType::Date:
+      if (storage != SQLITE_TEXT) {
+        out.AssignDate(sqlite3_value_double(cell));
+      } else if (auto d = basic::ParseIsoDate(Text(cell))) {
+        out.AssignDate(*d);
+      } else {
+        out.AssignString(Text(cell));
+      }
+      return;
     case VType::String:
-      return Value(Text(cell));
+      out.AssignString(Text(cell));
+      return;
     default:
       break;
   }
   // Expression columns: as stored.
-  if (storage == SQLITE_INTEGER) return IntegerValue(sqlite3_value_int64(cell), VType::Long);
-  if (storage == SQLITE_FLOAT) return Value(sqlite3_value_double(cell));
-  return Value(Text(cell));
+  if (storage == SQLITE_INTEGER) AssignInteger(out, sqlite3_value_int64(cell), VType::Long);
+  else if (storage == SQLITE_FLOAT) out.AssignDouble(sqlite3_value_double(cell));
+  else out.AssignString(Text(cell));
 }
 
 bool SqliteStatement::IsNull(int i) { return sqlite3_value_type(Cell(stmt_.get(), i)) == SQLITE_NULL; }

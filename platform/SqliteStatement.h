@@ -34,6 +34,7 @@ class SqliteStatement : public Statement {
   int ColumnCount() const override { return static_cast<int>(columns_.size()); }
   const ColumnInfo& Column(int i) const override { return columns_[static_cast<size_t>(i)]; }
   Value Get(int i) override;
+  void Read(int i, Value& out) override;
   void AppendCell(int i, std::string& out) override;
   bool IsNull(int i) override;
   bool GetString(int i, std::string& out) override;
@@ -54,6 +55,10 @@ class SqliteStatement : public Statement {
   int64_t changes_ = 0;
   bool started_ = false;
   bool done_ = false;
+  // Parameters of this or an earlier user are bound (Bind replaces them
+  // all; a statement run without Bind clears a taken statement's first).
+  bool bound_ = false;
+  bool stale_bindings_ = false;
 };
 
 // The type a declared column type loads as; VType::Empty means "as stored".

@@ -2,9 +2,28 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cctype>
+#include <cstring>
 
 namespace nimbrel {
+
+size_t SqliteStatementCache::Hash::operator()(std::string_view s) const noexcept {
+  constexpr uint64_t kMultiplier = 0x517cc1b727220a95ull;
+  uint64_t h = s.size();
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    h = (std::rotl(h, 5) ^ word) * kMultiplier;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, s.data() + i, s.size() - i);
+  h = (std::rotl(h, 5) ^ tail) * kMultiplier;
+  // The table takes the hash modulo its bucket count: the high bits,
+  // which every byte reached, go into the low ones.
+  return static_cast<size_t>(h ^ (h >> 29));
+}
 
 SqliteStatementCache::Slot SqliteStatementCache::Take(std::string_view sql, Entry& entry) {
   auto it = idle_.find(sql);

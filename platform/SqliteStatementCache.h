@@ -3,8 +3,9 @@
 // are not in use, kept by their SQL text so that a statement run again (the
 // same look-up for every group, field or finding of a run) is not parsed
 // and planned again. A SqliteStatement takes its compiled form from here
-// when one is idle and gives it back, reset and with its bindings cleared,
-// when it is destroyed; a statement in use is never handed out twice.
+// when one is idle and gives it back, reset, when it is destroyed; a
+// statement in use is never handed out twice. Its parameters are cleared
+// when the next user runs it without binding them all anew.
 //
 // The connection owns the cache and clears it before it closes; statements
 // hold it weakly, so a statement that outlives its connection finalizes its
@@ -37,6 +38,9 @@ class SqliteStatementCache {
     sqlite3_stmt* stmt = nullptr;
     std::vector<ColumnInfo> columns;
     std::atomic<int64_t>* rows_read = nullptr;  // RowsRead's counter of its table
+    // The last user's parameters are still bound: the next user binds all
+    // of them anew or clears them before it runs the statement.
+    bool bound = false;
   };
   // Where a statement of one text goes back to: valid while the cache has
   // not been emptied since (epoch).
@@ -76,9 +80,12 @@ class SqliteStatementCache {
   static bool ChangesSchema(std::string_view sql) noexcept;
 
  private:
+  // A statement text is hashed at every Prepare: eight bytes a step, which
+  // costs a third of the library's byte-wise hash on texts of a hundred
+  // characters and spreads them as well for a table of a few hundred.
   struct Hash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+    size_t operator()(std::string_view s) const noexcept;
   };
   std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>> idle_;
   size_t idle_count_ = 0;

@@ -57,6 +57,10 @@ class Statement {
   virtual const ColumnInfo& Column(int i) const = 0;
   // The current row's value of column i, typed by Column(i).type.
   virtual Value Get(int i) = 0;
+  // Puts Get(i) into out, reusing out's text storage: engines override it so
+  // that a reader filling values where they live (a record's columns, one
+  // value refilled per row) builds no temporary Value per field.
+  virtual void Read(int i, Value& out) { out = Get(i); }
   // Appends the current row's value of column i to a packed row (CellCodec.h);
   // engines override it to skip building a Value.
   virtual void AppendCell(int i, std::string& out) { cells::Put(out, Get(i)); }

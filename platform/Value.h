@@ -60,6 +60,17 @@ class Value {
     type_ = VType::String;
     str_.assign(text.data(), text.size());
   }
+  // The same for the other types: the value becomes what the constructor of
+  // that type (or Null()/Date()) makes, in place, with its text storage kept
+  // empty for a later AssignString. A reader that fills a value where it
+  // lives then builds no temporary and moves nothing.
+  void AssignNull() noexcept { AssignKind(VType::Null); }
+  void AssignInteger(int16_t v) noexcept { AssignKind(VType::Integer); num_.i = v; }
+  void AssignLong(int32_t v) noexcept { AssignKind(VType::Long); num_.l = v; }
+  void AssignSingle(float v) noexcept { AssignKind(VType::Single); num_.f = v; }
+  void AssignDouble(double v) noexcept { AssignKind(VType::Double); num_.d = v; }
+  void AssignBoolean(bool v) noexcept { AssignKind(VType::Boolean); num_.b = v; }
+  void AssignDate(double serial) noexcept { AssignKind(VType::Date); num_.d = serial; }
 
   // The number held by a numeric or date value as a double (Boolean true is -1).
   // Precondition: IsNumber() || IsDate().
@@ -73,6 +84,12 @@ class Value {
   std::string Debug() const;
 
  private:
+  void AssignKind(VType t) noexcept {
+    type_ = t;
+    num_ = {};
+    str_.clear();
+  }
+
   VType type_ = VType::Empty;
   union {
     int16_t i;

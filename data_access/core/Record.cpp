@@ -6,6 +6,7 @@
 
 #include "BasicRuntime.h"
 #include "Error.h"
+#include "Statement.h"
 
 namespace nimbrel {
 namespace {
@@ -25,6 +26,23 @@ bool SameName(std::string_view a, std::string_view b) noexcept {
 
 bool IsBlank(const Value& v) noexcept {
   return v.IsNullOrEmpty() || (v.IsString() && v.RawString().empty());
+}
+
+// Whether a value read for a column of this kind is what the load stores:
+// the column takes any value, or a value of the very type its let converts
+// to (the conversion of a value to its own type gives it back unchanged),
+// or Null and Empty, which a converting let keeps as they are.
+bool LoadsAsRead(ColumnKind kind, const Value& v) noexcept {
+  switch (kind) {
+    case ColumnKind::Variant: return true;
+    case ColumnKind::Text: return v.IsString();
+    case ColumnKind::Single: return v.IsNullOrEmpty() || v.Type() == VType::Single;
+    case ColumnKind::Double: return v.IsNullOrEmpty() || v.Type() == VType::Double;
+    case ColumnKind::Long: return v.IsNullOrEmpty() || v.Type() == VType::Long;
+    case ColumnKind::Integer: return v.IsNullOrEmpty() || v.Type() == VType::Integer;
+    case ColumnKind::Date: return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -83,8 +101,33 @@ void Record::LoadAt(size_t i, Value field) {
   }
 }
 
+void Record::LoadNewAt(size_t i, Statement& st, int field) {
+  const ColumnDef& c = columns_[i];
+  if (c.kind == ColumnKind::Date || (c.flags & col::kTrimRight) != 0) {
+    LoadAt(i, st.Get(field));
+    return;
+  }
+  Value& slot = values_[i];
+  st.Read(field, slot);
+  if (LoadsAsRead(c.kind, slot)) return;
+  if (c.kind == ColumnKind::Text && slot.IsNullOrEmpty()) {
+    slot.AssignString({});
+    return;
+  }
+  // The load's own rule, from the column as new, so that a conversion that
+  // raises leaves it so.
+  Value read = std::move(slot);
+  slot = Value();
+  LoadKindAt(i, std::move(read));
+}
+
 void Record::LoadKindAt(size_t i, Value&& field) {
-  switch (columns_[i].kind) {
+  const ColumnKind kind = columns_[i].kind;
+  if (LoadsAsRead(kind, field)) {
+    values_[i] = std::move(field);
+    return;
+  }
+  switch (kind) {
     case ColumnKind::Date:
       // A Null date leaves the property at the zero date: "no date".
       if (!field.IsNull()) LetAt(i, std::move(field));

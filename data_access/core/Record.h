@@ -29,6 +29,8 @@
 
 namespace nimbrel {
 
+class Statement;
+
 enum class ColumnKind : uint8_t {
   Variant,  // stored, loaded and written as it comes
   Date,     // typed date: a let converts to a date; Null loads as the zero date; the zero date writes as Null
@@ -73,6 +75,13 @@ class Record : public ComObject {
 
   // Stores a field value as the load does for this column (Null rules, then the let).
   void LoadAt(size_t i, Value field);
+  // LoadAt(i, st.Get(field)) for a column that still holds what a new
+  // record holds (the record sets load each row into a record they have
+  // just made): the field is read where the column's value lives, with no
+  // Value built and moved per field, and goes through the load's conversion
+  // only when its type is not already the column's. A load that raises
+  // leaves the column as new, as LoadAt does.
+  void LoadNewAt(size_t i, Statement& st, int field);
   // The value the write puts into the row for this column.
   Value WriteValueAt(size_t i) const;
 
@@ -97,6 +106,15 @@ class Record : public ComObject {
   std::span<const ColumnDef> columns_;
   Value* values_;
 };
+
+// Whether any of the columns is a Date column (a new record then starts
+// it at the zero date).
+constexpr bool HasDateColumn(std::span<const ColumnDef> columns) noexcept {
+  for (const ColumnDef& c : columns) {
+    if (c.kind == ColumnKind::Date) return true;
+  }
+  return false;
+}
 
 // The write rule of a column kind and flags applied to a value (shared by
 // writers that write a record's values into another table's columns).
@@ -128,7 +146,9 @@ std::shared_ptr<Record> NewRecord() {
  public:                                                                                       \
   enum Column : size_t { COLUMNS(NIMBREL_RECORD_INDEX) kColumnCount };                         \
   static constexpr ::nimbrel::ColumnDef kColumns[] = {COLUMNS(NIMBREL_RECORD_DEF)};            \
-  Class() : ::nimbrel::Record(kColumns, values_of_columns_) { StartDates(); }                  \
+  Class() : ::nimbrel::Record(kColumns, values_of_columns_) {                                  \
+    if constexpr (::nimbrel::HasDateColumn(kColumns)) StartDates();                            \
+  }                                                                                            \
   Class(const Class& other) : ::nimbrel::Record(kColumns, values_of_columns_) {                \
     for (size_t i = 0; i < kColumnCount; ++i) values_of_columns_[i] = other.values_of_columns_[i]; \
   }                                                                                            \

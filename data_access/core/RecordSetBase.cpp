@@ -180,18 +180,6 @@ void RecordSetBase::InitKeysOn(std::string_view table, std::span<const Value> ke
   }
 }
 
-bool RecordSetBase::ReadComposedPlain(const std::function<void(std::string&, std::vector<Value>&)>& compose,
-                                      std::vector<std::shared_ptr<Record>>& rows, size_t max_rows) {
-  try {
-    std::string sql;
-    std::vector<Value> params;
-    compose(sql, params);
-    return ReadRowsPlain(sql, params, rows, max_rows);
-  } catch (...) {  // the set's own open meets it again
-    return false;
-  }
-}
-
 bool RecordSetBase::ReadKeysPlain(std::span<const Value> keys, std::vector<std::shared_ptr<Record>>& rows) {
   rows.clear();
   std::string sql;
@@ -240,19 +228,18 @@ bool RecordSetBase::ReadRowsPlain(const std::string& sql, std::span<const Value>
       MapColumns(shape);
       memo.Remember(def_, cn, writable, epoch, sql, shape, map_);
     }
-    while ((max_rows == 0 || rows.size() < max_rows) && st->Step()) {
+    const ColumnMap& map = *map_;
+    Statement& read = *st;
+    while ((max_rows == 0 || rows.size() < max_rows) && read.Step()) {
+      if (map.plain_lacks_column) {
+        rows.clear();
+        return false;
+      }
       std::shared_ptr<Record> rec = def_.new_record();
-      for (size_t i = 0; i < columns_.size(); ++i) {
-        if ((columns_[i].flags & col::kNoLoad) != 0) continue;
-        const int f = map_->field_of[i];
-        if (f < 0) {
-          if (def_.skip_missing_on_load) continue;
-          rows.clear();
-          return false;
-        }
-        // The field's value goes straight into the load's parameter.
-        if (map_->trim[i] != 0) rec->LoadAt(i, basic::Trim(st->Get(first + f)));
-        else rec->LoadAt(i, st->Get(first + f));
+      for (const ColumnMap::PlainLoad& load : map.plain_loads) {
+        // The field's value goes straight into the record's column.
+        if (load.trim) rec->LoadAt(load.column, basic::Trim(read.Get(first + load.field)));
+        else rec->LoadNewAt(load.column, read, first + load.field);
       }
       AfterLoad(*rec);
       rows.push_back(std::move(rec));
@@ -297,6 +284,14 @@ std::shared_ptr<const RecordSetBase::ColumnMap> RecordSetBase::ReadColumnMap(
     }
   }
   map->reposition_field = def_.reposition_column.empty() ? -1 : shape->FieldIndex(def_.reposition_column);
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if ((columns_[i].flags & col::kNoLoad) != 0) continue;
+    if (map->field_of[i] >= 0) {
+      map->plain_loads.push_back({.column = i, .field = map->field_of[i], .trim = map->trim[i] != 0});
+    } else if (!def_.skip_missing_on_load) {
+      map->plain_lacks_column = true;
+    }
+  }
   return map;
 }
 

@@ -127,10 +127,20 @@ class RecordSetBase : public ComObject {
   // it always has. Opens nothing; an open selection keeps its column map.
   bool ReadRowsPlain(const std::string& sql, std::span<const Value> params,
                      std::vector<std::shared_ptr<Record>>& rows, size_t max_rows = 0);
-  // ReadRowsPlain of the selection `compose` writes (its text and
-  // parameters); false, as a declined read, when composing it raises.
-  bool ReadComposedPlain(const std::function<void(std::string&, std::vector<Value>&)>& compose,
-                         std::vector<std::shared_ptr<Record>>& rows, size_t max_rows = 0);
+  // ReadRowsPlain of the selection `compose(sql, params)` writes (its text
+  // and parameters); false, as a declined read, when composing it raises.
+  // A template, so that a read per group wraps no callable on the heap.
+  template <class Compose>
+  bool ReadComposedPlain(Compose&& compose, std::vector<std::shared_ptr<Record>>& rows, size_t max_rows = 0) {
+    std::string sql;
+    std::vector<Value> params;
+    try {
+      compose(sql, params);
+    } catch (...) {  // the set's own open meets it again
+      return false;
+    }
+    return ReadRowsPlain(sql, params, rows, max_rows);
+  }
   // ReadRowsPlain of the statement InitKeys(keys) opens.
   bool ReadKeysPlain(std::span<const Value> keys, std::vector<std::shared_ptr<Record>>& rows);
   // Whether the open selection has a field for record column i (by name or
@@ -208,6 +218,17 @@ class RecordSetBase : public ComObject {
     std::vector<int> field_of;          // per record column: its field in rs_, -1 when the table lacks it
     std::vector<uint8_t> trim;          // per record column: read from a fallback to trim
     int reposition_field = -1;
+    // What a plain read does per row, worked out once: the columns it
+    // loads (not kNoLoad, present in the selection) in column order, and
+    // whether a column it loads is missing (the read then declines at the
+    // first row).
+    struct PlainLoad {
+      size_t column;
+      int field;
+      bool trim;
+    };
+    std::vector<PlainLoad> plain_loads;
+    bool plain_lacks_column = false;
   };
   struct PlainReadMemo;
   std::shared_ptr<const ColumnMap> ReadColumnMap(const std::shared_ptr<const RecordsetShape>& shape) const;

@@ -55,6 +55,28 @@ TEST_P(StatementReuseTest, AStatementUsedAgainStartsFromItsNewBindings) {
   EXPECT_EQ(Seqs(7), (std::vector<int16_t>{1, 2, 3}));
 }
 
+// A use that runs the statement without binding its parameters finds them
+// Null, as in a statement prepared afresh, not the last use's values: also
+// where that use's binding failed half way.
+TEST_P(StatementReuseTest, AUseThatBindsNothingFindsItsParametersNull) {
+  if (GetParam() != TestBackend::Sqlite) GTEST_SKIP() << "the data source refuses to run with parameters unbound";
+  constexpr char kText[] = "SELECT count(*) FROM memo WHERE ntc_id = ? OR txt = ?";
+  const auto count = [&](std::span<const Value> values, bool bind) {
+    auto st = cn_->Prepare(kText);
+    if (bind) st->Bind(values);
+    EXPECT_TRUE(st->Step());
+    return st->Get(0).NumberAsDouble();
+  };
+  const Value both[] = {Value(7), Value("row 1")};
+  EXPECT_EQ(count(both, true), 3);
+  EXPECT_EQ(count({}, false), 0);
+  EXPECT_EQ(count(both, true), 3);
+  // A binding refused for its count binds nothing.
+  const Value one[] = {Value(7)};
+  EXPECT_THROW(count(one, true), Error);
+  EXPECT_EQ(count({}, false), 0);
+}
+
 TEST_P(StatementReuseTest, TwoUsesOfOneTextAtOnceAreIndependent) {
   const Value id(7);
   auto outer = cn_->Prepare("SELECT seq FROM memo WHERE ntc_id = ? ORDER BY seq");

@@ -1,7 +1,8 @@
-// The shortcuts a statement offers its readers (IsNull, GetString) answer
-// exactly what Get would, on every declared column type, Null, an
+// The shortcuts a statement offers its readers (IsNull, GetString, Read)
+// answer exactly what Get would, on every declared column type, Null, an
 // expression column and, on SQLite, text stored in a numeric column: the
-// store loaders read through them, so any difference would change a rule.
+// store loaders and the record sets read through them, so any difference
+// would change a rule.
 #include "Statement.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,12 @@ class StatementTest : public ::testing::TestWithParam<TestBackend> {
         const bool got = st->GetString(i, text);
         EXPECT_EQ(got, v.IsString()) << v.Debug();
         EXPECT_EQ(text, got ? v.RawString() : "untouched") << v.Debug();
+        // Read gives the same value whatever the value it fills held before.
+        for (Value before : {Value(), Value("a text longer than any small-string buffer"), Value(2.5)}) {
+          st->Read(i, before);
+          EXPECT_TRUE(before.SameAs(v)) << before.Debug() << " read, " << v.Debug() << " got";
+          if (!before.IsString()) EXPECT_EQ(before.RawString(), "") << v.Debug();
+        }
       }
     }
     return rows;
@@ -56,7 +63,7 @@ class StatementTest : public ::testing::TestWithParam<TestBackend> {
   std::shared_ptr<Connection> cn_;
 };
 
-TEST_P(StatementTest, IsNullAndGetStringAnswerAsGetDoes) {
+TEST_P(StatementTest, IsNullGetStringAndReadAnswerAsGetDoes) {
   EXPECT_EQ(ExpectShortcutsAsGet("SELECT id, n, l, s, d, txt, code, t, txt || 'e' AS e_text, l + 1 AS e_number,"
                                  " NULL AS e_null FROM mix ORDER BY id"),
             GetParam() == TestBackend::Sqlite ? 5 : 3);

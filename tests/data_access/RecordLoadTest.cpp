@@ -1,0 +1,104 @@
+// A record set loads each row into a record it has just made by reading the
+// statement's fields straight into the record's columns (Record::LoadNewAt):
+// every column kind must end as the load of the field's value (LoadAt)
+// leaves it, conversions, Nulls and failures alike, on both backends. A
+// difference would change what every validator reads.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "DdlScript.h"
+#include "Error.h"
+#include "Record.h"
+#include "Statement.h"
+#include "TestDatabases.h"
+
+namespace nimbrel {
+namespace {
+
+// One column of each kind over the same field, and the flags that change a load.
+#define NIMBREL_LOAD_PROBE_COLUMNS(X)      \
+  X(as_variant, Variant, col::kNone)       \
+  X(as_text, Text, col::kNone)             \
+  X(as_trimmed, Text, col::kTrimRight)     \
+  X(as_single, Single, col::kNone)         \
+  X(as_double, Double, col::kNone)         \
+  X(as_long, Long, col::kNone)             \
+  X(as_integer, Integer, col::kNone)       \
+  X(as_date, Date, col::kNone)
+
+class LoadProbe : public Record {
+  NIMBREL_RECORD_MEMBERS(LoadProbe, NIMBREL_LOAD_PROBE_COLUMNS)
+};
+
+constexpr char kTable[] =
+    "CREATE TABLE probe (id INTEGER NOT NULL, n SMALLINT, l INTEGER, s REAL, d DOUBLE PRECISION,"
+    " txt VARCHAR(20), code CHAR(10), t TIMESTAMP, PRIMARY KEY (id));\n";
+
+class RecordLoadTest : public ::testing::TestWithParam<TestBackend> {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
+    cn_ = OpenFreshDatabase(GetParam(), dir_);
+    RunDdl(*cn_, kTable);
+    cn_->Execute("INSERT INTO probe VALUES (1, 5, 70000, 1.5, 2.25, 'abc', 'X', '2024-01-02 03:04:05')");
+    cn_->Execute("INSERT INTO probe VALUES (2, -3, 0, 0, -1e300, '', 'ab  ', NULL)");
+    // Numbers past what Single, Long and Integer hold, and text that is a
+    // number, a date and neither.
+    cn_->Execute("INSERT INTO probe VALUES (3, 32767, 2147483646, -2.5, 1e39, '2.5', '40000', NULL)");
+    cn_->Execute("INSERT INTO probe VALUES (4, NULL, -40000, NULL, 1e10, 'xyz  ', '2024-05-06', NULL)");
+    cn_->Execute("INSERT INTO probe (id) VALUES (5)");
+    if (GetParam() == TestBackend::Sqlite) {
+      // SQLite keeps text that does not read as a number as text in any column.
+      cn_->Execute("INSERT INTO probe VALUES (6, '12x', 'L9', 'S1', 'D2', 42, 7.5, 'not a date')");
+      cn_->Execute("INSERT INTO probe VALUES (7, 99999, 3000000000, 4, 5, 'z', 'y', 45000.5)");
+    }
+  }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+};
+
+// The column after a load, or the error number the load raised.
+std::string Outcome(const std::function<void()>& load, const Record& rec, size_t column) {
+  try {
+    load();
+  } catch (const Error& e) {
+    return "error " + std::to_string(e.Number()) + ", column " + rec.At(column).Debug();
+  }
+  return rec.At(column).Debug();
+}
+
+TEST_P(RecordLoadTest, LoadingFromTheStatementEndsAsTheLoadOfTheFieldsValue) {
+  auto st = cn_->Prepare("SELECT id, n, l, s, d, txt, code, t, txt || 'e' AS e_text, l + 1 AS e_number,"
+                         " NULL AS e_null FROM probe ORDER BY id");
+  int rows = 0;
+  int failures = 0;
+  while (st->Step()) {
+    ++rows;
+    for (int f = 0; f < st->ColumnCount(); ++f) {
+      for (size_t c = 0; c < LoadProbe::kColumnCount; ++c) {
+        SCOPED_TRACE("row " + std::to_string(rows) + ", field " + st->Column(f).name + ", column " +
+                     std::string(LoadProbe::kColumns[c].name));
+        LoadProbe by_value;
+        LoadProbe in_place;
+        const std::string expected = Outcome([&] { by_value.LoadAt(c, st->Get(f)); }, by_value, c);
+        EXPECT_EQ(Outcome([&] { in_place.LoadNewAt(c, *st, f); }, in_place, c), expected);
+        if (expected.starts_with("error")) ++failures;
+        // The other columns stay as a new record holds them.
+        for (size_t other = 0; other < LoadProbe::kColumnCount; ++other) {
+          if (other != c) EXPECT_TRUE(in_place.At(other).SameAs(LoadProbe().At(other))) << other;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(rows, GetParam() == TestBackend::Sqlite ? 7 : 5);
+  // The cases reach the conversions that fail (overflow, text that is no number).
+  EXPECT_GT(failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RecordLoadTest, AllBackends(), BackendParamName());
+
+}  // namespace
+}  // namespace nimbrel
