@@ -246,6 +246,10 @@ Figures MeasureFactor(int factor) {
               factor, static_cast<long long>(rows), bare, validated, validated / bare, static_cast<long long>(read),
               static_cast<long long>(rows), short_tables.empty() ? "" : ", short:", short_tables.c_str(),
               Median(syncs), sync, (validated - sync) / bare, figures.per_row * 1e6, static_cast<long long>(findings));
+  // The first round is near what a batch command pays (one run per
+  // process): its first run loads the rules and lists, which later runs on
+  // unchanged files copy, and prepares every statement anew.
+  std::printf("     first round: run %8.3f s  ratio %6.1f\n", run_times.front(), run_times.front() / bare_times.front());
   std::fflush(stdout);
   return figures;
 }

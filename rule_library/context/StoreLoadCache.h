@@ -2,8 +2,9 @@
 // StoreLoadCache: the rule and reference stores as the last run of this
 // thread loaded them, so that the next run on the same rules and reference
 // database files, for the same notice kind and regional decimal sign, takes
-// a copy of them instead of running some fifty statements again. A batch
-// validates notice after notice on the same rules.
+// a copy of them instead of running some fifty statements again. The
+// window validates notice after notice on the same rules; a batch command
+// runs once per process and always loads.
 //
 // Only database files are kept for: a file tells when its content may have
 // changed. Its mark is read by four statements on the run's own connection:
