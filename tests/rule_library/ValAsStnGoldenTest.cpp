@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "CurrentValues.h"
@@ -105,6 +106,22 @@ class ValAsStnGoldenTest : public validator_test::ValidatorDemoFixture {
   // The findings of one group at a time are compared: Run clears the report
   // before each group, so a test of several groups sees the last one's.
   std::vector<std::string> StationFindings(int32_t ntc_id) { return Findings(ntc_id); }
+  // The findings of the geostationary notice's groups, validated one after
+  // the other, in a transaction or not. The report is cleared before the
+  // run only: the run's own clearing keeps its memory of fatal findings right.
+  std::vector<std::string> ValidateGroupsOfGeo(std::initializer_list<int32_t> groups, bool in_transaction) {
+    notices_->Execute("DELETE FROM vr_rep_det");
+    if (in_transaction) notices_->BeginTrans();
+    Init(kGeoNotice);
+    cValNotice().ValNotice(kGeoNotice);
+    for (int32_t g : groups) {
+      EnterGroup(kGeoNotice, g, 13.0F);
+      ValidateGroup(g);
+    }
+    const std::vector<std::string> found = Findings(kGeoNotice);
+    if (in_transaction) notices_->CommitTrans();
+    return found;
+  }
 };
 
 TEST_P(ValAsStnGoldenTest, FindingsOfTheDemoGroups) {
@@ -380,21 +397,9 @@ TEST_P(ValAsStnGoldenTest, TheSameNameComparisonInsideTheRunsTransaction) {
     }
     return kept;
   };
-  // The findings of both down-link groups, validated one after the other,
-  // in a transaction or not. The report is cleared before the run only: the
-  // run's own clearing keeps its memory of fatal findings right.
+  // Both down-link groups, the second first.
   const auto validate = [&](bool in_transaction) {
-    notices_->Execute("DELETE FROM vr_rep_det");
-    if (in_transaction) notices_->BeginTrans();
-    Init(kGeoNotice);
-    cValNotice().ValNotice(kGeoNotice);
-    for (int32_t g : {kSecondDownGroup, kDownGroup}) {
-      EnterGroup(kGeoNotice, g, 13.0F);
-      ValidateGroup(g);
-    }
-    const std::vector<std::string> found = Findings(kGeoNotice);
-    if (in_transaction) notices_->CommitTrans();
-    return found;
+    return ValidateGroupsOfGeo({kSecondDownGroup, kDownGroup}, in_transaction);
   };
   const std::string gain_differs =
       "680|5|F|An associated earth station of the same name in this beam has other data (gain)|HES13E-DL|E|";
@@ -432,17 +437,7 @@ TEST_P(ValAsStnGoldenTest, TheServiceClassesOfTwoGroupsInsideTheRunsTransaction)
     return kept;
   };
   const auto validate = [&](bool in_transaction) {
-    notices_->Execute("DELETE FROM vr_rep_det");
-    if (in_transaction) notices_->BeginTrans();
-    Init(kGeoNotice);
-    cValNotice().ValNotice(kGeoNotice);
-    for (int32_t g : {kDownGroup, kSecondDownGroup}) {
-      EnterGroup(kGeoNotice, g, 13.0F);
-      ValidateGroup(g);
-    }
-    const std::vector<std::string> found = Findings(kGeoNotice);
-    if (in_transaction) notices_->CommitTrans();
-    return found;
+    return ValidateGroupsOfGeo({kDownGroup, kSecondDownGroup}, in_transaction);
   };
   const std::vector<std::string> outside = validate(false);
   EXPECT_EQ(classes(outside),
