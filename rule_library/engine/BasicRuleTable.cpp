@@ -144,6 +144,29 @@ void BasicRuleTable::MakePatterns(Rule& rule, const std::string& like_patt, cons
   rule.patterns_made = true;
 }
 
+// n = the whole number nearest |x| * 10^decimals, of D digits and no power of
+// ten, and |x| * 10^decimals within 0.4 * 10^(D - 7) of it. Then y = n /
+// 10^decimals lies at least 10^-decimals inside its decade, farther than x
+// lies from y, so x has y's decimal exponent e = D - 1 - decimals; y is a
+// multiple of 10^(e - 6), the unit of x's 7th digit (D <= 7), and x lies
+// within 0.4 of that unit from y: rounded to 7 digits x is y, whose digits
+// after the point are at most `decimals`. Between 1E-3 and 1E+6 e stays
+// within the plain exponents. The product is exact to a relative 2^-53, far
+// inside the margin of 0.1 unit left to the half.
+bool BasicRuleTable::SingleWithinDecimals(float value, int decimals) noexcept {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+  if (decimals < 0 || decimals > 7) return false;
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (!(magnitude >= 1e-3 && magnitude < 1e6)) return false;
+  const double scaled = magnitude * kPowersOfTen[decimals];
+  const double n = std::nearbyint(scaled);
+  if (!(n >= 1 && n < 1e7)) return false;
+  int digits = 1;
+  while (digits < 7 && kPowersOfTen[digits] <= n) ++digits;
+  if (n == kPowersOfTen[digits - 1]) return false;  // below it the digits are finer
+  return std::fabs(scaled - n) < 0.4 * kPowersOfTen[digits] / 1e7;
+}
+
 void BasicRuleTable::Fold(std::string_view text, std::string& out) {
   out.resize(text.size());
   for (size_t i = 0; i < text.size(); ++i) out[i] = FoldAscii(text[i]);

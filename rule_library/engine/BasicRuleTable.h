@@ -113,6 +113,12 @@ class BasicRuleTable {
   // ASCII lower case, as the symbols compare.
   static void Fold(std::string_view text, std::string& out);
 
+  // A Single that the run writes plainly (basic::CStr: 7 significant digits,
+  // plain for decimal exponents -4 to 6) with at most `decimals` digits after
+  // the point, told without writing it; false where that is not certain (the
+  // caller then counts the written digits).
+  static bool SingleWithinDecimals(float value, int decimals) noexcept;
+
   // The most symbols a rule keeps in few_symbols.
   static constexpr size_t kFewSymbols = 8;
 

@@ -219,6 +219,10 @@ bool FormatAllows(const engine::BasicRuleTable::Rule& rule, const Value& value, 
     // taken for (the text is then digits, a leading "-" and that sign).
     if (PlainDecimalSign(decimal) && (value.Type() == VType::Double || value.Type() == VType::Single)) {
       if (value.Type() == VType::Double && WithinDecimals(value.RawDouble(), rule.format_decimals)) return true;
+      if (value.Type() == VType::Single &&
+          engine::BasicRuleTable::SingleWithinDecimals(value.RawSingle(), rule.format_decimals)) {
+        return true;
+      }
       // No decimals written: no decimal sign to count from.
       if (const std::optional<int> decimals = basic::WrittenDecimals(value)) {
         return *decimals == 0 || *decimals <= rule.format_decimals;
@@ -234,6 +238,39 @@ bool FormatAllows(const engine::BasicRuleTable::Rule& rule, const Value& value, 
   }
 }
 
+// Results.Recreate(kBasicResults): entries 1 to kBasicResults empty. A text
+// already empty is left alone: a validator hands the same results back field
+// after field, and most fields report nothing, so their entries mostly are.
+constexpr int kBasicResults = 10;
+void RecreateResults(RuleResults& results) {
+  static_assert(kBasicResults <= RuleResults::kCapacity);
+  for (size_t k = 1; k <= kBasicResults; ++k) {
+    RuleResults::Entry& entry = results.Entries[k];
+    if (!entry.RulId.empty()) entry.RulId.clear();
+    if (!entry.MsgType.empty()) entry.MsgType.clear();
+    entry.MsgSeqNo = 0;
+  }
+  results.Size = kBasicResults;
+}
+
+// IsNumericValue of the field's value, worked out once for the tests that
+// ask (the number-format and the range test); asked again where working it
+// out raised, as each test then skips itself.
+class NumericAnswer {
+ public:
+  bool Of(const Value& value, ValueText& text, std::string_view decimal) {
+    if (!known_) {
+      numeric_ = IsNumericValue(value, text, decimal);
+      known_ = true;
+    }
+    return numeric_;
+  }
+
+ private:
+  bool known_ = false;
+  bool numeric_ = false;
+};
+
 }  // namespace
 
 void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp*/, int32_t /*GrpId*/,
@@ -244,7 +281,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   using Presence = engine::BasicRuleTable::Presence;
   using Bound = engine::BasicRuleTable::Bound;
   SetText(Status, " ");
-  Results.Recreate(10);
+  RecreateResults(Results);
   Results.nMsg = 0;
 
   const NoticeContext& ctx = CurNtc();
@@ -288,6 +325,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   DpndChk = rule->dpnd_chk;
   XtendChk = rule->xtend_chk;
   ValueText value_text(FieldValue);  // read only once FieldValue is final (after the presence tests)
+  NumericAnswer numeric;             // likewise
 
   auto record = [&](const char* rul_id, int16_t number, const char* kind) {
     Results.nMsg = static_cast<int16_t>(Results.nMsg + 1);
@@ -403,7 +441,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
 
   if (rule->numeric) {
     try {
-      if (!IsNumericValue(FieldValue, value_text, decimal)) {
+      if (!numeric.Of(FieldValue, value_text, decimal)) {
         record("2", 1, "V");
         return;
       }
@@ -420,7 +458,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
 
   if (rule->chk_type == 'R') {
     try {
-      if (!IsNumericValue(FieldValue, value_text, decimal)) {
+      if (!numeric.Of(FieldValue, value_text, decimal)) {
         record("2", 1, "V");
         return;
       }

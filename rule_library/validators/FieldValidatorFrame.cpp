@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "BasicRuntime.h"
 #include "BasicRules.h"
@@ -24,6 +26,23 @@ namespace {
 // FieldValidatorFrame::Holds with its common answer in line: most fields
 // and steps hold always, and the frame asks for every field.
 inline bool HoldsNow(When when) { return when == kAlways || FieldValidatorFrame::Holds(when); }
+
+// The thread's FieldRuleMemo, reached through a plain pointer of the thread
+// (made without a guard) rather than the memo's own thread-local object,
+// which every field would otherwise test for being made. The memo stays
+// where it is for the thread's life.
+constinit thread_local FieldRuleMemo* memo_of_thread = nullptr;
+inline FieldRuleMemo& MemoOfThread() {
+  if (memo_of_thread == nullptr) memo_of_thread = &FieldRuleMemo::OfThread();
+  return *memo_of_thread;
+}
+
+// An entry's table and field made for one validation, where the memo's slot
+// is held by another entry.
+struct OwnTexts {
+  std::string table;
+  std::string field;
+};
 
 }  // namespace
 
@@ -102,15 +121,12 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
   std::string local = " ";
   // The entry's texts and field definition as kept for it; an entry whose
   // slot another validation holds makes its own.
-  FieldRuleMemo& memo = FieldRuleMemo::OfThread();
+  FieldRuleMemo& memo = MemoOfThread();
   const FieldRuleMemo::Hold kept(memo.Of(rule));
-  std::string own_table, own_field;
-  if (kept.get() == nullptr) {
-    own_table.assign(rule.table);
-    own_field.assign(rule.field);
-  }
-  const std::string& table = kept.get() != nullptr ? kept.get()->table : own_table;
-  const std::string& field = kept.get() != nullptr ? kept.get()->field : own_field;
+  std::optional<OwnTexts> own;
+  if (kept.get() == nullptr) own.emplace(std::string(rule.table), std::string(rule.field));
+  const std::string& table = kept.get() != nullptr ? kept.get()->table : own->table;
+  const std::string& field = kept.get() != nullptr ? kept.get()->field : own->field;
   try {
     NoticeContext& ctx = memo.Context();
     const auto fatal = [&] {
@@ -126,8 +142,11 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       GateFinding(rule, keys, value, ErrNbr, ErrSrc, ErrDscr, Status);
       return;
     }
-    std::string rule_emi_rcp;
-    std::string& lookup_emi_rcp = traits_.msg_emi_rcp_of_row ? rule_emi_rcp : ctx.CurMsgEmiRcp;
+    // A class whose findings name the row's emi_rcp does not keep the rule's;
+    // the lookup writes it to a text of its own, made only then.
+    std::optional<std::string> rule_emi_rcp;
+    if (traits_.msg_emi_rcp_of_row) rule_emi_rcp.emplace();
+    std::string& lookup_emi_rcp = traits_.msg_emi_rcp_of_row ? *rule_emi_rcp : ctx.CurMsgEmiRcp;
     if (kept.get() != nullptr) {
       // GetValNo with the element of the field's definition kept.
       int element = 0;
@@ -152,9 +171,9 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     }
     // The evaluators take the MsgEmiRcp by reference: a class whose findings
     // name the row's emi_rcp hands them a copy of it.
-    std::string row_emi_rcp;
-    if (traits_.msg_emi_rcp_of_row) row_emi_rcp = keys.emi_rcp;
-    std::string& msg_emi_rcp = traits_.msg_emi_rcp_of_row ? row_emi_rcp : ctx.CurMsgEmiRcp;
+    std::optional<std::string> row_emi_rcp;
+    if (traits_.msg_emi_rcp_of_row) row_emi_rcp.emplace(keys.emi_rcp);
+    std::string& msg_emi_rcp = traits_.msg_emi_rcp_of_row ? *row_emi_rcp : ctx.CurMsgEmiRcp;
 
     if (!rule.ax_code.empty() && ctx.IsEarthNtc) {
       std::string param;

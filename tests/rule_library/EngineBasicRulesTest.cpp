@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BasicRuleTable.h"
 #include "BasicRules.h"
 #include "BasicRuntime.h"
 #include "DdlScript.h"
@@ -359,6 +363,46 @@ TEST(EngineSplitNonEmptyTest, DropsEmptyParts) {
     SCOPED_TRACE(text);
     EXPECT_EQ(SplitNonEmpty(text, ";", -1, 0), parts);
   }
+}
+
+// A Single is told to be written with at most so many decimals only where
+// the text the run writes has no more: over numbers of few digits and their
+// neighbours (where the 7th digit rounds either way), the edges of the plain
+// form and of the decades, and spread bit patterns.
+TEST(BasicRuleTableTest, SingleWithinDecimalsOnlyWhereTheWrittenTextHasNoMore) {
+  std::vector<float> values;
+  for (int scale = 0; scale <= 8; ++scale) {
+    for (int64_t n : {1, 5, 9, 10, 11, 25, 99, 100, 101, 192, 385, 999, 1000, 12345, 99999, 100000, 999999, 1000000,
+                      1234567, 9999999}) {
+      const float f = static_cast<float>(static_cast<double>(n) / std::pow(10.0, scale));
+      for (float g : {f, std::nextafter(f, 0.0f), std::nextafter(f, 1e30f), std::nextafter(std::nextafter(f, 0.0f), 0.0f)}) {
+        values.push_back(g);
+        values.push_back(-g);
+      }
+    }
+  }
+  for (float f : {1e-3f, 1e6f, 999999.9f, 0.0009999f, 19.2f, 38.5f, 0.1f, 0.3f, 0.7f, 3.14159f}) values.push_back(f);
+  for (uint32_t bits = 0x3a000000; bits < 0x49800000; bits += 4099) {  // about 1E-3 to 1E+6
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    values.push_back(f);
+  }
+  int told = 0;
+  for (float f : values) {
+    const std::optional<int> written = basic::WrittenDecimals(Value(f));
+    for (int decimals = -1; decimals <= 9; ++decimals) {
+      if (!engine::BasicRuleTable::SingleWithinDecimals(f, decimals)) continue;
+      ++told;
+      ASSERT_TRUE(written.has_value()) << f;
+      ASSERT_LE(*written, decimals) << basic::ToText(Value(f));
+    }
+  }
+  EXPECT_GT(told, 1000);
+  // The usual stored numbers are told.
+  EXPECT_TRUE(engine::BasicRuleTable::SingleWithinDecimals(19.2f, 1));
+  EXPECT_TRUE(engine::BasicRuleTable::SingleWithinDecimals(-62.5f, 1));
+  EXPECT_TRUE(engine::BasicRuleTable::SingleWithinDecimals(0.025f, 3));
+  EXPECT_FALSE(engine::BasicRuleTable::SingleWithinDecimals(19.25f, 1));
 }
 
 }  // namespace

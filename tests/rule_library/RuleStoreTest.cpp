@@ -14,6 +14,7 @@
 
 #include "BasicRuntime.h"
 #include "CrossCheckLoader.h"
+#include "CurrentValues.h"
 #include "DdlScript.h"
 #include "DependencyLoader.h"
 #include "FieldMapLoader.h"
@@ -293,6 +294,51 @@ TEST_F(RuleStoreTest, LookUpsByFieldAnswerAsTheScansAgainAndAfterTheFieldMapIsLo
   check_all();
   EXPECT_EQ(s.FirstVrDbStr("sat_oper_constellation_table", "a_rather_long_field_name"), before - 1);
   EXPECT_EQ(s.FirstCurValSlot(last_table, last_field), last_before - 1);
+}
+
+// SetCurrValue stores into the slot FirstCurValSlot names for the texts,
+// whether each column's name is given from a text of its own or all from one
+// buffer, a text asked again after others, and after the field map is loaded
+// anew (its slots renumbered) from the same addresses.
+TEST_F(RuleStoreTest, SetCurrValueStoresIntoTheSlotOfItsTextsFromAnyBufferAndAfterTheFieldMapIsLoadedAnew) {
+  LoadDemo();
+  ASSERT_EQ(FieldMap().flag, " ");
+  const RuleStore& s = Rules();
+  std::vector<std::pair<std::string, std::string>> fields = {{" geo ", "long_nom "}, {"GEO", "sat_name"},
+                                                             {"nowhere", "x"}};
+  for (int i = 1; i <= s.VrDbStrCount; ++i) fields.emplace_back(s.VrDbStr.table[i], s.VrDbStr.field[i]);
+  const auto store_all = [&](int round) {
+    std::string buffer;
+    buffer.reserve(256);  // never moves: every text from the same address
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t k = 0; k < fields.size(); ++k) {
+        const auto& [table, field] = fields[k];
+        const int32_t mark = round * 100000 + pass * 10000 + static_cast<int32_t>(k);
+        std::string flag = "x";
+        if (pass == 0) {
+          SetCurrValue(7, " b ", "R", 3, table, field, Value(mark), flag);
+        } else {
+          buffer.assign(table).append(field);
+          SetCurrValue(7, " b ", "R", 3, std::string_view(buffer.data(), table.size()),
+                       std::string_view(buffer.data() + table.size(), field.size()), Value(mark), flag);
+        }
+        EXPECT_EQ(flag, " ");
+        const int slot = s.FirstCurValSlot(table, field);
+        if (slot == 0) continue;
+        SCOPED_TRACE(table + "." + field + " pass " + std::to_string(pass));
+        EXPECT_TRUE(s.CurValValue[static_cast<size_t>(slot)].SameAs(Value(mark)));
+        EXPECT_EQ(s.CurValBeam[static_cast<size_t>(slot)], "b");
+        EXPECT_EQ(s.CurValSet[static_cast<size_t>(slot)], 1);
+      }
+    }
+  };
+  store_all(1);
+  // Without the first field every slot moves up by one.
+  rules_->Execute(
+      "DELETE FROM vr_db_str WHERE spa_earth = 'S' AND val_no = (SELECT min(val_no) FROM vr_db_str WHERE spa_earth = "
+      "'S')");
+  ASSERT_EQ(FieldMap().flag, " ");
+  store_all(2);
 }
 
 TEST_F(RuleStoreTest, FieldMapTakesFieldsWithABasicRuleInValNoOrderAndMakesTheirSlots) {
