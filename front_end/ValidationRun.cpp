@@ -31,6 +31,11 @@ constexpr char kTitle[] = "Nimbrel_V6";
 constexpr size_t kNoticeIdDigits = 9;
 constexpr char kNoNoticeId[] = "Please enter / select notice id";
 constexpr int16_t kLowestDbVersion = 6;
+// The notice file's page cache on the run's connection, through which the
+// record sets read every group's rows: a run reads several tables of a group
+// more than once, and the next run of the window on the same file finds the
+// pages it read still valid. Bounded, so a large notice costs no more.
+constexpr int kNoticePageCacheKiB = 8192;
 
 bool EqualsIgnoreCase(const std::string& a, const char* b) { return basic::LCase(a) == basic::LCase(b); }
 
@@ -163,6 +168,13 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
 
   notice_db_ = std::move(db);
   notice_cn_ = notice_db_->Cn();
+  if (auto* file = dynamic_cast<SqliteConnection*>(notice_cn_.get())) {
+    try {
+      file->SetPageCacheKiB(kNoticePageCacheKiB);
+    } catch (const Error& e) {
+      log_("page cache of " + db_name + ": " + e.DescriptionWithEngineText());  // the default one serves
+    }
+  }
   db_name_ = server ? name : db_name;
   dsn_name_ = notice_db_->DsName();
   try {

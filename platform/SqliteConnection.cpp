@@ -176,6 +176,12 @@ void SqliteConnection::FollowSchemaChanges() {
   followed_schema_ = now;
 }
 
+void SqliteConnection::SetPageCacheKiB(int kib) {
+  // A negative cache size counts KiB, a positive one pages.
+  const std::string pragma = "PRAGMA cache_size = -" + std::to_string(std::max(kib, 1));
+  Run(pragma.c_str(), "SqliteConnection:SetPageCacheKiB");
+}
+
 bool SqliteConnection::Updatable() const noexcept { return !read_only_ && engine_writable_; }
 
 std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view sql) {

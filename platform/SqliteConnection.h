@@ -72,6 +72,11 @@ class SqliteConnection : public Connection {
   // CREATE. Called inside a read transaction, what it checked holds for all
   // of it. Raises 3146 when the file cannot be read.
   void FollowSchemaChanges();
+  // Lets the engine keep up to kib KiB of the file's pages in memory (its
+  // default is about 2 MB). The cache fills only as pages are read, and
+  // pages this connection read stay valid until another connection commits
+  // to the file. Raises 3146 when the engine refuses.
+  void SetPageCacheKiB(int kib);
 
   sqlite3* Handle() const noexcept { return db_.get(); }
 

@@ -1133,11 +1133,15 @@ CREATE TABLE vr_rep_det (
 );
 CREATE INDEX ix_vr_rep_det_table_name ON vr_rep_det (ntc_id, table_name, seq_no_rec);
 CREATE INDEX ix_vr_rep_det_sever_code ON vr_rep_det (ntc_id, sever_code);
--- The run asks, field by field, whether the notice, a beam, a group or one
--- row of a group already has a fatal finding of a validation number:
--- answered from these indexes alone, whatever the size of the report.
-CREATE INDEX ix_vr_rep_det_grp ON vr_rep_det (ntc_id, grp_id, val_no, seq_no_rec, sever_code);
-CREATE INDEX ix_vr_rep_det_val ON vr_rep_det (ntc_id, val_no, sever_code, beam_name, emi_rcp);
+-- Whether the notice, a beam, a group or one row of a group already has a
+-- fatal finding of a validation number is answered from these indexes
+-- alone, whatever the size of the report (inside a run most questions are
+-- answered from memory; these serve the rest and those asked outside a
+-- run's transaction).
+-- They hold the fatal findings only, the few of a report: every other
+-- finding a run writes or clears costs no entry in them.
+CREATE INDEX ix_vr_rep_det_grp ON vr_rep_det (ntc_id, grp_id, val_no, seq_no_rec) WHERE sever_code = 'F';
+CREATE INDEX ix_vr_rep_det_val ON vr_rep_det (ntc_id, val_no, beam_name, emi_rcp) WHERE sever_code = 'F';
 
 -- Version: the schema version, read and write-probed when a database is opened
 

@@ -59,36 +59,39 @@ void Clear(int32_t ntcId, std::string& TableName, const ClearSql& sql, std::vect
 
 // The question for one scope, composed once: "is there one fatal finding".
 // The count stops at the first, so the answer costs the same however many
-// findings the report holds.
+// findings the report holds. The severity is written into the text, not
+// bound: the report's indexes for these questions hold the fatal findings
+// only, and an engine can use such an index only for a query whose own text
+// says it asks for fatal findings.
 std::string FatalSql(std::string_view scope) {
   return "SELECT count(*) FROM (SELECT 1 FROM vr_rep_det WHERE ntc_id = ? AND val_no = ?" + std::string(scope) +
-         " AND sever_code = ? LIMIT 1) first_fatal";
+         " AND sever_code = 'F' LIMIT 1) first_fatal";
 }
 
-// Asks the database about one question: ntc_id, val_no, the scope's values,
-// then the severity "F", bound to the scope's composed text.
+// Asks the database about one question: ntc_id, val_no, then the scope's
+// values, bound to the scope's composed text.
 bool AskDatabase(Connection& cn, const FatalFindingCache::Question& q) {
   using Scope = FatalFindingCache::Scope;
   static const std::string sql_notice = FatalSql("");
   static const std::string sql_beam = FatalSql(kBeam);
   static const std::string sql_grp = FatalSql(kGrp);
   static const std::string sql_grp_rec = FatalSql(kGrpRec);
-  const Value ntc(q.ntc_id), val(q.val_no), fatal("F");
+  const Value ntc(q.ntc_id), val(q.val_no);
   switch (q.scope) {
     case Scope::Notice: {
-      const Value params[] = {ntc, val, fatal};
+      const Value params[] = {ntc, val};
       return basic::CDbl(cn.Scalar(sql_notice, params)) > 0;
     }
     case Scope::Beam: {
-      const Value params[] = {ntc, val, Value(std::string(q.beam_name)), Value(std::string(q.emi_rcp)), fatal};
+      const Value params[] = {ntc, val, Value(std::string(q.beam_name)), Value(std::string(q.emi_rcp))};
       return basic::CDbl(cn.Scalar(sql_beam, params)) > 0;
     }
     case Scope::Group: {
-      const Value params[] = {ntc, val, Value(q.grp_id), fatal};
+      const Value params[] = {ntc, val, Value(q.grp_id)};
       return basic::CDbl(cn.Scalar(sql_grp, params)) > 0;
     }
     case Scope::GroupRow: {
-      const Value params[] = {ntc, val, Value(q.grp_id), Value(q.seq_no_rec), fatal};
+      const Value params[] = {ntc, val, Value(q.grp_id), Value(q.seq_no_rec)};
       return basic::CDbl(cn.Scalar(sql_grp_rec, params)) > 0;
     }
   }

@@ -158,7 +158,16 @@ TEST_P(ReportScopeTest, FatalFindingTestsAnswerPerScope) {
        false},
       {[](bool& e, Status& s) { CountFatalFindingsGrpRec(100, 5, 1, 10, e, s.nbr, s.src, s.dscr, s.flag); },
        false},  // rows without a group-row number never match
+      // A severity stored in lower case is fatal all the same, in every scope.
+      {[](bool& e, Status& s) { CountFatalFindingsNtc(100, 15, e, s.nbr, s.src, s.dscr, s.flag); }, true},
+      {[](bool& e, Status& s) { CountFatalFindingsBeam(100, "b2", "e", 15, e, s.nbr, s.src, s.dscr, s.flag); },
+       true},
+      {[](bool& e, Status& s) { CountFatalFindingsGrp(100, 8, 15, e, s.nbr, s.src, s.dscr, s.flag); }, true},
+      {[](bool& e, Status& s) { CountFatalFindingsGrpRec(100, 8, 3, 15, e, s.nbr, s.src, s.dscr, s.flag); }, true},
   };
+  cn_->Execute(
+      "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, beam_name, emi_rcp, grp_id, table_name,"
+      " seq_no_rec) VALUES (100, 15, '1', 1, 'f', 'B2', 'E', 8, 'grp', 3)");
   int index = 0;
   for (const auto& [test, exists] : cases) {
     SCOPED_TRACE(index++);
