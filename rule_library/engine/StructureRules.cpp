@@ -342,13 +342,13 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
                   "The notice-structure statement of table " + TableName + " is refused: " + bound.problem);
     }
     if (!ctx.NtcDbCn) Raise(err::kObjectNotSet, "Routine EvalNtcStrRules");
+    Connection& peer = ReadOnlyNoticeConnection(ctx);
     // The peer sees what is committed, the notice connection that and the
     // run's own writes: the same rows of a table the run does not write.
     if (ZeroOrNot && !bound.group_table.empty() && KnownRows != nullptr && KnownRows(bound.group_table, GrpId)) {
       RowCount = 1;
       return;
     }
-    Connection& peer = ReadOnlyNoticeConnection(ctx);
     bool any = false;
     if (ZeroOrNot && !bound.group_table.empty() &&
         BeamGroupRows::OfThread().Any(ctx, peer, bound, BeamName, EmiRcp, GrpId, any)) {
