@@ -308,7 +308,7 @@ void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std
 void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                      const std::string& TableName, int32_t& RowCount, int16_t& SeqNo, std::string& MsgType,
                      int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status,
-                     bool ZeroOrNot) {
+                     bool ZeroOrNot, GroupRowsKnown KnownRows) {
   Status = " ";
   try {
     NoticeContext& ctx = CurNtc();
@@ -343,6 +343,12 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
     }
     if (!ctx.NtcDbCn) Raise(err::kObjectNotSet, "Routine EvalNtcStrRules");
     Connection& peer = ReadOnlyNoticeConnection(ctx);
+    // The peer sees what is committed, the notice connection that and the
+    // run's own writes: the same rows of a table the run does not write.
+    if (ZeroOrNot && !bound.group_table.empty() && KnownRows != nullptr && KnownRows(bound.group_table, GrpId)) {
+      RowCount = 1;
+      return;
+    }
     bool any = false;
     if (ZeroOrNot && !bound.group_table.empty() &&
         BeamGroupRows::OfThread().Any(ctx, peer, bound, BeamName, EmiRcp, GrpId, any)) {

@@ -44,11 +44,15 @@ void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std
 // count above 0 may come as 1: a statement that plainly counts a table's
 // rows of the group ("select count(*) as n from T where grp_id = &4") is
 // then answered, inside the run's transaction, by whether the group has a
-// row there, read for the whole beam at once.
+// row there, read for the whole beam at once. Before that, KnownRows(T,
+// GrpId) may answer that the group has a row in T (1 without a
+// statement): the caller read it in the run's transaction on the notice
+// connection, and nothing the run writes is a row of T.
+using GroupRowsKnown = bool (*)(std::string_view table, int32_t grp_id);
 void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                      const std::string& TableName, int32_t& RowCount, int16_t& SeqNo, std::string& MsgType,
                      int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status,
-                     bool ZeroOrNot = false);
+                     bool ZeroOrNot = false, GroupRowsKnown KnownRows = nullptr);
 
 // BoundSql := the statement with its placeholders turned into "?";
 // Params := the values to bind, in order.

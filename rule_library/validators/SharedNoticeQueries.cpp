@@ -860,6 +860,13 @@ bool ReadGroupAssgnRange(int32_t GrpId, Value& Min, Value& Max) {
   return true;
 }
 
+bool GroupHasKeptAssgn(int32_t GrpId) {
+  const std::shared_ptr<Connection>& cn = CurNtc().NtcDbCn;
+  NoticeQueryMemo& memo = NoticeQueryMemo::OfThread();
+  // A range is kept only for a group the reading found rows of.
+  return cn && memo.Keepable(*cn) && memo.assgn_ranges.contains(GrpId);
+}
+
 bool GroupOfClassesInBand(int32_t ntcId, std::initializer_list<std::string_view> Classes, double lo, double hi,
                           BandBounds bounds, bool EmissionOnly) {
   for (const ClassGroup& group : GroupsOfStationClasses(ntcId, Classes, EmissionOnly)) {

@@ -189,4 +189,9 @@ std::optional<std::vector<AssgnRowValues>> TakeBeamAssgnRows(int32_t GrpId);
 // it is kept. Raises what the database raises.
 bool ReadGroupAssgnRange(int32_t GrpId, Value& Min, Value& Max);
 
+// True when a beam's reading of this transaction (BeamAssgnRanges) found
+// assignments of group GrpId; false when it found none or did not read the
+// group (the caller asks the database). Never raises.
+bool GroupHasKeptAssgn(int32_t GrpId);
+
 }  // namespace nimbrel

@@ -4,7 +4,6 @@
 #include <exception>
 #include <iterator>
 #include <span>
-#include <unordered_map>
 #include <utility>
 
 #include "BasicRuntime.h"
@@ -202,15 +201,45 @@ constexpr RowColumn kRowColumns[] = {
 };
 
 // The place of a column in kRowColumns; past its end for a column the
-// loader does not store.
+// loader does not store. Asked for every field of every group: an open
+// table indexed by a hash of the name's length and its outer letters (each
+// name at its hash or the first free slot after it; a name is compared
+// whole before it answers), not a general hash map hashing every letter.
+class RowColumnPlaces {
+ public:
+  RowColumnPlaces() {
+    static_assert(std::size(kRowColumns) < kSlots / 2, "the table stays at most half full");
+    places_.fill(kNone);
+    for (size_t k = 0; k < std::size(kRowColumns); ++k) {
+      names_[k] = kRowColumns[k].name;
+      size_t at = Hash(names_[k]);
+      while (places_[at] != kNone) at = (at + 1) % kSlots;
+      places_[at] = static_cast<uint8_t>(k);
+    }
+  }
+  size_t Of(std::string_view column) const {
+    if (column.empty()) return std::size(kRowColumns);
+    for (size_t at = Hash(column);; at = (at + 1) % kSlots) {
+      const uint8_t k = places_[at];
+      if (k == kNone) return std::size(kRowColumns);
+      if (column == names_[k]) return k;
+    }
+  }
+
+ private:
+  static constexpr size_t kSlots = 128;
+  static constexpr uint8_t kNone = 0xFF;
+  static size_t Hash(std::string_view name) {
+    const auto c = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(name[i])); };
+    return (name.size() * 131 + c(0) * 31 + c(name.size() - 1) * 7 + c(name.size() / 2)) % kSlots;
+  }
+  std::array<uint8_t, kSlots> places_{};
+  std::array<std::string_view, std::size(kRowColumns)> names_{};
+};
+
 size_t RowColumnPlace(std::string_view column) {
-  static const std::unordered_map<std::string_view, size_t> places = [] {
-    std::unordered_map<std::string_view, size_t> out;
-    for (size_t k = 0; k < std::size(kRowColumns); ++k) out.emplace(kRowColumns[k].name, k);
-    return out;
-  }();
-  const auto it = places.find(column);
-  return it == places.end() ? std::size(kRowColumns) : it->second;
+  static const RowColumnPlaces places;
+  return places.Of(column);
 }
 
 // No value: Null, unset, or a text that is empty once trimmed.

@@ -1,6 +1,7 @@
 #include "cValGrpChecks.h"
 
 #include <exception>
+#include <string_view>
 
 #include "BasicRuntime.h"
 #include "GroupCheck.h"
@@ -11,6 +12,7 @@
 #include "GrpNoiseTChecks.h"
 #include "GrpStnClsChecks.h"
 #include "NoticeContext.h"
+#include "SharedNoticeQueries.h"
 #include "StructureRules.h"
 #include "cErrMsg.h"
 
@@ -18,6 +20,12 @@ namespace nimbrel {
 namespace {
 
 using Routine = void (*)(GroupCheck&);
+
+// Whether rows the run has read already show that the group has a row in
+// the table (false when they do not tell): a group whose assignments the
+// beam's reading found (BeamAssgnRanges, on the notice connection in the
+// run's transaction; the run writes no assignment).
+bool KeptRowsOfGroup(std::string_view table, int32_t grp_id) { return table == "assgn" && GroupHasKeptAssgn(grp_id); }
 
 // The routine of check `id` for the run: the plan form in plan mode where
 // the check has one, nullptr where the run's mode has none.
@@ -130,9 +138,10 @@ void cValGrpChecks::ValidateNtcStrGrp(std::string& TableName, int32_t& ErrNbr, s
     std::string kind;
     int32_t nbr = 0;
     std::string src, dscr, flag = " ";
-    // Only whether the table has rows of the group matters here.
+    // Only whether the table has rows of the group matters here; the
+    // beam's reading of its assignments (the gain check's) may tell it.
     EvalNtcStrRules(grp_.BeamName, grp_.EmiRcp, grp_.GrpId, table, count, seq_no, kind, nbr, src, dscr, flag,
-                    /*ZeroOrNot=*/true);
+                    /*ZeroOrNot=*/true, KeptRowsOfGroup);
     if (flag == "E") {
       ErrFlag = flag;
       TableName = table;

@@ -301,6 +301,39 @@ TEST_P(EngineStructureRulesTest, WhetherAGroupHasRowsReadByBeamAnswersAsItsOwnCo
   cn_->CommitTrans();
 }
 
+// Rows the caller has read already answer a plain per-group count asked
+// only for whether it is 0, before any statement runs; any other statement
+// or question runs as ever.
+TEST_P(EngineStructureRulesTest, RowsTheCallerKnowsAnswerOnlyAPlainGroupCountAskedForZero) {
+  cn_->Execute("INSERT INTO assgn (grp_id, seq_no) VALUES (5, 1)");
+  SetNtcStr({
+      {"S", "assgn", 1, "select count(*) as n from assgn where grp_id = &4"},
+      {"S", "later", 1, "select count(*) as n from assgn where grp_id = &4 and seq_no > 1"},
+      {"S", "gone", 1, "select count(*) as n from gone where grp_id = &4"},
+  });
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  static std::vector<std::string> asked;
+  asked.clear();
+  // Claims a row of every group in every table it is asked about.
+  const GroupRowsKnown claims = [](std::string_view table, int32_t grp_id) {
+    asked.push_back(std::string(table) + " " + std::to_string(grp_id));
+    return true;
+  };
+  const auto ask = [&](const char* table, int32_t grp, bool zero_or_not) {
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", grp, table, count, seq_no, msg_type, nbr, src, dscr, status, zero_or_not, claims);
+    return status + " " + std::to_string(count) + " " + std::to_string(seq_no);
+  };
+  EXPECT_EQ(ask("assgn", 6, true), "  1 1");  // no row, yet claimed
+  EXPECT_EQ(ask("assgn", 6, false), "  0 1");
+  EXPECT_EQ(ask("later", 5, true), "  0 1");
+  EXPECT_EQ(ask("gone", 5, true), "  1 1");  // the claim stands for the statement
+  EXPECT_EQ(asked, (std::vector<std::string>{"assgn 6", "gone 5"}));
+}
+
 TEST(EngineStructurePlaceholdersTest, BoundInTextOrderOutsideTexts) {
   struct Case {
     const char* name;

@@ -231,6 +231,16 @@ TEST_P(ValGrpTest, TheLoadersKeepTheGroupAndPublishItsBounds) {
   EXPECT_EQ(flag, " ");
   EXPECT_EQ(basic::CDbl(aggr), 72000);
   EXPECT_EQ(basic::CDbl(group.Column("bdwdth_aggr")), 72000);
+  // Each stored column by its exact name; any other name, the group id
+  // among them, has nothing stored.
+  EXPECT_EQ(basic::ToText(group.Column("act_code")), "A");
+  EXPECT_EQ(basic::ToText(group.Column("beam_name")), "HES13E-DL");
+  EXPECT_EQ(basic::ToText(group.Column("emi_rcp")), "E");
+  EXPECT_EQ(basic::CDbl(group.Column("freq_min")), 10950);
+  EXPECT_EQ(basic::CDbl(group.Column("freq_max")), 11200);
+  for (const char* other : {"grp_id", "ntc_id", "comment", "ACT_CODE", "act_cod", "", "freq_mi"}) {
+    EXPECT_TRUE(group.Column(other).IsEmpty()) << other;
+  }
 }
 
 // Station-class or service-area rows the loaders cannot read (a table

@@ -378,7 +378,11 @@ TEST_P(ValNoticeSharedQueriesTest, ABeamsWholeAssignmentsGiveTheAggregatesRanges
     return out;
   };
   notices_->BeginTrans();
+  EXPECT_FALSE(GroupHasKeptAssgn(21)) << "before the beam is read";
   EXPECT_EQ(ours(), aggregate());
+  // The groups the reading found assignments of, none other.
+  for (const int32_t grp : {21, 22, 23}) EXPECT_TRUE(GroupHasKeptAssgn(grp)) << grp;
+  for (const int32_t grp : {24, 25}) EXPECT_FALSE(GroupHasKeptAssgn(grp)) << grp;
   for (const int32_t grp : {21, 22, 23}) {
     SCOPED_TRACE(grp);
     const std::optional<std::vector<AssgnRowValues>> kept = TakeBeamAssgnRows(grp);
@@ -401,10 +405,13 @@ TEST_P(ValNoticeSharedQueriesTest, ABeamsWholeAssignmentsGiveTheAggregatesRanges
     EXPECT_EQ(ours(), aggregate());
     EXPECT_TRUE(TakeBeamAssgnRows(23));
   }
+  EXPECT_TRUE(GroupHasKeptAssgn(21)) << "the rows handed over, the fact kept";
   notices_->Rollback();
   // Outside a transaction nothing is kept.
+  EXPECT_FALSE(GroupHasKeptAssgn(21));
   EXPECT_EQ(ours(), aggregate());
   EXPECT_FALSE(TakeBeamAssgnRows(21));
+  EXPECT_FALSE(GroupHasKeptAssgn(21));
 }
 
 // The station as the record set reads it, for comparison.
