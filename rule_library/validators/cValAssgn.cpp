@@ -388,6 +388,15 @@ void cValAssgn::ValAssgn(int32_t GrpId) {
   }
 
   block_.TableName = "assgn";
+  slot_bdwdth_.reset();
+  walking_rows_ = true;
+  struct EndOfWalk {
+    cValAssgn& v;
+    ~EndOfWalk() {
+      v.walking_rows_ = false;
+      v.slot_bdwdth_.reset();
+    }
+  } end_of_walk{*this};
   // Both loads read the same rows; a row that vanished in between is not walked.
   const int16_t rows = std::min(sorted_count_, count_);
   for (int16_t i = 1; i <= rows; ++i) {
@@ -527,6 +536,29 @@ bool cValAssgn::RepeatsEarlierRow(int16_t seq_no) const {
   return false;
 }
 
+bool cValAssgn::SlotBandwidth(CheckCall& call, bool& fatal) {
+  grp_bdwdth_ = Value::Null();
+  if (walking_rows_ && slot_bdwdth_) {
+    fatal = slot_bdwdth_->fatal;
+    if (!fatal) grp_bdwdth_ = slot_bdwdth_->bdwdth;
+    return true;
+  }
+  const NoticeContext& ctx = CurNtc();
+  // FatalInGroup, with the count's own flag: a failed count leaves the
+  // call's status "E" as FatalInGroup does, and is not kept.
+  std::string counted = " ";
+  CountFatalFindingsGrp(ctx.CurNtcId, ctx.CurGrpId, kBdwdth, fatal, call.ErrNbr, call.ErrSrc, call.ErrDscr, counted);
+  if (counted == "E") call.status = "E";
+  const bool keep = walking_rows_ && counted != "E";
+  if (fatal) {
+    if (keep) slot_bdwdth_ = GroupBandwidth{true, Value()};
+    return true;
+  }
+  if (!ReadValue(call, ctx.CurBeamName, ctx.CurEmiRcp, ctx.CurGrpId, kBdwdth, grp_bdwdth_)) return false;
+  if (keep) slot_bdwdth_ = GroupBandwidth{false, grp_bdwdth_};
+  return true;
+}
+
 bool cValAssgn::SortedOverlap(double bandwidth) const {
   std::vector<double> sorted;
   for (int16_t k = 1; k <= sorted_count_; ++k) {
@@ -550,13 +582,13 @@ void cValAssgn::XtendValOfFreqAssgn(CheckCall& call) {
 
     // Narrow slots at the edges of fixed bands.
     if (!ctx.IsEarthNtc && !ctx.IsApiNtc && !freq_sym_.IsNull() && !freq_assgn_.IsNull()) {
-      grp_bdwdth_ = Value::Null();
-      if (!FatalInGroup(call, kBdwdth)) {
-        if (!ReadValue(call, ctx.CurBeamName, ctx.CurEmiRcp, ctx.CurGrpId, kBdwdth, grp_bdwdth_)) {
-          RuntimeResult(call, kNoBandwidthMsg);
-          call.status = "R";
-          return;
-        }
+      bool fatal = false;
+      if (!SlotBandwidth(call, fatal)) {
+        RuntimeResult(call, kNoBandwidthMsg);
+        call.status = "R";
+        return;
+      }
+      if (!fatal) {
         if (ctx.QXAdm) {
           const double f = AssignedMhz(freq_assgn_, freq_sym_);
           const double half = engine::NumberOfValue(grp_bdwdth_) / 2000;
