@@ -202,7 +202,10 @@ bool FitsAssignedPattern(const Value& v) {
 
 double AssignedMhz(const Value& freq_assgn, const Value& freq_sym) {
   const double f = engine::NumberOfValue(freq_assgn);
-  const std::string sym = freq_sym.IsNull() ? std::string() : basic::ToText(freq_sym);
+  // The unit as read is text: compared in place, without a copy per row.
+  std::string written;
+  if (!freq_sym.IsString() && !freq_sym.IsNull()) written = basic::ToText(freq_sym);
+  const std::string_view sym = freq_sym.IsString() ? std::string_view(freq_sym.RawString()) : std::string_view(written);
   if (sym == "K") return basic::Round(f / 1000, 5);
   if (sym == "G") return basic::Round(f * 1000, 5);
   return f;
@@ -267,6 +270,9 @@ std::exception_ptr LoadAssgnRow(Column&& column, cAssgn& row) {
   }
   return nullptr;
 }
+
+// A seq_no as CInt gives it; the usual Integer is taken as it is.
+int16_t SeqNoOf(const Value& v) { return v.Type() == VType::Integer ? v.RawInteger() : basic::CInt(v); }
 
 // The kept column k of the statement's current row.
 Value StatementColumn(Statement& st, int k) { return st.Get(kFirstKeptField + k); }
@@ -443,7 +449,7 @@ void cValAssgn::KeepBySeqNo(const GroupRows& read, int16_t& FreqNbr) {
   seq_nos_.reserve(read.count + 1);
   for (std::vector<Value>* list : {&freq_assgns_, &freq_syms_, &freq_mhzs_}) list->reserve(read.count + 1);
   for (size_t k = 0; k < read.count; ++k) {
-    seq_nos_.push_back(basic::CInt(read.seq_no[k]));
+    seq_nos_.push_back(SeqNoOf(read.seq_no[k]));
     freq_assgns_.push_back(read.freq_assgn[k]);
     freq_syms_.push_back(read.freq_sym[k]);
     freq_mhzs_.push_back(read.freq_mhz[k]);
@@ -473,7 +479,7 @@ void cValAssgn::KeepByFreq(const GroupRows& read, int32_t GrpId, int16_t& FreqNb
     sorted_seq_nos_.reserve(read.count + 1);
     sorted_freq_mhzs_.reserve(read.count + 1);
     for (size_t k : *order) {
-      sorted_seq_nos_.push_back(basic::CInt(read.seq_no[k]));
+      sorted_seq_nos_.push_back(SeqNoOf(read.seq_no[k]));
       sorted_freq_mhzs_.push_back(read.freq_mhz[k]);
     }
   }
@@ -573,7 +579,7 @@ void cValAssgn::XtendValOfFreqAssgn(CheckCall& call) {
     call.results.nMsg = 0;
     Collected found;
     // The row's seq_no is the loop's Integer: taken as it is, as CInt would.
-    const int16_t seq_no = seq_no_.Type() == VType::Integer ? seq_no_.RawInteger() : basic::CInt(seq_no_);
+    const int16_t seq_no = SeqNoOf(seq_no_);
     if (!FitsAssignedPattern(call.value)) {
       found.Add("3", 1);
       found.Into(call);
