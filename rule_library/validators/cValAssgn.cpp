@@ -202,7 +202,10 @@ bool FitsAssignedPattern(const Value& v) {
 
 double AssignedMhz(const Value& freq_assgn, const Value& freq_sym) {
   const double f = engine::NumberOfValue(freq_assgn);
-  const std::string sym = freq_sym.IsNull() ? std::string() : basic::ToText(freq_sym);
+  // The unit as read is text: compared in place, without a copy per row.
+  std::string written;
+  if (!freq_sym.IsString() && !freq_sym.IsNull()) written = basic::ToText(freq_sym);
+  const std::string_view sym = freq_sym.IsString() ? std::string_view(freq_sym.RawString()) : std::string_view(written);
   if (sym == "K") return basic::Round(f / 1000, 5);
   if (sym == "G") return basic::Round(f * 1000, 5);
   return f;
@@ -267,6 +270,9 @@ std::exception_ptr LoadAssgnRow(Column&& column, cAssgn& row) {
   }
   return nullptr;
 }
+
+// A seq_no as CInt gives it; the usual Integer is taken as it is.
+int16_t SeqNoOf(const Value& v) { return v.Type() == VType::Integer ? v.RawInteger() : basic::CInt(v); }
 
 // The kept column k of the statement's current row.
 Value StatementColumn(Statement& st, int k) { return st.Get(kFirstKeptField + k); }
@@ -388,6 +394,15 @@ void cValAssgn::ValAssgn(int32_t GrpId) {
   }
 
   block_.TableName = "assgn";
+  slot_bdwdth_.reset();
+  walking_rows_ = true;
+  struct EndOfWalk {
+    cValAssgn& v;
+    ~EndOfWalk() {
+      v.walking_rows_ = false;
+      v.slot_bdwdth_.reset();
+    }
+  } end_of_walk{*this};
   // Both loads read the same rows; a row that vanished in between is not walked.
   const int16_t rows = std::min(sorted_count_, count_);
   for (int16_t i = 1; i <= rows; ++i) {
@@ -434,7 +449,7 @@ void cValAssgn::KeepBySeqNo(const GroupRows& read, int16_t& FreqNbr) {
   seq_nos_.reserve(read.count + 1);
   for (std::vector<Value>* list : {&freq_assgns_, &freq_syms_, &freq_mhzs_}) list->reserve(read.count + 1);
   for (size_t k = 0; k < read.count; ++k) {
-    seq_nos_.push_back(basic::CInt(read.seq_no[k]));
+    seq_nos_.push_back(SeqNoOf(read.seq_no[k]));
     freq_assgns_.push_back(read.freq_assgn[k]);
     freq_syms_.push_back(read.freq_sym[k]);
     freq_mhzs_.push_back(read.freq_mhz[k]);
@@ -464,7 +479,7 @@ void cValAssgn::KeepByFreq(const GroupRows& read, int32_t GrpId, int16_t& FreqNb
     sorted_seq_nos_.reserve(read.count + 1);
     sorted_freq_mhzs_.reserve(read.count + 1);
     for (size_t k : *order) {
-      sorted_seq_nos_.push_back(basic::CInt(read.seq_no[k]));
+      sorted_seq_nos_.push_back(SeqNoOf(read.seq_no[k]));
       sorted_freq_mhzs_.push_back(read.freq_mhz[k]);
     }
   }
@@ -527,6 +542,29 @@ bool cValAssgn::RepeatsEarlierRow(int16_t seq_no) const {
   return false;
 }
 
+bool cValAssgn::SlotBandwidth(CheckCall& call, bool& fatal) {
+  grp_bdwdth_ = Value::Null();
+  if (walking_rows_ && slot_bdwdth_) {
+    fatal = slot_bdwdth_->fatal;
+    if (!fatal) grp_bdwdth_ = slot_bdwdth_->bdwdth;
+    return true;
+  }
+  const NoticeContext& ctx = CurNtc();
+  // FatalInGroup, with the count's own flag: a failed count leaves the
+  // call's status "E" as FatalInGroup does, and is not kept.
+  std::string counted = " ";
+  CountFatalFindingsGrp(ctx.CurNtcId, ctx.CurGrpId, kBdwdth, fatal, call.ErrNbr, call.ErrSrc, call.ErrDscr, counted);
+  if (counted == "E") call.status = "E";
+  const bool keep = walking_rows_ && counted != "E";
+  if (fatal) {
+    if (keep) slot_bdwdth_ = GroupBandwidth{true, Value()};
+    return true;
+  }
+  if (!ReadValue(call, ctx.CurBeamName, ctx.CurEmiRcp, ctx.CurGrpId, kBdwdth, grp_bdwdth_)) return false;
+  if (keep) slot_bdwdth_ = GroupBandwidth{false, grp_bdwdth_};
+  return true;
+}
+
 bool cValAssgn::SortedOverlap(double bandwidth) const {
   std::vector<double> sorted;
   for (int16_t k = 1; k <= sorted_count_; ++k) {
@@ -541,7 +579,7 @@ void cValAssgn::XtendValOfFreqAssgn(CheckCall& call) {
     call.results.nMsg = 0;
     Collected found;
     // The row's seq_no is the loop's Integer: taken as it is, as CInt would.
-    const int16_t seq_no = seq_no_.Type() == VType::Integer ? seq_no_.RawInteger() : basic::CInt(seq_no_);
+    const int16_t seq_no = SeqNoOf(seq_no_);
     if (!FitsAssignedPattern(call.value)) {
       found.Add("3", 1);
       found.Into(call);
@@ -550,13 +588,13 @@ void cValAssgn::XtendValOfFreqAssgn(CheckCall& call) {
 
     // Narrow slots at the edges of fixed bands.
     if (!ctx.IsEarthNtc && !ctx.IsApiNtc && !freq_sym_.IsNull() && !freq_assgn_.IsNull()) {
-      grp_bdwdth_ = Value::Null();
-      if (!FatalInGroup(call, kBdwdth)) {
-        if (!ReadValue(call, ctx.CurBeamName, ctx.CurEmiRcp, ctx.CurGrpId, kBdwdth, grp_bdwdth_)) {
-          RuntimeResult(call, kNoBandwidthMsg);
-          call.status = "R";
-          return;
-        }
+      bool fatal = false;
+      if (!SlotBandwidth(call, fatal)) {
+        RuntimeResult(call, kNoBandwidthMsg);
+        call.status = "R";
+        return;
+      }
+      if (!fatal) {
         if (ctx.QXAdm) {
           const double f = AssignedMhz(freq_assgn_, freq_sym_);
           const double half = engine::NumberOfValue(grp_bdwdth_) / 2000;

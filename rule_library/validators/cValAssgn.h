@@ -91,6 +91,13 @@ class cValAssgn : public FieldValidatorFrame {
   void XtendValOfFreqMhz(CheckCall& call);
   void plan_XtendValOfFreqMhz(CheckCall& call);
 
+  // Whether the group's bandwidth has a fatal finding, and else the
+  // bandwidth itself into grp_bdwdth_, as the narrow-slot check asks them of
+  // every row; false (the call holding the read's status) when the
+  // bandwidth cannot be read. Answered once per group while ValAssgn walks
+  // the group's rows (slot_bdwdth_).
+  bool SlotBandwidth(CheckCall& call, bool& fatal);
+
   // The row's seq_no repeats an earlier row's frequency and unit.
   bool RepeatsEarlierRow(int16_t seq_no) const;
   // Two neighbours of the sorted frequencies overlap, each widened by half
@@ -103,6 +110,19 @@ class cValAssgn : public FieldValidatorFrame {
 
   Value seq_no_, freq_assgn_, freq_sym_, freq_mhz_;
   Value grp_bdwdth_;  // the group's bandwidth while a check runs
+
+  // SlotBandwidth's answer for the group whose rows ValAssgn walks. Kept
+  // only during that walk and emptied when it starts: the walk stores the
+  // assignment's columns and writes findings of the assignment's fields
+  // only, so neither the bandwidth's value in the store nor a fatal finding
+  // on it changes while the group's rows are validated. A failed read or
+  // count is never kept: each row meets it again.
+  struct GroupBandwidth {
+    bool fatal = false;
+    Value bdwdth;
+  };
+  bool walking_rows_ = false;
+  std::optional<GroupBandwidth> slot_bdwdth_;
 
   int16_t count_ = 0;
   std::vector<int16_t> seq_nos_;  // 1..count_ (element 0 unused), seq_no order

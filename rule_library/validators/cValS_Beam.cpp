@@ -731,10 +731,13 @@ void cValS_Beam::DiagOrbECheck(CheckCall& call) {
   const ReferenceStore::RfFreqBidArrays& bands = Refs().RfFreqBid;
   bool any = false;
   bool overlap = false;
+  Value lo, hi;  // refilled by each row
   while (!overlap && st->Step()) {
     any = true;
-    const double lower = number(st->Get(1));
-    const double upper = number(st->Get(2));
+    st->Read(1, lo);
+    st->Read(2, hi);
+    const double lower = number(lo);
+    const double upper = number(hi);
     for (int k = 1; k <= Refs().RfFreqBidCount; ++k) {
       const auto i = static_cast<size_t>(k);
       if (lower < bands.freq_to[i] && upper > bands.freq_fr[i]) {

@@ -132,6 +132,7 @@ TEST_F(BeamRegistrationTest, FrequencyBandsOfTheBeam) {
       {"plan: upper band", true, {{17300, 17350}}, true, false},
       {"plan: touching the edge", true, {{17000, 17300}, {12700, 12800}}, false, false},
       {"plan: the first row in a band decides", true, {{12000, 12400}, {12550, 12600}, {17400, 17500}}, false, true},
+      {"plan: the table's first row in a band, not the lowest", true, {{17400, 17500}, {12550, 12600}}, true, false},
       {"reference band", false, {{14400, 14501}}, true, false},
       {"reference band edge", false, {{14400, 14500}, {12200, 12300}}, false, false},
       {"after the last band", false, {{15000, 16000}}, false, false},

@@ -192,6 +192,28 @@ TEST_P(ValAssgnEmissGoldenTest, ValidatingPartsReadsTheGroupAndRunsTheChecksOfEv
                                      "characters|HES13E-DL|E|126500102|emiss|design_emi|27M0G7W|1"});
 }
 
+TEST_P(ValAssgnEmissGoldenTest, EachGroupsEdgeSlotsFollowItsOwnBandwidth) {
+  // 11705 MHz widened by 8 MHz lies in the 11700-11714 MHz slot; 14505 MHz
+  // widened by 30 MHz leaves the 14500-14511.8 MHz slot, by 8 MHz it would not.
+  notices_->Execute("UPDATE grp SET bdwdth = 8000 WHERE grp_id = 126500102");
+  notices_->Execute("UPDATE assgn SET freq_assgn = 11.705, freq_mhz = 11705 WHERE grp_id = 126500102");
+  notices_->Execute("UPDATE grp SET bdwdth = 30000 WHERE grp_id = 126500103");
+  notices_->Execute("UPDATE assgn SET freq_assgn = 14505, freq_mhz = 14505 WHERE grp_id = 126500103 AND seq_no = 1");
+  Init(kGeoNotice, true);
+  // One validator for every group of the notice, the groups in turn.
+  cValAssgn validator;
+  for (int32_t grp : Groups(kGeoNotice)) {
+    EnterGroup(grp);
+    validator.ValAssgn(grp);
+  }
+  std::vector<std::string> slots;
+  for (const std::string& line : FindingsOf(kGeoNotice, {"assgn"})) {
+    if (line.rfind("752|7|", 0) == 0) slots.push_back(line);
+  }
+  const std::string kSlot = "752|7|W|Assignment lies in the 11700-11714 MHz edge slot|HES13E-DL|E|126500102|assgn|";
+  EXPECT_EQ(slots, (std::vector<std::string>{kSlot + "freq_assgn|11.705|1", kSlot + "freq_assgn|11.705|2"}));
+}
+
 TEST_P(ValAssgnEmissGoldenTest, AGroupWithoutRowsEndsQuietly) {
   notices_->Execute("DELETE FROM assgn WHERE grp_id = 126500101");
   notices_->Execute("DELETE FROM emiss WHERE grp_id = 126500101");

@@ -202,6 +202,38 @@ TEST_P(ValSBeamTest, PointingAccuracyAgainstTheBeamwidthOfTheGain) {
   }
 }
 
+TEST_P(ValSBeamTest, OrbitDiagramOfABeamInABidBandDecidedByTheTablesFirstRowInTheBand) {
+  // 14600-14700 MHz lies in the reference band 14500-14800; the beam states no diagram.
+  notices_->Execute("UPDATE freq SET freq_min = 14600, freq_max = 14700 WHERE grp_id = 126500103");
+  const std::vector<std::string> kMissing = {"3:Diagram of the orbital arc missing for a beam in a planned band"};
+  EXPECT_EQ(RunBeams(kGeoNotice), 0);
+  EXPECT_EQ(FieldFindings(*notices_, kGeoNotice, "HES13E-UL", "diag_orb_e"), kMissing);
+  // A database file keeps text in a number column. A band that is no
+  // number fails the check only when the table holds it before the first
+  // row in a band, whatever the frequencies of the two rows.
+  if (GetParam() != TestBackend::Sqlite) return;
+  const char* const kTextBand =
+      "INSERT INTO freq (grp_id, seq_no, ntc_id, emi_rcp, beam_name, freq_min, freq_max) "
+      "VALUES (126500103, 2, 126500001, 'R', 'HES13E-UL', 14000, 'wide')";
+  TearDown();
+  SetUp();
+  notices_->Execute("UPDATE freq SET freq_min = 14600, freq_max = 14700 WHERE grp_id = 126500103");
+  notices_->Execute(kTextBand);
+  EXPECT_EQ(RunBeams(kGeoNotice), 0);
+  EXPECT_EQ(FieldFindings(*notices_, kGeoNotice, "HES13E-UL", "diag_orb_e"), kMissing);
+  TearDown();
+  SetUp();
+  notices_->Execute("DELETE FROM freq WHERE grp_id = 126500103");
+  notices_->Execute(kTextBand);
+  notices_->Execute(
+      "INSERT INTO freq (grp_id, seq_no, ntc_id, emi_rcp, beam_name, freq_min, freq_max) "
+      "VALUES (126500103, 1, 126500001, 'R', 'HES13E-UL', 14600, 14700)");
+  // Type mismatch: the check fails and ends the beam.
+  EXPECT_EQ(RunBeams(kGeoNotice), 13);
+  EXPECT_EQ(FieldFindings(*notices_, kGeoNotice, "HES13E-UL", "diag_orb_e"),
+            std::vector<std::string>{"A:Validation of the beam stopped: fatal error in s_beam.diag_orb_e"});
+}
+
 TEST_P(ValSBeamTest, BoresightSeenFromTheSatellite) {
   // The satellite at 7 west; on the equator the horizon lies 81.3 degrees
   // (elevation +0.01) and 81.4 degrees (-0.09) away.
