@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "ComObject.h"
+#include "RecordBlocks.h"
 #include "Value.h"
 
 namespace nimbrel {
@@ -121,10 +122,11 @@ constexpr bool HasDateColumn(std::span<const ColumnDef> columns) noexcept {
 Value WriteValueFor(const Value& v, ColumnKind kind, uint8_t flags);
 
 // Creates a record of class R as its base: the record sets keep this as the
-// maker of their current record.
+// maker of their current record. Its block comes from the thread's dropped
+// records of its size (RecordBlocks): a read makes one per row.
 template <class R>
 std::shared_ptr<Record> NewRecord() {
-  return std::make_shared<R>();
+  return std::allocate_shared<R>(RecordAllocator<R>{});
 }
 
 }  // namespace nimbrel

@@ -323,7 +323,7 @@ class SameNameStations {
     if (holds != TransactionStamp::Holds::kKept || ntc_id_ != ntc_id || beam_ != beam || emi_ != emi) {
       rows_.clear();
       beam_read_ = false;
-      beam_rows_.clear();
+      Forget();
       ntc_id_ = ntc_id;
       beam_ = beam;
       emi_ = emi;
@@ -342,23 +342,29 @@ class SameNameStations {
   const Rows* FromBeam(const std::shared_ptr<Connection>& cn, const std::string& name) {
     if (!beam_read_) ReadBeam(cn);
     if (!beam_usable_ || !Ascii(name)) return nullptr;
-    Rows rows;
-    for (const auto& [station, row] : beam_rows_) {
-      if (engine::CompareIgnoreCase(station, name) != 0) continue;
-      if (station != name) return nullptr;
-      // A row like an earlier one answers as that one did: only the first
-      // is kept (most stations of a name are one station in many groups).
-      const bool repeated = std::any_of(rows.begin(), rows.end(), [&](const std::vector<Value>& earlier) {
-        return std::equal(row.begin(), row.end(), earlier.begin(), Identical);
-      });
-      if (!repeated) rows.push_back(row);
+    // A station whose name equals this one in case only: the engine's
+    // comparison may or may not take it, so the name's own query answers.
+    if (const auto spelled = spellings_.find(FoldedAscii(name)); spelled != spellings_.end()) {
+      if (spelled->second.second || spelled->second.first != name) return nullptr;
     }
-    return &Keep(name, std::move(rows));
+    const auto it = beam_names_.find(name);
+    return &Keep(name, it == beam_names_.end() ? Rows{} : it->second);
   }
 
  private:
+  static std::string FoldedAscii(std::string_view s) {
+    std::string folded(s);
+    for (char& c : folded) c = engine::FoldAscii(c);
+    return folded;
+  }
+
   // The beam's stations of a text name (a Null or, in SQLite, a blob name
-  // equals no name), in the order of the groups' keys and seq_no.
+  // equals no name), in the order of the groups' keys and seq_no, kept by
+  // name as the name's rows: a row like an earlier one of its name answers
+  // as that one did, so only the first is kept (most stations of a name are
+  // one station in many groups). Each row is read into one row kept for
+  // the read and copied only when it is new: the beam's stations are a
+  // notice's most numerous rows and mostly repeat.
   void ReadBeam(const std::shared_ptr<Connection>& cn) {
     // A join walks the beam's groups by their key without building the
     // list that "grp_id in (...)" builds; grp_id is grp's primary key, so
@@ -372,20 +378,40 @@ class SameNameStations {
     }();
     beam_read_ = true;
     beam_usable_ = false;
-    beam_rows_.clear();
+    beam_names_.clear();
+    spellings_.clear();
     try {
       auto st = Query(cn, sql, {Value(ntc_id_), Value(beam_), Value(emi_)});
       std::string station;
+      std::vector<Value> row(kComparedCount);
+      Rows* rows = nullptr;
+      std::string rows_of;  // the name `rows` holds the rows of
       while (st->Step()) {
-        if (!st->GetString(0, station) || !Ascii(station)) return beam_rows_.clear();
-        std::vector<Value> row(kComparedCount);
-        for (size_t c = 0; c < kComparedCount; ++c) row[c] = st->Get(static_cast<int>(c + 1));
-        beam_rows_.emplace_back(station, std::move(row));
+        if (!st->GetString(0, station) || !Ascii(station)) return Forget();
+        if (rows == nullptr || station != rows_of) {
+          auto [named, added] = beam_names_.try_emplace(station);
+          rows = &named->second;
+          rows_of = station;
+          if (added) {
+            auto [spelled, first] = spellings_.try_emplace(FoldedAscii(station), station, false);
+            if (!first) spelled->second.second = true;
+          }
+        }
+        for (size_t c = 0; c < kComparedCount; ++c) st->Read(static_cast<int>(c + 1), row[c]);
+        const bool repeated = std::any_of(rows->begin(), rows->end(), [&](const std::vector<Value>& earlier) {
+          return std::equal(row.begin(), row.end(), earlier.begin(), Identical);
+        });
+        if (!repeated) rows->push_back(row);
       }
       beam_usable_ = true;
     } catch (const std::exception&) {  // each name reads (and fails) on its own
-      beam_rows_.clear();
+      Forget();
     }
+  }
+
+  void Forget() {
+    beam_names_.clear();
+    spellings_.clear();
   }
 
   TransactionStamp stamp_;
@@ -394,7 +420,10 @@ class SameNameStations {
   std::unordered_map<std::string, Rows> rows_;
   bool beam_read_ = false;
   bool beam_usable_ = false;
-  std::vector<std::pair<std::string, std::vector<Value>>> beam_rows_;
+  // The beam's rows by the station's name, and by the name folded to lower
+  // case its first spelling and whether another spelling came too.
+  std::unordered_map<std::string, Rows> beam_names_;
+  std::unordered_map<std::string, std::pair<std::string, bool>> spellings_;
 };
 
 // The antenna types of rf_ant_type by pattern (type and coefficients, or

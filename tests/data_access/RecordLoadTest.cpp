@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "DdlScript.h"
 #include "Error.h"
@@ -96,6 +98,30 @@ TEST_P(RecordLoadTest, LoadingFromTheStatementEndsAsTheLoadOfTheFieldsValue) {
   EXPECT_EQ(rows, GetParam() == TestBackend::Sqlite ? 7 : 5);
   // The cases reach the conversions that fail (overflow, text that is no number).
   EXPECT_GT(failures, 0);
+}
+
+// A record set's records are made in the blocks of records dropped before
+// (NewRecord): a record made there holds what a new record holds, never a
+// value an earlier record left, whether its block is reused or new.
+TEST(RecordBlocksTest, ARecordMadeWhereADroppedOneLivedIsNew) {
+  const LoadProbe fresh;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::shared_ptr<Record>> made;
+    // More than the blocks a thread keeps, so that some go back to the heap.
+    for (size_t i = 0; i < RecordBlocks<1>::kKept + 5; ++i) {
+      std::shared_ptr<Record> rec = NewRecord<LoadProbe>();
+      for (size_t c = 0; c < LoadProbe::kColumnCount; ++c) {
+        EXPECT_TRUE(rec->At(c).SameAs(fresh.At(c))) << "round " << round << ", record " << i << ", column " << c;
+      }
+      for (size_t c = 0; c < LoadProbe::kColumnCount; ++c) {
+        const ColumnKind kind = LoadProbe::kColumns[c].kind;
+        rec->LetAt(c, kind == ColumnKind::Date                                        ? Value::Date(45000)
+                      : kind == ColumnKind::Variant || kind == ColumnKind::Text ? Value(std::string(40, 'x'))
+                                                                                : Value(int32_t{7}));
+      }
+      made.push_back(std::move(rec));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordLoadTest, AllBackends(), BackendParamName());
