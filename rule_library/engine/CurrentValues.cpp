@@ -109,6 +109,27 @@ int CurValSlot(RuleStore& store, std::string_view table, std::string_view field)
   return slot;
 }
 
+// The thread's store, reached once (see SlotHints).
+RuleStore& ThreadStore() {
+  RuleStore* known = slot_hints.store;
+  if (known == nullptr) known = slot_hints.store = &Rules();
+  return *known;
+}
+
+// The stores of SetCurrValue into a slot of the store; raises what the
+// slot arrays raise.
+void StoreInSlot(RuleStore& store, int i, int32_t ntcId, std::string_view BeamName, std::string_view EmiRcp,
+                 int32_t GrpId, const Value& FieldValue) {
+  const auto slot = static_cast<size_t>(i);
+  store.CurValNtcId.at(slot) = ntcId;
+  // The rows of a table come beam by beam: the keys are mostly the slot's already.
+  engine::SetText(store.CurValBeam.at(slot), TrimView(BeamName));
+  engine::SetText(store.CurValEmiRcp.at(slot), TrimView(EmiRcp));
+  store.CurValGrpId.at(slot) = GrpId;
+  store.CurValValue.at(slot) = FieldValue;
+  store.CurValSet.at(slot) = 1;
+}
+
 }  // namespace
 
 void SetCurrValue(int32_t ntcId, std::string_view BeamName, std::string_view EmiRcp, int32_t GrpId,
@@ -116,22 +137,33 @@ void SetCurrValue(int32_t ntcId, std::string_view BeamName, std::string_view Emi
                   std::string& Flag) {
   engine::SetText(Flag, " ");
   try {
-    RuleStore* known = slot_hints.store;
-    if (known == nullptr) known = slot_hints.store = &Rules();
-    RuleStore& store = *known;
+    RuleStore& store = ThreadStore();
     const int i = CurValSlot(store, TableName, FieldName);
     if (i == 0) return;
-    const auto slot = static_cast<size_t>(i);
-    store.CurValNtcId.at(slot) = ntcId;
-    // The rows of a table come beam by beam: the keys are mostly the slot's already.
-    engine::SetText(store.CurValBeam.at(slot), TrimView(BeamName));
-    engine::SetText(store.CurValEmiRcp.at(slot), TrimView(EmiRcp));
-    store.CurValGrpId.at(slot) = GrpId;
-    store.CurValValue.at(slot) = FieldValue;
-    store.CurValSet.at(slot) = 1;
+    StoreInSlot(store, i, ntcId, BeamName, EmiRcp, GrpId, FieldValue);
   } catch (const std::exception&) {
     Flag = "E";
   }
+}
+
+int FindCurValSlot(std::string_view TableName, std::string_view FieldName) {
+  try {
+    return ThreadStore().FirstCurValSlot(TableName, FieldName);
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+bool SetCurrValueAt(int slot, int32_t ntcId, std::string_view BeamName, std::string_view EmiRcp, int32_t GrpId,
+                    const Value& FieldValue) {
+  if (slot == 0) return true;
+  if (slot < 0) return false;
+  try {
+    StoreInSlot(ThreadStore(), slot, ntcId, BeamName, EmiRcp, GrpId, FieldValue);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 
 void ResetCurrValues(std::string_view TableName) {

@@ -81,11 +81,9 @@ void FailGroupLoader(const GroupSubTableClass& cls, const MessageBlock& block, E
   FailRunTime(cls, cls.loader_msg, block, error, cls.loader_source, description);
 }
 
-void StoreGroupColumn(const GroupSubTableClass& cls, const RowKeys& keys, std::string_view column,
-                      const Value& value, const char* label, const char* source) {
-  std::string flag = " ";
-  SetCurrValue(keys.ntc_id, keys.beam_name, keys.emi_rcp, keys.grp_id, cls.rows_table, column, value, flag);
-  if (flag != "E") return;
+void StoreGroupColumnAt(const GroupSubTableClass& cls, int slot, const RowKeys& keys, std::string_view column,
+                        const Value& value, const char* label, const char* source) {
+  if (SetCurrValueAt(slot, keys.ntc_id, keys.beam_name, keys.emi_rcp, keys.grp_id, value)) return;
   // The triple is the run's too, as for every value that cannot be stored.
   NoticeContext& ctx = CurNtc();
   const char* src = source != nullptr ? source : cls.store_source;

@@ -21,10 +21,12 @@
 // with the class's error base and its texts; a finding that cannot be
 // recorded raises the recorder's own error instead.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "CurrentValues.h"
 #include "FieldValidatorFrame.h"
 #include "Value.h"
 
@@ -66,13 +68,22 @@ void StartGroupSubTable(const GroupSubTableClass& cls, int32_t GrpId, MessageBlo
 [[noreturn]] void FailGroupLoader(const GroupSubTableClass& cls, const MessageBlock& block, ErrorBlock& error,
                                   const std::string& description);
 
-// SetCurrValue of one column of the row in hand under the keys and the
-// class's rows table. A failed store records run-time message loader_msg
-// for the column and raises the class's error with `source` (the class's
-// store_source when null) and
+// SetCurrValueAt of one column of the row in hand under the keys, into
+// `slot`, the slot of (the class's rows table, column). A failed store
+// records run-time message loader_msg for the column and raises the class's
+// error with `source` (the class's store_source when null) and
 // " invalid index or invalid field name when processing " + label.
-void StoreGroupColumn(const GroupSubTableClass& cls, const RowKeys& keys, std::string_view column,
-                      const Value& value, const char* label, const char* source = nullptr);
+void StoreGroupColumnAt(const GroupSubTableClass& cls, int slot, const RowKeys& keys, std::string_view column,
+                        const Value& value, const char* label, const char* source = nullptr);
+
+// StoreGroupColumnAt with the column's slot kept in `slots` as the reader's
+// column k (the same column at every call).
+template <size_t N>
+void StoreGroupColumn(const GroupSubTableClass& cls, CurValSlots<N>& slots, size_t k, const RowKeys& keys,
+                      std::string_view column, const Value& value, const char* label,
+                      const char* source = nullptr) {
+  StoreGroupColumnAt(cls, slots.Of(k, cls.rows_table, column), keys, column, value, label, source);
+}
 
 // Null, or a text of length 0 (a text of blanks is a value).
 bool MissingValue(const Value& v);

@@ -387,6 +387,11 @@ namespace {
 // A stored value that SetCurrValue could not take ends the loader.
 struct StoreFailed {};
 
+// The slots of the station columns LoadEAsStn stores, by their number in
+// cE_AS_STN (its callers store different columns), then seq_no; found once
+// per thread (see CurValSlots).
+constinit thread_local CurValSlots<cE_AS_STN::kColumnCount + 1> e_as_stn_slots;
+
 }  // namespace
 
 std::shared_ptr<cE_AS_STN> ReadEAsStnRow(int32_t GrpId, int16_t SeqNo) {
@@ -411,10 +416,8 @@ void LoadEAsStn(const char* Source, int32_t ntcId, const std::string& BeamName, 
     NoticeContext& ctx = CurNtc();
     const std::shared_ptr<cE_AS_STN> row = ReadEAsStnRow(GrpId, SeqNo);
     if (!row) Raise(err::kObjectNotSet, Source);
-    std::string status = " ";
-    const auto store = [&](std::string_view column, const Value& value, const char* property) {
-      SetCurrValue(ntcId, BeamName, EmiRcp, GrpId, "e_as_stn", column, value, status);
-      if (status.size() != 1 || status[0] != 'E') return;
+    const auto store = [&](size_t k, std::string_view column, const Value& value, const char* property) {
+      if (SetCurrValueAt(e_as_stn_slots.Of(k, "e_as_stn", column), ntcId, BeamName, EmiRcp, GrpId, value)) return;
       ErrFlag = "E";
       ErrNbr = ctx.ErrBase;
       ErrSrc = " error in subroutine SetCurrValue called from EAsStn class ";
@@ -423,10 +426,10 @@ void LoadEAsStn(const char* Source, int32_t ntcId, const std::string& BeamName, 
     };
     if (row->seq_no().IsNull()) Raise(err::kInvalidUseOfNull, Source);
     SeqNoRead = basic::CInt(row->seq_no());
-    store("seq_no", Value(SeqNoRead), "SeqNo");
+    store(cE_AS_STN::kColumnCount, "seq_no", Value(SeqNoRead), "SeqNo");
     for (const EAsStnField& field : Fields) {
       *field.member = row->At(field.column);
-      store(cE_AS_STN::kColumns[field.column].name, *field.member, field.property);
+      store(field.column, cE_AS_STN::kColumns[field.column].name, *field.member, field.property);
     }
   } catch (const StoreFailed&) {
   } catch (const std::exception& e) {

@@ -53,6 +53,9 @@ constexpr GroupSubTableClass kAssgnClass{
     .store_source = " error in subroutine SetCurrValue in assgn class",
 };
 
+// The slots of the columns each row stores, found once per thread (see CurValSlots).
+constinit thread_local CurValSlots<4> row_slots;
+
 enum Check : int { kNoCheck, kFreqAssgnCheck, kFreqMhzCheck };
 
 constexpr FieldRule kAssgnFields[] = {
@@ -408,13 +411,13 @@ void cValAssgn::ValAssgn(int32_t GrpId) {
   for (int16_t i = 1; i <= rows; ++i) {
     const auto at = static_cast<size_t>(i);
     const Value seq_no(seq_nos_[at]);
-    StoreGroupColumn(kAssgnClass, keys_, "seq_no", seq_no, "SeqNo");
+    StoreGroupColumn(kAssgnClass, row_slots, 0, keys_, "seq_no", seq_no, "SeqNo");
     seq_no_ = seq_no;
-    StoreGroupColumn(kAssgnClass, keys_, "freq_assgn", freq_assgns_[at], "AssgnFreq");
+    StoreGroupColumn(kAssgnClass, row_slots, 1, keys_, "freq_assgn", freq_assgns_[at], "AssgnFreq");
     freq_assgn_ = freq_assgns_[at];
-    StoreGroupColumn(kAssgnClass, keys_, "freq_sym", freq_syms_[at], "FreqSym");
+    StoreGroupColumn(kAssgnClass, row_slots, 2, keys_, "freq_sym", freq_syms_[at], "FreqSym");
     freq_sym_ = freq_syms_[at];
-    StoreGroupColumn(kAssgnClass, keys_, "freq_mhz", freq_mhzs_[at], "FreqMhz");
+    StoreGroupColumn(kAssgnClass, row_slots, 3, keys_, "freq_mhz", freq_mhzs_[at], "FreqMhz");
     freq_mhz_ = freq_mhzs_[at];
     keys_.seq_no_bgrp = seq_no_;
     RunFields(kAssgnFields, keys_, block_, error_);

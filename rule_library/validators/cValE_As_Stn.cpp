@@ -168,6 +168,13 @@ constexpr std::pair<std::string_view, std::string_view> kGroupColumnNames[] = {
     {"lat_dec", "LatDec"},
 };
 
+// The current-value slots of the group's station columns (kGroupColumnNames)
+// and of the antenna pattern's values, found once per thread (see CurValSlots).
+constinit thread_local CurValSlots<std::size(kGroupColumnNames)> group_column_slots;
+constinit thread_local CurValSlots<6> pattern_slots;
+// Those of a station's service classes: seq_no, stn_cls, nat_srv.
+constinit thread_local CurValSlots<3> srv_cls_slots;
+
 constexpr FieldRule StnCls() {
   FieldRule r{.table = "e_srvcls", .field = "stn_cls", .no_rule_text = kNoRule, .adm_msg = 706,
               .check = kStnClsCheck, .check_when = kModeB};
@@ -718,13 +725,14 @@ void cValE_As_Stn::PStations() {
 
 void cValE_As_Stn::ServiceClasses() {
   NoticeContext& ctx = CurNtc();
-  const auto store = [&](const char* field, const Value& value) {
-    std::string flag = " ";
-    SetCurrValue(stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, stn_grp_id_, "e_srvcls", field, value, flag);
+  // A value that cannot be stored is let pass, as it always was.
+  const auto store = [&](size_t k, const char* field, const Value& value) {
+    SetCurrValueAt(srv_cls_slots.Of(k, "e_srvcls", field), stn_ntc_id_, stn_beam_name_, stn_emi_rcp_,
+                   stn_grp_id_, value);
   };
   if (e_srv_cls_count_ == 0) {
     stn_cls_ = Value::Null();
-    store("stn_cls", stn_cls_);
+    store(1, "stn_cls", stn_cls_);
     const RowKeys keys{stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, stn_grp_id_, Value(seq_no_)};
     RunFields(std::span(&kSrvClsFields[1], 1), keys, block_, error_);
     return;
@@ -744,11 +752,11 @@ void cValE_As_Stn::ServiceClasses() {
     const StationClass& row = e_srv_cls_[static_cast<size_t>(i)];
     e_srv_cls_idx_ = i;
     seq_no_ = row.seq_no;
-    store("seq_no", Value(seq_no_));
+    store(0, "seq_no", Value(seq_no_));
     stn_cls_ = basic::Trim(row.stn_cls).empty() ? Value::Null() : Value(row.stn_cls);
-    store("stn_cls", stn_cls_);
+    store(1, "stn_cls", stn_cls_);
     nat_srv_ = basic::Trim(row.nat_srv).empty() ? Value::Null() : Value(row.nat_srv);
-    store("nat_srv", nat_srv_);
+    store(2, "nat_srv", nat_srv_);
     const RowKeys keys{stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, stn_grp_id_, Value(seq_no_)};
     RunFields(kSrvClsFields, keys, block_, error_);
   }
@@ -788,12 +796,11 @@ void cValE_As_Stn::ValAllEAsStn(int32_t GrpId) {
 
   for (int16_t i = 1; i <= count; ++i) {
     const std::vector<Value>& row = all_rows_[static_cast<size_t>(i)];
-    std::string flag = " ";
     for (int c = 0; c < kColumns; ++c) {
       const auto& [column, name] = kGroupColumnNames[c];
-      SetCurrValue(stn_ntc_id_, stn_beam_name_, stn_emi_rcp_, stn_grp_id_, "e_as_stn", std::string(column),
-                   row[static_cast<size_t>(c)], flag);
-      if (flag == "E") {
+      const auto at = static_cast<size_t>(c);
+      if (!SetCurrValueAt(group_column_slots.Of(at, "e_as_stn", column), stn_ntc_id_, stn_beam_name_,
+                          stn_emi_rcp_, stn_grp_id_, row[at])) {
         ctx.CurErrNbr = ctx.ErrBase;
         ctx.CurErrSrc = " error in subroutine SetCurrValue in EAsStn class";
         ctx.CurErrDscr = " invalid index or invalid field name when processing " + std::string(name);
@@ -1326,9 +1333,9 @@ void cValE_As_Stn::XtendValOfPatternId(CheckCall& call) {
                                                     {"coefc", &coefc_},       {"coefd", &coefd_}, {"phi1", &phi1_}};
   for (size_t i = 0; i < 6; ++i) {
     *targets[i].second = found[i].IsNull() ? Value::Null() : found[i];
-    std::string flag = " ";
-    SetCurrValue(ctx.CurNtcId, call.keys.beam_name, call.keys.emi_rcp, call.keys.grp_id, "e_as_stn",
-                 targets[i].first, *targets[i].second, flag);
+    // A value that cannot be stored is let pass, as it always was.
+    SetCurrValueAt(pattern_slots.Of(i, "e_as_stn", targets[i].first), ctx.CurNtcId, call.keys.beam_name,
+                   call.keys.emi_rcp, call.keys.grp_id, *targets[i].second);
   }
 }
 

@@ -127,6 +127,10 @@ constexpr Column kColumns[] = {
 };
 constexpr size_t kColumnCount = std::size(kColumns);
 
+// The slots of the columns each row stores (kColumns, then seq_no), found
+// once per thread (see CurValSlots).
+constinit thread_local CurValSlots<kColumnCount + 1> row_slots;
+
 // Validation numbers the checks read (space notices; earth stations add
 // 1000 to the group's bandwidth).
 constexpr int16_t kBdwdth = 642, kPwrMax = 644, kFreqMin = 663, kFreqMax = 664, kSrType = 666, kDesignEmi = 669,
@@ -232,12 +236,13 @@ void cValEmiss::ValEmiss(int32_t GrpId) {
   for (int16_t i = 1; i <= count_; ++i) {
     const auto at = static_cast<size_t>(i);
     const Value seq_no(seq_nos_[at]);
-    StoreGroupColumn(kEmissClass, keys_, "seq_no", seq_no, "SeqNo", kEmissSource);
+    StoreGroupColumn(kEmissClass, row_slots, kColumnCount, keys_, "seq_no", seq_no, "SeqNo", kEmissSource);
     seq_no_ = seq_no;
     const cEMISS& row = *rows_[at - 1];
     for (size_t c = 0; c < kColumnCount; ++c) {
       const Value& value = row.At(kColumns[c].record_column);
-      StoreGroupColumn(kEmissClass, keys_, kColumns[c].name, value, kColumns[c].label, kColumns[c].source);
+      StoreGroupColumn(kEmissClass, row_slots, c, keys_, kColumns[c].name, value, kColumns[c].label,
+                       kColumns[c].source);
       *members[c] = value;
     }
     // Each row's power checks read its own bandwidth, never an earlier row's.

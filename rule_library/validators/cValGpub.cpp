@@ -31,6 +31,9 @@ constexpr GroupSubTableClass kClass{
     .loader_source = "GPub class",
     .store_source = " error in subroutine SetCurrValue in GPub class",
 };
+
+// The slots of the columns each row stores, found once per thread (see CurValSlots).
+constinit thread_local CurValSlots<3> row_slots;
 constexpr const char* kLoaderDscr = "GPub data couldn't be taken; Routine name GetAllGPubData in GPub class ";
 
 enum Check : int { kNoCheck, kPubRefCheck };
@@ -79,11 +82,11 @@ void cValGpub::ValGPub(int32_t GrpId) {
   for (int16_t i = 1; i <= rows_; ++i) {
     const size_t at = static_cast<size_t>(i);
     const Value seq_no(seq_nos_[at]);
-    StoreGroupColumn(kClass, keys_, "seq_no", seq_no, "SeqNo");
+    StoreGroupColumn(kClass, row_slots, 0, keys_, "seq_no", seq_no, "SeqNo");
     seq_no_ = seq_no;
-    StoreGroupColumn(kClass, keys_, "pub_ref", pub_refs_[at], "PubRef");
+    StoreGroupColumn(kClass, row_slots, 1, keys_, "pub_ref", pub_refs_[at], "PubRef");
     pub_ref_ = pub_refs_[at];
-    StoreGroupColumn(kClass, keys_, "pub_no", pub_nos_[at], "PubNo");
+    StoreGroupColumn(kClass, row_slots, 2, keys_, "pub_no", pub_nos_[at], "PubNo");
     pub_no_ = pub_nos_[at];
     RunFields(kFields, keys_, block_, error_);
   }

@@ -488,6 +488,10 @@ const std::array<int, std::size(kRowColumns)>& RowColumnSlots() {
   return slots;
 }
 
+// The current-value slots of the group row's columns (kRowColumns, then
+// grp_id), found once per thread (see CurValSlots).
+constinit thread_local CurValSlots<std::size(kRowColumns) + 1> grp_row_slots;
+
 }  // namespace
 
 void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
@@ -497,10 +501,8 @@ void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::
   param.Cn(ctx.NtcDbCn);
   Status = " ";
   // The store's answer for one column; false after a value it could not take.
-  const auto store = [&](const char* column, const Value& value, const char* message_name) {
-    std::string flag = " ";
-    SetCurrValue(ntcId, BeamName, EmiRcp, GrpId, "grp", column, value, flag);
-    if (flag != "E") return true;
+  const auto store = [&](size_t k, const char* column, const Value& value, const char* message_name) {
+    if (SetCurrValueAt(grp_row_slots.Of(k, "grp", column), ntcId, BeamName, EmiRcp, GrpId, value)) return true;
     Status = "E";
     ErrNbr = ctx.ErrBase;
     ErrSrc = " error in subroutine SetCurrValue called from grp class ";
@@ -528,7 +530,7 @@ void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::
     }
     if (!row) Raise(err::kObjectNotSet, "cValGrp:GetGrpData");
     grp_.GrpId = basic::CLng(row->Get("grp_id"));
-    if (!store("grp_id", Value(grp_.GrpId), "GrpId")) return;
+    if (!store(std::size(kRowColumns), "grp_id", Value(grp_.GrpId), "GrpId")) return;
     const auto& slots = RowColumnSlots();
     values_.resize(std::size(kRowColumns));
     for (size_t k = 0; k < std::size(kRowColumns); ++k) {
@@ -537,7 +539,7 @@ void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::
       // The record reads a Null text as "": the rules see the Null.
       if (value.IsString() && value.RawString().empty()) value = Value::Null();
       values_[k] = value;
-      if (!store(column.name, value, column.message_name)) return;
+      if (!store(k, column.name, value, column.message_name)) return;
     }
     grp_.ActCode = Column("act_code");
     grp_.DiagArea = Column("diag_area");

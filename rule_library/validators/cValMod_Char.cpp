@@ -31,6 +31,9 @@ constexpr GroupSubTableClass kClass{
     .loader_source = "ModChar class",
     .store_source = " error in subroutine SetCurrValue in ModChar class",
 };
+
+// The slots of the columns each row stores, found once per thread (see CurValSlots).
+constinit thread_local CurValSlots<cValMod_Char::kColumns> row_slots;
 constexpr const char* kLoaderDscr = "ModChar data couldn't be taken; Routine name GetModCharData in ModChar class ";
 
 enum Check : int { kNoCheck, kRangeAgcCheck, kINrgyDspCheck, kIModTypCheck };
@@ -111,7 +114,7 @@ void cValMod_Char::ValModChar(int32_t GrpId) {
       if (!ctx.PlanMode && c != kIModTyp) continue;
       // The field's name is a literal: its view ends where its text does.
       const Value& value = row.At(kRecordColumns[c]);
-      StoreGroupColumn(kClass, keys_, kFields[c].field, value, kFields[c].field.data());
+      StoreGroupColumn(kClass, row_slots, c, keys_, kFields[c].field, value, kFields[c].field.data());
       current_[c] = value;
     }
     for (size_t c = 0; c < kColumns; ++c) {

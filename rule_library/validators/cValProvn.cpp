@@ -31,6 +31,9 @@ constexpr GroupSubTableClass kClass{
     .loader_source = "Provn class",
     .store_source = " error in subroutine SetCurrValue in Provn class",
 };
+
+// The slots of the columns each row stores, found once per thread (see CurValSlots).
+constinit thread_local CurValSlots<5> row_slots;
 constexpr const char* kLoaderDscr = "Provn data couldn't be taken; Routine name GetAllProvnData in Provn class ";
 
 enum Check : int { kNoCheck, kSeqNoCheck, kAgreeStCheck, kAdmCheck, kNtwkOrgCheck };
@@ -80,15 +83,15 @@ void cValProvn::ValProvn(int32_t GrpId) {
   for (int16_t i = 1; i <= rows_; ++i) {
     const size_t at = static_cast<size_t>(i);
     const Value seq_no(seq_nos_[at]);
-    StoreGroupColumn(kClass, keys_, "seq_no", seq_no, "SeqNo");
+    StoreGroupColumn(kClass, row_slots, 0, keys_, "seq_no", seq_no, "SeqNo");
     seq_no_ = seq_no;
-    StoreGroupColumn(kClass, keys_, "coord_prov", coord_provs_[at], "CoordProv");
+    StoreGroupColumn(kClass, row_slots, 1, keys_, "coord_prov", coord_provs_[at], "CoordProv");
     coord_prov_ = coord_provs_[at];
-    StoreGroupColumn(kClass, keys_, "agree_st", agree_sts_[at], "AgreeSt");
+    StoreGroupColumn(kClass, row_slots, 2, keys_, "agree_st", agree_sts_[at], "AgreeSt");
     agree_st_ = agree_sts_[at];
-    StoreGroupColumn(kClass, keys_, "adm", adms_[at], "Adm");
+    StoreGroupColumn(kClass, row_slots, 3, keys_, "adm", adms_[at], "Adm");
     adm_ = adms_[at];
-    StoreGroupColumn(kClass, keys_, "ntwk_org", ntwk_orgs_[at], "NtwkOrg");
+    StoreGroupColumn(kClass, row_slots, 4, keys_, "ntwk_org", ntwk_orgs_[at], "NtwkOrg");
     ntwk_org_ = ntwk_orgs_[at];
     keys_.seq_no_bgrp = seq_no;
     RunFields(kFields, keys_, block_, error_);

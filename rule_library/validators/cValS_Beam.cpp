@@ -179,6 +179,9 @@ const std::array<int, std::size(kRowColumns)>& RowColumnSlots() {
   return slots;
 }
 
+// The current-value slots of kRowColumns, found once per thread (see CurValSlots).
+constinit thread_local CurValSlots<std::size(kRowColumns)> beam_row_slots;
+
 // No value: Null, unset, or a text of length 0 (spaces are a value).
 bool NoValue(const Value& v) { return v.IsNullOrEmpty() || (v.IsString() && v.RawString().empty()); }
 
@@ -428,8 +431,8 @@ void cValS_Beam::GetBeamData(int32_t ntcId, const std::string& BeamName, const s
       Value value = slots[k] >= 0 ? row->At(static_cast<size_t>(slots[k])) : row->Get(column);
       // The record reads a Null text as "": the rules see the Null.
       if (value.IsString() && value.RawString().empty()) value = Value::Null();
-      std::string set_flag = " ";
-      SetCurrValue(ntcId, BeamName, EmiRcp, 0, "s_beam", column, value, set_flag);
+      // A value that cannot be stored is let pass, as it always was.
+      SetCurrValueAt(beam_row_slots.Of(k, "s_beam", column), ntcId, BeamName, EmiRcp, 0, value);
       values_[column] = std::move(value);
     }
   } catch (const std::exception&) {

@@ -299,7 +299,8 @@ TEST_F(RuleStoreTest, LookUpsByFieldAnswerAsTheScansAgainAndAfterTheFieldMapIsLo
 // SetCurrValue stores into the slot FirstCurValSlot names for the texts,
 // whether each column's name is given from a text of its own or all from one
 // buffer, a text asked again after others, and after the field map is loaded
-// anew (its slots renumbered) from the same addresses.
+// anew (its slots renumbered) from the same addresses; so does
+// SetCurrValueAt through slots kept in a CurValSlots across the reload.
 TEST_F(RuleStoreTest, SetCurrValueStoresIntoTheSlotOfItsTextsFromAnyBufferAndAfterTheFieldMapIsLoadedAnew) {
   LoadDemo();
   ASSERT_EQ(FieldMap().flag, " ");
@@ -307,16 +308,20 @@ TEST_F(RuleStoreTest, SetCurrValueStoresIntoTheSlotOfItsTextsFromAnyBufferAndAft
   std::vector<std::pair<std::string, std::string>> fields = {{" geo ", "long_nom "}, {"GEO", "sat_name"},
                                                              {"nowhere", "x"}};
   for (int i = 1; i <= s.VrDbStrCount; ++i) fields.emplace_back(s.VrDbStr.table[i], s.VrDbStr.field[i]);
+  CurValSlots<512> kept;
+  ASSERT_LT(fields.size(), 512u);
   const auto store_all = [&](int round) {
     std::string buffer;
     buffer.reserve(256);  // never moves: every text from the same address
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
       for (size_t k = 0; k < fields.size(); ++k) {
         const auto& [table, field] = fields[k];
         const int32_t mark = round * 100000 + pass * 10000 + static_cast<int32_t>(k);
         std::string flag = "x";
         if (pass == 0) {
           SetCurrValue(7, " b ", "R", 3, table, field, Value(mark), flag);
+        } else if (pass == 2) {
+          if (SetCurrValueAt(kept.Of(k, table, field), 7, " b ", "R", 3, Value(mark))) flag = " ";
         } else {
           buffer.assign(table).append(field);
           SetCurrValue(7, " b ", "R", 3, std::string_view(buffer.data(), table.size()),
@@ -339,6 +344,18 @@ TEST_F(RuleStoreTest, SetCurrValueStoresIntoTheSlotOfItsTextsFromAnyBufferAndAft
       "'S')");
   ASSERT_EQ(FieldMap().flag, " ");
   store_all(2);
+
+  // Slot 0 (texts of no slot) stores nothing and is no failure; a slot the
+  // arrays cannot take fails, as SetCurrValue's "E".
+  EXPECT_TRUE(SetCurrValueAt(0, 7, " ", " ", 0, Value(1)));
+  EXPECT_FALSE(SetCurrValueAt(-1, 7, " ", " ", 0, Value(1)));
+  EXPECT_FALSE(SetCurrValueAt(s.VrDbStrCount + 1, 7, " ", " ", 0, Value(1)));
+  std::string flag = " ";
+  Rules().CurValValue.resize(1);
+  SetCurrValue(7, " ", " ", 0, fields.back().first, fields.back().second, Value(1), flag);
+  EXPECT_EQ(flag, "E");
+  EXPECT_FALSE(SetCurrValueAt(kept.Of(fields.size() - 1, fields.back().first, fields.back().second), 7, " ", " ", 0,
+                              Value(1)));
 }
 
 TEST_F(RuleStoreTest, FieldMapTakesFieldsWithABasicRuleInValNoOrderAndMakesTheirSlots) {
