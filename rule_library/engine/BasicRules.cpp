@@ -271,6 +271,22 @@ class NumericAnswer {
   bool numeric_ = false;
 };
 
+// The thread's rule table and notice context, reached through plain
+// pointers of the thread (made without a guard) rather than their own
+// thread-local objects, which every field would otherwise test for being
+// made. Both objects stay where they are for the thread's life (a reset of
+// the context assigns it in place).
+constinit thread_local engine::BasicRuleTable* table_of_thread = nullptr;
+constinit thread_local const NoticeContext* context_of_thread = nullptr;
+inline engine::BasicRuleTable& TableOfThread() {
+  if (table_of_thread == nullptr) table_of_thread = &engine::BasicRuleTable::OfThread();
+  return *table_of_thread;
+}
+inline const NoticeContext& ContextOfThread() {
+  if (context_of_thread == nullptr) context_of_thread = &CurNtc();
+  return *context_of_thread;
+}
+
 }  // namespace
 
 void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp*/, int32_t /*GrpId*/,
@@ -284,7 +300,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   RecreateResults(Results);
   Results.nMsg = 0;
 
-  const NoticeContext& ctx = CurNtc();
+  const NoticeContext& ctx = ContextOfThread();
   const std::string_view decimal = ctx.RegDecimal.empty() ? std::string_view(".") : std::string_view(ctx.RegDecimal);
   int32_t nbr = 0;
   std::string src = " ", dscr = " ", flag = " ";
@@ -295,7 +311,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   engine::BasicRuleTable::Rule* rule = nullptr;
   std::unique_ptr<engine::BasicRuleTable::Rule> scratch;
   try {
-    rule = engine::BasicRuleTable::OfThread().Find(ctx.SpaEarth, decimal, ValNo);
+    rule = TableOfThread().Find(ctx.SpaEarth, decimal, ValNo);
   } catch (const std::exception&) {
     rule = nullptr;
   }
@@ -397,7 +413,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
       bool found = false;
       if (rule->symbols_ready) {
         // ChkSymbolList against the symbols folded once.
-        flag = " ";
+        SetText(flag, " ");
         try {
           if (!FieldValue.IsNull()) {
             const std::string_view text = TrimView(value_text.Get());
@@ -463,9 +479,11 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
         return;
       }
       bool in_range = false;
-      flag = " ";
+      SetText(flag, " ");
       try {
-        const double value = engine::NumberOfValue(FieldValue);
+        // A number is read where it is (NumberOfValue's answer for it).
+        const double value =
+            FieldValue.IsNumber() ? FieldValue.NumberAsDouble() : engine::NumberOfValue(FieldValue);
         if (rule->range_ready) {
           // ChkRange with the bounds and decimals read once.
           const double r = RoundForRange(value, rule->range_decimals, rule->range_whole_limit);
@@ -533,7 +551,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   if (rule->chk_type == 'T') {
     try {
       bool found = false;
-      flag = " ";
+      SetText(flag, " ");
       EngineState& state = Engine();
       // ChkRefTable trims the names and the text itself; a text value is
       // passed where it is, any other as ToText writes it.

@@ -27,24 +27,6 @@ void GetValNoOfElement(int Element, int16_t& ValNo, std::string& MsgEmiRcp, std:
   GetValNoOfElement(Rules(), Element, ValNo, MsgEmiRcp, CurNtc().CurNtcCode, Flag);
 }
 
-void GetValNoOfElement(const RuleStore& Store, int Element, int16_t& ValNo, std::string& MsgEmiRcp,
-                       std::string& NtcCode, std::string& Flag) {
-  engine::SetText(Flag, " ");
-  if (Element == 0) {
-    Flag = "S";
-    return;
-  }
-  try {
-    const auto i = static_cast<size_t>(Element);
-    ValNo = Store.VrDbStr.val_no.at(i);
-    // Every field asks for these; most fields of a row share them.
-    engine::SetText(MsgEmiRcp, Store.VrDbStr.emi_rcp.at(i));
-    engine::SetText(NtcCode, Store.VrDbStr.ntc_code.at(i));
-  } catch (const std::exception&) {
-    Flag = "E";
-  }
-}
-
 void GetFieldFormat(int16_t ValNo, std::string& Format, std::string& Flag) {
   Flag = " ";
   try {

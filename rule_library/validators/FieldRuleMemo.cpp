@@ -21,13 +21,9 @@ FieldRuleMemo& FieldRuleMemo::OfThread() {
   return memo;
 }
 
-FieldRuleMemo::Slot* FieldRuleMemo::Of(const FieldRule& rule) {
+FieldRuleMemo::Slot* FieldRuleMemo::OfAnew(const FieldRule& rule) {
   if (slots_.empty()) slots_.resize(size_t{1} << kSlotBits);
-  // The entries of one table lie next to each other: the address bits above
-  // an entry's size spread them.
-  const auto address = reinterpret_cast<uintptr_t>(&rule);
-  const uint64_t hash = (static_cast<uint64_t>(address) / sizeof(FieldRule)) * 0x9e3779b97f4a7c15ULL;
-  Slot& slot = slots_[hash >> (64 - kSlotBits)];
+  Slot& slot = slots_[SlotIndex(rule)];
   if (slot.rule == &rule && engine::SameText(slot.table, rule.table) && engine::SameText(slot.field, rule.field)) {
     return &slot;
   }

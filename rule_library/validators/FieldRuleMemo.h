@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineText.h"
 #include "FieldValidatorFrame.h"
 #include "RuleStoreNumberIndex.h"
 
@@ -79,12 +80,30 @@ class FieldRuleMemo {
   RuleStore& Store() const noexcept { return *store_; }
 
   // The slot of the entry, its texts set (taken over from another entry when
-  // that one is not held); nullptr when another entry holds it.
-  Slot* Of(const FieldRule& rule);
+  // that one is not held); nullptr when another entry holds it. The slot
+  // already kept for the entry is found in line, every other the long way.
+  Slot* Of(const FieldRule& rule) {
+    if (!slots_.empty()) {
+      Slot& slot = slots_[SlotIndex(rule)];
+      if (slot.rule == &rule && engine::SameText(slot.table, rule.table) && engine::SameText(slot.field, rule.field)) {
+        return &slot;
+      }
+    }
+    return OfAnew(rule);
+  }
 
  private:
   static constexpr int kSlotBits = 9;
   FieldRuleMemo();
+
+  // The entries of one table lie next to each other: the address bits above
+  // an entry's size spread them.
+  static size_t SlotIndex(const FieldRule& rule) noexcept {
+    const auto address = reinterpret_cast<uintptr_t>(&rule);
+    const uint64_t hash = (static_cast<uint64_t>(address) / sizeof(FieldRule)) * 0x9e3779b97f4a7c15ULL;
+    return static_cast<size_t>(hash >> (64 - kSlotBits));
+  }
+  Slot* OfAnew(const FieldRule& rule);
 
   std::vector<Slot> slots_;  // 1 << kSlotBits, made on the first look-up
   NoticeContext* context_;
