@@ -8,25 +8,8 @@
 namespace nimbrel {
 namespace {
 
-// Some bytes of a text of up to 8 and its last 8 otherwise, as two words:
-// enough to spread the keys, which the slot then compares in full. Loaded
-// straight from the caller's text, without a copy to hash.
-uint64_t Head(std::string_view s) noexcept {
-  uint64_t w = 0;
-  if (s.size() >= 8) {
-    std::memcpy(&w, s.data(), 8);
-  } else if (s.size() >= 4) {
-    uint32_t a = 0, b = 0;
-    std::memcpy(&a, s.data(), 4);
-    std::memcpy(&b, s.data() + s.size() - 4, 4);
-    w = a | static_cast<uint64_t>(b) << 32;
-  } else if (!s.empty()) {
-    w = static_cast<uint8_t>(s[0]) | static_cast<uint64_t>(static_cast<uint8_t>(s[s.size() / 2])) << 8 |
-        static_cast<uint64_t>(static_cast<uint8_t>(s[s.size() - 1])) << 16;
-  }
-  return w;
-}
-
+// The last 8 bytes of a text longer than 8, to go with engine::HeadBytes:
+// enough to spread the keys, which the slot then compares in full.
 uint64_t Tail(std::string_view s) noexcept {
   uint64_t w = 0;
   if (s.size() > 8) std::memcpy(&w, s.data() + s.size() - 8, 8);
@@ -49,8 +32,9 @@ FieldLookupMemo::Answers* FieldLookupMemo::Find(std::string_view table, std::str
   static_assert(sizeof(Bucket) == 64, "a bucket is one cache line");
   if (table.size() + field.size() > kTextBytes) return nullptr;
   const uint64_t sizes = table.size() << 8 | field.size();
+  using engine::HeadBytes;
   const uint64_t hash =
-      ((Head(table) * kMix ^ Tail(table)) * kMix ^ Head(field) ^ (Tail(field) + sizes) * kMix) * kMix;
+      ((HeadBytes(table) * kMix ^ Tail(table)) * kMix ^ HeadBytes(field) ^ (Tail(field) + sizes) * kMix) * kMix;
   if (buckets_.empty()) buckets_.resize(size_t{1} << kBucketBits);
   Slot* bucket = buckets_[hash >> (64 - kBucketBits)].slots;
   if (bucket[0].Holds(table, field)) return &bucket[0].answers;

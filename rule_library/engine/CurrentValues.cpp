@@ -59,22 +59,6 @@ struct SlotHints {
 
 constinit thread_local SlotHints slot_hints{};
 
-// Up to the first eight bytes of a text, read without reaching past its end.
-uint64_t FirstBytes(std::string_view s) noexcept {
-  uint64_t w = 0;
-  if (s.size() >= 8) {
-    std::memcpy(&w, s.data(), 8);
-  } else if (s.size() >= 4) {
-    uint32_t a = 0, b = 0;
-    std::memcpy(&a, s.data(), 4);
-    std::memcpy(&b, s.data() + s.size() - 4, 4);
-    w = a | static_cast<uint64_t>(b) << 32;
-  } else if (!s.empty()) {
-    w = static_cast<uint8_t>(s[0]) | static_cast<uint64_t>(static_cast<uint8_t>(s[s.size() - 1])) << 8;
-  }
-  return w;
-}
-
 // The first slot of the texts (RuleStore::FirstCurValSlot), through the hints.
 int CurValSlot(RuleStore& store, std::string_view table, std::string_view field) {
   SlotHints& h = slot_hints;
@@ -85,7 +69,7 @@ int CurValSlot(RuleStore& store, std::string_view table, std::string_view field)
   }
   // The field's address, and some of its text: a caller that builds each
   // column's name in one buffer gives one address for all of them.
-  const uint64_t mixed = (reinterpret_cast<uintptr_t>(field.data()) ^ FirstBytes(field) ^ field.size() << 56 ^
+  const uint64_t mixed = (reinterpret_cast<uintptr_t>(field.data()) ^ engine::HeadBytes(field) ^ field.size() << 56 ^
                           reinterpret_cast<uintptr_t>(table.data()) >> 4) *
                          0x9e3779b97f4a7c15ULL;
   SlotHints::Hint* set = &h.hints[2 * (mixed >> (64 - SlotHints::kSetBits))];

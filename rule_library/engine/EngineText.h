@@ -5,6 +5,7 @@
 // field's number format allows. Internal to the rule library.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,25 @@ inline std::string_view TrimView(std::string_view s) noexcept {
 // evaluators test their answers, without a call to compare texts.
 inline bool IsLetter(const std::string& text, char letter) noexcept {
   return text.size() == 1 && text[0] == letter;
+}
+
+// Some bytes of a text as one word, for hashing names: its first 8, or its
+// first and last 4, or its first, middle and last byte. Loaded straight from
+// the text, without a copy; a table keyed by it still compares the texts.
+inline uint64_t HeadBytes(std::string_view s) noexcept {
+  uint64_t w = 0;
+  if (s.size() >= 8) {
+    std::memcpy(&w, s.data(), 8);
+  } else if (s.size() >= 4) {
+    uint32_t a = 0, b = 0;
+    std::memcpy(&a, s.data(), 4);
+    std::memcpy(&b, s.data() + s.size() - 4, 4);
+    w = a | static_cast<uint64_t>(b) << 32;
+  } else if (!s.empty()) {
+    w = static_cast<uint8_t>(s[0]) | static_cast<uint64_t>(static_cast<uint8_t>(s[s.size() / 2])) << 8 |
+        static_cast<uint64_t>(static_cast<uint8_t>(s[s.size() - 1])) << 16;
+  }
+  return w;
 }
 
 // Equal texts, compared in words up to 16 bytes: keys of fields and tables are
