@@ -30,8 +30,7 @@ void SetCurrValue(int32_t ntcId, std::string_view BeamName, std::string_view Emi
                   std::string& Flag);
 
 // The slot SetCurrValue stores the texts in (0: none), found in the calling
-// thread's store without the hints SetCurrValue keeps; -1 where the look-up
-// itself failed (SetCurrValue's "E").
+// thread's store; -1 where the look-up itself failed (SetCurrValue's "E").
 int FindCurValSlot(std::string_view TableName, std::string_view FieldName);
 
 // SetCurrValue into the slot FindCurValSlot gave for its texts, under the
