@@ -221,14 +221,18 @@ Figures MeasureFactor(int factor) {
     return figures;
   }
   // The notice rows the run read: per table, as many as the table holds at
-  // most; a table read short is named.
+  // most; a table read short is named with what the run read of it. The
+  // summary row (com_el) is one no check reads: the run only writes the
+  // notice's new status into it.
   int64_t read = 0;
   std::string short_tables;
   for (const auto& [table, n] : table_rows) {
     const auto it = run_rows.find(table);
     const int64_t got = it == run_rows.end() ? 0 : it->second;
     read += std::min(got, n);
-    if (got < n) short_tables += " " + table;
+    if (got >= n) continue;
+    short_tables += " " + table + " " + std::to_string(got) + "/" + std::to_string(n);
+    if (table == "com_el") short_tables += " (summary rows, written only)";
   }
 
   const double bare = Median(bare_times);

@@ -31,7 +31,15 @@ std::map<std::string, int64_t> RowsRead::ByTable() {
   Counters& c = All();
   std::lock_guard lock(c.mutex);
   std::map<std::string, int64_t> out;
-  for (const auto& [table, n] : c.by_table) out.emplace(table, n.load(std::memory_order_relaxed));
+  for (const auto& [tables, n] : c.by_table) {
+    const int64_t rows = n.load(std::memory_order_relaxed);
+    std::string_view rest = tables;
+    while (!rest.empty()) {
+      const size_t comma = rest.find(',');
+      out[std::string(rest.substr(0, comma))] += rows;
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+  }
   return out;
 }
 

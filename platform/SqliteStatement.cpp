@@ -102,11 +102,17 @@ void SqliteStatement::ReadColumns() {
     c.type = SqliteDeclaredType(sqlite3_column_decltype(raw, i));
     columns_.push_back(std::move(c));
   }
+  std::vector<std::string_view> tables;
   for (const ColumnInfo& c : columns_) {
-    if (c.base_table.empty()) continue;
-    rows_read_ = RowsRead::Counter(c.base_table);
-    break;
+    if (!c.base_table.empty() && std::find(tables.begin(), tables.end(), c.base_table) == tables.end()) {
+      tables.push_back(c.base_table);
+    }
   }
+  if (tables.empty()) return;
+  std::sort(tables.begin(), tables.end());
+  std::string key;
+  for (std::string_view t : tables) key.append(key.empty() ? "" : ",").append(t);
+  rows_read_ = RowsRead::Counter(key);
 }
 
 SqliteStatement::~SqliteStatement() {

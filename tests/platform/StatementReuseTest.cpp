@@ -233,6 +233,16 @@ TEST(RowsReadTest, CountsTheRowsSteppedByTheirTable) {
   }
   cn->Scalar("SELECT count(*) FROM rows_read_probe");  // no table column: not counted
   EXPECT_EQ(RowsRead::ByTable()["rows_read_probe"], 8);
+
+  // A row of a join reads a row of each table it shows a column of.
+  RunDdl(*cn, "CREATE TABLE rows_read_side (id INTEGER, tag VARCHAR(4));\n");
+  for (int i = 0; i < 2; ++i) cn->Execute("INSERT INTO rows_read_side (id, tag) VALUES (?, 'x')", {Value(i)});
+  RowsRead::Reset();
+  auto st = cn->Prepare("SELECT p.id, s.tag, p.txt FROM rows_read_probe p INNER JOIN rows_read_side s ON p.id = s.id");
+  while (st->Step()) {
+  }
+  EXPECT_EQ(RowsRead::ByTable()["rows_read_probe"], 2);
+  EXPECT_EQ(RowsRead::ByTable()["rows_read_side"], 2);
 }
 
 }  // namespace
