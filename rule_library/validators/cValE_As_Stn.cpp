@@ -1164,11 +1164,13 @@ void cValE_As_Stn::XtendValOfStnName(CheckCall& call) {
   ResultsOf(call, found);
 }
 
-// The two checks below test the station's values first and ask for the
+// The two checks below, and those of the gain, the beamwidth and the
+// nature of service, test the station's values first and ask for the
 // station's fatal findings only when the values make a finding: the
 // value tests cannot fail and change nothing, and a fatal finding only ever
 // withholds a finding, so the findings are those of asking first, without
-// a report query per check of every station.
+// a report query per check of every station. Where a conversion could
+// raise (a value that is not a number), the check asks first as before.
 void cValE_As_Stn::XtendValOfLongDeg(CheckCall& call) {
   if (!TextIs(long_ew_, "W") || !NumberIs(long_min_, 0) || !NumberIs(long_sec_, 0)) return;
   const bool at_0 = NumberIs(long_deg_, 0);
@@ -1214,9 +1216,14 @@ void cValE_As_Stn::XtendValOfNoiseT(CheckCall& call) {
 }
 
 void cValE_As_Stn::XtendValOfGain(CheckCall& call) {
-  if (FatalOfStation(call, CurNtc().CurValNo)) return;
   const NoticeContext& ctx = CurNtc();
-  if (Missing(ctx.CurGrpAssgnMin) || Missing(ctx.CurGrpAssgnMax) || Missing(call.value)) return;
+  const bool missing = Missing(ctx.CurGrpAssgnMin) || Missing(ctx.CurGrpAssgnMax) || Missing(call.value);
+  if (missing) return;
+  if (call.value.Type() == VType::Single && ctx.CurGrpAssgnMin.IsNumber() && ctx.CurGrpAssgnMax.IsNumber() &&
+      GainWindows(call.value.RawSingle()) != 0) {
+    return;
+  }
+  if (FatalOfStation(call, ctx.CurValNo)) return;
   if (GainWindows(basic::CSng(call.value)) == 0) Results(call, {{"3", "V", 1}});
 }
 
@@ -1254,6 +1261,11 @@ void cValE_As_Stn::plan_XtendValOfGain(CheckCall& call) {
 
 void cValE_As_Stn::XtendValOfBmwdth(CheckCall& call) {
   if (Missing(call.value)) return;
+  if (gain_.Type() == VType::Single && bmwdth_.Type() == VType::Single) {
+    const BeamwidthWindow window = WindowOfGain(gain_.RawSingle());
+    const float bmwdth = bmwdth_.RawSingle();
+    if (bmwdth >= static_cast<float>(window.low) && bmwdth <= static_cast<float>(window.high)) return;
+  }
   if (FatalOfStation(call, kGainValNo) || FatalOfStation(call, CurNtc().CurValNo)) return;
   const BeamwidthWindow window = WindowOfGain(basic::CSng(gain_));
   // The stated beamwidth is a Single: compare it with the bounds as such.
@@ -1463,23 +1475,33 @@ void cValE_As_Stn::XtendValOfNatSrv(CheckCall& call) {
     }
   }
   if (ctx.ValMode != "O") {
+    // As in the checks of the coordinates: with nothing found so far, two
+    // texts (whose conversion cannot raise) and a nature the group
+    // declares there is nothing a fatal finding could withhold, so the
+    // four report queries are not asked.
+    if (found.empty() && stn_cls_.IsString() && nat_srv_.IsString() && !NatureUndeclared(nat_srv_.RawString())) {
+      return;
+    }
     if (FatalOfGroup(call, kGrpStnClsValNo) || FatalOfGroup(call, kGrpNatSrvValNo) ||
         FatalOfStation(call, kSrvClsStnClsValNo) || FatalOfStation(call, kSrvClsNatSrvValNo)) {
       return;
     }
     (void)basic::CStr(stn_cls_);
-    const std::string nat = basic::CStr(nat_srv_);
-    const int16_t n = e_srv_cls_[static_cast<size_t>(e_srv_cls_idx_)].matched;
-    if (n >= 1) {
-      bool declared = false;
-      for (int16_t g = n; g <= srv_cls_count_ && !declared; ++g) {
-        const GroupClass& group = srv_cls_[static_cast<size_t>(g)];
-        declared = group.stn_cls == srv_cls_[static_cast<size_t>(n)].stn_cls && group.nat_srv == nat;
-      }
-      if (!declared) found.push_back({"4", "V", 1});
-    }
+    if (NatureUndeclared(basic::CStr(nat_srv_))) found.push_back({"4", "V", 1});
   }
   ResultsOf(call, found);
+}
+
+// The station's class row in hand matched a class of the group (see
+// XtendValOfStnCls), and no row of that class from there on declares nat.
+bool cValE_As_Stn::NatureUndeclared(const std::string& nat) const {
+  const int16_t n = e_srv_cls_[static_cast<size_t>(e_srv_cls_idx_)].matched;
+  if (n < 1) return false;
+  for (int16_t g = n; g <= srv_cls_count_; ++g) {
+    const GroupClass& group = srv_cls_[static_cast<size_t>(g)];
+    if (group.stn_cls == srv_cls_[static_cast<size_t>(n)].stn_cls && group.nat_srv == nat) return false;
+  }
+  return true;
 }
 
 }  // namespace nimbrel

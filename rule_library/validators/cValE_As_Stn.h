@@ -138,6 +138,7 @@ class cValE_As_Stn : public FieldValidatorFrame {
   void plan_XtendValOfAntDiam(CheckCall& call);
   void XtendValOfStnCls(CheckCall& call);
   void XtendValOfNatSrv(CheckCall& call);
+  bool NatureUndeclared(const std::string& nat) const;
   bool FatalOfStation(CheckCall& call, int16_t val_no);
   bool FatalOfGroup(CheckCall& call, int16_t val_no);
 

@@ -194,6 +194,16 @@ TEST_P(ValAsStnGoldenTest, FindingsOfTheDemoGroups) {
         "695|4|W|Beamwidth outside the range that the gain allows (1.69 - 2.15)|HES13E-DL|E|126500101|e_as_stn|bmwdth|2.2|1",
         "706|3|F|Station class goes with no service class of the group|HES13E-DL|E|126500101|e_srvcls|stn_cls|TD|1",
         "706|4|F|A service class of the group is not covered by the station (EC)|HES13E-DL|E|126500101|e_srvcls|stn_cls|TD|1"}},
+      // The station before matched the group's only class: that match is
+      // its own, not the next station's.
+      {"a station whose class goes with none of the group after one whose does", kSecondDownGroup,
+       {"DELETE FROM srv_cls WHERE grp_id = 126500102 AND stn_cls = 'ZZ'",
+        "UPDATE e_srvcls SET stn_cls = 'TD' WHERE grp_id = 126500102 AND seq_e_as = 3"}, 0,
+       {"680|5|F|An associated earth station of the same name in this beam has other data (gain)|HES13E-DL|E|126500102|e_as_stn|stn_name|TYPICAL-TC-1|2",
+        "685|5|F|Longitude of 180 degrees coded west|HES13E-DL|E|126500102|e_as_stn|long_deg|180|3",
+        "692|5|F|No minutes or seconds at 90 degrees latitude|HES13E-DL|E|126500102|e_as_stn|lat_sec|30|3",
+        "706|3|F|Station class goes with no service class of the group|HES13E-DL|E|126500102|e_srvcls|stn_cls|TD|1",
+        "706|4|F|A service class of the group is not covered by the station (EC)|HES13E-DL|E|126500102|e_srvcls|stn_cls|TD|1"}},
       {"a nature of service the group does not declare", kSecondDownGroup,
        {"UPDATE e_srvcls SET nat_srv = 'CV' WHERE grp_id = 126500102 AND seq_e_as = 1"}, 0,
        {"680|5|F|An associated earth station of the same name in this beam has other data (gain)|HES13E-DL|E|126500102|e_as_stn|stn_name|TYPICAL-TC-1|2",
