@@ -1,5 +1,6 @@
 #include "StructureRules.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <exception>
@@ -200,6 +201,14 @@ bool WholeGrpId(const Value& id, int32_t& grp_id) {
 // that is no whole number) and a beam whose statement failed get their
 // own statement, which meets its fault as ever.
 //
+// The tables the previous beam asked about are read with the first one the
+// next beam asks about, in one statement (a column per table): each group's
+// row of the beam is then found once, not once per table, and the beam's
+// statements start once. Each column answers as its table's own statement
+// would. Where that statement fails (a table of the list gone, say), the
+// table asked about is read on its own as above and each other one when it
+// is asked about.
+//
 // Kept for one transaction of the notice connection (TransactionStamp) and
 // one peer: the peer sees only what is committed, and nothing commits while
 // the run's transaction lasts (the run's own writes, report rows, stay
@@ -227,6 +236,8 @@ class BeamGroupRows {
     if (holds != TransactionStamp::Holds::kKept || !keepable || !same_peer || ntc_id_ != ctx.CurNtcId ||
         beam_ != beam || emi_rcp_ != emi_rcp) {
       tables_.clear();
+      if (!asked_.empty()) previous_ = std::move(asked_);
+      asked_.clear();
       peer_ = peer.weak_from_this();
       peer_address_ = &peer;
       ntc_id_ = ctx.CurNtcId;
@@ -237,11 +248,13 @@ class BeamGroupRows {
       stamp_.Clear();
       return false;
     }
-    Table* table = nullptr;
-    for (Table& t : tables_) {
-      if (t.bound_sql == bound.bound_sql) table = &t;
-    }
+    Table* table = Find(bound.bound_sql);
     if (table == nullptr) table = &Read(peer, bound);
+    // A table its statement could not read is not read with the next beam's.
+    if (table->read &&
+        std::none_of(asked_.begin(), asked_.end(), [&](const Asked& a) { return a.bound_sql == bound.bound_sql; })) {
+      asked_.push_back({bound.bound_sql, bound.group_table});
+    }
     if (!table->read) return false;
     const auto it = table->any.find(grp_id);
     if (it == table->any.end()) return false;
@@ -256,12 +269,71 @@ class BeamGroupRows {
     std::unordered_map<int32_t, bool> any;
   };
 
+  // A table the beam asked about: its statement and the table it counts.
+  struct Asked {
+    std::string bound_sql;
+    std::string group_table;
+  };
+
+  Table* Find(const std::string& bound_sql) {
+    for (Table& t : tables_) {
+      if (t.bound_sql == bound_sql) return &t;
+    }
+    return nullptr;
+  }
+
   Table& Read(Connection& peer, const BoundNtcStr& bound) {
+    std::vector<const Asked*> with;
+    for (const Asked& a : previous_) {
+      if (a.bound_sql != bound.bound_sql && Find(a.bound_sql) == nullptr) with.push_back(&a);
+    }
+    if (!with.empty() && ReadTogether(peer, bound, with)) return *Find(bound.bound_sql);
+    return ReadOne(peer, bound);
+  }
+
+  // The beam's rows of `bound` and of `with` by one statement; false (and
+  // nothing kept) when it fails.
+  bool ReadTogether(Connection& peer, const BoundNtcStr& bound, const std::vector<const Asked*>& with) {
+    std::vector<const std::string*> names{&bound.group_table};
+    for (const Asked* a : with) names.push_back(&a->group_table);
+    std::string sql = "SELECT beam_grp.grp_id";
+    for (const std::string* name : names) sql += ", " + Exists(*name);
+    sql += " FROM grp beam_grp WHERE beam_grp.ntc_id = ? AND beam_grp.beam_name = ? AND beam_grp.emi_rcp = ?";
+    std::vector<std::unordered_map<int32_t, bool>> any(names.size());
+    const Value params[] = {Value(ntc_id_), Value(beam_), Value(emi_rcp_)};
+    try {
+      auto st = ReadOnlyStatement(peer, sql, params);
+      while (st->Step()) {
+        int32_t id = 0;
+        if (!WholeGrpId(st->Get(0), id)) continue;
+        for (size_t i = 0; i < names.size(); ++i) any[i][id] = basic::CLng(st->Get(static_cast<int>(i) + 1)) != 0;
+      }
+    } catch (const std::exception&) {  // each table is read on its own
+      return false;
+    }
+    const auto keep = [&](const std::string& bound_sql, std::unordered_map<int32_t, bool>& rows) {
+      Table& t = tables_.emplace_back();
+      t.bound_sql = bound_sql;
+      t.read = true;
+      t.any = std::move(rows);
+    };
+    keep(bound.bound_sql, any[0]);
+    for (size_t i = 0; i < with.size(); ++i) keep(with[i]->bound_sql, any[i + 1]);
+    return true;
+  }
+
+  // Whether the table has a row of the beam's group, as a column.
+  static std::string Exists(const std::string& name) {
+    return "CASE WHEN EXISTS (SELECT 1 FROM " + name + " WHERE " + name +
+           ".grp_id = +beam_grp.grp_id) THEN 1 ELSE 0 END";
+  }
+
+  Table& ReadOne(Connection& peer, const BoundNtcStr& bound) {
     Table& t = tables_.emplace_back();
     t.bound_sql = bound.bound_sql;
     const std::string& name = bound.group_table;
-    const std::string sql = "SELECT beam_grp.grp_id, CASE WHEN EXISTS (SELECT 1 FROM " + name + " WHERE " + name +
-                            ".grp_id = +beam_grp.grp_id) THEN 1 ELSE 0 END AS n FROM grp beam_grp "
+    const std::string sql = "SELECT beam_grp.grp_id, " + Exists(name) +
+                            " AS n FROM grp beam_grp "
                             "WHERE beam_grp.ntc_id = ? AND beam_grp.beam_name = ? AND beam_grp.emi_rcp = ?";
     const Value params[] = {Value(ntc_id_), Value(beam_), Value(emi_rcp_)};
     try {
@@ -283,6 +355,8 @@ class BeamGroupRows {
   int32_t ntc_id_ = 0;
   std::string beam_, emi_rcp_;
   std::vector<Table> tables_;
+  std::vector<Asked> asked_;     // by this beam, in the order asked
+  std::vector<Asked> previous_;  // by the beam before
 };
 
 }  // namespace

@@ -179,7 +179,7 @@ constexpr FieldRule kServiceAreaFields[] = {
 // The columns of the grp row that the loader stores, after grp_id, with the
 // name its failure names them by.
 struct RowColumn {
-  const char* name;
+  std::string_view name;  // a view, so that no look-up by it measures the text again
   const char* message_name;
 };
 constexpr RowColumn kRowColumns[] = {
@@ -199,6 +199,23 @@ constexpr RowColumn kRowColumns[] = {
     {"pfd_pk_7g", "PfdPkg7g"},     {"elev_min", "ElevMin"},        {"sr_type", "sr_type"},
     {"sensitivity", "sensitivity"}, {"eirp_nom", "eirp_nom"},      {"ra_stn_type", "RaStnType"},
 };
+
+static_assert(std::size(kRowColumns) == cValGrp::kRowColumnCount, "the object keeps every stored column");
+
+// The place of a column in kRowColumns, for the columns the loader hands on
+// by name; a name not in the list does not compile.
+consteval size_t PlaceOf(std::string_view column) {
+  for (size_t k = 0; k < std::size(kRowColumns); ++k) {
+    if (kRowColumns[k].name == column) return k;
+  }
+  throw "not a stored column";
+}
+constexpr size_t kActCode = PlaceOf("act_code");
+constexpr size_t kDiagArea = PlaceOf("diag_area");
+constexpr size_t kSrType = PlaceOf("sr_type");
+constexpr size_t kEmiRcp = PlaceOf("emi_rcp");
+constexpr size_t kFreqMin = PlaceOf("freq_min");
+constexpr size_t kFreqMax = PlaceOf("freq_max");
 
 // The place of a column in kRowColumns; past its end for a column the
 // loader does not store. Asked for every field of every group: an open
@@ -324,7 +341,7 @@ void cValGrp::ValGrp(int32_t ntcId, const std::string& BeamName, const std::stri
   }
   ctx.CurGrpId = GrpId;
   // A group of action code "S" is left as it stands.
-  if (const Value act = Column("act_code"); act.IsString() && act.RawString() == "S") return;
+  if (const Value& act = values_[kActCode]; act.IsString() && act.RawString() == "S") return;
 
   if (ctx.ValMode == "O") {
     if (ctx.NgR46Ntc) grp_.GrpInNgR46Bands = true;
@@ -501,7 +518,7 @@ void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::
   param.Cn(ctx.NtcDbCn);
   Status = " ";
   // The store's answer for one column; false after a value it could not take.
-  const auto store = [&](size_t k, const char* column, const Value& value, const char* message_name) {
+  const auto store = [&](size_t k, std::string_view column, const Value& value, const char* message_name) {
     if (SetCurrValueAt(grp_row_slots.Of(k, "grp", column), ntcId, BeamName, EmiRcp, GrpId, value)) return true;
     Status = "E";
     ErrNbr = ctx.ErrBase;
@@ -532,21 +549,21 @@ void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::
     grp_.GrpId = basic::CLng(row->Get("grp_id"));
     if (!store(std::size(kRowColumns), "grp_id", Value(grp_.GrpId), "GrpId")) return;
     const auto& slots = RowColumnSlots();
-    values_.resize(std::size(kRowColumns));
     for (size_t k = 0; k < std::size(kRowColumns); ++k) {
       const RowColumn& column = kRowColumns[k];
-      Value value = slots[k] >= 0 ? row->At(static_cast<size_t>(slots[k])) : row->Get(column.name);
+      // Kept in place and stored from there: one copy of the record's value.
+      Value& value = values_[k];
+      value = slots[k] >= 0 ? row->At(static_cast<size_t>(slots[k])) : row->Get(column.name);
       // The record reads a Null text as "": the rules see the Null.
       if (value.IsString() && value.RawString().empty()) value = Value::Null();
-      values_[k] = value;
       if (!store(k, column.name, value, column.message_name)) return;
     }
-    grp_.ActCode = Column("act_code");
-    grp_.DiagArea = Column("diag_area");
-    grp_.GrpSrType = Column("sr_type");
-    grp_.RowEmiRcp = Column("emi_rcp");
-    ctx.CurGrpFreqMin = Column("freq_min");
-    ctx.CurGrpFreqMax = Column("freq_max");
+    grp_.ActCode = values_[kActCode];
+    grp_.DiagArea = values_[kDiagArea];
+    grp_.GrpSrType = values_[kSrType];
+    grp_.RowEmiRcp = values_[kEmiRcp];
+    ctx.CurGrpFreqMin = values_[kFreqMin];
+    ctx.CurGrpFreqMax = values_[kFreqMax];
   } catch (const std::exception& e) {
     Status = "E";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
@@ -664,7 +681,7 @@ Value cValGrp::FieldValue(const FieldRule& rule) {
 void cValGrp::FieldStarts(const FieldRule& rule) {
   // The structure check of the group reads the action code, whatever the
   // field's own rules find.
-  if (rule.field == "act_code" && rule.table == "grp") CurNtc().CurGrpActCode = Column("act_code");
+  if (rule.field == "act_code" && rule.table == "grp") CurNtc().CurGrpActCode = values_[kActCode];
 }
 
 bool cValGrp::GateHolds(const FieldRule& rule) {

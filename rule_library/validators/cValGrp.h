@@ -43,6 +43,8 @@
 // The notice database is NtcDbCn of the run (borrowed); every id is bound
 // as a parameter.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,6 +59,9 @@ namespace nimbrel {
 
 class cValGrp : public FieldValidatorFrame {
  public:
+  // The number of grp columns the loader stores besides grp_id.
+  static constexpr size_t kRowColumnCount = 38;
+
   // Resets the group slots of the current-value store.
   cValGrp();
 
@@ -132,8 +137,9 @@ class cValGrp : public FieldValidatorFrame {
   GroupRow grp_;
   cValGrpChecks checks_{grp_};
   // The stored columns of the grp row, by their place in the loader's list
-  // of columns (Empty where nothing was stored).
-  std::vector<Value> values_;
+  // of columns (Empty where nothing was stored); in the object, as it is
+  // made once per group.
+  std::array<Value, kRowColumnCount> values_;
   Value cur_ctry_;
 };
 

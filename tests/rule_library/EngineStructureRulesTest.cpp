@@ -301,6 +301,68 @@ TEST_P(EngineStructureRulesTest, WhetherAGroupHasRowsReadByBeamAnswersAsItsOwnCo
   cn_->CommitTrans();
 }
 
+// The tables one beam asked about are read with the next beam's first
+// question, by one statement; every answer stays that of the group's own
+// statement, and a table its statement cannot read is met as ever.
+TEST_P(EngineStructureRulesTest, TheTablesTheBeamBeforeAskedAboutAreReadTogether) {
+  const bool sqlite = GetParam() == TestBackend::Sqlite;
+  for (const auto& [grp_id, beam] : std::vector<std::pair<int32_t, const char*>>{{9, "B1"}, {10, "B2"}, {11, "B2"}}) {
+    cn_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (?, 4711, ?, 'E')",
+                 {Value(grp_id), Value(beam)});
+  }
+  for (int32_t grp_id : {5, 10}) cn_->Execute("INSERT INTO assgn (grp_id, seq_no) VALUES (?, 1)", {Value(grp_id)});
+  for (int32_t grp_id : {9, 11}) cn_->Execute("INSERT INTO emiss (grp_id, seq_no) VALUES (?, 1)", {Value(grp_id)});
+  SetNtcStr({
+      {"S", "assgn", 1, "select count(*) as n from assgn where grp_id = &4"},
+      {"S", "emiss", 2, "select count(*) as n from emiss where grp_id = &4"},
+      {"S", "gone", 3, "select count(*) as n from gone where grp_id = &4"},
+  });
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  const std::vector<std::pair<std::string, std::vector<int32_t>>> beams = {{"B1", {5, 9}}, {"B2", {10, 11}}};
+  // Beam by beam, each table for the beam's groups, as the structure check asks.
+  const auto answers = [&](const std::vector<const char*>& tables) {
+    std::vector<std::string> out;
+    for (const auto& [beam, groups] : beams) {
+      for (const char* table : tables) {
+        for (int32_t grp : groups) {
+          int32_t count = 99999, nbr = 0;
+          int16_t seq_no = -1;
+          std::string msg_type, src, dscr, status = "X";
+          EvalNtcStrRules(beam, "E", grp, table, count, seq_no, msg_type, nbr, src, dscr, status,
+                          /*ZeroOrNot=*/true);
+          out.push_back(std::string(table) + " " + std::to_string(grp) + ": " + status + " " +
+                        (count == 0 ? "none" : count == 1 ? "rows" : std::to_string(count)) + " " +
+                        std::to_string(nbr));
+        }
+      }
+    }
+    return out;
+  };
+  const std::vector<const char*> tables = {"assgn", "gone", "emiss"};
+  const std::vector<std::string> own = answers(tables);
+  EXPECT_EQ(own[0], "assgn 5:   rows 0");
+  EXPECT_EQ(own[1], "assgn 9:   none 0");
+  EXPECT_EQ(own[2].substr(0, 9), "gone 5: E");
+  EXPECT_EQ(own[11], "emiss 11:   rows 0");
+
+  cn_->BeginTrans();
+  Connection& peer = *CurNtc().NtcDbReadCn;
+  if (sqlite) peer.Execute("BEGIN");
+  // Twice over: the second time the first beam too reads what the beam
+  // before it (the second) asked about.
+  EXPECT_EQ(answers(tables), own);
+  EXPECT_EQ(answers(tables), own);
+  if (sqlite) {
+    // The second beam's groups found once for both tables, not once each.
+    RowsRead::Reset();
+    answers({"assgn", "emiss"});
+    EXPECT_EQ(RowsRead::ByTable()["grp"], 4);
+    peer.Execute("COMMIT");
+  }
+  cn_->CommitTrans();
+}
+
 // Rows the caller has read already answer a plain per-group count asked
 // only for whether it is 0, before any statement runs; any other statement
 // or question runs as ever.
