@@ -395,10 +395,40 @@ TEST_P(ValAssgnEmissGoldenTest, RowsTheBeamHandsOverLoadAsTheGroupsOwnRead) {
   EXPECT_NE(own.find("Double 14.5|String \"\"|Null"), std::string::npos) << own;
   notices_->BeginTrans();
   BeamAssgnRanges(kNonGeoNotice, "ORD", "E");
+  ASSERT_TRUE(TakeBeamAssgnRows(11)) << "the beam's reading keeps the group's rows";
+  BeamAssgnRanges(kNonGeoNotice, "ORD", "E");
   const std::string handed_over = read();
   EXPECT_FALSE(TakeBeamAssgnRows(11)) << "the validator took the beam's rows";
   notices_->CommitTrans();
   EXPECT_EQ(handed_over, own);
+}
+
+TEST_P(ValAssgnEmissGoldenTest, ATableLackingAColumnTheGroupsReadNamesFailsAfterTheBeamsReadingToo) {
+  // The beam's reading does not select f_cmp_rec; the group's own read does.
+  notices_->Execute("ALTER TABLE assgn DROP COLUMN f_cmp_rec");
+  Init(kNonGeoNotice);
+  const int32_t grp = Groups(kNonGeoNotice).front();
+  const auto flag = [grp] {
+    cValAssgn v;
+    int16_t n = 0;
+    int32_t nbr = 0;
+    std::string src, dscr, all = " ";
+    v.GetAllAssgnData(grp, n, nbr, src, dscr, all);
+    return all;
+  };
+  EXPECT_EQ(flag(), "E");
+  notices_->BeginTrans();
+  std::string beam_name, emi_rcp;
+  {
+    auto st = notices_->Prepare("SELECT beam_name, emi_rcp FROM grp WHERE grp_id = ?");
+    st->Bind(std::vector<Value>{Value(grp)});
+    ASSERT_TRUE(st->Step());
+    beam_name = basic::ToText(st->Get(0));
+    emi_rcp = basic::ToText(st->Get(1));
+  }
+  EXPECT_FALSE(BeamAssgnRanges(kNonGeoNotice, beam_name, emi_rcp).empty());
+  EXPECT_EQ(flag(), "E");
+  notices_->Rollback();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ValAssgnEmissGoldenTest, AllBackends(), BackendParamName());
