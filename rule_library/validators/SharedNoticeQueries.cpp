@@ -708,16 +708,20 @@ constexpr char kGroupAssgnRange[] =
 namespace {
 
 // A beam's assignments, whole, in the order each group's own read gives
-// them: the assignment's columns as the group's own read selects them (a
-// table lacking one fails alike; an assgn column first: the rows count as
-// the table's rows read), then grp_id from grp. Columns 1 to 4 are kept
-// (AssgnRowValues); the validator loads nothing from the other two.
+// them: grp_id and the columns the validator keeps (AssgnRowValues), each
+// an assgn column, so that the rows count as the table's rows read. The
+// group's own read also selects f_cmp_rec, which loads nothing the
+// validator keeps and cannot fail a load: that the table has it is asked
+// once (AssgnRowsReadable), so a table lacking it still fails alike
+// without every row paying for a column nobody reads. The join keeps only
+// rows whose a.grp_id equals grp's grp_id, an integer key: a.grp_id names
+// the group as grp's own column would.
 constexpr char kBeamAssgnRows[] =
-    "SELECT a.grp_id, a.seq_no, a.freq_assgn, a.freq_sym, a.freq_mhz, a.f_cmp_rec, g.grp_id FROM assgn a, grp g "
+    "SELECT a.grp_id, a.seq_no, a.freq_assgn, a.freq_sym, a.freq_mhz FROM assgn a, grp g "
     "WHERE a.grp_id = g.grp_id AND g.emi_rcp = ? AND g.beam_name = ? AND g.ntc_id = ? "
     "ORDER BY g.grp_id, a.seq_no";
+constexpr int kReadGrpId = 0;    // grp_id in the statement
 constexpr int kFirstKept = 1;    // seq_no, the first column of AssgnRowValues in the statement
-constexpr int kReadGrpId = 6;    // grp.grp_id in the statement
 constexpr size_t kFreqMhz = 3;  // in AssgnRowValues
 
 // Lowest and highest freq_mhz of a group's rows as min() and max() give
@@ -772,9 +776,10 @@ bool ReadBeamAssgn(int32_t ntcId, const std::string& BeamName, const std::string
     in_memory = AssgnRangeOf(*group, nan_highest, range.min, range.max);
     ranges.push_back(std::move(range));
   };
+  Value read_id;  // refilled by each row
   while (st->Step()) {
     int32_t id = 0;
-    Value read_id = st->Get(kReadGrpId);
+    st->Read(kReadGrpId, read_id);
     if (!WholeGrpId(read_id, id)) return false;
     if (group == nullptr || id != current) {
       close();
@@ -783,11 +788,11 @@ bool ReadBeamAssgn(int32_t ntcId, const std::string& BeamName, const std::string
       if (!fresh) return false;  // not in grp_id order after all
       group = &it->second;
       group->reserve(last_size);
-      group_id = std::move(read_id);
+      group_id = read_id;
       current = id;
     }
     AssgnRowValues& row = group->emplace_back();
-    for (size_t k = 0; k < row.size(); ++k) row[k] = st->Get(kFirstKept + static_cast<int>(k));
+    for (size_t k = 0; k < row.size(); ++k) st->Read(kFirstKept + static_cast<int>(k), row[k]);
   }
   close();
   return true;

@@ -261,17 +261,40 @@ constexpr int kFirstKeptField = 1;  // seq_no in the statements
 // nothing, and nothing here reads them); a row whose load fails keeps the
 // columns loaded before the failure, which is answered (nothing when the
 // row loaded).
+// Record column -> kept column, in the record's load order.
+constexpr std::pair<size_t, int> kLoads[] = {
+    {cAssgn::seq_no_col, 0}, {cAssgn::freq_assgn_col, 1}, {cAssgn::freq_sym_col, 2}, {cAssgn::freq_mhz_col, 3}};
+
 template <class Column>
 std::exception_ptr LoadAssgnRow(Column&& column, cAssgn& row) {
-  // Record column -> kept column, in the record's load order.
-  static constexpr std::pair<size_t, int> kLoads[] = {
-      {cAssgn::seq_no_col, 0}, {cAssgn::freq_assgn_col, 1}, {cAssgn::freq_sym_col, 2}, {cAssgn::freq_mhz_col, 3}};
   try {
     for (const auto& [record_column, kept] : kLoads) row.LoadAt(record_column, column(kept));
   } catch (const Error&) {
     return std::current_exception();
   }
   return nullptr;
+}
+
+// Whether a value already is what the record's load makes of it in that
+// column: a value of the column's own type loads as it is (Record), and
+// nothing else is taken for one here (an Empty, a text to trim or a type
+// to convert go through the load).
+bool LoadsUnchanged(const ColumnDef& column, const Value& v) {
+  if ((column.flags & col::kTrimRight) != 0) return false;
+  switch (column.kind) {
+    case ColumnKind::Variant: return true;
+    case ColumnKind::Text: return v.IsString();
+    case ColumnKind::Double: return v.IsNull() || v.Type() == VType::Double;
+    default: return false;
+  }
+}
+
+// Every kept column of the row loads unchanged.
+bool RowLoadsUnchanged(const AssgnRowValues& values) {
+  for (const auto& [record_column, kept] : kLoads) {
+    if (!LoadsUnchanged(cAssgn::kColumns[record_column], values[static_cast<size_t>(kept)])) return false;
+  }
+  return true;
 }
 
 // A seq_no as CInt gives it; the usual Integer is taken as it is.
@@ -353,17 +376,38 @@ struct cValAssgn::GroupRows {
       record = cAssgn();
       fail = LoadAssgnRow(column, record);
     }
-    const size_t at = count++;
-    if (at == seq_no.size()) {
-      for (std::vector<Value>* v : {&seq_no, &freq_assgn, &freq_sym, &freq_mhz, &engine_mhz}) v->emplace_back();
-      failed.emplace_back();
-    }
+    const size_t at = Grow();
     seq_no[at] = record.seq_no();
     freq_assgn[at] = record.freq_assgn();
     freq_sym[at] = record.freq_sym();
     freq_mhz[at] = record.freq_mhz();
     engine_mhz[at] = column(kFreqMhzKept);
     failed[at] = std::move(fail);
+  }
+
+  // Takes a row whose columns all load unchanged (RowLoadsUnchanged) as
+  // the load would leave it, its values moved rather than copied through
+  // the record: the rows handed over are this read's alone.
+  void Take(AssgnRowValues&& values) {
+    constexpr auto kMhz = static_cast<size_t>(kFreqMhzKept);
+    const size_t at = Grow();
+    engine_mhz[at] = values[kMhz];
+    seq_no[at] = std::move(values[0]);
+    freq_assgn[at] = std::move(values[1]);
+    freq_sym[at] = std::move(values[2]);
+    freq_mhz[at] = std::move(values[kMhz]);
+    failed[at] = nullptr;
+  }
+
+ private:
+  // The index of the next row, with room for it.
+  size_t Grow() {
+    const size_t at = count++;
+    if (at == seq_no.size()) {
+      for (std::vector<Value>* v : {&seq_no, &freq_assgn, &freq_sym, &freq_mhz, &engine_mhz}) v->emplace_back();
+      failed.emplace_back();
+    }
+    return at;
   }
 };
 
@@ -431,8 +475,12 @@ const cValAssgn::GroupRows& cValAssgn::ReadGroupRows(int32_t GrpId) {
   param.Cn(CurNtc().NtcDbCn);
   // The beam's gain check read the beam's rows a moment ago.
   if (std::optional<std::vector<AssgnRowValues>> kept = TakeBeamAssgnRows(GrpId)) {
-    for (const AssgnRowValues& values : *kept) {
-      read.Load([&values](int k) -> const Value& { return values[static_cast<size_t>(k)]; });
+    for (AssgnRowValues& values : *kept) {
+      if (RowLoadsUnchanged(values)) {
+        read.Take(std::move(values));
+      } else {
+        read.Load([&values](int k) -> const Value& { return values[static_cast<size_t>(k)]; });
+      }
     }
     return read;
   }

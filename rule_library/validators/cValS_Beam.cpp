@@ -727,21 +727,21 @@ void cValS_Beam::DiagOrbECheck(CheckCall& call) {
   const NoticeContext& ctx = CurNtc();
   if (ctx.ValMode == "O") return;
   if (FatalOnBeam(ctx.CurValNo)) return;
-  auto st = Query(*ctx.NtcDbCn, "SELECT grp_id, freq_min, freq_max FROM freq WHERE emi_rcp = ? AND beam_name = ? "
-                                "AND ntc_id = ?",
+  auto st = Query(*ctx.NtcDbCn, "SELECT freq_min, freq_max FROM freq WHERE emi_rcp = ? AND beam_name = ? AND ntc_id = ?",
                   {Value(ctx.CurEmiRcp), Value(ctx.CurBeamName), Value(ctx.CurNtcId)});
   const auto number = [](const Value& v) { return NoValue(v) ? 0.0 : basic::CDbl(v); };
-  const ReferenceStore::RfFreqBidArrays& bands = Refs().RfFreqBid;
+  const ReferenceStore& refs = Refs();
+  const ReferenceStore::RfFreqBidArrays& bands = refs.RfFreqBid;
   bool any = false;
   bool overlap = false;
   Value lo, hi;  // refilled by each row
   while (!overlap && st->Step()) {
     any = true;
-    st->Read(1, lo);
-    st->Read(2, hi);
+    st->Read(0, lo);
+    st->Read(1, hi);
     const double lower = number(lo);
     const double upper = number(hi);
-    for (int k = 1; k <= Refs().RfFreqBidCount; ++k) {
+    for (int k = 1; k <= refs.RfFreqBidCount; ++k) {
       const auto i = static_cast<size_t>(k);
       if (lower < bands.freq_to[i] && upper > bands.freq_fr[i]) {
         overlap = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GroupSubTableGolden.h"
+#include "SharedNoticeQueries.h"
 #include "cValAssgn.h"
 #include "cValEmiss.h"
 
@@ -365,6 +366,69 @@ TEST_P(ValAssgnEmissGoldenTest, OneReadGivesTheEnginesFrequencyOrder) {
   notices_->Execute("UPDATE assgn SET freq_assgn = 14000 WHERE grp_id = 11 AND seq_no = 1");
   notices_->Execute("UPDATE assgn SET freq_mhz = 'x' WHERE grp_id = 11 AND seq_no = 3");
   EXPECT_EQ(read(), "  7: 2 5 6 1 4 7 3");
+}
+
+TEST_P(ValAssgnEmissGoldenTest, RowsTheBeamHandsOverLoadAsTheGroupsOwnRead) {
+  // Values of each column's own type, and values the record's load changes
+  // (a Null unit loads as ""; in a file, a frequency that is no number
+  // fails its row, which keeps what loaded before it).
+  const bool file = GetParam() == TestBackend::Sqlite;
+  notices_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (11, 126500002, 'ORD', 'E')");
+  notices_->Execute(
+      "INSERT INTO assgn (grp_id, seq_no, freq_assgn, freq_sym, freq_mhz) VALUES (11, 1, 14000, 'M', 14000), "
+      "(11, 2, 14.5, NULL, NULL), (11, 3, 13990, '', 13990), (11, 4, NULL, 'K', 0.007)");
+  if (file) notices_->Execute("INSERT INTO assgn (grp_id, seq_no, freq_assgn, freq_mhz) VALUES (11, 5, 1, 'x')");
+  Init(kNonGeoNotice);
+  const auto read = [] {
+    cValAssgn v;
+    int16_t n = 0, sorted = 0;
+    int32_t nbr = 0;
+    std::string src, dscr, all = " ", by_freq = " ";
+    v.GetAllAssgnData(11, n, nbr, src, dscr, all);
+    v.GetAssgnDataSorted(11, sorted, nbr, src, dscr, by_freq);
+    std::string out = all + by_freq + std::to_string(n) + ":";
+    for (int16_t k = 1; k <= n; ++k) out += " " + ValAssgnChecks::Kept(v, k);
+    for (int16_t k = 1; k <= sorted; ++k) out += " " + std::to_string(ValAssgnChecks::SortedSeqNo(v, k));
+    return out;
+  };
+  const std::string own = read();
+  EXPECT_NE(own.find("Double 14.5|String \"\"|Null"), std::string::npos) << own;
+  notices_->BeginTrans();
+  BeamAssgnRanges(kNonGeoNotice, "ORD", "E");
+  ASSERT_TRUE(TakeBeamAssgnRows(11)) << "the beam's reading keeps the group's rows";
+  BeamAssgnRanges(kNonGeoNotice, "ORD", "E");
+  const std::string handed_over = read();
+  EXPECT_FALSE(TakeBeamAssgnRows(11)) << "the validator took the beam's rows";
+  notices_->CommitTrans();
+  EXPECT_EQ(handed_over, own);
+}
+
+TEST_P(ValAssgnEmissGoldenTest, ATableLackingAColumnTheGroupsReadNamesFailsAfterTheBeamsReadingToo) {
+  // The beam's reading does not select f_cmp_rec; the group's own read does.
+  notices_->Execute("ALTER TABLE assgn DROP COLUMN f_cmp_rec");
+  Init(kNonGeoNotice);
+  const int32_t grp = Groups(kNonGeoNotice).front();
+  const auto flag = [grp] {
+    cValAssgn v;
+    int16_t n = 0;
+    int32_t nbr = 0;
+    std::string src, dscr, all = " ";
+    v.GetAllAssgnData(grp, n, nbr, src, dscr, all);
+    return all;
+  };
+  EXPECT_EQ(flag(), "E");
+  notices_->BeginTrans();
+  std::string beam_name, emi_rcp;
+  {
+    auto st = notices_->Prepare("SELECT beam_name, emi_rcp FROM grp WHERE grp_id = ?");
+    st->Bind(std::vector<Value>{Value(grp)});
+    ASSERT_TRUE(st->Step());
+    beam_name = basic::ToText(st->Get(0));
+    emi_rcp = basic::ToText(st->Get(1));
+  }
+  EXPECT_FALSE(BeamAssgnRanges(kNonGeoNotice, beam_name, emi_rcp).empty());
+  EXPECT_EQ(flag(), "E");
+  notices_->Rollback();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ValAssgnEmissGoldenTest, AllBackends(), BackendParamName());
