@@ -41,7 +41,7 @@ void StoreInSlot(RuleStore& store, int i, int32_t ntcId, std::string_view BeamNa
 void SetCurrValue(int32_t ntcId, std::string_view BeamName, std::string_view EmiRcp, int32_t GrpId,
                   std::string_view TableName, std::string_view FieldName, const Value& FieldValue,
                   std::string& Flag) {
-  engine::SetText(Flag, " ");
+  engine::SetLetter(Flag, ' ');
   try {
     RuleStore& store = ThreadStore();
     const int i = store.FirstCurValSlot(TableName, FieldName);
