@@ -28,6 +28,7 @@ namespace nimbrel {
 using engine::IsBlank;
 using engine::IsLetter;
 using engine::SetText;
+using engine::SetLetter;
 using engine::TrimView;
 
 namespace {
@@ -238,20 +239,9 @@ bool FormatAllows(const engine::BasicRuleTable::Rule& rule, const Value& value, 
   }
 }
 
-// Results.Recreate(kBasicResults): entries 1 to kBasicResults empty. A text
-// already empty is left alone: a validator hands the same results back field
-// after field, and most fields report nothing, so their entries mostly are.
+// The entries EvalBasicRules re-creates: the most results one evaluation
+// can record.
 constexpr int kBasicResults = 10;
-void RecreateResults(RuleResults& results) {
-  static_assert(kBasicResults <= RuleResults::kCapacity);
-  for (size_t k = 1; k <= kBasicResults; ++k) {
-    RuleResults::Entry& entry = results.Entries[k];
-    if (!entry.RulId.empty()) entry.RulId.clear();
-    if (!entry.MsgType.empty()) entry.MsgType.clear();
-    entry.MsgSeqNo = 0;
-  }
-  results.Size = kBasicResults;
-}
 
 // IsNumericValue of the field's value, worked out once for the tests that
 // ask (the number-format and the range test); asked again where working it
@@ -296,8 +286,8 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
                     std::string& ErrDscr, std::string& Status) {
   using Presence = engine::BasicRuleTable::Presence;
   using Bound = engine::BasicRuleTable::Bound;
-  SetText(Status, " ");
-  RecreateResults(Results);
+  SetLetter(Status, ' ');
+  Results.Recreate(kBasicResults);
   Results.nMsg = 0;
 
   const NoticeContext& ctx = ContextOfThread();
@@ -355,7 +345,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
       ErrSrc = src;
       ErrDscr = dscr;
     } else {
-      SetText(Status, " ");
+      SetLetter(Status, ' ');
     }
   };
 
@@ -413,7 +403,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
       bool found = false;
       if (rule->symbols_ready) {
         // ChkSymbolList against the symbols folded once.
-        SetText(flag, " ");
+        SetLetter(flag, ' ');
         try {
           if (!FieldValue.IsNull()) {
             const std::string_view text = TrimView(value_text.Get());
@@ -479,7 +469,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
         return;
       }
       bool in_range = false;
-      SetText(flag, " ");
+      SetLetter(flag, ' ');
       try {
         // A number is read where it is (NumberOfValue's answer for it).
         const double value =
@@ -551,7 +541,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   if (rule->chk_type == 'T') {
     try {
       bool found = false;
-      SetText(flag, " ");
+      SetLetter(flag, ' ');
       EngineState& state = Engine();
       // ChkRefTable trims the names and the text itself; a text value is
       // passed where it is, any other as ToText writes it.

@@ -23,7 +23,8 @@ RuleStore& ThreadStore() {
 }
 
 // The stores of SetCurrValue into a slot of the store; raises what the
-// slot arrays raise.
+// slot arrays raise. Its one caller, SetCurrValueAt, takes it in line: the
+// readers store every column of every row through it.
 void StoreInSlot(RuleStore& store, int i, int32_t ntcId, std::string_view BeamName, std::string_view EmiRcp,
                  int32_t GrpId, const Value& FieldValue) {
   const auto slot = static_cast<size_t>(i);
@@ -41,15 +42,15 @@ void StoreInSlot(RuleStore& store, int i, int32_t ntcId, std::string_view BeamNa
 void SetCurrValue(int32_t ntcId, std::string_view BeamName, std::string_view EmiRcp, int32_t GrpId,
                   std::string_view TableName, std::string_view FieldName, const Value& FieldValue,
                   std::string& Flag) {
-  engine::SetText(Flag, " ");
+  engine::SetLetter(Flag, ' ');
+  int i = 0;
   try {
-    RuleStore& store = ThreadStore();
-    const int i = store.FirstCurValSlot(TableName, FieldName);
-    if (i == 0) return;
-    StoreInSlot(store, i, ntcId, BeamName, EmiRcp, GrpId, FieldValue);
+    i = ThreadStore().FirstCurValSlot(TableName, FieldName);
   } catch (const std::exception&) {
     Flag = "E";
+    return;
   }
+  if (!SetCurrValueAt(i, ntcId, BeamName, EmiRcp, GrpId, FieldValue)) Flag = "E";
 }
 
 int FindCurValSlot(std::string_view TableName, std::string_view FieldName) {

@@ -82,6 +82,13 @@ inline void SetText(std::string& to, std::string_view from) {
   if (!SameText(to, from)) to.assign(from);
 }
 
+// Sets a status or flag text to the one letter, writing only when it is not
+// that already. Small enough to stay in line where SetText is called out of
+// line, as the evaluators reset their flags before every step.
+inline void SetLetter(std::string& to, char letter) {
+  if (!IsLetter(to, letter)) to.assign(1, letter);
+}
+
 // Null, Empty, or a text of blanks only. Numbers and dates are never blank.
 inline bool IsBlank(const Value& v) {
   if (v.IsNullOrEmpty()) return true;

@@ -30,28 +30,33 @@ struct RuleResults {
   // rule of a field, which the rule tables cap at 15.
   static constexpr int kCapacity = 15;
 
-  std::array<Entry, kCapacity + 1> Entries;  // element 0 unused
   int16_t Size = 0;                               // entries 1..Size exist
   int16_t nMsg = 0;                               // entries the evaluator wrote
 
-  // Entries 1..size, all empty; nMsg is left to the evaluator.
+  // Entries 1..size, all empty; nMsg is left to the evaluator. Only entries
+  // handed out writable since they were last emptied are emptied again: an
+  // evaluator re-creates ten entries for every field and most fields write
+  // none of them.
   void Recreate(int size) {
     if (size < 0 || size > kCapacity) Raise(err::kSubscript, "RuleResults");
-    for (int k = 1; k <= size; ++k) {
-      Entries[k].RulId.clear();
-      Entries[k].MsgType.clear();
-      Entries[k].MsgSeqNo = 0;
+    const int dirty = size < touched_ ? size : touched_;
+    for (int k = 1; k <= dirty; ++k) {
+      entries_[k].RulId.clear();
+      entries_[k].MsgType.clear();
+      entries_[k].MsgSeqNo = 0;
     }
+    if (size >= touched_) touched_ = 0;
     Size = static_cast<int16_t>(size);
   }
 
   Entry& operator[](int k) {
     if (k < 1 || k > Size) Raise(err::kSubscript, "RuleResults");
-    return Entries[static_cast<size_t>(k)];
+    if (k > touched_) touched_ = static_cast<int16_t>(k);
+    return entries_[static_cast<size_t>(k)];
   }
   const Entry& operator[](int k) const {
     if (k < 1 || k > Size) Raise(err::kSubscript, "RuleResults");
-    return Entries[static_cast<size_t>(k)];
+    return entries_[static_cast<size_t>(k)];
   }
 
   // Entry k holds a result the field validator reports.
@@ -59,6 +64,12 @@ struct RuleResults {
     const std::string& kind = (*this)[k].MsgType;
     return kind == "V" || kind == "R";
   }
+
+ private:
+  std::array<Entry, kCapacity + 1> entries_;  // element 0 unused
+  // Entries above it are empty: none was handed out writable (the only way
+  // to change one) since it was last emptied.
+  int16_t touched_ = 0;
 };
 
 }  // namespace nimbrel

@@ -117,7 +117,7 @@ void FieldValidatorFrame::Report(const RuleResults::Entry& entry, const std::str
 
 void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& keys, Value value, int32_t& ErrNbr,
                                         std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
-  engine::SetText(Status, " ");
+  engine::SetLetter(Status, ' ');
   std::string local = " ";
   // The entry's texts and field definition as kept for it; an entry whose
   // slot another validation holds makes its own.
@@ -218,7 +218,8 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
         Status = "F";
         return false;
       }
-      if (report_all(second_, &call) && rule.check_finding_fatal) {
+      // Most checks find nothing: their empty results are not walked.
+      if (second_.nMsg > 0 && report_all(second_, &call) && rule.check_finding_fatal) {
         fatal();
         return false;
       }

@@ -365,6 +365,55 @@ TEST(EngineSplitNonEmptyTest, DropsEmptyParts) {
   }
 }
 
+// SameText compares in words and spot bytes by length: every length up to
+// past the word sizes, with one byte changed at each place, must differ, and
+// an equal text in another buffer (or a prefix of it) must not.
+TEST(EngineTextTest, SameTextTellsEveryChangedByteAtEveryLength) {
+  const std::string source = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (size_t n = 0; n <= 20; ++n) {
+    SCOPED_TRACE(n);
+    const std::string text = source.substr(0, n);
+    const std::string same = text;
+    EXPECT_TRUE(engine::SameText(text, same));
+    EXPECT_FALSE(engine::SameText(text, source.substr(0, n + 1)));
+    for (size_t i = 0; i < n; ++i) {
+      std::string changed = text;
+      changed[i] = static_cast<char>(changed[i] ^ 0x20);
+      EXPECT_FALSE(engine::SameText(text, changed)) << "byte " << i;
+      EXPECT_FALSE(engine::SameText(changed, text)) << "byte " << i;
+    }
+  }
+}
+
+// Re-created entries are empty whatever was written before, also where a
+// shorter re-creation came in between (its entries above stay as written
+// until a longer one empties them).
+TEST(RuleResultsTest, RecreateEmptiesEveryEntryWrittenBefore) {
+  struct Case {
+    std::vector<int> sizes;  // re-creations after entries 2, 5 and 9 were written
+  };
+  const std::vector<Case> cases = {{{10}}, {{3, 10}}, {{0, 12}}, {{5, 4, 15}}, {{9}}};
+  for (const Case& c : cases) {
+    RuleResults results;
+    results.Recreate(10);
+    for (int k : {2, 5, 9}) {
+      results[k].RulId = "r" + std::to_string(k);
+      results[k].MsgType = "V";
+      results[k].MsgSeqNo = static_cast<int16_t>(k);
+    }
+    for (int size : c.sizes) {
+      results.Recreate(size);
+      SCOPED_TRACE(size);
+      const RuleResults& view = results;
+      for (int k = 1; k <= size; ++k) {
+        EXPECT_TRUE(view[k].RulId.empty()) << k;
+        EXPECT_TRUE(view[k].MsgType.empty()) << k;
+        EXPECT_EQ(view[k].MsgSeqNo, 0) << k;
+      }
+    }
+  }
+}
+
 // A Single is told to be written with at most so many decimals only where
 // the text the run writes has no more: over numbers of few digits and their
 // neighbours (where the 7th digit rounds either way), the edges of the plain
