@@ -3,6 +3,7 @@
 // prepared afresh. Run once per backend.
 #include <gtest/gtest.h>
 
+#include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "Error.h"
 #include "Recordset.h"
@@ -75,6 +76,40 @@ TEST_P(StatementReuseTest, AUseThatBindsNothingFindsItsParametersNull) {
   const Value one[] = {Value(7)};
   EXPECT_THROW(count(one, true), Error);
   EXPECT_EQ(count({}, false), 0);
+}
+
+// A text parameter holds its value until the statement is bound again,
+// even when the values it was bound from are gone before it runs, and a use
+// that takes the statement over binds its own texts, short and long, dates
+// among them, anew.
+TEST_P(StatementReuseTest, BoundTextsOutliveTheValuesTheyCameFrom) {
+  constexpr char kText[] = "SELECT count(*) FROM memo WHERE txt = ? OR txt = ?";
+  const auto count = [&](std::string first, std::string second) {
+    auto st = cn_->Prepare(kText);
+    {
+      const std::vector<Value> values{Value(std::move(first)), Value(std::move(second))};
+      st->Bind(values);
+    }
+    std::string(64, 'x').swap(first);  // reuse what the values held
+    EXPECT_TRUE(st->Step());
+    return st->Get(0).NumberAsDouble();
+  };
+  cn_->Execute("INSERT INTO memo (ntc_id, seq, txt) VALUES (?, ?, ?)",
+               {Value(9), Value(int16_t{4}), Value(std::string(19, 'L'))});
+  EXPECT_EQ(count("row 1", "row 3"), 2);
+  EXPECT_EQ(count(std::string(19, 'L'), "none"), 1);
+  EXPECT_EQ(count("row 2", std::string(19, 'L')), 2);
+  EXPECT_EQ(count("", "ROW 3"), 1);
+  if (GetParam() != TestBackend::Sqlite) return;
+  // A file stores a date as its text, which the parameter holds likewise.
+  auto st = cn_->Prepare("SELECT ?, ?");
+  {
+    const Value values[] = {Value::Date(basic::DateSerial(2026, 3, 14)), Value(std::string(40, 'd'))};
+    st->Bind(values);
+  }
+  ASSERT_TRUE(st->Step());
+  EXPECT_EQ(basic::ToText(st->Get(0)), "2026-03-14 00:00:00");
+  EXPECT_EQ(basic::ToText(st->Get(1)), std::string(40, 'd'));
 }
 
 TEST_P(StatementReuseTest, TwoUsesOfOneTextAtOnceAreIndependent) {
