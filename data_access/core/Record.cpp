@@ -45,6 +45,24 @@ bool LoadsAsRead(ColumnKind kind, const Value& v) noexcept {
   return false;
 }
 
+// LoadsAsRead as a set of types: the bit of a VType is set when a value of
+// that type loads into a column of the kind unchanged.
+constexpr uint16_t TypeBit(VType t) noexcept { return static_cast<uint16_t>(1u << static_cast<unsigned>(t)); }
+
+constexpr uint16_t KeptAsRead(ColumnKind kind) noexcept {
+  constexpr uint16_t kNoData = TypeBit(VType::Null) | TypeBit(VType::Empty);
+  switch (kind) {
+    case ColumnKind::Variant: return 0xFFFF;
+    case ColumnKind::Text: return TypeBit(VType::String);
+    case ColumnKind::Single: return kNoData | TypeBit(VType::Single);
+    case ColumnKind::Double: return kNoData | TypeBit(VType::Double);
+    case ColumnKind::Long: return kNoData | TypeBit(VType::Long);
+    case ColumnKind::Integer: return kNoData | TypeBit(VType::Integer);
+    case ColumnKind::Date: return 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
 Record::Record(std::span<const ColumnDef> columns, Value* values) : columns_(columns), values_(values) {}
@@ -101,16 +119,40 @@ void Record::LoadAt(size_t i, Value field) {
   }
 }
 
+Record::FieldLoad Record::RowLoad(const ColumnDef& c, size_t i, int field, bool trim) noexcept {
+  // A right-trimmed column loads through LoadAt, as LoadNewAt sends it.
+  const uint16_t kept = (c.flags & col::kTrimRight) != 0 ? 0 : KeptAsRead(c.kind);
+  return FieldLoad{.column = static_cast<uint32_t>(i), .field = field, .kept = kept, .trim = trim};
+}
+
+void Record::LoadNewRow(Statement& st, int first, std::span<const FieldLoad> loads) {
+  for (const FieldLoad& load : loads) {
+    const int field = first + load.field;
+    if (load.trim) {
+      LoadAt(load.column, basic::Trim(st.Get(field)));
+    } else if (load.kept == 0) {
+      LoadNewAt(load.column, st, field);
+    } else {
+      Value& slot = values_[load.column];
+      st.Read(field, slot);
+      if ((load.kept & TypeBit(slot.Type())) == 0) LoadReadAt(load.column);
+    }
+  }
+}
+
 void Record::LoadNewAt(size_t i, Statement& st, int field) {
   const ColumnDef& c = columns_[i];
   if (c.kind == ColumnKind::Date || (c.flags & col::kTrimRight) != 0) {
     LoadAt(i, st.Get(field));
     return;
   }
+  st.Read(field, values_[i]);
+  if (!LoadsAsRead(c.kind, values_[i])) LoadReadAt(i);
+}
+
+void Record::LoadReadAt(size_t i) {
   Value& slot = values_[i];
-  st.Read(field, slot);
-  if (LoadsAsRead(c.kind, slot)) return;
-  if (c.kind == ColumnKind::Text && slot.IsNullOrEmpty()) {
+  if (columns_[i].kind == ColumnKind::Text && slot.IsNullOrEmpty()) {
     slot.AssignString({});
     return;
   }

@@ -83,6 +83,27 @@ class Record : public ComObject {
   // only when its type is not already the column's. A load that raises
   // leaves the column as new, as LoadAt does.
   void LoadNewAt(size_t i, Statement& st, int field);
+
+  // One column of a row read into a new record: which column, from which
+  // field, and whether the field's text is trimmed first (a fallback
+  // column read for a missing one). Made once per record class and
+  // statement shape (RowLoad), not per row.
+  struct FieldLoad {
+    uint32_t column = 0;
+    int32_t field = 0;
+    // The value types the column keeps as read, a bit per VType (see
+    // KeptAsRead); 0 when every field goes through the load.
+    uint16_t kept = 0;
+    bool trim = false;
+  };
+  // The load of `field` into column i, declared as c.
+  static FieldLoad RowLoad(const ColumnDef& c, size_t i, int field, bool trim) noexcept;
+  // For each load in order, LoadNewAt(column, st, first + field), or for
+  // a trimmed one LoadAt(column, basic::Trim(st.Get(first + field))): one
+  // call per row, and a column whose read value is already what the load
+  // keeps costs the read alone. A load that raises leaves its column as
+  // new and the later ones unloaded.
+  void LoadNewRow(Statement& st, int first, std::span<const FieldLoad> loads);
   // The value the write puts into the row for this column.
   Value WriteValueAt(size_t i) const;
 
@@ -103,6 +124,9 @@ class Record : public ComObject {
   size_t IndexOrRaise(std::string_view name) const;
   // The load by the column's kind, before the load flags.
   void LoadKindAt(size_t i, Value&& field);
+  // The rest of a load whose field was read into column i as it came and
+  // is not what the column keeps (a Text column's Null, a conversion).
+  void LoadReadAt(size_t i);
 
   std::span<const ColumnDef> columns_;
   Value* values_;

@@ -236,11 +236,8 @@ bool RecordSetBase::ReadRowsPlain(const std::string& sql, std::span<const Value>
         return false;
       }
       std::shared_ptr<Record> rec = def_.new_record();
-      for (const ColumnMap::PlainLoad& load : map.plain_loads) {
-        // The field's value goes straight into the record's column.
-        if (load.trim) rec->LoadAt(load.column, basic::Trim(read.Get(first + load.field)));
-        else rec->LoadNewAt(load.column, read, first + load.field);
-      }
+      // The fields' values go straight into the record's columns.
+      rec->LoadNewRow(read, first, map.plain_loads);
       AfterLoad(*rec);
       rows.push_back(std::move(rec));
     }
@@ -287,7 +284,7 @@ std::shared_ptr<const RecordSetBase::ColumnMap> RecordSetBase::ReadColumnMap(
   for (size_t i = 0; i < columns_.size(); ++i) {
     if ((columns_[i].flags & col::kNoLoad) != 0) continue;
     if (map->field_of[i] >= 0) {
-      map->plain_loads.push_back({.column = i, .field = map->field_of[i], .trim = map->trim[i] != 0});
+      map->plain_loads.push_back(Record::RowLoad(columns_[i], i, map->field_of[i], map->trim[i] != 0));
     } else if (!def_.skip_missing_on_load) {
       map->plain_lacks_column = true;
     }

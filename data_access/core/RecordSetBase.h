@@ -222,12 +222,7 @@ class RecordSetBase : public ComObject {
     // loads (not kNoLoad, present in the selection) in column order, and
     // whether a column it loads is missing (the read then declines at the
     // first row).
-    struct PlainLoad {
-      size_t column;
-      int field;
-      bool trim;
-    };
-    std::vector<PlainLoad> plain_loads;
+    std::vector<Record::FieldLoad> plain_loads;
     bool plain_lacks_column = false;
   };
   struct PlainReadMemo;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "Error.h"
 #include "Record.h"
@@ -87,6 +88,15 @@ TEST_P(RecordLoadTest, LoadingFromTheStatementEndsAsTheLoadOfTheFieldsValue) {
         LoadProbe in_place;
         const std::string expected = Outcome([&] { by_value.LoadAt(c, st->Get(f)); }, by_value, c);
         EXPECT_EQ(Outcome([&] { in_place.LoadNewAt(c, *st, f); }, in_place, c), expected);
+        // The same load as one column of a row load, plain and trimmed.
+        LoadProbe by_row;
+        const Record::FieldLoad load = Record::RowLoad(LoadProbe::kColumns[c], c, f, false);
+        EXPECT_EQ(Outcome([&] { by_row.LoadNewRow(*st, 0, {&load, 1}); }, by_row, c), expected);
+        LoadProbe trimmed_by_value;
+        LoadProbe trimmed_by_row;
+        const Record::FieldLoad trimmed = Record::RowLoad(LoadProbe::kColumns[c], c, f, true);
+        EXPECT_EQ(Outcome([&] { trimmed_by_row.LoadNewRow(*st, 0, {&trimmed, 1}); }, trimmed_by_row, c),
+                  Outcome([&] { trimmed_by_value.LoadAt(c, basic::Trim(st->Get(f))); }, trimmed_by_value, c));
         if (expected.starts_with("error")) ++failures;
         // The other columns stay as a new record holds them.
         for (size_t other = 0; other < LoadProbe::kColumnCount; ++other) {
@@ -98,6 +108,46 @@ TEST_P(RecordLoadTest, LoadingFromTheStatementEndsAsTheLoadOfTheFieldsValue) {
   EXPECT_EQ(rows, GetParam() == TestBackend::Sqlite ? 7 : 5);
   // The cases reach the conversions that fail (overflow, text that is no number).
   EXPECT_GT(failures, 0);
+}
+
+// A plain read loads a whole row at once, each column from its own field
+// past the hidden ones (`first`): the record ends as the columns' loads one
+// by one leave it, and a row whose load raises raises the first column's
+// error, as the loads in column order would.
+TEST_P(RecordLoadTest, LoadingARowEndsAsLoadingItsColumnsInOrder) {
+  auto st = cn_->Prepare("SELECT id, n, txt, code, s, d, l, t FROM probe ORDER BY id");
+  // as_variant .. as_date, from n, txt, code, s, d, l, n, t (fields past id).
+  constexpr int kFieldOf[LoadProbe::kColumnCount] = {0, 1, 2, 3, 4, 5, 0, 6};
+  std::vector<Record::FieldLoad> loads;
+  for (size_t c = 0; c < LoadProbe::kColumnCount; ++c) {
+    loads.push_back(Record::RowLoad(LoadProbe::kColumns[c], c, kFieldOf[c], c == LoadProbe::as_trimmed_col));
+  }
+  int rows = 0;
+  while (st->Step()) {
+    SCOPED_TRACE("row " + std::to_string(++rows));
+    LoadProbe expected;
+    std::string expected_error;
+    for (size_t c = 0; c < LoadProbe::kColumnCount && expected_error.empty(); ++c) {
+      try {
+        Value field = st->Get(1 + kFieldOf[c]);
+        expected.LoadAt(c, loads[c].trim ? basic::Trim(field) : field);
+      } catch (const Error& e) {
+        expected_error = "error " + std::to_string(e.Number());
+      }
+    }
+    LoadProbe by_row;
+    std::string error;
+    try {
+      by_row.LoadNewRow(*st, 1, loads);
+    } catch (const Error& e) {
+      error = "error " + std::to_string(e.Number());
+    }
+    EXPECT_EQ(error, expected_error);
+    for (size_t c = 0; c < LoadProbe::kColumnCount; ++c) {
+      EXPECT_EQ(by_row.At(c).Debug(), expected.At(c).Debug()) << LoadProbe::kColumns[c].name;
+    }
+  }
+  EXPECT_EQ(rows, GetParam() == TestBackend::Sqlite ? 7 : 5);
 }
 
 // A record set's records are made in the blocks of records dropped before
