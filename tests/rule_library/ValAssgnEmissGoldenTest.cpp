@@ -25,6 +25,20 @@ class ValAssgnChecks {
     const auto at = static_cast<size_t>(k);
     return v.freq_assgns_[at].Debug() + "|" + v.freq_syms_[at].Debug() + "|" + v.freq_mhzs_[at].Debug();
   }
+  // A group's two reads by a fresh validator: both flags, the row count,
+  // each row as kept (when asked) and the frequency order.
+  static std::string GroupReads(int32_t grp_id, bool kept) {
+    cValAssgn v;
+    int16_t n = 0, sorted = 0;
+    int32_t nbr = 0;
+    std::string src, dscr, all = " ", by_freq = " ";
+    v.GetAllAssgnData(grp_id, n, nbr, src, dscr, all);
+    v.GetAssgnDataSorted(grp_id, sorted, nbr, src, dscr, by_freq);
+    std::string out = all + by_freq + std::to_string(n) + ":";
+    for (int16_t k = 1; kept && k <= n; ++k) out += " " + Kept(v, k);
+    for (int16_t k = 1; k <= sorted; ++k) out += " " + std::to_string(SortedSeqNo(v, k));
+    return out;
+  }
 };
 
 namespace {
@@ -333,17 +347,7 @@ TEST_P(ValAssgnEmissGoldenTest, OneReadGivesTheEnginesFrequencyOrder) {
   // and only that one; elsewhere it keeps what loaded before it. The
   // validator's frequency order is the engine's.
   Init(kNonGeoNotice);
-  const auto read = [] {
-    cValAssgn v;
-    int16_t n = 0, sorted = 0;
-    int32_t nbr = 0;
-    std::string src, dscr, all = " ", by_freq = " ";
-    v.GetAllAssgnData(11, n, nbr, src, dscr, all);
-    v.GetAssgnDataSorted(11, sorted, nbr, src, dscr, by_freq);
-    std::string out = all + by_freq + std::to_string(n) + ":";
-    for (int16_t k = 1; k <= sorted; ++k) out += " " + std::to_string(ValAssgnChecks::SortedSeqNo(v, k));
-    return out;
-  };
+  const auto read = [] { return ValAssgnChecks::GroupReads(11, false); };
   notices_->Execute("UPDATE assgn SET freq_assgn = 'x' WHERE grp_id = 11 AND seq_no = 2");
   EXPECT_EQ(read(), " E7:");
   {
@@ -379,18 +383,7 @@ TEST_P(ValAssgnEmissGoldenTest, RowsTheBeamHandsOverLoadAsTheGroupsOwnRead) {
       "(11, 2, 14.5, NULL, NULL), (11, 3, 13990, '', 13990), (11, 4, NULL, 'K', 0.007)");
   if (file) notices_->Execute("INSERT INTO assgn (grp_id, seq_no, freq_assgn, freq_mhz) VALUES (11, 5, 1, 'x')");
   Init(kNonGeoNotice);
-  const auto read = [] {
-    cValAssgn v;
-    int16_t n = 0, sorted = 0;
-    int32_t nbr = 0;
-    std::string src, dscr, all = " ", by_freq = " ";
-    v.GetAllAssgnData(11, n, nbr, src, dscr, all);
-    v.GetAssgnDataSorted(11, sorted, nbr, src, dscr, by_freq);
-    std::string out = all + by_freq + std::to_string(n) + ":";
-    for (int16_t k = 1; k <= n; ++k) out += " " + ValAssgnChecks::Kept(v, k);
-    for (int16_t k = 1; k <= sorted; ++k) out += " " + std::to_string(ValAssgnChecks::SortedSeqNo(v, k));
-    return out;
-  };
+  const auto read = [] { return ValAssgnChecks::GroupReads(11, true); };
   const std::string own = read();
   EXPECT_NE(own.find("Double 14.5|String \"\"|Null"), std::string::npos) << own;
   notices_->BeginTrans();
