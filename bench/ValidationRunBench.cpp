@@ -177,7 +177,9 @@ Figures MeasureFactor(int factor) {
 
   sqlite3* bare_db = nullptr;
   sqlite3_open_v2(file.c_str(), &bare_db, SQLITE_OPEN_READONLY, nullptr);
-  const int rounds = factor >= 64 ? 3 : 5;
+  // More rounds where a round is short: a small notice's round takes a few
+  // milliseconds, where a busy machine's pauses swing single rounds most.
+  const int rounds = factor <= 4 ? 11 : factor <= 16 ? 7 : 5;
   std::vector<double> bare_times, run_times, sync_times, syncs;
   std::map<std::string, int64_t> table_rows, run_rows;
   std::vector<std::string> skipped;
@@ -266,7 +268,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int largest = argc > 1 ? std::max(1, atoi(argv[1])) : 64;
-  std::printf("a whole validation run against a bare read of the same notice rows (medians; 5 rounds, 3 at 64x)\n");
+  std::printf("a whole validation run against a bare read of the same notice rows (medians; 11 rounds up to 4x, 7 at 16x, 5 at 64x)\n");
   std::fflush(stdout);
   std::map<int, double> per_row;
   long base_kb = 0;
