@@ -22,6 +22,7 @@
 #include "ReferenceTests.h"
 #include "RuleLookup.h"
 #include "RuleStore.h"
+#include "ThreadPointer.h"
 
 namespace nimbrel {
 
@@ -261,22 +262,6 @@ class NumericAnswer {
   bool numeric_ = false;
 };
 
-// The thread's rule table and notice context, reached through plain
-// pointers of the thread (made without a guard) rather than their own
-// thread-local objects, which every field would otherwise test for being
-// made. Both objects stay where they are for the thread's life (a reset of
-// the context assigns it in place).
-constinit thread_local engine::BasicRuleTable* table_of_thread = nullptr;
-constinit thread_local const NoticeContext* context_of_thread = nullptr;
-inline engine::BasicRuleTable& TableOfThread() {
-  if (table_of_thread == nullptr) table_of_thread = &engine::BasicRuleTable::OfThread();
-  return *table_of_thread;
-}
-inline const NoticeContext& ContextOfThread() {
-  if (context_of_thread == nullptr) context_of_thread = &CurNtc();
-  return *context_of_thread;
-}
-
 }  // namespace
 
 void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp*/, int32_t /*GrpId*/,
@@ -290,7 +275,7 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   Results.Recreate(kBasicResults);
   Results.nMsg = 0;
 
-  const NoticeContext& ctx = ContextOfThread();
+  const NoticeContext& ctx = engine::ThreadPointer<NoticeContext, &CurNtc>();
   const std::string_view decimal = ctx.RegDecimal.empty() ? std::string_view(".") : std::string_view(ctx.RegDecimal);
   int32_t nbr = 0;
   std::string src = " ", dscr = " ", flag = " ";
@@ -301,7 +286,8 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   engine::BasicRuleTable::Rule* rule = nullptr;
   std::unique_ptr<engine::BasicRuleTable::Rule> scratch;
   try {
-    rule = TableOfThread().Find(ctx.SpaEarth, decimal, ValNo);
+    rule = engine::ThreadPointer<engine::BasicRuleTable, &engine::BasicRuleTable::OfThread>().Find(
+        ctx.SpaEarth, decimal, ValNo);
   } catch (const std::exception&) {
     rule = nullptr;
   }

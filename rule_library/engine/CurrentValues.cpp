@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "EngineText.h"
+#include "ThreadPointer.h"
 #include "RuleStore.h"
 
 namespace nimbrel {
@@ -12,15 +13,8 @@ using engine::TrimView;
 
 namespace {
 
-// The thread's store, reached once: it stays where it is for the thread's
-// life (a reset assigns it in place). Trivially made, so a look-up reaches
-// the pointer without a thread-local guard.
-constinit thread_local RuleStore* thread_store = nullptr;
-
-RuleStore& ThreadStore() {
-  if (thread_store == nullptr) thread_store = &Rules();
-  return *thread_store;
-}
+// The thread's store, reached once per call.
+inline RuleStore& ThreadStore() { return engine::ThreadPointer<RuleStore, &Rules>(); }
 
 // The stores of SetCurrValue into a slot of the store; raises what the
 // slot arrays raise. Its one caller, SetCurrValueAt, takes it in line: the

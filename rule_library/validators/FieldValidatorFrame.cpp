@@ -15,6 +15,7 @@
 #include "FieldRuleMemo.h"
 #include "NoticeContext.h"
 #include "RuleLookup.h"
+#include "ThreadPointer.h"
 #include "cErrMsg.h"
 
 namespace nimbrel {
@@ -26,16 +27,6 @@ namespace {
 // FieldValidatorFrame::Holds with its common answer in line: most fields
 // and steps hold always, and the frame asks for every field.
 inline bool HoldsNow(When when) { return when == kAlways || FieldValidatorFrame::Holds(when); }
-
-// The thread's FieldRuleMemo, reached through a plain pointer of the thread
-// (made without a guard) rather than the memo's own thread-local object,
-// which every field would otherwise test for being made. The memo stays
-// where it is for the thread's life.
-constinit thread_local FieldRuleMemo* memo_of_thread = nullptr;
-inline FieldRuleMemo& MemoOfThread() {
-  if (memo_of_thread == nullptr) memo_of_thread = &FieldRuleMemo::OfThread();
-  return *memo_of_thread;
-}
 
 // An entry's table and field made for one validation, where the memo's slot
 // is held by another entry.
@@ -121,7 +112,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
   std::string local = " ";
   // The entry's texts and field definition as kept for it; an entry whose
   // slot another validation holds makes its own.
-  FieldRuleMemo& memo = MemoOfThread();
+  FieldRuleMemo& memo = engine::ThreadPointer<FieldRuleMemo, &FieldRuleMemo::OfThread>();
   const FieldRuleMemo::Hold kept(memo.Of(rule));
   std::optional<OwnTexts> own;
   if (kept.get() == nullptr) own.emplace(std::string(rule.table), std::string(rule.field));
