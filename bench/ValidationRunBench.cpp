@@ -39,6 +39,12 @@
 #include "SyntheticNotice.h"
 #include "ValidationRun.h"
 
+// Writes the branch and call counts of a build that gathers them for the
+// profile-guided build (libgcov); absent from every other build. Asked for
+// in every build alike, so that the code of both stages of the
+// profile-guided build is the same.
+extern "C" void __gcov_dump(void) __attribute__((weak));
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -280,8 +286,12 @@ int main(int argc, char** argv) {
     if (child == 0) {
       close(fds[0]);
       Figures f = MeasureFactor(factor);
-      if (write(fds[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(2);
-      _exit(f.ok != 0 ? 0 : 1);
+      const bool sent = write(fds[1], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+      // The child leaves without running the exit handlers it inherited
+      // from the parent; a counting build writes its counts first, which
+      // those handlers would have done.
+      if (__gcov_dump != nullptr) __gcov_dump();
+      _exit(!sent ? 2 : f.ok != 0 ? 0 : 1);
     }
     close(fds[1]);
     Figures f;
