@@ -24,7 +24,20 @@ void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& V
 }
 
 void GetValNoOfElement(int Element, int16_t& ValNo, std::string& MsgEmiRcp, std::string& Flag) {
-  GetValNoOfElement(Rules(), Element, ValNo, MsgEmiRcp, CurNtc().CurNtcCode, Flag);
+  engine::SetText(Flag, " ");
+  if (Element == 0) {
+    Flag = "S";
+    return;
+  }
+  try {
+    const auto i = static_cast<size_t>(Element);
+    const RuleStore::VrDbStrArrays& fields = Rules().VrDbStr;
+    ValNo = fields.val_no.at(i);
+    engine::SetText(MsgEmiRcp, fields.emi_rcp.at(i));
+    engine::SetText(CurNtc().CurNtcCode, fields.ntc_code.at(i));
+  } catch (const std::exception&) {
+    Flag = "E";
+  }
 }
 
 void GetFieldFormat(int16_t ValNo, std::string& Format, std::string& Flag) {

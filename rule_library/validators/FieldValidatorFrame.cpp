@@ -139,15 +139,19 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     if (traits_.msg_emi_rcp_of_row) rule_emi_rcp.emplace();
     std::string& lookup_emi_rcp = traits_.msg_emi_rcp_of_row ? *rule_emi_rcp : ctx.CurMsgEmiRcp;
     if (kept.get() != nullptr) {
-      // GetValNo with the element of the field's definition kept.
-      int element = 0;
+      // GetValNo's answers as the entry's slot keeps them.
+      FieldRuleMemo::Slot& slot = *kept.get();
       try {
-        element = kept.get()->VrDbStr();
+        slot.Resolve();
+        if (slot.vr_db_str == 0) {
+          local = "S";
+        } else {
+          ctx.CurValNo = slot.val_no;
+          engine::SetText(lookup_emi_rcp, slot.emi_rcp);
+          engine::SetText(ctx.CurNtcCode, slot.ntc_code);
+        }
       } catch (const std::exception&) {
         local = "E";
-      }
-      if (!IsLetter(local, 'E')) {
-        GetValNoOfElement(memo.Store(), element, ctx.CurValNo, lookup_emi_rcp, ctx.CurNtcCode, local);
       }
     } else {
       GetValNo(rule.table, rule.field, ctx.CurValNo, lookup_emi_rcp, local);
