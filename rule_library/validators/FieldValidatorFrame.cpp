@@ -120,7 +120,10 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
   const std::string& field = kept.get() != nullptr ? kept.get()->field : own->field;
   try {
     NoticeContext& ctx = memo.Context();
-    const auto fatal = [&] {
+    // The steps below are taken in line where they are used ([[gnu::always_inline]]):
+    // a closure called out of line is built for every field, and most fields
+    // reach none of them.
+    const auto fatal = [&] [[gnu::always_inline]] {
       Status = "F";
       ErrNbr = ctx.ErrBase;
       ErrSrc = std::string(traits_.fatal_source);
@@ -182,7 +185,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       if (IsLetter(gate, 'V') || param == "NO") return;
     }
 
-    const auto report_all = [&](const RuleResults& results, const CheckCall* check = nullptr) {
+    const auto report_all = [&] [[gnu::always_inline]] (const RuleResults& results, const CheckCall* check = nullptr) {
       bool finding = false;
       for (int k = 1; k <= results.nMsg && k <= results.Size; ++k) {
         if (!results.IsResult(k)) continue;
@@ -204,7 +207,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       }
       return finding;
     };
-    const auto run_check = [&](auto&& routine) {
+    const auto run_check = [&] [[gnu::always_inline]] (auto&& routine) {
       second_.Recreate(0);
       second_.nMsg = 0;
       CheckCall call{rule, keys, value, second_, ErrNbr, ErrSrc, ErrDscr, local};
