@@ -29,10 +29,6 @@ namespace nimbrel {
 void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& ValNo, std::string& MsgEmiRcp,
               std::string& Flag);
 
-// GetValNo's answers from the element RuleStore::FirstVrDbStr gave for the
-// table and field (0: none), for a caller that keeps the element. (The field
-// frame keeps the element's answers themselves: FieldRuleMemo.)
-void GetValNoOfElement(int Element, int16_t& ValNo, std::string& MsgEmiRcp, std::string& Flag);
 // Format of the first field definition of ValNo; "S" (Format untouched) when
 // there is none, "E" on a run-time error.
 void GetFieldFormat(int16_t ValNo, std::string& Format, std::string& Flag);
