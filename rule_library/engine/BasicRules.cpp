@@ -319,7 +319,10 @@ void EvalBasicRules(const std::string& /*BeamName*/, const std::string& /*EmiRcp
   ValueText value_text(FieldValue);  // read only once FieldValue is final (after the presence tests)
   NumericAnswer numeric;             // likewise
 
-  auto record = [&](const char* rul_id, int16_t number, const char* kind) {
+  // Taken in line where a result is recorded ([[gnu::always_inline]]): called
+  // out of line, its closure would be built for every field, and most fields
+  // record nothing.
+  auto record = [&] [[gnu::always_inline]] (const char* rul_id, int16_t number, const char* kind) {
     Results.nMsg = static_cast<int16_t>(Results.nMsg + 1);
     RuleResults::Entry& entry = Results[Results.nMsg];
     entry.RulId = rul_id;

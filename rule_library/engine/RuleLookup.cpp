@@ -13,18 +13,21 @@ using engine::TrimView;
 
 void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& ValNo, std::string& MsgEmiRcp,
               std::string& Flag) {
-  int i = 0;
+  engine::SetText(Flag, " ");
   try {
-    i = Rules().FirstVrDbStr(TableName, FieldName);
+    const RuleStore& store = Rules();
+    const int element = store.FirstVrDbStr(TableName, FieldName);
+    if (element == 0) {
+      Flag = "S";
+      return;
+    }
+    const auto i = static_cast<size_t>(element);
+    ValNo = store.VrDbStr.val_no.at(i);
+    engine::SetText(MsgEmiRcp, store.VrDbStr.emi_rcp.at(i));
+    engine::SetText(CurNtc().CurNtcCode, store.VrDbStr.ntc_code.at(i));
   } catch (const std::exception&) {
     Flag = "E";
-    return;
   }
-  GetValNoOfElement(i, ValNo, MsgEmiRcp, Flag);
-}
-
-void GetValNoOfElement(int Element, int16_t& ValNo, std::string& MsgEmiRcp, std::string& Flag) {
-  GetValNoOfElement(Rules(), Element, ValNo, MsgEmiRcp, CurNtc().CurNtcCode, Flag);
 }
 
 void GetFieldFormat(int16_t ValNo, std::string& Format, std::string& Flag) {

@@ -29,32 +29,6 @@ namespace nimbrel {
 void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& ValNo, std::string& MsgEmiRcp,
               std::string& Flag);
 
-// GetValNo's answers from the element RuleStore::FirstVrDbStr gave for the
-// table and field (0: none), for a caller that keeps the element.
-void GetValNoOfElement(int Element, int16_t& ValNo, std::string& MsgEmiRcp, std::string& Flag);
-// The same from the given store (the thread's, Rules()), with the ntc_code
-// going to NtcCode (the thread's CurNtc().CurNtcCode), for a caller that has
-// both in hand. In line: every field validation asks, and the answer is
-// three reads of the element.
-inline void GetValNoOfElement(const RuleStore& Store, int Element, int16_t& ValNo, std::string& MsgEmiRcp,
-                              std::string& NtcCode, std::string& Flag) {
-  engine::SetText(Flag, " ");
-  if (Element == 0) {
-    Flag = "S";
-    return;
-  }
-  try {
-    const auto i = static_cast<size_t>(Element);
-    const RuleStore::VrDbStrArrays& fields = Store.VrDbStr;
-    ValNo = fields.val_no.at(i);
-    // Every field asks for these; most fields of a row share them.
-    engine::SetText(MsgEmiRcp, fields.emi_rcp.at(i));
-    engine::SetText(NtcCode, fields.ntc_code.at(i));
-  } catch (const std::exception&) {
-    Flag = "E";
-  }
-}
-
 // Format of the first field definition of ValNo; "S" (Format untouched) when
 // there is none, "E" on a run-time error.
 void GetFieldFormat(int16_t ValNo, std::string& Format, std::string& Flag);

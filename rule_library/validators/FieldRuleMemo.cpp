@@ -7,14 +7,24 @@
 
 namespace nimbrel {
 
-int FieldRuleMemo::Slot::VrDbStrAnew() {
+void FieldRuleMemo::Slot::ResolveAnew() {
+  // The generation is read first: a re-load while this runs moves it past
+  // the one kept, and the answers are worked out again.
   const uint64_t now = RuleStoreNumberIndex::Generation();
-  vr_db_str = Rules().FirstVrDbStr(table, field);
+  generation = 0;
+  const RuleStore& store = Rules();
+  const int element = store.FirstVrDbStr(table, field);
+  if (element != 0) {
+    const auto i = static_cast<size_t>(element);
+    val_no = store.VrDbStr.val_no.at(i);
+    emi_rcp = store.VrDbStr.emi_rcp.at(i);
+    ntc_code = store.VrDbStr.ntc_code.at(i);
+  }
+  vr_db_str = element;
   generation = now;
-  return vr_db_str;
 }
 
-FieldRuleMemo::FieldRuleMemo() : context_(&CurNtc()), store_(&Rules()) {}
+FieldRuleMemo::FieldRuleMemo() : context_(&CurNtc()) {}
 
 FieldRuleMemo& FieldRuleMemo::OfThread() {
   thread_local FieldRuleMemo memo;
@@ -32,7 +42,6 @@ FieldRuleMemo::Slot* FieldRuleMemo::OfAnew(const FieldRule& rule) {
   slot.table.assign(rule.table);
   slot.field.assign(rule.field);
   slot.generation = 0;
-  slot.vr_db_str = 0;
   return &slot;
 }
 

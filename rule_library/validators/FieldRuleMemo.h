@@ -1,19 +1,22 @@
 #pragma once
 // FieldRuleMemo: what a field validator's rule entry (a FieldRule of a
 // class's table) resolves to, kept per entry instead of being worked out for
-// every row: the entry's table and field as the evaluators take them, and the
+// every row: the entry's table and field as the evaluators take them, the
 // element of its field definition (RuleStore::FirstVrDbStr, which GetValNo
-// starts with).
+// starts with) and the element's val_no, emi_rcp and ntc_code, the answers
+// GetValNo gives from it.
 //
 // Keyed by the entry's address, and a slot is taken only when the entry's
 // texts equal the slot's (compared by content at every look-up), so an entry
 // made at an address where another lived before gets its own answers. The
-// element is the store index's answer for the texts; the index changes only
-// when the store's vr_db_str is re-created or re-indexed, or the store is
-// replaced, and each of these moves RuleStoreNumberIndex::Generation (the
-// number index of vr_db_str goes with it): an element kept under another
-// generation is looked up again. The fields of the element (val_no, emi_rcp,
-// ntc_code) are read from the store at every use, never kept.
+// element and its columns are what the store's vr_db_str holds for the texts;
+// that table changes only when it is re-created or re-indexed (a loader
+// indexes it once its rows are in), or the store is replaced, and each of
+// these moves RuleStoreNumberIndex::Generation: what was kept under another
+// generation is worked out again before use, so nothing kept outlives the
+// rows it was read from. A field's columns are kept next to the slot's other
+// answers: the store's separate arrays would cost a field a cache line each,
+// and the database reads between fields evict them.
 //
 // Bounded: a fixed number of slots, one entry each; an entry whose slot holds
 // another is asked the long way. A slot in use by a field validation (a check
@@ -21,10 +24,10 @@
 // validation ends (Hold).
 //
 // One per thread (OfThread), as the rule store it answers from. It also
-// gives the thread's notice context and rule store, reached once when it is
-// made: an object of a thread stays where it is for the thread's life (a
-// reset assigns it in place), so a field validation reaches both without a
-// thread-local look-up of its own.
+// gives the thread's notice context, reached once when it is made: an object
+// of a thread stays where it is for the thread's life (a reset assigns it in
+// place), so a field validation reaches it without a thread-local look-up of
+// its own.
 
 #include <cstdint>
 #include <string>
@@ -37,22 +40,29 @@
 namespace nimbrel {
 
 struct NoticeContext;
-struct RuleStore;
 
 class FieldRuleMemo {
  public:
   struct Slot {
+    // Read by every look-up and every field, so they come first, with the
+    // texts compared at every look-up right behind them.
     const FieldRule* rule = nullptr;
+    uint64_t generation = 0;  // of vr_db_str; 0: nothing below is known
+    int held = 0;             // field validations using the slot now
+    int vr_db_str = 0;        // the element; 0: the texts have none
+    int16_t val_no = 0;       // the element's columns (when it is not 0)
     std::string table;
     std::string field;
-    int held = 0;             // field validations using the slot now
-    uint64_t generation = 0;  // of vr_db_str; 0: the element is not known
-    int vr_db_str = 0;
+    std::string emi_rcp;
+    std::string ntc_code;
 
-    // FirstVrDbStr(table, field) of the thread's store. Raises what the
-    // look-up raises. The answer kept is read in line.
-    int VrDbStr() { return generation == RuleStoreNumberIndex::Generation() ? vr_db_str : VrDbStrAnew(); }
-    int VrDbStrAnew();
+    // Makes vr_db_str, val_no, emi_rcp and ntc_code those of the thread's
+    // store. Raises what the look-up or reading the element raises, and then
+    // keeps nothing. The answers already kept are found in line.
+    void Resolve() {
+      if (generation != RuleStoreNumberIndex::Generation()) ResolveAnew();
+    }
+    void ResolveAnew();
   };
 
   // Keeps a slot for one field validation; empty when the entry's slot is
@@ -75,9 +85,8 @@ class FieldRuleMemo {
 
   static FieldRuleMemo& OfThread();
 
-  // The thread's CurNtc() and Rules().
+  // The thread's CurNtc().
   NoticeContext& Context() const noexcept { return *context_; }
-  RuleStore& Store() const noexcept { return *store_; }
 
   // The slot of the entry, its texts set (taken over from another entry when
   // that one is not held); nullptr when another entry holds it. The slot
@@ -107,7 +116,6 @@ class FieldRuleMemo {
 
   std::vector<Slot> slots_;  // 1 << kSlotBits, made on the first look-up
   NoticeContext* context_;
-  RuleStore* store_;
 };
 
 }  // namespace nimbrel

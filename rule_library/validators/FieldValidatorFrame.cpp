@@ -120,7 +120,10 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
   const std::string& field = kept.get() != nullptr ? kept.get()->field : own->field;
   try {
     NoticeContext& ctx = memo.Context();
-    const auto fatal = [&] {
+    // The steps below are taken in line where they are used ([[gnu::always_inline]]):
+    // a closure called out of line is built for every field, and most fields
+    // reach none of them.
+    const auto fatal = [&] [[gnu::always_inline]] {
       Status = "F";
       ErrNbr = ctx.ErrBase;
       ErrSrc = std::string(traits_.fatal_source);
@@ -139,15 +142,19 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
     if (traits_.msg_emi_rcp_of_row) rule_emi_rcp.emplace();
     std::string& lookup_emi_rcp = traits_.msg_emi_rcp_of_row ? *rule_emi_rcp : ctx.CurMsgEmiRcp;
     if (kept.get() != nullptr) {
-      // GetValNo with the element of the field's definition kept.
-      int element = 0;
+      // GetValNo's answers as the entry's slot keeps them.
+      FieldRuleMemo::Slot& slot = *kept.get();
       try {
-        element = kept.get()->VrDbStr();
+        slot.Resolve();
+        if (slot.vr_db_str == 0) {
+          local = "S";
+        } else {
+          ctx.CurValNo = slot.val_no;
+          engine::SetText(lookup_emi_rcp, slot.emi_rcp);
+          engine::SetText(ctx.CurNtcCode, slot.ntc_code);
+        }
       } catch (const std::exception&) {
         local = "E";
-      }
-      if (!IsLetter(local, 'E')) {
-        GetValNoOfElement(memo.Store(), element, ctx.CurValNo, lookup_emi_rcp, ctx.CurNtcCode, local);
       }
     } else {
       GetValNo(rule.table, rule.field, ctx.CurValNo, lookup_emi_rcp, local);
@@ -178,7 +185,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       if (IsLetter(gate, 'V') || param == "NO") return;
     }
 
-    const auto report_all = [&](const RuleResults& results, const CheckCall* check = nullptr) {
+    const auto report_all = [&] [[gnu::always_inline]] (const RuleResults& results, const CheckCall* check = nullptr) {
       bool finding = false;
       for (int k = 1; k <= results.nMsg && k <= results.Size; ++k) {
         if (!results.IsResult(k)) continue;
@@ -200,7 +207,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       }
       return finding;
     };
-    const auto run_check = [&](auto&& routine) {
+    const auto run_check = [&] [[gnu::always_inline]] (auto&& routine) {
       second_.Recreate(0);
       second_.nMsg = 0;
       CheckCall call{rule, keys, value, second_, ErrNbr, ErrSrc, ErrDscr, local};

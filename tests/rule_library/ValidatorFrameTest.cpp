@@ -172,6 +172,48 @@ TEST_P(ValidatorFrameTest, AFieldIsLookedUpByItsTextsAndTheRulesNowLoaded) {
   EXPECT_EQ(CurNtc().CurValNo, 13);
 }
 
+TEST_P(ValidatorFrameTest, TheFieldDefinitionAnswersAsTheRulesNowLoadedSay) {
+  // A quiet gate ends the field right after the look-up, so the context
+  // shows GetValNo's answers, not the basic rule's codes.
+  FieldRule quiet = kNtfRsn;
+  quiet.gate = 1;
+  quiet.gate_quiet = true;
+  probe_.gate_holds = false;
+  RuleStore& store = nimbrel::Rules();
+  const auto at = static_cast<size_t>(store.FirstVrDbStr("notice", "ntf_rsn"));
+  ASSERT_NE(at, 0u);
+  struct Case {
+    const char* name;
+    int16_t val_no;
+    std::string emi_rcp;
+    std::string ntc_code;
+  };
+  const Case loaded = {"as loaded", store.VrDbStr.val_no[at], store.VrDbStr.emi_rcp[at], store.VrDbStr.ntc_code[at]};
+  ASSERT_NE(loaded.ntc_code, "xyz");
+  const Case cases[] = {
+      loaded,
+      {"re-loaded with other columns", 977, "R", "xyz"},
+      {"as loaded again", loaded.val_no, loaded.emi_rcp, loaded.ntc_code},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.VrDbStr.val_no[at] = c.val_no;
+    store.VrDbStr.emi_rcp[at] = c.emi_rcp;
+    store.VrDbStr.ntc_code[at] = c.ntc_code;
+    store.IndexVrDbStr();
+    for (int row = 0; row < 2; ++row) {  // the second row is answered from what the first kept
+      CurNtc().CurValNo = 1;
+      CurNtc().CurMsgEmiRcp = "Q";
+      CurNtc().CurNtcCode = "q";
+      EXPECT_EQ(Validate(quiet, "C").status, " ");
+      EXPECT_EQ(CurNtc().CurValNo, c.val_no);
+      EXPECT_EQ(CurNtc().CurMsgEmiRcp, c.emi_rcp);
+      EXPECT_EQ(CurNtc().CurNtcCode, c.ntc_code);
+    }
+  }
+  EXPECT_TRUE(Findings(kGeoNotice).empty());
+}
+
 TEST_P(ValidatorFrameTest, AFindingThatCannotBeStoredEndsTheFieldWithTheRecordersError) {
   notices_->Execute("DROP TABLE vr_rep_det");
   struct Case {
