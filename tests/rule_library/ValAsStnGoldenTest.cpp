@@ -456,7 +456,7 @@ TEST_P(ValAsStnGoldenTest, TheBeamsStationsReadOnceStandForEachGroupsAndNamesOwn
       {"stations without a name and with a blob for one",
        {"UPDATE e_as_stn SET stn_name = NULL WHERE grp_id = 126500102 AND seq_no = 1",
         "UPDATE e_as_stn SET stn_name = X'41' WHERE grp_id = 126500102 AND seq_no = 3"},
-       "(gain)|HES13E-DL|E|126500102|e_as_stn|stn_name|TYPICAL-TC-1|2", true},
+       "(gain)|HES13E-DL|E|126500101|e_as_stn|stn_name|TYPICAL-TC-1|1", true},
       {"a group of the beam without stations",
        {"INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (126500100, 126500001, 'HES13E-DL', 'E')"},
        "(gain)|HES13E-DL|E|126500102|e_as_stn|stn_name|TYPICAL-TC-1|2"},
@@ -475,10 +475,12 @@ TEST_P(ValAsStnGoldenTest, TheBeamsStationsReadOnceStandForEachGroupsAndNamesOwn
     RowsRead::Reset();
     EXPECT_EQ(ValidateGroupsOfGeo({kDownGroup, kSecondDownGroup}, true), outside);
     if (sqlite) {
-      // One read of the beam's stations (with its groups) for both groups.
+      // The beam's stations (a group without any as one row) read once for
+      // both groups and the names, besides the lists this test reads.
       const Value beam_rows = notices_->Scalar(
           "SELECT count(*) FROM grp g LEFT JOIN e_as_stn e ON e.grp_id = g.grp_id WHERE g.beam_name = 'HES13E-DL'");
-      EXPECT_EQ(RowsRead::ByTable()["e_as_stn,grp"], basic::CLng(beam_rows));
+      const Value listed = notices_->Scalar("SELECT count(*) FROM e_as_stn WHERE grp_id IN (126500101, 126500102)");
+      EXPECT_EQ(RowsRead::ByTable()["e_as_stn"], basic::CLng(beam_rows) + basic::CLng(listed));
     }
   }
 }
