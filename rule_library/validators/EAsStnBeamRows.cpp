@@ -25,6 +25,11 @@ struct Layout {
   int grp_id_field = -1;
   int name_field = -1;
   std::array<int, EAsStnBeamRows::kComparedCount> compared_fields{};
+  // Per compared column, the record's column when the record holds the
+  // value as read (an untrimmed Variant column loads what the statement
+  // reads, so it is copied, not read twice), else -1: a typed column
+  // converts.
+  std::array<int, EAsStnBeamRows::kComparedCount> compared_columns{};
 };
 
 const Layout& TheLayout() {
@@ -42,7 +47,10 @@ const Layout& TheLayout() {
       if (c.name == "grp_id") l.grp_id_field = kFirstColumnField + field;
       if (c.name == "stn_name") l.name_field = kFirstColumnField + field;
       for (size_t k = 0; k < EAsStnBeamRows::kComparedCount; ++k) {
-        if (c.name == EAsStnBeamRows::kCompared[k]) l.compared_fields[k] = kFirstColumnField + field;
+        if (c.name != EAsStnBeamRows::kCompared[k]) continue;
+        l.compared_fields[k] = kFirstColumnField + field;
+        const bool as_read = c.kind == ColumnKind::Variant && (c.flags & col::kTrimRight) == 0;
+        l.compared_columns[k] = as_read ? static_cast<int>(i) : -1;
       }
       ++field;
     }
@@ -108,12 +116,17 @@ void EAsStnBeamRows::Read(Connection& cn) {
       if (st->IsNull(layout.grp_id_field)) continue;  // a group without stations
       std::shared_ptr<Record> station = NewRecord<cE_AS_STN>();
       station->LoadNewRow(*st, kFirstColumnField, layout.loads);
+      const Record& loaded = *station;
       groups_.back().second.push_back(std::static_pointer_cast<cE_AS_STN>(std::move(station)));
       st->Read(kNamedField, named);
       if (named.IsNull() || !named.IsNumber() || named.NumberAsDouble() == 0) continue;
       Named& row = named_.emplace_back();
       if (!st->GetString(layout.name_field, row.name)) names_readable_ = false;
-      for (size_t k = 0; k < kComparedCount; ++k) st->Read(layout.compared_fields[k], row.compared[k]);
+      for (size_t k = 0; k < kComparedCount; ++k) {
+        const int column = layout.compared_columns[k];
+        if (column >= 0) row.compared[k] = loaded.At(static_cast<size_t>(column));
+        else st->Read(layout.compared_fields[k], row.compared[k]);
+      }
     }
     usable_ = true;
   } catch (...) {  // each reader reads on its own and meets it
