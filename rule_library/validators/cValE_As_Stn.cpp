@@ -300,7 +300,8 @@ bool Ascii(std::string_view s) {
 // identical to an earlier one left out), kept so that the other stations of
 // that name in the beam compare with them in memory instead of reading them
 // again: a beam's stations usually share a few names over many groups.
-// The rows of every name come from one read of the beam's stations, in the
+// The rows of every name come from one read of the beam's stations (on
+// SQLite the one the group loads share, EAsStnBeamRows), in the
 // order the name's own query gives them (the groups' keys, then seq_no:
 // the order in which the engine walks the beam's groups and each group's
 // stations by the primary key), when that read can answer for the name:
