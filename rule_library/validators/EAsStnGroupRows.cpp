@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "Connection.h"
+#include "EAsStnBeamRows.h"
+#include "NoticeContext.h"
+#include "TamblinState.h"
 #include "Value.h"
 #include "cE_AS_STN.h"
 #include "cE_AS_STNset.h"
@@ -21,7 +24,7 @@ bool EAsStnGroupRows::Answers(const Connection& cn, int32_t grp_id) {
     rows_.clear();
     return false;
   }
-  if (holds != TransactionStamp::Holds::kKept || !read_ || grp_id_ != grp_id) Read(grp_id);
+  if (holds != TransactionStamp::Holds::kKept || !read_ || grp_id_ != grp_id) Read(cn, grp_id);
   return usable_;
 }
 
@@ -43,14 +46,26 @@ bool EAsStnGroupRows::SeqNos(const Connection& cn, int32_t grp_id, std::vector<i
   return true;
 }
 
-void EAsStnGroupRows::Read(int32_t grp_id) {
+bool EAsStnGroupRows::FromBeam(const Connection& cn, int32_t grp_id, std::vector<std::shared_ptr<cE_AS_STN>>& rows) {
+  const std::shared_ptr<Connection>& shared = Tamblin().gCn;
+  if (!shared || shared.get() != &cn) return false;
+  const NoticeContext& ctx = CurNtc();
+  EAsStnBeamRows& beam = EAsStnBeamRows::OfThread();
+  if (!beam.Answers(*shared, ctx.CurNtcId, ctx.CurBeamName, ctx.CurEmiRcp)) return false;
+  const EAsStnBeamRows::Stations* stations = beam.Group(grp_id);
+  if (stations == nullptr) return false;
+  rows = *stations;
+  return true;
+}
+
+void EAsStnGroupRows::Read(const Connection& cn, int32_t grp_id) {
   read_ = true;
   grp_id_ = grp_id;
   usable_ = false;
   all_kept_ = true;
   rows_.clear();
   std::vector<std::shared_ptr<cE_AS_STN>> rows;
-  if (!cE_AS_STNset().ReadGroup(grp_id, rows)) return;
+  if (!FromBeam(cn, grp_id, rows) && !cE_AS_STNset().ReadGroup(grp_id, rows)) return;
   for (std::shared_ptr<cE_AS_STN>& station : rows) {
     const Value& seq = station->seq_no();
     int32_t key = 0;

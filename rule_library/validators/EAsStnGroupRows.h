@@ -1,8 +1,11 @@
 #pragma once
-// EAsStnGroupRows: the stations of the group last asked for, read in one
-// plain read of the group (cE_AS_STNset::ReadGroup) so that a group's
-// stations, which the validators load one after the other, cost one
-// statement instead of one each. A station is answered from the group read
+// EAsStnGroupRows: the stations of the group last asked for, taken from
+// the read of the current beam's stations (EAsStnBeamRows, when the group
+// is one of the beam's) or read in one plain read of the group
+// (cE_AS_STNset::ReadGroup), so that a group's stations, which the
+// validators load one after the other, cost one statement instead of one
+// each, and a beam's groups one statement with the same-name comparison.
+// A station is answered from the group read
 // only when that read stands for the station's own: the group read
 // succeeded (every row loaded as the record set loads it) and every
 // seq_no is a whole number, none twice, so that the row of a key is the
@@ -45,7 +48,11 @@ class EAsStnGroupRows {
  private:
   // Whether the group read answers for group grp_id, read now if needed.
   bool Answers(const Connection& cn, int32_t grp_id);
-  void Read(int32_t grp_id);
+  void Read(const Connection& cn, int32_t grp_id);
+  // The group's stations from the read of the run's current beam (notice,
+  // beam and code of the NoticeContext) on the shared connection; false
+  // when that read does not answer or the group is not one of the beam's.
+  static bool FromBeam(const Connection& cn, int32_t grp_id, std::vector<std::shared_ptr<cE_AS_STN>>& rows);
 
   TransactionStamp stamp_;
   bool read_ = false;    // a group's rows are kept

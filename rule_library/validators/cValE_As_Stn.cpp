@@ -20,6 +20,7 @@
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "CurrentValues.h"
+#include "EAsStnBeamRows.h"
 #include "EngineText.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
@@ -278,10 +279,8 @@ bool Identical(const Value& a, const Value& b) {
 }
 
 // The columns a same-name comparison compares, in the order it compares them.
-constexpr std::string_view kCompared[] = {"ctry",    "stn_type", "long_deg", "long_ew", "long_min",   "long_sec",
-                                          "lat_deg", "lat_ns",   "lat_min",  "lat_sec", "noise_t",    "gain",
-                                          "bmwdth",  "diag_e",   "pattern_id", "ant_diam"};
-constexpr size_t kComparedCount = std::size(kCompared);
+constexpr const auto& kCompared = EAsStnBeamRows::kCompared;
+constexpr size_t kComparedCount = EAsStnBeamRows::kComparedCount;
 
 std::string ComparedList() {
   std::string columns;
@@ -301,7 +300,8 @@ bool Ascii(std::string_view s) {
 // identical to an earlier one left out), kept so that the other stations of
 // that name in the beam compare with them in memory instead of reading them
 // again: a beam's stations usually share a few names over many groups.
-// The rows of every name come from one read of the beam's stations, in the
+// The rows of every name come from one read of the beam's stations (on
+// SQLite the one the group loads share, EAsStnBeamRows), in the
 // order the name's own query gives them (the groups' keys, then seq_no:
 // the order in which the engine walks the beam's groups and each group's
 // stations by the primary key), when that read can answer for the name:
@@ -387,34 +387,62 @@ class SameNameStations {
     beam_usable_ = false;
     beam_names_.clear();
     spellings_.clear();
+    // The beam's stations as read for the group reads, when that read
+    // answers: the same rows this statement gives, in its order.
+    EAsStnBeamRows& shared = EAsStnBeamRows::OfThread();
+    if (shared.Answers(*cn, ntc_id_, beam_, emi_)) {
+      if (const std::vector<EAsStnBeamRows::Named>* named = shared.NamedStations()) {
+        Adder add;
+        for (const EAsStnBeamRows::Named& station : *named) {
+          if (!add(*this, station.name, station.compared)) return Forget();
+        }
+        beam_usable_ = true;
+        return;
+      }
+    }
     try {
       auto st = Query(cn, sql, {Value(ntc_id_), Value(beam_), Value(emi_)});
       std::string station;
       std::vector<Value> row(kComparedCount);
-      Rows* rows = nullptr;
-      std::string rows_of;  // the name `rows` holds the rows of
+      Adder add;
       while (st->Step()) {
-        if (!st->GetString(0, station) || !Ascii(station)) return Forget();
-        if (rows == nullptr || station != rows_of) {
-          auto [named, added] = beam_names_.try_emplace(station);
-          rows = &named->second;
-          rows_of = station;
-          if (added) {
-            auto [spelled, first] = spellings_.try_emplace(FoldedAscii(station), station, false);
-            if (!first) spelled->second.second = true;
-          }
-        }
+        if (!st->GetString(0, station)) return Forget();
         for (size_t c = 0; c < kComparedCount; ++c) st->Read(static_cast<int>(c + 1), row[c]);
-        const bool repeated = std::any_of(rows->begin(), rows->end(), [&](const std::vector<Value>& earlier) {
-          return std::equal(row.begin(), row.end(), earlier.begin(), Identical);
-        });
-        if (!repeated) rows->push_back(row);
+        if (!add(*this, station, row)) return Forget();
       }
       beam_usable_ = true;
     } catch (const std::exception&) {  // each name reads (and fails) on its own
       Forget();
     }
   }
+
+  // Adds the beam's stations one by one, in the read's order, to the rows
+  // of their names; false for a name that is not ASCII (the beam's read
+  // then answers for no name).
+  class Adder {
+   public:
+    bool operator()(SameNameStations& kept, const std::string& station, std::span<const Value> row) {
+      if (!Ascii(station)) return false;
+      if (rows_ == nullptr || station != rows_of_) {
+        auto [named, added] = kept.beam_names_.try_emplace(station);
+        rows_ = &named->second;
+        rows_of_ = station;
+        if (added) {
+          auto [spelled, first] = kept.spellings_.try_emplace(FoldedAscii(station), station, false);
+          if (!first) spelled->second.second = true;
+        }
+      }
+      const bool repeated = std::any_of(rows_->begin(), rows_->end(), [&](const std::vector<Value>& earlier) {
+        return std::equal(row.begin(), row.end(), earlier.begin(), Identical);
+      });
+      if (!repeated) rows_->emplace_back(row.begin(), row.end());
+      return true;
+    }
+
+   private:
+    Rows* rows_ = nullptr;
+    std::string rows_of_;  // the name `rows_` holds the rows of
+  };
 
   void Forget() {
     beam_names_.clear();

@@ -6,12 +6,14 @@
 // validators set them. Only the associated stations' findings are compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
 
 #include "CurrentValues.h"
 #include "NoticeContext.h"
+#include "RowsRead.h"
 #include "ValidatorDemoFixture.h"
 #include "cValE_As_Stn.h"
 #include "cValNotice.h"
@@ -427,6 +429,60 @@ TEST_P(ValAsStnGoldenTest, TheSameNameComparisonInsideTheRunsTransaction) {
   const std::vector<std::string> changed = validate(false);
   for (const std::string& f : names(changed)) EXPECT_EQ(f.find("(gain)"), std::string::npos) << f;
   EXPECT_EQ(next_run, changed);
+}
+
+// Inside the run's transaction the beam's stations are read once for the
+// groups' station loads and the same-name comparison together: each group
+// loads the records its own read loads (a pattern that is no whole number
+// loads rounded), the comparison compares the values as read (that pattern
+// as it is stored: the station differs from itself), and the findings are
+// those of a run outside a transaction, where each reads on its own.
+TEST_P(ValAsStnGoldenTest, TheBeamsStationsReadOnceStandForEachGroupsAndNamesOwnRead) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> changes;
+    const char* expected;  // a finding both runs make
+    bool sqlite_only = false;  // a value only SQLite stores as given
+  };
+  const Case cases[] = {
+      {"as delivered", {}, "(gain)|HES13E-DL|E|126500101|e_as_stn|stn_name|TYPICAL-TC-1|1"},
+      {"a pattern that is no whole number",
+       {"UPDATE e_as_stn SET pattern_id = 1.4 WHERE grp_id = 126500101"},
+       "(pattern_id)|HES13E-DL|E|126500101|e_as_stn|stn_name|TYPICAL-TC-1|1", true},
+      {"a blank country against none",
+       {"UPDATE e_as_stn SET ctry = '' WHERE grp_id = 126500101",
+        "UPDATE e_as_stn SET ctry = NULL WHERE grp_id = 126500102 AND seq_no = 2"},
+       "(gain)|HES13E-DL|E|126500102|e_as_stn|stn_name|TYPICAL-TC-1|2"},
+      {"stations without a name and with a blob for one",
+       {"UPDATE e_as_stn SET stn_name = NULL WHERE grp_id = 126500102 AND seq_no = 1",
+        "UPDATE e_as_stn SET stn_name = X'41' WHERE grp_id = 126500102 AND seq_no = 3"},
+       "(gain)|HES13E-DL|E|126500101|e_as_stn|stn_name|TYPICAL-TC-1|1", true},
+      {"a group of the beam without stations",
+       {"INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (126500100, 126500001, 'HES13E-DL', 'E')"},
+       "(gain)|HES13E-DL|E|126500102|e_as_stn|stn_name|TYPICAL-TC-1|2"},
+  };
+  const bool sqlite = GetParam() == TestBackend::Sqlite;
+  for (const Case& c : cases) {
+    if (c.sqlite_only && !sqlite) continue;
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    for (const char* sql : c.changes) notices_->Execute(sql);
+    const std::vector<std::string> outside = ValidateGroupsOfGeo({kDownGroup, kSecondDownGroup}, false);
+    const std::string expected = std::string(
+        "680|5|F|An associated earth station of the same name in this beam has other data ") + c.expected;
+    EXPECT_NE(std::find(outside.begin(), outside.end(), expected), outside.end());
+    RowsRead::Reset();
+    EXPECT_EQ(ValidateGroupsOfGeo({kDownGroup, kSecondDownGroup}, true), outside);
+    if (sqlite) {
+      // The beam's stations (a group without any as one row) read once for
+      // both groups and the names, besides the lists this test reads.
+      const Value beam_rows = notices_->Scalar(
+          "SELECT count(*) FROM grp g LEFT JOIN e_as_stn e ON e.grp_id = g.grp_id WHERE g.beam_name = 'HES13E-DL'");
+      const Value listed = notices_->Scalar("SELECT count(*) FROM e_as_stn WHERE grp_id IN (126500101, 126500102)");
+      EXPECT_EQ(RowsRead::ByTable()["e_as_stn"], basic::CLng(beam_rows) + basic::CLng(listed));
+    }
+  }
 }
 
 TEST_P(ValAsStnGoldenTest, TheServiceClassesOfTwoGroupsInsideTheRunsTransaction) {
