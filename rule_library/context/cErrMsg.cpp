@@ -95,12 +95,6 @@ std::shared_ptr<Connection> Require(const std::shared_ptr<Connection>& cn, const
 
 }  // namespace
 
-void cErrMsg::ResetRepDetRec(RepDetRec& rec) {
-  rec = RepDetRec{};
-  rec.seq_no_rec = Value("");
-  rec.value_val = Value("");
-}
-
 void cErrMsg::GetValMsg(const ValMsgKey& key, std::string& sever_code, std::string& msg_txt) {
   msg_txt.clear();
   auto cn = Require(CurNtc().ValDbCn, "GetValMsg");
@@ -127,14 +121,15 @@ void cErrMsg::GetValMsg(const ValMsgKey& key, std::string& sever_code, std::stri
   cache.Keep(*cn, key, {.found = true, .sever_code = sever_code, .msg_txt = msg_txt});
 }
 
-void cErrMsg::WriteRepDetRec(int32_t ntcId, const RepDetRec& rec) {
+void cErrMsg::WriteRepDetRec(int32_t ntcId, RepDetRec& rec) {
   auto cn = Require(CurNtc().NtcDbCn, "WriteRepDetRec");
+  // The text, often the longest value of the row, moves instead of being copied.
   std::array<Value, 13> row{Value(ntcId),
                             Value(rec.val_no),
                             Value(rec.rul_id),
                             Value(),  // seq_no, below
                             TextOrBlank(rec.sever_code),
-                            IsBlank(rec.msg_txt) ? Value(kNoText) : Value(rec.msg_txt),
+                            IsBlank(rec.msg_txt) ? Value(kNoText) : Value(std::move(rec.msg_txt)),
                             TextOrNull(rec.beam_name),
                             TextOrNull(rec.emi_rcp),
                             rec.grp_id == 0 ? Value::Null() : Value(rec.grp_id),
@@ -142,6 +137,7 @@ void cErrMsg::WriteRepDetRec(int32_t ntcId, const RepDetRec& rec) {
                             TextOrBlank(rec.field_name),
                             ValueText(rec.value_val),
                             SeqNoRec(rec.seq_no_rec)};
+  rec.msg_txt.clear();
   // Inside the run's transaction the cache knows the highest number of a key
   // once the database was asked for it: the run alone writes the report.
   FatalFindingCache& cache = FatalFindingCache::OfThread();
@@ -186,18 +182,18 @@ void cErrMsg::CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std
     ctx.AdmMsgKey.rul_id = "A";
     ctx.AdmMsgKey.seq_no = MsgSeqNo;
     ctx.CurMsgSeqNo = MsgSeqNo;
-    RepDetRec rec;
-    ResetRepDetRec(rec);
+    RepDetRec rec{.val_no = 0,
+                  .rul_id = "A",
+                  .sever_code = {},  // GetValMsg, below
+                  .msg_txt = {},
+                  .beam_name = BeamName,
+                  .emi_rcp = EmiRcp,
+                  .grp_id = GrpId,
+                  .table_name = TableName,
+                  .field_name = FieldName,
+                  .seq_no_rec = Value::Null(),
+                  .value_val = FieldValue};
     GetValMsg(ctx.AdmMsgKey, rec.sever_code, rec.msg_txt);
-    rec.val_no = 0;
-    rec.rul_id = "A";
-    rec.beam_name = BeamName;
-    rec.emi_rcp = EmiRcp;
-    rec.grp_id = GrpId;
-    rec.table_name = TableName;
-    rec.field_name = FieldName;
-    rec.seq_no_rec = Value::Null();
-    rec.value_val = FieldValue;
     WriteRepDetRec(ntcId, rec);
   });
 }
@@ -215,19 +211,19 @@ void cErrMsg::RunTimeMsg(std::string_view member, int32_t ntcId, int16_t ValNo, 
     ctx.AdmMsgKey.rul_id = "R";
     ctx.AdmMsgKey.seq_no = MsgSeqNo;
     ctx.CurMsgSeqNo = MsgSeqNo;
-    RepDetRec rec;
-    ResetRepDetRec(rec);
+    RepDetRec rec{.val_no = ValNo,
+                  .rul_id = RulId,
+                  .sever_code = {},  // GetValMsg, below
+                  .msg_txt = {},
+                  .beam_name = BeamName,
+                  .emi_rcp = EmiRcp,
+                  .grp_id = GrpId,
+                  .table_name = TableName,
+                  .field_name = FieldName,
+                  .seq_no_rec = Value::Null(),
+                  .value_val = FieldValue};
     GetValMsg(ctx.AdmMsgKey, rec.sever_code, rec.msg_txt);
     if (ParamMsg != nullptr) rec.msg_txt += " " + *ParamMsg;
-    rec.val_no = ValNo;
-    rec.rul_id = RulId;
-    rec.beam_name = BeamName;
-    rec.emi_rcp = EmiRcp;
-    rec.grp_id = GrpId;
-    rec.table_name = TableName;
-    rec.field_name = FieldName;
-    rec.seq_no_rec = Value::Null();
-    rec.value_val = FieldValue;
     WriteRepDetRec(ntcId, rec);
     if (with_error_row) {
       rec.msg_txt = error_text;
@@ -263,25 +259,25 @@ void cErrMsg::ValMsg(std::string_view member, int32_t ntcId, int16_t ValNo, cons
   Guarded(member, ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
     const NoticeContext& ctx = CurNtc();
     const ValMsgKey key{ctx.ValLanguage, ctx.SpaEarth, NtcCode, MsgEmiRcp, ValNo, RulId, MsgSeqNo};
-    RepDetRec rec;
-    ResetRepDetRec(rec);
+    RepDetRec rec{.val_no = ValNo,
+                  .rul_id = RulId,
+                  .sever_code = {},  // GetValMsg, below
+                  .msg_txt = {},
+                  .beam_name = BeamName,
+                  .emi_rcp = TakesNoEmiRcp(ValNo) ? std::string("x") : EmiRcp,
+                  .grp_id = GrpId,
+                  .table_name = TableName,
+                  .field_name = FieldName,
+                  .seq_no_rec = IsNullOrBlank(SeqNoBgrp) ? Value::Null() : SeqNoBgrp,
+                  .value_val = FieldValue};
     GetValMsg(key, rec.sever_code, rec.msg_txt);
     if (ParamMsg != nullptr && !IsBlank(*ParamMsg)) {
       if ((*ParamMsg)[0] == ')') {
-        rec.msg_txt += ParamMsg->substr(1);
+        rec.msg_txt.append(*ParamMsg, 1);
       } else {
-        rec.msg_txt += " (" + *ParamMsg + ")";
+        rec.msg_txt.append(" (").append(*ParamMsg).append(")");
       }
     }
-    rec.val_no = ValNo;
-    rec.rul_id = RulId;
-    rec.beam_name = BeamName;
-    rec.emi_rcp = TakesNoEmiRcp(ValNo) ? std::string("x") : EmiRcp;
-    rec.grp_id = GrpId;
-    rec.table_name = TableName;
-    rec.field_name = FieldName;
-    rec.seq_no_rec = IsNullOrBlank(SeqNoBgrp) ? Value::Null() : SeqNoBgrp;
-    rec.value_val = FieldValue;
     WriteRepDetRec(ntcId, rec);
   });
 }

@@ -101,12 +101,11 @@ class cErrMsg {
     Value value_val;
   };
 
-  static void ResetRepDetRec(RepDetRec& rec);
   // Severity and text of a key; raises on database failures.
   static void GetValMsg(const ValMsgKey& key, std::string& sever_code, std::string& msg_txt);
   // Stores the finding under the next free sequence number; raises when it
-  // cannot.
-  static void WriteRepDetRec(int32_t ntcId, const RepDetRec& rec);
+  // cannot. Takes rec.msg_txt, which is left empty; the rest stays.
+  static void WriteRepDetRec(int32_t ntcId, RepDetRec& rec);
 
   static void RunTimeMsg(std::string_view member, int32_t ntcId, int16_t ValNo, const std::string& RulId,
                          int16_t MsgSeqNo, const std::string& BeamName, const std::string& EmiRcp,
