@@ -172,28 +172,36 @@ void cErrMsg::WriteRepDetRec(int32_t ntcId, RepDetRec& rec) {
                           ntcId, rec.val_no, rec.rul_id));
 }
 
+cErrMsg::RepDetRec cErrMsg::KeyedMessageRow(const char* kind, int16_t MsgSeqNo, int16_t ValNo,
+                                            const std::string& RulId, const std::string& BeamName,
+                                            const std::string& EmiRcp, int32_t GrpId, const std::string& TableName,
+                                            const std::string& FieldName, const Value& FieldValue) {
+  NoticeContext& ctx = CurNtc();
+  ctx.AdmMsgKey.rul_id = kind;
+  ctx.AdmMsgKey.seq_no = MsgSeqNo;
+  ctx.CurMsgSeqNo = MsgSeqNo;
+  RepDetRec rec{.val_no = ValNo,
+                .rul_id = RulId,
+                .sever_code = {},  // GetValMsg, below
+                .msg_txt = {},
+                .beam_name = BeamName,
+                .emi_rcp = EmiRcp,
+                .grp_id = GrpId,
+                .table_name = TableName,
+                .field_name = FieldName,
+                .seq_no_rec = Value::Null(),
+                .value_val = FieldValue};
+  GetValMsg(ctx.AdmMsgKey, rec.sever_code, rec.msg_txt);
+  return rec;
+}
+
 void cErrMsg::CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                            const std::string& TableName, const std::string& FieldName, const Value& FieldValue,
                            int16_t MsgSeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                            std::string& ErrFlag) {
   ErrFlag = " ";
   Guarded("CreateAdmMsg", ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
-    NoticeContext& ctx = CurNtc();
-    ctx.AdmMsgKey.rul_id = "A";
-    ctx.AdmMsgKey.seq_no = MsgSeqNo;
-    ctx.CurMsgSeqNo = MsgSeqNo;
-    RepDetRec rec{.val_no = 0,
-                  .rul_id = "A",
-                  .sever_code = {},  // GetValMsg, below
-                  .msg_txt = {},
-                  .beam_name = BeamName,
-                  .emi_rcp = EmiRcp,
-                  .grp_id = GrpId,
-                  .table_name = TableName,
-                  .field_name = FieldName,
-                  .seq_no_rec = Value::Null(),
-                  .value_val = FieldValue};
-    GetValMsg(ctx.AdmMsgKey, rec.sever_code, rec.msg_txt);
+    RepDetRec rec = KeyedMessageRow("A", MsgSeqNo, 0, "A", BeamName, EmiRcp, GrpId, TableName, FieldName, FieldValue);
     WriteRepDetRec(ntcId, rec);
   });
 }
@@ -207,22 +215,8 @@ void cErrMsg::RunTimeMsg(std::string_view member, int32_t ntcId, int16_t ValNo, 
   const bool with_error_row = ErrNbr > 0;
   const std::string error_text = with_error_row ? fmt::format("Error:{};{}", ErrNbr, ErrDscr) : std::string();
   Guarded(member, ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
-    NoticeContext& ctx = CurNtc();
-    ctx.AdmMsgKey.rul_id = "R";
-    ctx.AdmMsgKey.seq_no = MsgSeqNo;
-    ctx.CurMsgSeqNo = MsgSeqNo;
-    RepDetRec rec{.val_no = ValNo,
-                  .rul_id = RulId,
-                  .sever_code = {},  // GetValMsg, below
-                  .msg_txt = {},
-                  .beam_name = BeamName,
-                  .emi_rcp = EmiRcp,
-                  .grp_id = GrpId,
-                  .table_name = TableName,
-                  .field_name = FieldName,
-                  .seq_no_rec = Value::Null(),
-                  .value_val = FieldValue};
-    GetValMsg(ctx.AdmMsgKey, rec.sever_code, rec.msg_txt);
+    RepDetRec rec =
+        KeyedMessageRow("R", MsgSeqNo, ValNo, RulId, BeamName, EmiRcp, GrpId, TableName, FieldName, FieldValue);
     if (ParamMsg != nullptr) rec.msg_txt += " " + *ParamMsg;
     WriteRepDetRec(ntcId, rec);
     if (with_error_row) {

@@ -103,6 +103,13 @@ class cErrMsg {
 
   // Severity and text of a key; raises on database failures.
   static void GetValMsg(const ValMsgKey& key, std::string& sever_code, std::string& msg_txt);
+  // The row of administrative ("A") or run-time ("R") message MsgSeqNo with
+  // its severity and text, the message's key set in the context; raises on
+  // database failures.
+  static RepDetRec KeyedMessageRow(const char* kind, int16_t MsgSeqNo, int16_t ValNo, const std::string& RulId,
+                                   const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
+                                   const std::string& TableName, const std::string& FieldName,
+                                   const Value& FieldValue);
   // Stores the finding under the next free sequence number; raises when it
   // cannot. Takes rec.msg_txt, which is left empty; the rest stays.
   static void WriteRepDetRec(int32_t ntcId, RepDetRec& rec);
