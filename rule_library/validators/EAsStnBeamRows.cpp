@@ -4,6 +4,7 @@
 
 #include "Connection.h"
 #include "Record.h"
+#include "SharedNoticeQueries.h"
 #include "Statement.h"
 #include "cE_AS_STN.h"
 
@@ -62,13 +63,6 @@ const Layout& TheLayout() {
   return layout;
 }
 
-bool WholeNumber(const Value& v, int32_t& out) {
-  if (v.Type() == VType::Integer) out = v.RawInteger();
-  else if (v.Type() == VType::Long) out = v.RawLong();
-  else return false;
-  return true;
-}
-
 }  // namespace
 
 EAsStnBeamRows& EAsStnBeamRows::OfThread() {
@@ -111,7 +105,7 @@ void EAsStnBeamRows::Read(Connection& cn) {
     while (st->Step()) {
       int32_t grp_id = 0;
       st->Read(kGroupField, key);
-      if (!WholeNumber(key, grp_id)) return Forget();
+      if (!WholeGrpId(key, grp_id)) return Forget();
       if (groups_.empty() || groups_.back().first != grp_id) groups_.emplace_back(grp_id, Stations{});
       if (st->IsNull(layout.grp_id_field)) continue;  // a group without stations
       std::shared_ptr<Record> station = NewRecord<cE_AS_STN>();

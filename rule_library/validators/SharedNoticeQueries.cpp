@@ -160,13 +160,6 @@ class NoticeQueryMemo {
   TransactionStamp stamp_;
 };
 
-// A grp_id as read names a group only as a whole number.
-bool WholeGrpId(const Value& id, int32_t& grp_id) {
-  if (id.Type() == VType::Long) grp_id = id.RawLong();
-  else if (id.Type() == VType::Integer) grp_id = id.RawInteger();
-  else return false;
-  return true;
-}
 
 using Window = std::pair<double, double>;
 constexpr std::array<Window, 5> kReceptionWindows = {
@@ -881,6 +874,13 @@ bool GroupOfClassesInBand(int32_t ntcId, std::initializer_list<std::string_view>
     if (GroupOverlaps(group, lo, hi, bounds)) return true;
   }
   return false;
+}
+
+bool WholeGrpId(const Value& id, int32_t& grp_id) {
+  if (id.Type() == VType::Long) grp_id = id.RawLong();
+  else if (id.Type() == VType::Integer) grp_id = id.RawInteger();
+  else return false;
+  return true;
 }
 
 }  // namespace nimbrel
