@@ -28,25 +28,10 @@ bool IsBlank(const Value& v) noexcept {
   return v.IsNullOrEmpty() || (v.IsString() && v.RawString().empty());
 }
 
-// Whether a value read for a column of this kind is what the load stores:
-// the column takes any value, or a value of the very type its let converts
-// to (the conversion of a value to its own type gives it back unchanged),
-// or Null and Empty, which a converting let keeps as they are.
-bool LoadsAsRead(ColumnKind kind, const Value& v) noexcept {
-  switch (kind) {
-    case ColumnKind::Variant: return true;
-    case ColumnKind::Text: return v.IsString();
-    case ColumnKind::Single: return v.IsNullOrEmpty() || v.Type() == VType::Single;
-    case ColumnKind::Double: return v.IsNullOrEmpty() || v.Type() == VType::Double;
-    case ColumnKind::Long: return v.IsNullOrEmpty() || v.Type() == VType::Long;
-    case ColumnKind::Integer: return v.IsNullOrEmpty() || v.Type() == VType::Integer;
-    case ColumnKind::Date: return false;
-  }
-  return false;
-}
-
-// LoadsAsRead as a set of types: the bit of a VType is set when a value of
-// that type loads into a column of the kind unchanged.
+// The value types a column of this kind keeps as read, a bit per VType: the
+// column takes any value, or a value of the very type its let converts to
+// (the conversion of a value to its own type gives it back unchanged), or
+// Null and Empty, which a converting let keeps as they are.
 constexpr uint16_t TypeBit(VType t) noexcept { return static_cast<uint16_t>(1u << static_cast<unsigned>(t)); }
 
 constexpr uint16_t KeptAsRead(ColumnKind kind) noexcept {
@@ -62,6 +47,9 @@ constexpr uint16_t KeptAsRead(ColumnKind kind) noexcept {
   }
   return 0;
 }
+
+// Whether a value read for a column of this kind is what the load stores.
+bool LoadsAsRead(ColumnKind kind, const Value& v) noexcept { return (KeptAsRead(kind) & TypeBit(v.Type())) != 0; }
 
 }  // namespace
 
