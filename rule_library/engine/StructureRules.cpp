@@ -22,6 +22,13 @@
 
 namespace nimbrel {
 
+bool WholeGrpId(const Value& id, int32_t& grp_id) {
+  if (id.Type() == VType::Long) grp_id = id.RawLong();
+  else if (id.Type() == VType::Integer) grp_id = id.RawInteger();
+  else return false;
+  return true;
+}
+
 namespace {
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
@@ -176,14 +183,6 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
   if (b.problem.empty() && b.keys == "4") b.group_table = GroupCountTable(b.bound_sql);
   known.push_back(std::move(b));
   return known.back();
-}
-
-// A grp_id as read names a group only as a whole number.
-bool WholeGrpId(const Value& id, int32_t& grp_id) {
-  if (id.Type() == VType::Long) grp_id = id.RawLong();
-  else if (id.Type() == VType::Integer) grp_id = id.RawInteger();
-  else return false;
-  return true;
 }
 
 // Whether each group of one beam has rows by a plain per-group statement

@@ -33,6 +33,10 @@ namespace nimbrel {
 void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std::string& SqlStmt, int16_t& SeqNo,
                   int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status);
 
+// A grp_id as read names a group only as a whole number: the number of an
+// Integer or Long into grp_id; false (grp_id as it was) for any other value.
+bool WholeGrpId(const Value& id, int32_t& grp_id);
+
 // Runs the table's statement on a read-only second connection to NtcDbCn's
 // database (NtcDbReadCn: the engine refuses its writes whatever the run's
 // transaction; it sees what is committed). RowCount := column "n" of the

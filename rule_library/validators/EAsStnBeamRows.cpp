@@ -4,8 +4,8 @@
 
 #include "Connection.h"
 #include "Record.h"
-#include "SharedNoticeQueries.h"
 #include "Statement.h"
+#include "StructureRules.h"
 #include "cE_AS_STN.h"
 
 namespace nimbrel {

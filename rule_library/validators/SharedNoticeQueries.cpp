@@ -22,6 +22,7 @@
 #include "ReferenceStore.h"
 #include "CurrentValues.h"
 #include "Statement.h"
+#include "StructureRules.h"
 #include "TransactionStamp.h"
 #include "cE_AS_STN.h"
 #include "cE_AS_STNset.h"
@@ -874,13 +875,6 @@ bool GroupOfClassesInBand(int32_t ntcId, std::initializer_list<std::string_view>
     if (GroupOverlaps(group, lo, hi, bounds)) return true;
   }
   return false;
-}
-
-bool WholeGrpId(const Value& id, int32_t& grp_id) {
-  if (id.Type() == VType::Long) grp_id = id.RawLong();
-  else if (id.Type() == VType::Integer) grp_id = id.RawInteger();
-  else return false;
-  return true;
 }
 
 }  // namespace nimbrel

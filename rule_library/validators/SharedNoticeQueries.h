@@ -194,8 +194,4 @@ bool ReadGroupAssgnRange(int32_t GrpId, Value& Min, Value& Max);
 // group (the caller asks the database). Never raises.
 bool GroupHasKeptAssgn(int32_t GrpId);
 
-// A grp_id as read names a group only as a whole number: the number of an
-// Integer or Long into grp_id; false (grp_id as it was) for any other value.
-bool WholeGrpId(const Value& id, int32_t& grp_id);
-
 }  // namespace nimbrel
