@@ -125,9 +125,11 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
   if (result.end != RunEnd::NotStarted) {
     fmt::print("{}\n", run.Status());
   }
-  // A run that ended abnormally left the earlier report: printing it would
-  // pass it off as this run's.
-  if (print_report && result.end == RunEnd::Completed && run.NoticeConnection()) {
+  // A run rolled back left the earlier report: printing it would pass it
+  // off as this run's. A run that stopped by its own error handling kept
+  // its report so far, whose header says that it did not end.
+  const bool report_of_run = result.end == RunEnd::Completed || result.report_kept;
+  if (print_report && report_of_run && run.NoticeConnection()) {
     try {
       ReportPrinter::Print(*run.NoticeConnection(), result.ntc_id, stdout);
     } catch (const Error& e) {
@@ -143,7 +145,11 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
     case RunEnd::Completed:
       return kCompleted;
     case RunEnd::Abnormal:
-      return Fail(kAbnormal, "the run ended abnormally: " + result.reason);
+      if (!result.report_kept) return Fail(kAbnormal, "the run ended abnormally: " + result.reason);
+      Fail(kAbnormal, "the run ended abnormally: " + result.reason);
+      if (!result.stopped_at.empty()) Fail(kAbnormal, "it stopped " + result.stopped_at);
+      return Fail(kAbnormal, "the findings written before it stopped are kept in the notice's report, which says "
+                             "that the run ended abnormally (no summary, status or history row)");
     case RunEnd::NotStarted:
       break;
   }

@@ -467,12 +467,21 @@ void MainWindow::cmdRun_Click() {
   }
   logic_.RunEnded(run_->Status(), result.end == RunEnd::Completed);
   std::string counts;
-  try {
-    const NoticeQueries queries(run_->NoticeConnection());
-    counts = fmt::format("Notice {}: {} fatal, {} warning findings", run_->NtcIdText(),
-                         queries.CountSeverity(result.ntc_id, "F"), queries.CountSeverity(result.ntc_id, "W"));
-  } catch (const Error& e) {
-    counts = "Findings could not be counted: " + e.Description();
+  if (result.end == RunEnd::Abnormal && !result.report_kept) {
+    // The counts would be the earlier report's.
+    counts = "Nothing of the run was kept: the earlier report is unchanged.";
+  } else {
+    try {
+      const NoticeQueries queries(run_->NoticeConnection());
+      counts = fmt::format("Notice {}: {} fatal, {} warning findings", run_->NtcIdText(),
+                           queries.CountSeverity(result.ntc_id, "F"), queries.CountSeverity(result.ntc_id, "W"));
+    } catch (const Error& e) {
+      counts = "Findings could not be counted: " + e.Description();
+    }
+  }
+  if (result.report_kept) {
+    counts += " written before the run stopped";
+    if (!result.stopped_at.empty()) counts += "\nIt stopped " + result.stopped_at;
   }
   if (!result.skipped.empty()) {
     std::string names;

@@ -53,7 +53,7 @@ std::string RunTransaction::Why(const Error& e) {
 std::string RunTransaction::Explained(const std::string& reason) {
   if (reason.find("statement timeout") == std::string::npos) return reason;
   return fmt::format("{} (a statement on the data source ran longer than [Database] StatementTimeoutSeconds, "
-                     "{} s; nothing of the run was kept)",
+                     "{} s)",
                      reason, DatabaseWaits::Current().statement_timeout.count());
 }
 
@@ -109,6 +109,18 @@ std::string RunTransaction::Begin(int32_t ntc_id, const std::string& db_name) {
 }
 
 void RunTransaction::Commit() { cn_->CommitTrans(); }
+
+std::string RunTransaction::Probe() noexcept {
+  if (!Open()) return "the run's transaction is no longer open";
+  try {
+    cn_->Scalar("SELECT 1");
+  } catch (const Error& e) {
+    return Why(e);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
 
 std::string RunTransaction::Rollback() noexcept {
   try {

@@ -44,6 +44,9 @@ class RunTransaction {
   // Rolls back what the run wrote; "" or why the rollback failed.
   std::string Rollback() noexcept;
   bool Open() const noexcept;
+  // Whether the transaction still takes a statement: "" when it does, else
+  // why not (no longer open, a lost connection, a server that aborted it).
+  std::string Probe() noexcept;
 
   // The engine's own text of a failure, else its description.
   static std::string Why(const Error& e);

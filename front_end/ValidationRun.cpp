@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AbnormalEnd.h"
 #include "BasicRuntime.h"
 #include "Connection.h"
+#include "DatabaseFaults.h"
 #include "Error.h"
 #include "FixToolLauncher.h"
 #include "HistoryWriter.h"
@@ -256,11 +258,11 @@ RunResult ValidationRun::HandleRunError(int32_t number, const std::string& text,
   r.ntc_id = ntc_id;
   r.reason = fmt::format("Error no:{}; {}", number, text);
   if (number > 0) ShowMessage(r.reason, "Run-Time or Critical Error");
-  status_ = "Abnormal termination - run-time or critical error; check validation report";
+  status_ = AbnormalEnd::kKeptStatus;
   return r;
 }
 
-void ValidationRun::EndFailedTransaction(int32_t) {
+void ValidationRun::EndFailedTransaction() {
   if (transaction_) {
     const std::string problem = transaction_->Rollback();
     if (!problem.empty()) log_("rolling the run back: " + problem);
@@ -269,10 +271,36 @@ void ValidationRun::EndFailedTransaction(int32_t) {
   run_param_.reset();
 }
 
-RunResult ValidationRun::FailRun(int32_t number, const std::string& text, int32_t ntc_id,
-                                 std::vector<std::string> skipped) {
-  RunResult r = HandleRunError(number, RunTransaction::Explained(text), ntc_id);
-  EndFailedTransaction(ntc_id);
+RunResult ValidationRun::RollBackRun(int32_t number, const std::string& text, const std::string& why,
+                                     int32_t ntc_id, std::vector<std::string> skipped) {
+  EndFailedTransaction();
+  std::string told = RunTransaction::Explained(text);
+  if (!why.empty() && told.find(why) == std::string::npos) told += " (" + why + ")";
+  RunResult r = HandleRunError(number, told + ". Nothing of the run was kept: the earlier report is unchanged",
+                               ntc_id);
+  status_ = AbnormalEnd::kRolledBackStatus;
+  r.skipped = std::move(skipped);
+  return r;
+}
+
+RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& text, int32_t ntc_id,
+                                         std::vector<std::string> skipped) {
+  const NoticeContext& ctx = CurNtc();
+  if (!transaction_) return RollBackRun(number, text, "", ntc_id, std::move(skipped));
+  if (std::string why = AbnormalEnd::WhyNotKept(ctx, fault_mark_, *transaction_); !why.empty()) {
+    return RollBackRun(number, text, why, ntc_id, std::move(skipped));
+  }
+  try {
+    transaction_->Commit();
+  } catch (const Error& e) {
+    return RollBackRun(number, text, "its findings could not be committed: " + RunTransaction::Why(e), ntc_id,
+                       std::move(skipped));
+  }
+  transaction_.reset();
+  run_param_.reset();
+  RunResult r = HandleRunError(number, text, ntc_id);
+  r.report_kept = true;
+  r.stopped_at = AbnormalEnd::StoppedAt(ctx.LastStop);
   r.skipped = std::move(skipped);
   return r;
 }
@@ -342,6 +370,8 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
 
   // One transaction for the whole run, files and servers alike: what the
   // run writes is seen only once it has all been written.
+  fault_mark_ = DatabaseFaults::Mark();
+  CurNtc().ReportStarted = false;
   transaction_ = std::make_unique<RunTransaction>(notice_cn_);
   if (const std::string refused = transaction_->Begin(ntc_id, db_name_); !refused.empty()) {
     transaction_.reset();
@@ -370,11 +400,11 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     } catch (const Error& e) {
       // Error 0 is the old engine's "no error": it still ends this run, since
       // the validation context may not have started.
-      return FailRun(e.Number() > 0 ? e.Number() : err::kInvalidCall,
-                     "Problems initializing Validation (cValInit): " + Described(e), ntc_id, {});
+      return EndOnOwnFailure(e.Number() > 0 ? e.Number() : err::kInvalidCall,
+                             "Problems initializing Validation (cValInit): " + Described(e), ntc_id, {});
     } catch (const std::exception& e) {
-      return FailRun(err::kInvalidCall, std::string("Problems initializing Validation (cValInit): ") + e.what(),
-                     ntc_id, {});
+      return EndOnOwnFailure(err::kInvalidCall,
+                             std::string("Problems initializing Validation (cValInit): ") + e.what(), ntc_id, {});
     }
   }
 
@@ -431,7 +461,11 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     outcome = sequence.Run(ntc_id, notice, seq_options);
   }
   if (outcome.failed) {
-    if (!outcome.end_steps) return FailRun(outcome.err_nbr, outcome.err_text, ntc_id, outcome.skipped);
+    if (!outcome.end_steps) {
+      RunResult r = EndOnOwnFailure(outcome.err_nbr, outcome.err_text, ntc_id, outcome.skipped);
+      if (r.stopped_at.empty() && !outcome.failed_call.empty()) r.stopped_at = "in " + outcome.failed_call;
+      return r;
+    }
     HandleRunError(outcome.err_nbr, outcome.err_text, ntc_id);
   }
   return EndSteps(options, notice, ntc_id, outcome.skipped);
@@ -442,7 +476,9 @@ RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& n
   // A finding that could not be stored makes the report incomplete, whoever
   // ignored the recorder's answer.
   const auto lost = [&] { return CurNtc().LostFinding; };
-  if (!lost().empty()) return FailRun(cValInit::kErrBase, "A finding could not be stored: " + lost(), ntc_id, skipped);
+  if (!lost().empty()) {
+    return RollBackRun(cValInit::kErrBase, "A finding could not be stored: " + lost(), "", ntc_id, skipped);
+  }
 
   {
     cValInit end;
@@ -450,8 +486,8 @@ RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& n
       end.Termin(ntc_id);
       if (server_ && notice.st_cur == "07") end.UpdateStatus(ntc_id);
     } catch (const Error& e) {
-      return FailRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase, "End of the run: " + Described(e),
-                     ntc_id, skipped);
+      return RollBackRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase, "End of the run: " + Described(e), "",
+                         ntc_id, skipped);
     }
   }
 
@@ -467,16 +503,18 @@ RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& n
     HistoryWriter::WriteHistory(queries, facts, ntc_id);
     clean = queries.CountReportRows(ntc_id);
   } catch (const Error& e) {
-    return FailRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase, "History: " + Described(e), ntc_id,
-                   skipped);
+    return RollBackRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase, "History: " + Described(e), "", ntc_id,
+                       skipped);
   }
-  if (!lost().empty()) return FailRun(cValInit::kErrBase, "A finding could not be stored: " + lost(), ntc_id, skipped);
+  if (!lost().empty()) {
+    return RollBackRun(cValInit::kErrBase, "A finding could not be stored: " + lost(), "", ntc_id, skipped);
+  }
 
   try {
     transaction_->Commit();
   } catch (const Error& e) {
-    return FailRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase,
-                   "The run's report could not be committed: " + RunTransaction::Why(e), ntc_id, skipped);
+    return RollBackRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase,
+                       "The run's report could not be committed: " + RunTransaction::Why(e), "", ntc_id, skipped);
   }
   transaction_.reset();
   run_param_.reset();

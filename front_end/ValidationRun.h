@@ -6,10 +6,14 @@
 // check that the run has all it needs, start the fix tool, begin the run's
 // one transaction (RunTransaction), start the validation context, call the
 // validators in their order, end the run, write the history, count the
-// findings and commit. Any failure on the way, a finding that could not be
-// stored included, rolls the whole run back: the earlier report, status and
-// history stay, and the run ends abnormally with the reason. The main window
-// and the batch path both drive it.
+// findings and commit. A run that Init or a validator ends abnormally, on a
+// database that still works, commits what it wrote (its report so far, with
+// the finding that says where it stopped) and nothing of the end steps; a
+// failure of the database itself (a finding or end step that cannot be
+// written, a lock wait or statement timeout, a lost connection) rolls the
+// whole run back: the earlier report, status and history stay
+// (AbnormalEnd tells the two apart). The main window and the batch path
+// both drive it.
 //
 // Ownership: it owns the cDb objects of its three databases; the library's
 // shared connection and the rule library's context borrow their
@@ -61,6 +65,13 @@ struct RunResult {
   RunEnd end = RunEnd::NotStarted;
   std::string reason;   // the message that ended it; empty when completed
   int32_t ntc_id = 0;
+  // Abnormal: the report so far was committed (the run's own failure), and
+  // where the run stopped ("at table grp, field ...: <message>" from the
+  // last administrative or run-time finding, else "in ValGrp(<arguments>)",
+  // "" when neither is known). Not kept: the earlier report, status and
+  // history are unchanged.
+  bool report_kept = false;
+  std::string stopped_at;
   std::vector<std::string> skipped;  // validators the run could not call (not built yet)
 };
 
@@ -103,9 +114,15 @@ class ValidationRun {
   RunResult HandleRunError(int32_t number, const std::string& text, int32_t ntc_id);
   // Rolls the run's transaction back: the earlier report, status and
   // history stay as they were.
-  void EndFailedTransaction(int32_t ntc_id);
-  // HandleRunError, then EndFailedTransaction.
-  RunResult FailRun(int32_t number, const std::string& text, int32_t ntc_id, std::vector<std::string> skipped);
+  void EndFailedTransaction();
+  // A failure of the database itself, or one after which nothing of the run
+  // may stay: rolls back, then HandleRunError; `why` says why nothing was kept.
+  RunResult RollBackRun(int32_t number, const std::string& text, const std::string& why, int32_t ntc_id,
+                        std::vector<std::string> skipped);
+  // The run's own failure (Init or a validator raised): commits what the run
+  // wrote when the database still works, else rolls back.
+  RunResult EndOnOwnFailure(int32_t number, const std::string& text, int32_t ntc_id,
+                            std::vector<std::string> skipped);
   RunResult EndSteps(const RunOptions& options, const NoticeData& notice, int32_t ntc_id,
                      std::vector<std::string> skipped);
   RunResult Refuse(const std::string& message);
@@ -141,6 +158,7 @@ class ValidationRun {
   std::unique_ptr<cTamblinParam> run_param_;
   std::unique_ptr<RunTransaction> transaction_;
   bool server_ = false;
+  uint64_t fault_mark_ = 0;  // DatabaseFaults::Mark() when the run began
   std::string ntc_id_text_;
   std::string status_;
 };

@@ -1,9 +1,14 @@
 #include "ValidatorSequence.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 #include "Error.h"
+#include "NoticeContext.h"
 
 namespace nimbrel {
 namespace {
@@ -44,18 +49,18 @@ bool ValidatorSequence::Call(const char* name, const Entry& entry, bool tested, 
     }
     return true;
   }
+  CurNtc().LastStop = {};
+  const auto failed = [&](int32_t number, std::string text) {
+    Fail(number, std::move(text));
+    outcome_.failed_call = fmt::format("{}({})", name, fmt::join(std::forward_as_tuple(args...), ", "));
+    return false;
+  };
   try {
     entry(std::forward<Args>(args)...);
   } catch (const Error& e) {
-    if (tested && e.Number() > 0) {
-      Fail(e.Number(), e.Description());
-      return false;
-    }
+    if (tested && e.Number() > 0) return failed(e.Number(), e.Description());
   } catch (const std::exception& e) {
-    if (tested) {
-      Fail(err::kInvalidCall, e.what());
-      return false;
-    }
+    if (tested) return failed(err::kInvalidCall, e.what());
   }
   if (commit) commit_();
   return true;

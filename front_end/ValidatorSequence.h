@@ -10,7 +10,9 @@
 // since they work on the context it leaves. A failure (error number
 // above 0) ends the sequence; so does a list query that fails or a notice of
 // an unknown type, so a run never reports completion over lists it could not
-// read. After each committing step the `commit` callback runs (the run
+// read. Before each entry it forgets the last stop finding of the notice
+// context, so that what a failed entry leaves there is its own. After each
+// committing step the `commit` callback runs (the run
 // passes one that commits on a server database and does nothing on a file).
 
 #include <cstdint>
@@ -36,6 +38,7 @@ class ValidatorSequence {
     int32_t err_nbr = 0;
     std::string err_text;
     bool end_steps = true;   // the run goes on with its end steps
+    std::string failed_call;  // the entry that failed and its arguments: "ValGrp(126500001, B1, E, 101)"
     std::vector<std::string> skipped;  // validators not built yet, in the order met
   };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "DatabaseFaults.h"
+
 namespace nimbrel::odbc {
 
 namespace {
@@ -122,8 +124,9 @@ std::vector<EngineError> Diagnostics(SQLSMALLINT handle_type, SQLHANDLE handle) 
 }
 
 void Raise(SQLSMALLINT handle_type, SQLHANDLE handle, const std::string& source) {
-  throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed),
-              Diagnostics(handle_type, handle));
+  std::vector<EngineError> errors = Diagnostics(handle_type, handle);
+  DatabaseFaults::NoteServer(errors);
+  throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed), std::move(errors));
 }
 
 void RaiseOwn(const std::string& source, std::string text, std::string sqlstate) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "DatabaseFaults.h"
 #include "OdbcApi.h"
 #include "OdbcStatement.h"
 
@@ -202,6 +203,7 @@ void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   in_transaction_ = false;
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
   if (!failure.empty()) {
+    DatabaseFaults::NoteServer(failure);
     throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed), std::move(failure));
   }
   odbc::Check(rc, SQL_HANDLE_DBC, dbc, source);

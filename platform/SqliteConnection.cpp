@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "BasicRuntime.h"
+#include "DatabaseFaults.h"
 #include "Error.h"
 #include "SqliteStatement.h"
 #include "SqliteStatementCache.h"
@@ -77,8 +78,9 @@ bool FileExists(const std::string& path) {
 void RaiseSqlite(sqlite3* db, int rc, const std::string& source) {
   int extended = db != nullptr ? sqlite3_extended_errcode(db) : rc;
   std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed),
-              {EngineError{extended, text, SqlState(extended)}});
+  EngineError error{extended, std::move(text), SqlState(extended)};
+  DatabaseFaults::NoteFile(error);
+  throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed), {std::move(error)});
 }
 
 void SqliteConnection::Closer::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }

@@ -79,8 +79,17 @@ std::string ValidationReport::Problem() const {
 std::string ValidationReport::HeaderText() const {
   if (found_ != Found::Report) return Problem();
   std::string text = fmt::format("Report of notice {}\n", ntc_id_);
-  text += fmt::format("Run started {}, ended {}{}\n", started_.empty() ? "(unknown)" : started_,
-                      ended_.empty() ? "(not ended)" : ended_, oper_id_.empty() ? "" : ", by " + oper_id_);
+  const std::string by = oper_id_.empty() ? "" : ", by " + oper_id_;
+  const std::string started = started_.empty() ? "(unknown)" : started_;
+  if (EndedAbnormally()) {
+    // A run writes its end time last, with its summary: a report without
+    // one is what a run that stopped half way committed.
+    text += fmt::format("Run started {}{}, ENDED ABNORMALLY: no end time, no summary; the findings are those "
+                        "written before it stopped\n",
+                        started, by);
+  } else {
+    text += fmt::format("Run started {}, ended {}{}\n", started, ended_, by);
+  }
   text += fmt::format("Findings: {} fatal, {} warning, {} other", fatal_, warning_, other_);
   return text;
 }

@@ -45,6 +45,9 @@ class ValidationReport {
   int Fatal() const noexcept { return fatal_; }
   int Warning() const noexcept { return warning_; }
   int Other() const noexcept { return other_; }
+  // The run that wrote the report did not end: it stopped by its own error
+  // handling and kept what it had found (the header has no end time).
+  bool EndedAbnormally() const noexcept { return found_ == Found::Report && ended_.empty(); }
 
   // "Report of notice N", the run's start and end, and the counts, one a
   // line (no line end after the last); for a notice without a report, the

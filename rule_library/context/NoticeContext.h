@@ -76,6 +76,22 @@ struct NoticeContext {
   // ends abnormally. Cleared by Init, set by the recorder.
   std::string LostFinding;
 
+  // The last administrative or run-time finding the recorder stored: where
+  // a run that ends abnormally stopped, and why. Cleared by Init, set by
+  // the recorder.
+  struct StopFinding {
+    std::string table;
+    std::string field;
+    std::string value;
+    std::string beam;
+    int32_t grp_id = 0;
+    std::string text;   // the message, and the error row's text when it has one
+  };
+  StopFinding LastStop;
+  // True once Init has written this run's report header (the earlier
+  // report is gone from the run's transaction from then on). Init.
+  bool ReportStarted = false;
+
   // ---- facts of the notice (Init's notice look-up unless said) ------------
   int32_t CurNtcId = 0;             // set only when the notice is found; every validator entry compares with it
   std::string NtcType;              // ntc_type

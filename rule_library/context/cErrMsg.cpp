@@ -95,6 +95,15 @@ std::shared_ptr<Connection> Require(const std::shared_ptr<Connection>& cn, const
 
 }  // namespace
 
+void cErrMsg::NoteStop(const RepDetRec& rec, std::string text) {
+  CurNtc().LastStop = {.table = basic::Trim(rec.table_name),
+                       .field = basic::Trim(rec.field_name),
+                       .value = ValueText(rec.value_val).RawString(),
+                       .beam = basic::Trim(rec.beam_name),
+                       .grp_id = rec.grp_id,
+                       .text = std::move(text)};
+}
+
 void cErrMsg::GetValMsg(const ValMsgKey& key, std::string& sever_code, std::string& msg_txt) {
   msg_txt.clear();
   auto cn = Require(CurNtc().ValDbCn, "GetValMsg");
@@ -202,7 +211,9 @@ void cErrMsg::CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std
   ErrFlag = " ";
   Guarded("CreateAdmMsg", ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
     RepDetRec rec = KeyedMessageRow("A", MsgSeqNo, 0, "A", BeamName, EmiRcp, GrpId, TableName, FieldName, FieldValue);
+    std::string text = rec.msg_txt;
     WriteRepDetRec(ntcId, rec);
+    NoteStop(rec, std::move(text));
   });
 }
 
@@ -218,11 +229,14 @@ void cErrMsg::RunTimeMsg(std::string_view member, int32_t ntcId, int16_t ValNo, 
     RepDetRec rec =
         KeyedMessageRow("R", MsgSeqNo, ValNo, RulId, BeamName, EmiRcp, GrpId, TableName, FieldName, FieldValue);
     if (ParamMsg != nullptr) rec.msg_txt += " " + *ParamMsg;
+    std::string text = rec.msg_txt;
     WriteRepDetRec(ntcId, rec);
     if (with_error_row) {
       rec.msg_txt = error_text;
       WriteRepDetRec(ntcId, rec);
+      text += " " + error_text;
     }
+    NoteStop(rec, std::move(text));
   });
 }
 

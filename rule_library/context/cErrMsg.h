@@ -29,7 +29,8 @@
 // Every member also leaves ErrFlag, ErrNbr, ErrSrc and ErrDscr as the caller
 // passed them when it succeeds, except CreateAdmMsg, which sets ErrFlag " "
 // first. The administrative and run-time members set rul_id and seq_no of
-// NoticeContext::AdmMsgKey and CurMsgSeqNo to the message they record.
+// NoticeContext::AdmMsgKey and CurMsgSeqNo to the message they record, and
+// keep a finding they stored in NoticeContext::LastStop.
 
 #include <cstdint>
 #include <string>
@@ -113,6 +114,9 @@ class cErrMsg {
   // Stores the finding under the next free sequence number; raises when it
   // cannot. Takes rec.msg_txt, which is left empty; the rest stays.
   static void WriteRepDetRec(int32_t ntcId, RepDetRec& rec);
+
+  // Keeps a stored administrative or run-time finding as the run's last stop.
+  static void NoteStop(const RepDetRec& rec, std::string text);
 
   static void RunTimeMsg(std::string_view member, int32_t ntcId, int16_t ValNo, const std::string& RulId,
                          int16_t MsgSeqNo, const std::string& BeamName, const std::string& EmiRcp,

@@ -144,6 +144,8 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
 
   ctx.ErrBase = kErrBase;
   ctx.LostFinding.clear();
+  ctx.LastStop = {};
+  ctx.ReportStarted = false;
   ctx.ValLanguage = Language;
   ctx.AdmMsgKey.language = ctx.ValLanguage;
   ctx.AdmMsgKey.spa_earth = "B";
@@ -189,6 +191,15 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   // groups: the beam validator sets these afresh for each beam.
   ctx.IsApiIb = ctx.IsApiIa = ctx.IsIssBeam = false;
   ctx.IssNtcType.clear();
+  // Nor the position an earlier run ended at: the notice-level validators
+  // look values up under the current beam and group, which this run has
+  // not reached yet.
+  ctx.CurBeamName.clear();
+  ctx.CurEmiRcp.clear();
+  ctx.CurGrpId = 0;
+  ctx.CurGrpFreqMin = ctx.CurGrpFreqMax = Value();
+  ctx.CurGrpAssgnMin = ctx.CurGrpAssgnMax = Value();
+  ctx.GrpHasEcClass = ctx.GrpHasEsClass = false;
   ctx.CurBeamActCode = Value::Null();
   ctx.CurGrpActCode = Value::Null();
   ctx.LastNoiseTBeam.clear();
@@ -399,6 +410,7 @@ void cValInit::PrepareReportTables(int32_t ntcId, const std::string& ValModeArg,
                                        "The first line in the table vr_rep_com was not created "};
     fail(5, "vr_rep_com", &kHeader);
   }
+  ctx.ReportStarted = true;
 }
 
 void cValInit::WriteRepSummary(int32_t ntcId) {

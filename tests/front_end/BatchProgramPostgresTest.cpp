@@ -7,6 +7,7 @@
 // reference databases stay files. Every
 // check reads the server after the program has ended, so only committed
 // work is seen.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -27,6 +28,7 @@
 #include "Recordset.h"
 #include "SchemaScripts.h"
 #include "SqliteConnection.h"
+#include "StoppedRunCases.h"
 #include "UserAccount.h"
 
 namespace nimbrel {
@@ -322,6 +324,48 @@ TEST_F(BatchProgramPostgresTest, AWriteThatFailsEndsTheRunAbnormallyAndKeepsTheE
   }
 }
 
+// A validator that ends the run by its own error handling, at each stage:
+// the findings so far and the stop are committed, the notice's status and
+// history stay as they were, and the next run is whole.
+TEST_F(BatchProgramPostgresTest, AStoppedRunKeepsTheFindingsBeforeItAndNothingOfTheEndSteps) {
+  const std::string rules = dir_.File("demo_rules.db3");
+  const std::string all_rules = test::ReadFile(rules);
+  for (const test::StoppedRunCase& c : test::kStoppedRunCases) {
+    SCOPED_TRACE(c.stage);
+    const int32_t id = c.ntc_id;
+    const auto count = [&](const std::string& where) {
+      return Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND " + where, id);
+    };
+    // The notice waits for its outcome, so that a run that ended would write its status.
+    for (const char* table : {"notice", "com_el"}) {
+      cn_->Execute(std::string("UPDATE ") + table + " SET st_cur = '07' WHERE ntc_id = ?", {Value(id)});
+    }
+    cn_->Execute("DELETE FROM history WHERE ntc_id = ?", {Value(id)});
+    const std::string status = Text("SELECT st_cur || '/' || coalesce(st_prv, '-') FROM notice WHERE ntc_id = ?", id);
+    test::DropFieldRow(rules, c);
+    const ProgramRun run = Start({"--print-report", Line(id)});
+    test::WriteFile(rules, all_rules);
+
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.err.find(fmt::format("it stopped at table {}, field {}, value '", c.table, c.field)),
+              std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("ENDED ABNORMALLY"), std::string::npos) << run.out;
+    EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE d_end IS NULL AND ntc_id = ?", id), 1);
+    EXPECT_EQ(count("rul_id = 'A' AND table_name = '" + std::string(c.table) + "' AND field_name = '" + c.field +
+                    "'"), 1) << "the administrative finding of the stop";
+    EXPECT_GE(count("table_name = '" + std::string(c.earlier_table) + "' AND field_name = '" + c.earlier_field +
+                    "'"), 1) << "the earlier finding";
+    EXPECT_EQ(count("(msg_txt LIKE '%NO ERRORS FOUND%' OR msg_txt LIKE '%ERRORS F/W%')"), 0) << "no summary";
+    EXPECT_EQ(Text("SELECT st_cur || '/' || coalesce(st_prv, '-') FROM notice WHERE ntc_id = ?", id), status);
+    EXPECT_EQ(Text("SELECT st_cur FROM com_el WHERE ntc_id = ?", id), "07");
+    EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?", id), 0);
+
+    const ProgramRun next = Start({"--print-report", Line(id)});
+    ASSERT_EQ(next.exit_code, 0) << next.err;
+    ExpectCommittedEnd(id, next.out);
+  }
+}
+
 TEST_F(BatchProgramPostgresTest, ABusyNoticeIsRefusedAndAHungStatementEndsTheRun) {
   ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
   const std::string before = Kept(kDemoNotice);
@@ -346,6 +390,17 @@ TEST_F(BatchProgramPostgresTest, ABusyNoticeIsRefusedAndAHungStatementEndsTheRun
   other->Rollback();
   EXPECT_EQ(hung.exit_code, 1) << hung.err;
   EXPECT_NE(hung.err.find("StatementTimeoutSeconds, 1 s"), std::string::npos) << hung.err;
+  EXPECT_EQ(Kept(kDemoNotice), before);
+
+  // A statement of a validator that hangs: the validator reports the failed
+  // read as its own error, and still nothing of the run is kept.
+  other->BeginTrans();
+  other->Execute("LOCK TABLE grp IN ACCESS EXCLUSIVE MODE");
+  const ProgramRun in_validator = Start({Line(kDemoNotice)});
+  other->Rollback();
+  EXPECT_EQ(in_validator.exit_code, 1) << in_validator.err;
+  EXPECT_NE(in_validator.err.find("statement timeout"), std::string::npos) << in_validator.err;
+  EXPECT_NE(in_validator.err.find("the earlier report is unchanged"), std::string::npos) << in_validator.err;
   EXPECT_EQ(Kept(kDemoNotice), before);
 }
 

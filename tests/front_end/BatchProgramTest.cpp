@@ -2,6 +2,7 @@
 // program would start it: what a run writes, what a refused or failed run
 // leaves (the notice database byte for byte as before), a kill half way,
 // runs started together, and the user's ODBC file.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +16,7 @@
 
 #include "BasicRuntime.h"
 #include "ProgramRunner.h"
+#include "StoppedRunCases.h"
 #include "cValInit.h"
 #include "SqliteConnection.h"
 
@@ -182,18 +184,63 @@ TEST_F(BatchProgramTest, RefusalsEndWithAReasonAndLeaveTheNoticeDatabaseAsItWas)
   EXPECT_FALSE(std::filesystem::exists(dir_.File("missing_rules.db3")));
 }
 
-TEST_F(BatchProgramTest, RunThatFailsEndsAbnormallyWithExitOne) {
+TEST_F(BatchProgramTest, RunThatFailsBeforeItsReportEndsAbnormallyAndChangesNothing) {
+  ASSERT_EQ(Start({Line("126500001")}).exit_code, 0);
   // A notice database that refuses the report's header: the validation
-  // context cannot start.
+  // context cannot start, and the earlier report stays.
   Execute({"CREATE TRIGGER injected BEFORE INSERT ON vr_rep_com BEGIN SELECT RAISE(ABORT, 'injected failure'); END"});
-  const ProgramRun run = Start({Line("126500001")});
+  const std::string before = test::ReadFile(notices_);
+  const ProgramRun run = Start({"--print-report", Line("126500001")});
   EXPECT_EQ(run.exit_code, 1) << run.err;
-  EXPECT_NE(run.out.find("Abnormal termination - run-time or critical error; check validation report"),
+  EXPECT_NE(run.out.find("Abnormal termination - run-time or critical error; the earlier report is unchanged"),
             std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Report of notice"), std::string::npos) << "the earlier report is not this run's";
   EXPECT_NE(run.err.find("Error no:7000; Problems initializing Validation (cValInit): "), std::string::npos)
       << run.err;
-  EXPECT_EQ(basic::CLng(Scalar("SELECT count(*) FROM history WHERE ntc_id = 126500001")), 0)
-      << "no history row after an abnormal end";
+  EXPECT_NE(run.err.find("Nothing of the run was kept: the earlier report is unchanged"), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(test::ReadFile(notices_) == before) << "the notice database changed";
+}
+
+// A validator that ends the run by its own error handling, at each stage:
+// what the run found up to there is committed with the finding that says
+// where it stopped, and nothing of the end steps; the next run is whole.
+TEST_F(BatchProgramTest, AStoppedRunKeepsTheFindingsBeforeItAndSaysWhereItStopped) {
+  const std::string rules = dir_.File("demo_rules.db3");
+  const std::string all_rules = test::ReadFile(rules);
+  for (const test::StoppedRunCase& c : test::kStoppedRunCases) {
+    SCOPED_TRACE(c.stage);
+    notices_ = test::CopyDemo(dir_, "demo_notices.db3");
+    const std::string id = std::to_string(c.ntc_id);
+    const auto count = [&](const std::string& where) {
+      return Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = " + id + " AND " + where);
+    };
+    ASSERT_EQ(Start({Line(id)}).exit_code, 0);
+    test::DropFieldRow(rules, c);
+    const ProgramRun run = Start({"--print-report", Line(id)});
+    test::WriteFile(rules, all_rules);
+
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.out.find("Abnormal termination - run-time or critical error; check validation report"),
+              std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(fmt::format("it stopped at table {}, field {}, value '", c.table, c.field)),
+              std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("ENDED ABNORMALLY"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(fmt::format(" {:<12} {:<14} ", c.earlier_table, c.earlier_field)), std::string::npos)
+        << "the printed report shows the earlier finding\n" << run.out;
+
+    EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE d_end IS NULL AND ntc_id = " + id), 1)
+        << "this run's header, without an end";
+    EXPECT_EQ(count("rul_id = 'A' AND table_name = '" + std::string(c.table) + "' AND field_name = '" + c.field +
+                    "'"), 1) << "the administrative finding of the stop";
+    EXPECT_GE(count("table_name = '" + std::string(c.earlier_table) + "' AND field_name = '" + c.earlier_field +
+                    "'"), 1) << "the earlier finding";
+    EXPECT_EQ(count("(msg_txt LIKE '%NO ERRORS FOUND%' OR msg_txt LIKE '%ERRORS F/W%')"), 0) << "no summary";
+    EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = " + id), 1) << "only the earlier run's row";
+
+    ASSERT_EQ(Start({Line(id)}).exit_code, 0);
+    ExpectOneCompleteReport(id, 2);
+  }
 }
 
 TEST_F(BatchProgramTest, MissingReferenceDatabaseStopsTheStart) {

@@ -1,7 +1,8 @@
 // The run core on a notice of the central server database (the PostgreSQL
 // data source, whose name ends in "ING"), with validators that stand in for
-// the rule library's: the run commits once, at its end, and a failure keeps
-// nothing of it. The checks read the server through a connection of their
+// the rule library's: the run commits once, at its end; a validator's own
+// failure keeps the findings so far and nothing of the end steps, a
+// failure of the server keeps nothing of the run. The checks read the server through a connection of their
 // own, so they see only what the run committed.
 #include <gtest/gtest.h>
 
@@ -148,33 +149,61 @@ TEST_F(ValidationRunPostgresTest, TheRunCommitsOnceAtItsEndAndTheEndStepsFollowT
   EXPECT_FALSE(Tamblin().gCn && Tamblin().gCn->InTransaction()) << "the run leaves no transaction open";
 }
 
-TEST_F(ValidationRunPostgresTest, FailedValidatorRollsTheWholeRunBackAndKeepsTheEarlierReport) {
+TEST_F(ValidationRunPostgresTest, AFailedValidatorCommitsTheFindingsSoFarAndNoEndStep) {
   cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id) VALUES (?, 'EARLIER')", {Value(kNotice)});
   cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt) "
                "VALUES (?, 1, '1', 1, 'F', 'an earlier finding')", {Value(kNotice)});
   ValidatorEntries entries;
-  entries.ValNotice = [](int32_t) {
-    AddFinding(10, "W", "from the notice validator");
-    Tamblin().gCn->Execute("UPDATE geo SET tol_east = 0.2 WHERE ntc_id = ?", {Value(kNotice)});
-  };
+  entries.ValNotice = [](int32_t) { AddFinding(10, "W", "from the notice validator"); };
   entries.ValGeo = [](int32_t) {
     AddFinding(11, "F", "from the position validator");
-    Tamblin().gCn->Execute("UPDATE geo SET tol_west = 0.3 WHERE ntc_id = ?", {Value(kNotice)});
     throw Error(7500, "cValGeo", "position validator failed");
   };
 
   const RunResult result = RunWith(entries);
 
   ASSERT_EQ(result.end, RunEnd::Abnormal) << result.reason;
+  EXPECT_TRUE(result.report_kept);
   EXPECT_EQ(result.reason, "Error no:7500; position validator failed");
-  for (const std::string& line : log_) EXPECT_EQ(line.find("rolling the run back"), std::string::npos) << line;
+  EXPECT_EQ(result.stopped_at, "in ValGeo(126500001)") << "no finding says where, so the entry does";
+  // This run's report so far: its header without an end, both findings, no summary.
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ?"), 2);
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no IN (10, 11)"), 2);
+  EXPECT_EQ(Text("SELECT oper_id FROM vr_rep_com WHERE ntc_id = ?"), "TESTER");
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ? AND d_end IS NULL"), 1);
+  // No status and no history.
+  EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?"), "07");
+  EXPECT_EQ(Text("SELECT st_cur FROM com_el WHERE ntc_id = ?"), "07");
+  EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?"), 0);
+  EXPECT_FALSE(Tamblin().gCn && Tamblin().gCn->InTransaction()) << "the run leaves no transaction open";
+}
 
-  // Nothing of the run stays: the earlier report, the notice rows, status and history as they were.
+// A validator that meets a failure of the server reports it as its own
+// error, as the validators do; the run still keeps nothing.
+TEST_F(ValidationRunPostgresTest, AFailureOfTheServerInAValidatorRollsTheWholeRunBack) {
+  cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id) VALUES (?, 'EARLIER')", {Value(kNotice)});
+  cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt) "
+               "VALUES (?, 1, '1', 1, 'F', 'an earlier finding')", {Value(kNotice)});
+  ValidatorEntries entries;
+  entries.ValGeo = [](int32_t) {
+    AddFinding(11, "F", "from the position validator");
+    try {
+      Tamblin().gCn->Execute("SET LOCAL statement_timeout = 20");
+      Tamblin().gCn->Scalar("SELECT pg_sleep(2)");
+    } catch (const Error&) {
+      throw Error(7500, "cValGeo", "position data could not be read");
+    }
+  };
+
+  const RunResult result = RunWith(entries);
+
+  ASSERT_EQ(result.end, RunEnd::Abnormal) << result.reason;
+  EXPECT_FALSE(result.report_kept);
+  EXPECT_NE(result.reason.find("statement timeout"), std::string::npos) << result.reason;
+  EXPECT_NE(result.reason.find("the earlier report is unchanged"), std::string::npos) << result.reason;
   EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ?"), 1);
   EXPECT_EQ(Text("SELECT msg_txt FROM vr_rep_det WHERE ntc_id = ?"), "an earlier finding");
   EXPECT_EQ(Text("SELECT oper_id FROM vr_rep_com WHERE ntc_id = ?"), "EARLIER");
-  EXPECT_NEAR(basic::CDbl(cn_->Scalar("SELECT tol_east FROM geo WHERE ntc_id = ?", {Value(kNotice)})), 0.1, 1e-6);
-  EXPECT_NEAR(basic::CDbl(cn_->Scalar("SELECT tol_west FROM geo WHERE ntc_id = ?", {Value(kNotice)})), 0.1, 1e-6);
   EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?"), "07");
   EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?"), 0);
   EXPECT_FALSE(Tamblin().gCn && Tamblin().gCn->InTransaction()) << "the run leaves no transaction open";

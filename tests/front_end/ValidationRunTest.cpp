@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <utility>
+
+#include "BasicRuntime.h"
+#include "Error.h"
 #include "FrontEndTestFiles.h"
+#include "Recordset.h"
+#include "SqliteConnection.h"
 #include "RecordingNotifier.h"
 #include "TamblinState.h"
 
@@ -112,6 +119,96 @@ TEST_F(ValidationRunTest, ChecksBeforeTheRunStartsRefuseWithTheirMessage) {
   RunOptions server = options_;
   server.db_type = "Ingres";
   EXPECT_EQ(run_.Run(server, "126500001").reason, "DSN was not selected/entered");
+}
+
+// The run core with validators that stand in for the rule library's, on a
+// copy of the demo file: an entry that fails by its own error handling
+// leaves the findings so far; one that met a failure of the database
+// leaves the file as it was.
+TEST_F(ValidationRunTest, AnEntrysOwnFailureKeepsTheFindingsAndAFailureOfTheDatabaseKeepsNothing) {
+  constexpr int32_t kNotice = 126500001;
+  const std::string notices = test::CopyDemoSet(dir_);
+  const auto add_finding = [] {
+    Tamblin().gCn->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt) "
+                           "VALUES (?, 11, '1', 1, 'F', 'from the position validator')", {Value(kNotice)});
+  };
+  ValidatorEntries failing;
+  failing.ValGeo = [&](int32_t) {
+    add_finding();
+    throw Error(7500, "cValGeo", "position validator failed");
+  };
+  ValidatorEntries meeting_a_lock = failing;
+  meeting_a_lock.ValGeo = [&](int32_t) {
+    add_finding();
+    try {
+      // Another writer of the file, as a lock that a read of the run meets.
+      auto other = SqliteConnection::Open(notices, false, false);
+      other->SetWaits(std::chrono::milliseconds(1), std::chrono::milliseconds(0));
+      other->BeginTrans();
+    } catch (const Error&) {
+      throw Error(7500, "cValGeo", "position data could not be read");
+    }
+  };
+  const auto run = [&](const ValidatorEntries& entries) {
+    ValidationRun core(entries, [](const std::string&) {});
+    EXPECT_TRUE(core.OpenReferenceDatabase(dir_.File("demo_reference.db3")));
+    EXPECT_TRUE(core.OpenNoticeDatabase(options_, notices));
+    const RunResult result = core.Run(options_, std::to_string(kNotice));
+    EXPECT_EQ(result.end, RunEnd::Abnormal);
+    return std::make_pair(result, core.Status());
+  };
+  const auto scalar = [&](const std::string& sql) {
+    return SqliteConnection::Open(notices, false, true)->Scalar(sql, {Value(kNotice)});
+  };
+
+  const auto [kept, kept_status] = run(failing);
+  EXPECT_TRUE(kept.report_kept);
+  EXPECT_EQ(kept.reason, "Error no:7500; position validator failed");
+  EXPECT_EQ(kept_status, "Abnormal termination - run-time or critical error; check validation report");
+  EXPECT_EQ(basic::CStr(scalar("SELECT msg_txt FROM vr_rep_det WHERE ntc_id = ?")), "from the position validator");
+  EXPECT_TRUE(scalar("SELECT d_end FROM vr_rep_com WHERE ntc_id = ?").IsNull());
+  EXPECT_EQ(basic::CLng(scalar("SELECT count(*) FROM history WHERE ntc_id = ?")), 0);
+
+  options_.oper_id = "SECOND";
+  const std::string before = test::ReadFile(notices);
+  const auto [rolled_back, rolled_back_status] = run(meeting_a_lock);
+  EXPECT_FALSE(rolled_back.report_kept);
+  EXPECT_NE(rolled_back.reason.find("database is locked"), std::string::npos) << rolled_back.reason;
+  EXPECT_NE(rolled_back.reason.find("Nothing of the run was kept: the earlier report is unchanged"),
+            std::string::npos) << rolled_back.reason;
+  EXPECT_EQ(rolled_back_status, "Abnormal termination - run-time or critical error; the earlier report is unchanged");
+  EXPECT_TRUE(test::ReadFile(notices) == before) << "the notice database changed";
+}
+
+// The window validates one notice after another in one process: a notice
+// gets the same report whichever notice came before it (the plan notice
+// once looked its links up under the beam the other notice ended at).
+TEST_F(ValidationRunTest, ANoticeGetsTheSameReportWhateverWasValidatedBefore) {
+  const std::string notices = test::CopyDemoSet(dir_);
+  options_.fix_things = false;
+  options_.strap_opt = "Y";
+  ValidationRun core(ValidatorEntries::Built(), [](const std::string&) {});
+  ASSERT_TRUE(core.OpenReferenceDatabase(dir_.File("demo_reference.db3")));
+  ASSERT_TRUE(core.OpenNoticeDatabase(options_, notices));
+  const auto report = [&](const char* ntc_id) {
+    const RunResult result = core.Run(options_, ntc_id);
+    EXPECT_EQ(result.end, RunEnd::Completed) << ntc_id << ": " << result.reason << " " << result.stopped_at;
+    std::string rows;
+    auto rs = core.NoticeConnection()->OpenRecordset(
+        "SELECT val_no, rul_id, seq_no, sever_code, msg_txt, beam_name, grp_id FROM vr_rep_det WHERE ntc_id = ? "
+        "AND val_no <> 0 ORDER BY val_no, rul_id, seq_no",
+        RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(basic::CLng(Value(ntc_id)))});
+    for (; !rs->Eof(); rs->MoveNext()) {
+      for (int i = 0; i < rs->FieldCount(); ++i) rows += basic::ToText(rs->Field(i)) + "|";
+      rows += "\n";
+    }
+    return rows;
+  };
+  const std::string plan_first = report("126500005");
+  for (const char* before : {"126500001", "126500002", "126500007"}) {
+    report(before);
+    EXPECT_EQ(report("126500005"), plan_first) << "after " << before;
+  }
 }
 
 }  // namespace

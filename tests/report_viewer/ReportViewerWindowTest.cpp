@@ -108,6 +108,19 @@ TEST_P(ReportViewerWindowTest, ShowsEveryFindingOrTheFatalOnes) {
   }
 }
 
+// A run that stopped by its own error handling committed its header
+// without an end time: the header says so, and the findings show as ever.
+TEST_P(ReportViewerWindowTest, SaysThatTheRunEndedAbnormally) {
+  cn_->Execute("UPDATE vr_rep_com SET d_end = NULL WHERE ntc_id = ?", {Value(kNotice)});
+  ReportViewerWindow window;
+  ASSERT_TRUE(window.Load(Line(kNotice), ValidationReport::Level::All)) << window.Problem();
+  EXPECT_EQ(window.HeaderText(),
+            "Report of notice 126500001\nRun started 2026-12-14 10:00:01, by TESTER, ENDED ABNORMALLY: no end time, "
+            "no summary; the findings are those written before it stopped\n"
+            "Findings: 3 fatal, 1 warning, 1 other\nDatabase: " + Database());
+  EXPECT_EQ(window.ShownRows(), kAll);
+}
+
 TEST_P(ReportViewerWindowTest, FiltersBySeverityAndTableAndSorts) {
   ReportViewerWindow window;
   ASSERT_TRUE(window.Load(Line(kNotice), ValidationReport::Level::All)) << window.Problem();

@@ -141,6 +141,33 @@ TEST_F(MainWindowTest, ReportShowsTheViewerWindowWithTheDemoSettings) {
   EXPECT_EQ(rows, fatal) << shown;
 }
 
+// A run that a validator stops: the status of an abnormal end, the counts
+// of what it kept and where it stopped, and the Report button on them.
+TEST_F(MainWindowTest, AStoppedRunTellsWhereAndKeepsItsReportForTheViewer) {
+  SqliteConnection::Open(dir_.File("demo_rules.db3"), false, false)
+      ->Execute("DELETE FROM vr_db_str WHERE \"table\" = 'grp' AND field = 'adm_resp'");
+  auto window = Open("N");
+  QWidget* w = window.get();
+  picked_ = dir_.File("demo_notices.db3");
+  Click(w, "cmdOpenDB");
+  TypeNoticeId(w, "126500001");
+  Click(w, "cmdRun");
+
+  EXPECT_EQ(Text(w, "lblStatus"), "Abnormal termination - run-time or critical error; check validation report");
+  const std::string counts = Text(w, "lblCounts");
+  EXPECT_NE(counts.find("Notice 126500001: "), std::string::npos) << counts;
+  EXPECT_NE(counts.find("written before the run stopped"), std::string::npos) << counts;
+  EXPECT_NE(counts.find("It stopped at table grp, field adm_resp"), std::string::npos) << counts;
+  ASSERT_FALSE(notifier_->Texts().empty());
+  EXPECT_TRUE(notifier_->Texts().back().starts_with("Error no:7500; ")) << notifier_->Texts().back();
+  ASSERT_TRUE(Find<QPushButton>(w, "cmdViewR")->isEnabled());
+  Click(w, "cmdViewR");
+  EXPECT_EQ(test::WaitForFile(dir_.File("viewer.txt")),
+            " DB=" + picked_ + ",ID=126500001,QQ=12,GO=Yes\n" + dir_.File("work") + "\n");
+  auto cn = SqliteConnection::Open(picked_, false, true);
+  EXPECT_TRUE(cn->Scalar("SELECT d_end FROM vr_rep_com WHERE ntc_id = 126500001").IsNull());
+}
+
 TEST_F(MainWindowTest, UnknownNoticeIdStopsTheRunWithItsStatus) {
   auto window = Open("N");
   QWidget* w = window.get();
