@@ -96,4 +96,10 @@ int16_t GetValCat(const Value& NtfRsn, const Value& Prov) {
   return 0;
 }
 
+std::string NoticeFieldText(const std::string& field, const Value& value) {
+  const std::string text = value.IsNullOrEmpty() ? std::string() : basic::Trim(basic::ToText(value));
+  if (text.empty()) return " (notice." + field + " is empty)";
+  return " (notice." + field + " '" + text + "')";
+}
+
 }  // namespace nimbrel

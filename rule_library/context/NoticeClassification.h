@@ -30,4 +30,9 @@ bool IsNgR46Prov(const std::string& Prov, const Value& AaType);
 // (trimmed) provision: 1 to 7, 0 when none applies.
 int16_t GetValCat(const Value& NtfRsn, const Value& Prov);
 
+// A notice field that the start of a run needs, named for a message:
+// " (notice.prov is empty)" for a value that is null or blank, else
+// " (notice.prov 'X')".
+std::string NoticeFieldText(const std::string& field, const Value& value);
+
 }  // namespace nimbrel

@@ -124,11 +124,12 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   std::string status;
   std::string table_name = "notice";
 
-  // Raises the failure: its own texts, or the triple when it has none or the
-  // finding before it could not be stored.
-  auto raise = [&](const Texts* texts) {
+  // Raises the failure: its own texts (with the notice field it is about,
+  // when one is), or the triple when it has none or the finding before it
+  // could not be stored.
+  auto raise = [&](const Texts* texts, const std::string& field = {}) {
     if (texts == nullptr || status == "E") throw Error(kErrBase, ctx.CurErrSrc, ctx.CurErrDscr);
-    throw Error(kErrBase, texts->source, texts->description);
+    throw Error(kErrBase, texts->source, texts->description + field);
   };
   auto run_time_failure = [&](int16_t msg_seq_no, const Texts* texts) {
     ctx.CurRulId = "R";
@@ -136,10 +137,10 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
                               " ", Value(" "), ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status);
     raise(texts);
   };
-  auto admin_failure = [&](int16_t msg_seq_no, const Texts& texts) {
+  auto admin_failure = [&](int16_t msg_seq_no, const Texts& texts, const std::string& field = {}) {
     recorder.CreateAdmMsg(ntcId, " ", ctx.CurMsgEmiRcp, 0, table_name, " ", Value(" "), msg_seq_no, ctx.CurErrNbr,
                           ctx.CurErrSrc, ctx.CurErrDscr, status);
-    raise(&texts);
+    raise(&texts, field);
   };
 
   ctx.ErrBase = kErrBase;
@@ -231,14 +232,15 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   }
 
   if (ctx.NtcProv.empty()) {
-    throw Error(kErrBase, "Function CheckNtcId in Init class  ", " Provision Code must be provided ");
+    throw Error(kErrBase, "Function CheckNtcId in Init class  ",
+                " Provision Code must be provided" + NoticeFieldText("prov", Value(ctx.NtcProv)) + " ");
   }
   const std::string& type = ctx.NtcType;
   const bool space_type = type == "G" || type == "N";
   const bool earth_type = type == "S" || type == "T" || type == "R";
   if (ctx.PlanMode ? type != "G" : !(space_type || earth_type)) {
     static constexpr Texts kType{"Invalid data in notice table  ", "Invalid notice type "};
-    admin_failure(2, kType);
+    admin_failure(2, kType, NoticeFieldText("ntc_type", Value(type)));
   }
   ctx.SpaEarth = space_type ? "S" : "E";
   ctx.IsSpaceNtc = space_type;
@@ -249,7 +251,7 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   ctx.StrapLinkChk = ctx.ProvInPlanList && ctx.StrapsVal;
   if (ctx.IsEarthNtc && !IsEarthStationProv(ctx.NtcProv)) {
     static constexpr Texts kProv{"Invalid data in notice table  ", "Invalid Prov "};
-    admin_failure(1724, kProv);
+    admin_failure(1724, kProv, NoticeFieldText("prov", Value(ctx.NtcProv)));
   }
   ctx.IsTypeR = ctx.IsEarthNtc && type == "R";
   ctx.IsProv97A = ctx.IsEarthNtc && ctx.NtcProv == "9.7A";

@@ -143,7 +143,10 @@ std::optional<int32_t> BandwidthAt(Connection& cn, int32_t ntc_id, double freq_m
       "WHERE grp.ntc_id = ? AND assgn.freq_mhz = ? ORDER BY grp.grp_id, assgn.seq_no");
   st->Bind(std::vector<Value>{Value(ntc_id), Value(freq_mhz)});
   if (!st->Step()) return std::nullopt;
-  return basic::CLng(st->Get(0));
+  // A group without a bandwidth gives no edge, as a frequency without a group does.
+  const Value bdwdth = st->Get(0);
+  if (bdwdth.IsNull()) return std::nullopt;
+  return basic::CLng(bdwdth);
 }
 
 }  // namespace
@@ -187,9 +190,13 @@ std::string ChkGeoBandBdwdth(int32_t ntcId) {
         "GROUP BY grp.ntc_id, grp.emi_rcp HAVING grp.ntc_id = ? AND grp.emi_rcp = 'E'");
     range->Bind(std::vector<Value>{Value(ntcId)});
     if (!range->Step()) return "";
-    // Null (assignments without a frequency) raises 94, a failure like a rejected statement.
-    const double f_min = basic::CDbl(range->Get(0));
-    const double f_max = basic::CDbl(range->Get(1));
+    // Assignments without a frequency in MHz are missing values: without
+    // any there is no band to name.
+    const Value lowest = range->Get(0);
+    const Value highest = range->Get(1);
+    if (lowest.IsNull() || highest.IsNull()) return "";
+    const double f_min = basic::CDbl(lowest);
+    const double f_max = basic::CDbl(highest);
     range.reset();
 
     // The frequencies are bound as numbers: no text form, so no decimal sign to fix.

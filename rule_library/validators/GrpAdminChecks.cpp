@@ -38,6 +38,8 @@ bool MoreThan(const Value& v, double limit) {
 void GrpAdminChecks::XtendValOfOpAgcy(GroupCheck& check) {
   std::string adm;
   if (!NoticeAdm(check, adm)) return;
+  // No agency given is a missing value, which the field's basic rule reports.
+  if (GroupCheck::NoValue(check.FieldValue())) return;
   const int16_t agency = basic::CInt(check.FieldValue());
   const ReferenceStore& refs = Refs();
   // Every listed agency of the administration is a whole number; one that
@@ -51,7 +53,9 @@ void GrpAdminChecks::XtendValOfOpAgcy(GroupCheck& check) {
 void GrpAdminChecks::XtendValOfAdmResp(GroupCheck& check) {
   std::string adm;
   if (!NoticeAdm(check, adm)) return;
-  const std::string resp = basic::Trim(basic::CStr(check.FieldValue()));  // Null: a run-time error
+  // No administration given is a missing value, which the field's basic rule reports.
+  if (GroupCheck::NoValue(check.FieldValue())) return;
+  const std::string resp = basic::Trim(basic::CStr(check.FieldValue()));
   const ReferenceStore& refs = Refs();
   for (int i : refs.AllRfAdmResp(adm)) {
     if (basic::Trim(refs.RfAdmResp.adm_resp[static_cast<size_t>(i)]) == resp) return;

@@ -37,6 +37,9 @@ bool AssignmentsStrapped(int32_t ntcId, const std::string& emi_rcp, const cChann
   bool any = false;
   while (assignments->Step()) {
     any = true;
+    // An assignment without its frequency in MHz has no channel to strap:
+    // a missing value, which the field's own rules report.
+    if (assignments->Get(1).IsNull()) continue;
     const int32_t grp_id = basic::CLng(assignments->Get(0));
     const double freq = basic::CDbl(assignments->Get(1));
     const int16_t chan = channel.GetCentreChannel(freq, emi_rcp);
@@ -140,6 +143,8 @@ void CheckPlanBeamStrapCounts(int32_t ntcId, std::vector<std::string>& texts, bo
       " ORDER BY pbeam_name, grp_id",
       {Value(ntcId)});
   while (st->Step()) {
+    // A row without its group counts no frequency and no strap: nothing to compare.
+    if (st->Get(1).IsNull()) continue;
     const std::string pbeam = basic::ToText(st->Get(0));
     const int32_t grp_id = basic::CLng(st->Get(1));
     const std::string beam_name = basic::ToText(st->Get(2));

@@ -616,12 +616,16 @@ bool cValAssgn::SlotBandwidth(CheckCall& call, bool& fatal) {
   return true;
 }
 
-bool cValAssgn::SortedOverlap(double bandwidth) const {
+bool cValAssgn::SortedOverlap(const Value& bandwidth) const {
+  // A group without a bandwidth, or an assignment without its frequency in
+  // MHz, is a missing value: nothing to widen, nothing to place.
+  if (engine::IsBlank(bandwidth)) return false;
   std::vector<double> sorted;
   for (int16_t k = 1; k <= sorted_count_; ++k) {
-    sorted.push_back(engine::NumberOfValue(sorted_freq_mhzs_[static_cast<size_t>(k)]));
+    const Value& mhz = sorted_freq_mhzs_[static_cast<size_t>(k)];
+    if (!engine::IsBlank(mhz)) sorted.push_back(engine::NumberOfValue(mhz));
   }
-  return NeighboursOverlap(sorted, bandwidth);
+  return NeighboursOverlap(sorted, engine::NumberOfValue(bandwidth));
 }
 
 void cValAssgn::XtendValOfFreqAssgn(CheckCall& call) {
@@ -645,7 +649,8 @@ void cValAssgn::XtendValOfFreqAssgn(CheckCall& call) {
         call.status = "R";
         return;
       }
-      if (!fatal) {
+      // A group without a bandwidth has no slot to place (its own rules report it).
+      if (!fatal && !engine::IsBlank(grp_bdwdth_)) {
         if (ctx.QXAdm) {
           const double f = AssignedMhz(freq_assgn_, freq_sym_);
           const double half = engine::NumberOfValue(grp_bdwdth_) / 2000;
@@ -695,7 +700,7 @@ void cValAssgn::XtendValOfFreqAssgn(CheckCall& call) {
           call.status = "R";
           return;
         }
-        if (SortedOverlap(engine::NumberOfValue(grp_bdwdth_))) found.Add("5", 1);
+        if (SortedOverlap(grp_bdwdth_)) found.Add("5", 1);
       }
     }
     found.Into(call);
@@ -727,7 +732,7 @@ void cValAssgn::plan_XtendValOfFreqAssgn(CheckCall& call) {
         call.status = "R";
         return;
       }
-      if (SortedOverlap(engine::NumberOfValue(grp_bdwdth_))) found.Add("4", 1);
+      if (SortedOverlap(grp_bdwdth_)) found.Add("4", 1);
     }
     if (ctx.ValCat56) {
       Value category;

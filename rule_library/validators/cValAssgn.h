@@ -101,8 +101,9 @@ class cValAssgn : public FieldValidatorFrame {
   // The row's seq_no repeats an earlier row's frequency and unit.
   bool RepeatsEarlierRow(int16_t seq_no) const;
   // Two neighbours of the sorted frequencies overlap, each widened by half
-  // of `bandwidth` kHz.
-  bool SortedOverlap(double bandwidth) const;
+  // of `bandwidth` kHz; never without a bandwidth, and a frequency that is
+  // missing takes no place among them.
+  bool SortedOverlap(const Value& bandwidth) const;
 
   MessageBlock block_;
   ErrorBlock error_;

@@ -1295,6 +1295,9 @@ void cValE_As_Stn::XtendValOfBmwdth(CheckCall& call) {
     if (bmwdth >= static_cast<float>(window.low) && bmwdth <= static_cast<float>(window.high)) return;
   }
   if (FatalOfStation(call, kGainValNo) || FatalOfStation(call, CurNtc().CurValNo)) return;
+  // Without a gain there is no window to hold the beamwidth against; the
+  // gain's own rules report it missing.
+  if (Missing(gain_)) return;
   const BeamwidthWindow window = WindowOfGain(basic::CSng(gain_));
   // The stated beamwidth is a Single: compare it with the bounds as such.
   const float bmwdth = basic::CSng(bmwdth_);
@@ -1318,7 +1321,7 @@ void cValE_As_Stn::plan_XtendValOfBmwdth(CheckCall& call) {
       if (!exempt) Results(call, {{"5.1", "V", 1}});
       return;
     }
-    if (FatalOfStation(call, kGainValNo)) return;
+    if (FatalOfStation(call, kGainValNo) || Missing(gain_)) return;
     const BeamwidthWindow window = WindowOfGain(basic::CSng(gain_));
     const float bmwdth = basic::CSng(bmwdth_);
     if (bmwdth >= static_cast<float>(window.low) && bmwdth <= static_cast<float>(window.high)) return;
@@ -1347,7 +1350,7 @@ void cValE_As_Stn::plan_XtendValOfBmwdth(CheckCall& call) {
       call.param = RangeText(ref.bmwdth_min, ref.bmwdth_max);
       return Results(call, {{"4", "V", 1}});
     }
-    if (FatalOfStation(call, kGainValNo)) return;
+    if (FatalOfStation(call, kGainValNo) || Missing(gain_)) return;
     const float expected = ExpectedBeamwidthOfGain(basic::CDbl(gain_));
     if (basic::CDbl(call.value) != static_cast<double>(expected)) {
       call.param = SingleText(expected);

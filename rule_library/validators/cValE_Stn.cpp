@@ -405,6 +405,9 @@ void cValE_Stn::XtendValOfLatSec(CheckCall& call) {
 
 void cValE_Stn::XtendValOfLongNom(CheckCall& call) {
   if (FatalGate(call, {kSatName, kLongNom})) return;
+  // No satellite named: there is no reference longitude, as for a name the
+  // list does not hold (sat_name's own rules report it missing).
+  if (Missing(sat_name_)) return;
   const ReferenceStore& refs = Refs();
   int32_t index = 0;
   if (BinSearchStr(refs.RfSatName.sat_name, basic::CStr(sat_name_), index, refs.RfSatNameCount) == 0) return;

@@ -504,6 +504,9 @@ void cValEmiss::XtendValOfPwrDsMax(CheckCall& call) {
     const int16_t val_no = ctx.CurValNo;
     if (FatalInGroup(call, val_no) || FatalInGroup(call, static_cast<int16_t>(val_no - 1))) return;
     if (Empty(nec_bdwdth_) || Number(nec_bdwdth_) == 0 || Empty(ctx.CurGrpAssgnMax)) return;
+    // Without both powers there is nothing to compare: a missing one is the
+    // basic rules' to report.
+    if (Empty(pep_max_) || Empty(pwr_ds_max_)) return;
     const float x = basic::CSng(pep_max_);
     const float y = basic::CSng(pwr_ds_max_);
     const double b = Number(nec_bdwdth_);

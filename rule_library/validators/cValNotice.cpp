@@ -149,7 +149,7 @@ void cValNotice::ValNotice(int32_t ntcId) {
     if (!ctx.PlanMode) return;
     block_.FieldName = "f_val_cat";
     block_.FieldValue = Value(ctx.ValCatText);
-    const auto fail = [&](int16_t msg, const char* text) {
+    const auto fail = [&](int16_t msg, const std::string& text) {
       cErrMsg().CreateAdmMsg(ntcId, block_.BeamName, block_.EmiRcp, block_.GrpId, block_.TableName,
                              block_.FieldName, block_.FieldValue, msg, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr,
                              error_.ErrFlag);
@@ -157,7 +157,9 @@ void cValNotice::ValNotice(int32_t ntcId) {
     };
     if (ctx.ValCatText.empty()) fail(50, "Execution error: planned notice could not be classified");
     if (basic::IsNumeric(Value(ctx.ValCatText)) && basic::Val(ctx.ValCatText) == 0) {
-      fail(51, "Combination of notification reason and provision code invalid for that notice");
+      // The two fields the category comes from, so that the user sees which one to mend.
+      fail(51, "Combination of notification reason and provision code invalid for that notice" +
+                   NoticeFieldText("ntf_rsn", ctx.NtcNtfRsn) + NoticeFieldText("prov", Value(ctx.NtcProv)));
     }
   });
 

@@ -189,6 +189,10 @@ void cValOrbitLnk::HardCodedCheck(CheckCall& call) {
   }
 }
 
+bool cValOrbitLnk::IsMissing(const Value& v) {
+  return v.IsNullOrEmpty() || basic::Trim(basic::ToText(v)).empty();
+}
+
 void cValOrbitLnk::XtendValOfBeamName(CheckCall& call) {
   if (FatalFindingExists(call)) return;
   // The beam name as the row holds it, untrimmed; a quote in it is data.
@@ -204,19 +208,25 @@ void cValOrbitLnk::XtendValOfOrbId(CheckCall& call) {
   const auto st = FirstRow("SELECT ntc_id, nbr_plane FROM non_geo WHERE ntc_id = ?", {Value(call.keys.ntc_id)},
                            found);
   if (!found) return OneResult(call, 2);
-  const int16_t planes = basic::CInt(st->Get(1));
+  // No number of planes given: no bound to hold the plane against (the
+  // non_geo row's own rules report it missing).
+  const Value nbr_plane = st->Get(1);
+  if (IsMissing(nbr_plane)) return;
+  const int16_t planes = basic::CInt(nbr_plane);
   if (basic::CDbl(call.value) > planes) OneResult(call, 1);
 }
 
 void cValOrbitLnk::XtendValOfOrbSatId(CheckCall& call) {
-  if (call.value.IsNull() || basic::Trim(basic::ToText(call.value)).empty()) return;
+  if (IsMissing(call.value)) return;
   bool found = false;
   const auto st = FirstRow("SELECT ntc_id, nbr_sat_pl FROM orbit WHERE ntc_id = ? AND orb_id = ?",
                            {Value(call.keys.ntc_id), Value(basic::CInt(orb_id_))}, found);
   if (!found) {
     OneResult(call, 2);
-  } else {
-    const int16_t satellites = basic::CInt(st->Get(1));
+  } else if (const Value nbr_sat_pl = st->Get(1); !IsMissing(nbr_sat_pl)) {
+    // Without the plane's number of satellites there is no bound (the orbit
+    // row's own rules report it missing).
+    const int16_t satellites = basic::CInt(nbr_sat_pl);
     if (basic::CDbl(call.value) > satellites) OneResult(call, 1);
   }
   if (call.results.nMsg > 0) call.param = "orb_id = " + basic::CStr(orb_id_);

@@ -80,6 +80,8 @@ class cValOrbitLnk : public FieldValidatorFrame {
   void XtendValOfBeamName(CheckCall& call);
   void XtendValOfOrbId(CheckCall& call);
   void XtendValOfOrbSatId(CheckCall& call);
+  // Null, or a text of blanks only.
+  static bool IsMissing(const Value& v);
 
   MessageBlock block_;
   ErrorBlock error_;

@@ -82,7 +82,7 @@ void cValProvn::ValProvn(int32_t GrpId) {
 
   for (int16_t i = 1; i <= rows_; ++i) {
     const size_t at = static_cast<size_t>(i);
-    const Value seq_no(seq_nos_[at]);
+    const Value seq_no = seq_nos_[at];
     StoreGroupColumn(kClass, row_slots, 0, keys_, "seq_no", seq_no, "SeqNo");
     seq_no_ = seq_no;
     StoreGroupColumn(kClass, row_slots, 1, keys_, "coord_prov", coord_provs_[at], "CoordProv");
@@ -118,14 +118,16 @@ void cValProvn::GetAllProvnData(int32_t GrpId, int16_t& ProvnNbr, int32_t& ErrNb
       set.Init(Value(GrpId), Value::Null(), Value::Null(), Value::Null());
     }
     if (ProvnNbr == 0) return;
-    std::vector<int16_t> seq_nos(1, 0);
+    std::vector<Value> seq_nos(1);
     std::vector<Value> coord_provs(1), agree_sts(1), adms(1), ntwk_orgs(1);
     // Room for the rows counted: no list grows (and moves) row by row.
     const size_t capacity = static_cast<size_t>(ProvnNbr) + 1;
     seq_nos.reserve(capacity);
     for (std::vector<Value>* list : {&coord_provs, &agree_sts, &adms, &ntwk_orgs}) list->reserve(capacity);
     WalkRecords(plain_read, plain, set, [&](const cPROVN& row) {
-      seq_nos.push_back(basic::CInt(row.seq_no()));
+      // A row without a number is a missing value: its field's rules report it.
+      const Value& seq_no = row.seq_no();
+      seq_nos.push_back(MissingValue(seq_no) ? Value::Null() : Value(basic::CInt(seq_no)));
       coord_provs.push_back(row.coord_prov());
       agree_sts.push_back(row.agree_st());
       adms.push_back(row.adm());
@@ -256,7 +258,8 @@ void cValProvn::HardCodedCheck(CheckCall& call) {
 void cValProvn::DuplicateCheck(CheckCall& call) { DuplValOfAdm(call); }
 
 int16_t cValProvn::ComparablePosition() {
-  if (rows_ <= 1) return 0;
+  // A row without a number has no position to compare from.
+  if (rows_ <= 1 || MissingValue(seq_no_)) return 0;
   const NoticeContext& ctx = CurNtc();
   const int16_t seq_no = basic::CInt(seq_no_);
   // A failing count counts as no fatal finding.
@@ -269,7 +272,8 @@ int16_t cValProvn::ComparablePosition() {
     if (exists) return 0;
   }
   for (int16_t i = 1; i <= rows_; ++i) {
-    if (seq_nos_[static_cast<size_t>(i)] == seq_no) return i == 1 ? int16_t{0} : i;
+    const Value& loaded = seq_nos_[static_cast<size_t>(i)];
+    if (!loaded.IsNull() && loaded.RawInteger() == seq_no) return i == 1 ? int16_t{0} : i;
   }
   return 0;
 }

@@ -93,7 +93,7 @@ class cValProvn : public FieldValidatorFrame {
   RowKeys keys_;
 
   int16_t rows_ = 0;
-  std::vector<int16_t> seq_nos_;  // 1..rows_ (element 0 unused)
+  std::vector<Value> seq_nos_;    // 1..rows_ (element 0 unused); Integer, or Null for a row without one
   std::vector<Value> coord_provs_, agree_sts_, adms_, ntwk_orgs_;
   int16_t seq_no_calls_ = 0;      // seq_no fields this object began to validate
 

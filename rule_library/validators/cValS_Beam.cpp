@@ -585,6 +585,12 @@ void cValS_Beam::GainCheck(CheckCall& call) {
     return AnswerAll(call.results, pending);
   }
 
+  // A beam without a gain has nothing to hold against the band's limits
+  // (the basic rules report it missing).
+  if (NoValue(call.value)) {
+    if (!pending.empty()) AnswerAll(call.results, pending);
+    return;
+  }
   const float gain = basic::CSng(call.value);
   const ReferenceStore::RfGainArrays& rows = Refs().RfGain;
   bool known = false;
@@ -620,9 +626,13 @@ void cValS_Beam::PlanGainCheck(CheckCall& call) {
 
 void cValS_Beam::PntAccCheck(CheckCall& call) {
   if (FatalOnBeam(504) || FatalOnBeam(505)) return;
-  const double width = BeamwidthOfGain(basic::CDbl(Column("gain")));
   const Value pnt_acc = Column("pnt_acc");
   if (pnt_acc.IsNullOrEmpty()) return;
+  // Without a gain there is no limit to hold the accuracy against (the
+  // gain's own rules report it missing).
+  const Value gain = Column("gain");
+  if (NoValue(gain)) return;
+  const double width = BeamwidthOfGain(basic::CDbl(gain));
   // The column holds single precision: compare there, so that a stated
   // accuracy equal to the limit passes.
   if (basic::CSng(pnt_acc) > static_cast<float>(width)) {

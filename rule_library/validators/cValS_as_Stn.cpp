@@ -237,6 +237,9 @@ void cValS_as_Stn::XtendValOfSAsStnStnType(CheckCall& call) {
   CountFatalFindingsGrp(ctx.CurNtcId, call.keys.grp_id, ctx.CurValNo, exists, call.ErrNbr, call.ErrSrc, call.ErrDscr,
                         flag);
   if (exists) return;
+  // A station without a type is not compared, as the scan passes over the
+  // other stations without one (the type's basic rule reports it missing).
+  if (stn_type_.IsNullOrEmpty()) return;
   const std::string type = basic::CStr(stn_type_);
   bool mixed = false;
   for (int16_t i = 1; i <= loaded_row_count_ && !mixed; ++i) {

@@ -100,6 +100,13 @@ class ValidationRunPostgresTest : public ::testing::Test {
     return run.Run(options_, std::to_string(kNotice));
   }
 
+  // The report of an earlier run, by operator EARLIER, with one finding.
+  void AddEarlierReport() {
+    cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id) VALUES (?, 'EARLIER')", {Value(kNotice)});
+    cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt) "
+                 "VALUES (?, 1, '1', 1, 'F', 'an earlier finding')", {Value(kNotice)});
+  }
+
   // A finding written on the run's connection, as a validator writes it.
   static void AddFinding(int16_t val_no, const std::string& sever_code, const std::string& text) {
     Tamblin().gCn->Execute(
@@ -150,9 +157,7 @@ TEST_F(ValidationRunPostgresTest, TheRunCommitsOnceAtItsEndAndTheEndStepsFollowT
 }
 
 TEST_F(ValidationRunPostgresTest, AFailedValidatorCommitsTheFindingsSoFarAndNoEndStep) {
-  cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id) VALUES (?, 'EARLIER')", {Value(kNotice)});
-  cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt) "
-               "VALUES (?, 1, '1', 1, 'F', 'an earlier finding')", {Value(kNotice)});
+  AddEarlierReport();
   ValidatorEntries entries;
   entries.ValNotice = [](int32_t) { AddFinding(10, "W", "from the notice validator"); };
   entries.ValGeo = [](int32_t) {
@@ -181,9 +186,7 @@ TEST_F(ValidationRunPostgresTest, AFailedValidatorCommitsTheFindingsSoFarAndNoEn
 // A validator that meets a failure of the server reports it as its own
 // error, as the validators do; the run still keeps nothing.
 TEST_F(ValidationRunPostgresTest, AFailureOfTheServerInAValidatorRollsTheWholeRunBack) {
-  cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id) VALUES (?, 'EARLIER')", {Value(kNotice)});
-  cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt) "
-               "VALUES (?, 1, '1', 1, 'F', 'an earlier finding')", {Value(kNotice)});
+  AddEarlierReport();
   ValidatorEntries entries;
   entries.ValGeo = [](int32_t) {
     AddFinding(11, "F", "from the position validator");

@@ -363,9 +363,9 @@ TEST_P(EngineNumericGeoBandTest, BandOfTheEmissionEdges) {
         {3, 9, "E", bw20, {Value(12690.0)}}},
        "12.2-12.5"},
       {"no emission assignment", {{1, kNotice, "R", bw20, {Value(12300.0)}}}, ""},
-      {"a Null bandwidth is a failure", {{1, kNotice, "E", Value::Null(), {Value(12300.0)}}}, "",
-       err::kInvalidUseOfNull},
-      {"a Null frequency is a failure", {{1, kNotice, "E", bw20, {Value::Null()}}}, "", err::kInvalidUseOfNull},
+      // Missing values give no band, and no failure.
+      {"a Null bandwidth", {{1, kNotice, "E", Value::Null(), {Value(12300.0)}}}, ""},
+      {"a Null frequency", {{1, kNotice, "E", bw20, {Value::Null()}}}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

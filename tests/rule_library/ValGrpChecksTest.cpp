@@ -462,7 +462,9 @@ TEST_P(ValGrpChecksTest, OperatingAgencyOfTheAdministration) {
       // Listed after a row that sorts before it only when case is ignored.
       {"AC", Value("4"), {}},
       {"AC", Value("3"), {"V:3/1"}},
-      {"ADM1", Value::Null(), {"status F"}},
+      // No agency is a missing value, which the basic rule reports.
+      {"ADM1", Value::Null(), {}},
+      {"ADM1", Value(""), {}},
       {"ADM1", Value("x"), {"status F"}},
   };
   for (const Case& c : cases) {
@@ -488,7 +490,8 @@ TEST_P(ValGrpChecksTest, ResponsibleAdministrationOfTheAdministration) {
   const std::vector<std::tuple<const char*, Value, V>> cases = {
       {"F", Value("F"), {}},        {"F", Value("MCO"), {}}, {"F", Value(" G "), {}},
       {"F", Value("D"), {"V:3/1"}}, {"F", Value("XX"), {"V:3/2"}}, {"F", Value("mco"), {"V:3/1"}},
-      {"F", Value::Null(), {"status F"}},
+      {"F", Value::Null(), {}},  // missing: the basic rule's to report
+      {"F", Value(""), {}},
   };
   for (const auto& [adm, resp, expected] : cases) {
     SCOPED_TRACE(basic::ToText(resp));

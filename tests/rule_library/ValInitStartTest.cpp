@@ -253,11 +253,11 @@ TEST_P(ValInitStartTest, ANoticeThatCannotBeValidatedEndsWithItsFindingAndError)
   const Case cases[] = {
       {"unknown notice", 4711, nullptr, "", 1, " Notice doesn't exist "},
       {"blank provision", kGeoNotice, "UPDATE notice SET prov = '   ' WHERE ntc_id = ?", "", 0,
-       " Provision Code must be provided "},
+       " Provision Code must be provided (notice.prov is empty) "},
       {"plan notice of type N", kGeoNotice, "UPDATE notice SET ntc_type = 'N' WHERE ntc_id = ?", "P", 2,
-       "Invalid notice type "},
+       "Invalid notice type  (notice.ntc_type 'N')"},
       {"earth station under 9.7a", kEarthNotice, "UPDATE notice SET prov = '9.7a' WHERE ntc_id = ?", "", 1724,
-       "Invalid Prov "},
+       "Invalid Prov  (notice.prov '9.7a')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

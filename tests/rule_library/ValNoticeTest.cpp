@@ -81,11 +81,16 @@ TEST_P(ValNoticeTest, PlanNoticeWithoutAValidCategoryEndsWith50Or51) {
     const char* notice_sql;
     bool forget_category;
     std::string text;
+    std::string fields;  // what the error adds to the text: the fields the category comes from
   };
   const Case cases[] = {
       {"reason and provision of no category", "UPDATE notice SET ntf_rsn = 'B' WHERE ntc_id = 126500004", false,
-       "Combination of notification reason and provision code invalid for that notice"},
-      {"no category at all", nullptr, true, "Execution error: planned notice could not be classified"},
+       "Combination of notification reason and provision code invalid for that notice",
+       " (notice.ntf_rsn 'B') (notice.prov '7.2')"},
+      {"no reason", "UPDATE notice SET ntf_rsn = NULL WHERE ntc_id = 126500004", false,
+       "Combination of notification reason and provision code invalid for that notice",
+       " (notice.ntf_rsn is empty) (notice.prov '7.2')"},
+      {"no category at all", nullptr, true, "Execution error: planned notice could not be classified", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,7 +100,7 @@ TEST_P(ValNoticeTest, PlanNoticeWithoutAValidCategoryEndsWith50Or51) {
     Init(kArt7Notice, false, "B", "P");
     if (c.forget_category) CurNtc().ValCatText.clear();
     const Error e = Raised([] { cValNotice().ValNotice(kArt7Notice); });
-    EXPECT_EQ(e.Description(), c.text);
+    EXPECT_EQ(e.Description(), c.text + c.fields);
     EXPECT_EQ(Texts(kArt7Notice), (std::vector<std::string>{"A:" + c.text}));
   }
 }

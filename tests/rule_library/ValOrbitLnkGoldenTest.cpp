@@ -87,15 +87,16 @@ TEST_P(ValOrbitLnkGoldenTest, FindingsOfTheDemoConstellation) {
        {"301|2|F|orbit_lnk.beam_name (beam of the link): no beam of this name in the notice (s_beam)|~|x|~|"
         "orbit_lnk|beam_name|X' OR '1'='1|~",
         kThirdSatellite}},
+      // A number the notice leaves empty is no bound: the links are not
+      // held against it (the non_geo and orbit rows' own rules report it).
       {"the number of planes unknown",
        {"UPDATE non_geo SET nbr_plane = NULL WHERE ntc_id = 126500006"},
-       94,
-       {"0|A|F|Validation of the notice data stopped: fatal error in orbit_lnk.orb_id|~|~|~|notice|orb_id|1|~"}},
-      {"the satellites of plane 1 unknown",
-       {"UPDATE orbit SET nbr_sat_pl = NULL WHERE ntc_id = 126500006 AND orb_id = 1"},
-       94,
-       {"0|A|F|Validation of the notice data stopped: fatal error in orbit_lnk.orb_sat_id|~|~|~|notice|"
-        "orb_sat_id|1|~"}},
+       0,
+       {kKuBeam, kThirdSatellite}},
+      {"the satellites of plane 3 unknown",
+       {"UPDATE orbit SET nbr_sat_pl = NULL WHERE ntc_id = 126500006 AND orb_id = 3"},
+       0,
+       {kKuBeam}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

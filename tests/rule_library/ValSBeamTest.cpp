@@ -112,13 +112,14 @@ TEST_P(ValSBeamTest, FindingsOfTheDemoNotices) {
         "550|6|F|Sensor type A needs a beam of the same name and sensor type A in the other direction|HES13E-UL|R|~|"
         "s_beam|sr_type|A|~"}},
       // The gain of a beam with assignments is compared with the reference
-      // limits: without one the beam cannot be validated.
-      {"geostationary: a beam without gain stops",
+      // limits; a beam without one (optional in the rules) has nothing to
+      // compare, nor has its pointing accuracy a limit.
+      {"geostationary: a beam without gain",
        kGeoNotice,
        {"UPDATE s_beam SET gain = NULL WHERE ntc_id = 126500001 AND emi_rcp = 'E'"},
        false,
-       94,
-       {"0|A|F|Validation of the beam stopped: fatal error in s_beam.gain|HES13E-DL|E|~|s_beam|gain| |~"}},
+       0,
+       {}},
       {"non-geostationary: outdated pattern, gain diagram of a geostationary beam",
        kNonGeoNotice,
        {"UPDATE s_beam SET pattern_id = 3, diag_gain = '12' WHERE ntc_id = 126500002 AND emi_rcp = 'E'"},

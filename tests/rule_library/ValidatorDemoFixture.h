@@ -25,6 +25,7 @@
 #include "SchemaScripts.h"
 #include "SqliteConnection.h"
 #include "TamblinState.h"
+#include "DemoScripts.h"
 #include "TestDatabases.h"
 #include "cValInit.h"
 
@@ -38,33 +39,8 @@ constexpr int32_t kPlanNotice = 126500005;
 constexpr int32_t kConstellationNotice = 126500006;
 constexpr int32_t kEarthAntennaNotice = 126500007;
 
-inline std::string ExampleScript(const std::string& name) {
-  std::ifstream in(std::string(NIMBREL_SOURCE_DIR) + "/examples/" + name);
-  if (!in) throw std::runtime_error("cannot read " + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// demo_<name>.sql and then examples/<name>.d/*.sql, with
-// examples/all_rules.d/*.sql for both rules databases, in file-name order,
-// as the demo databases are built.
-inline std::vector<std::string> DemoScripts(const std::string& name) {
-  std::vector<std::string> scripts{ExampleScript("demo_" + name + ".sql")};
-  std::vector<std::string> folders{name + ".d"};
-  if (name == "rules" || name == "plan_rules") folders.push_back("all_rules.d");
-  std::vector<std::pair<std::string, std::string>> parts;  // file name, folder
-  for (const std::string& folder : folders) {
-    const std::filesystem::path dir = std::filesystem::path(NIMBREL_SOURCE_DIR) / "examples" / folder;
-    if (!std::filesystem::is_directory(dir)) continue;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      if (entry.path().extension() == ".sql") parts.emplace_back(entry.path().filename().string(), folder);
-    }
-  }
-  std::sort(parts.begin(), parts.end());
-  for (const auto& [file, folder] : parts) scripts.push_back(ExampleScript(folder + "/" + file));
-  return scripts;
-}
+using test::DemoScripts;
+using test::ExampleScript;
 
 class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
  protected:

@@ -44,6 +44,12 @@ class MainWindowTest : public test::WindowTest {
     box->lineEdit()->clear();
     QTest::keyClicks(box->lineEdit(), id);
   }
+  // Opens the demo notice database and types the notice id.
+  void OpenDemoNotice(QWidget* window, const char* id) {
+    picked_ = dir_.File("demo_notices.db3");
+    Click(window, "cmdOpenDB");
+    TypeNoticeId(window, id);
+  }
   std::string Text(QWidget* window, const char* label) { return Find<QLabel>(window, label)->text().toStdString(); }
   bool Shown(QWidget* window, const char* name) { return Find<QWidget>(window, name)->isVisibleTo(window); }
 
@@ -113,9 +119,7 @@ TEST_F(MainWindowTest, ReportShowsTheViewerWindowWithTheDemoSettings) {
 
   auto window = Open("N");
   QWidget* w = window.get();
-  picked_ = dir_.File("demo_notices.db3");
-  Click(w, "cmdOpenDB");
-  TypeNoticeId(w, "126500001");
+  OpenDemoNotice(w, "126500001");
   Click(w, "optFatal");
   Click(w, "cmdRun");
   ASSERT_TRUE(Find<QPushButton>(w, "cmdViewR")->isEnabled()) << Text(w, "lblStatus");
@@ -148,9 +152,7 @@ TEST_F(MainWindowTest, AStoppedRunTellsWhereAndKeepsItsReportForTheViewer) {
       ->Execute("DELETE FROM vr_db_str WHERE \"table\" = 'grp' AND field = 'adm_resp'");
   auto window = Open("N");
   QWidget* w = window.get();
-  picked_ = dir_.File("demo_notices.db3");
-  Click(w, "cmdOpenDB");
-  TypeNoticeId(w, "126500001");
+  OpenDemoNotice(w, "126500001");
   Click(w, "cmdRun");
 
   EXPECT_EQ(Text(w, "lblStatus"), "Abnormal termination - run-time or critical error; check validation report");
