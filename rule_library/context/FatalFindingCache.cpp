@@ -125,8 +125,11 @@ bool FatalFindingCache::Add(Notice& notice, int16_t val_no, const Value& beam_na
   } else if (!beam_name.IsNull() && !emi_rcp.IsNull()) {
     return false;
   }
-  // A stored number outside what a question can name matches none.
-  if (grp && Fits<int32_t>(*grp)) {
+  // A finding of no group is stored without one: the questions about
+  // group 0 are about it. A stored number outside what a question can name
+  // matches none.
+  if (!grp) grp = 0;
+  if (Fits<int32_t>(*grp)) {
     notice.groups.insert(GroupKey(val_no, static_cast<int32_t>(*grp)));
     if (seq && Fits<int16_t>(*seq)) {
       notice.group_rows.insert(GroupRowKey(val_no, static_cast<int32_t>(*grp), static_cast<int16_t>(*seq)));

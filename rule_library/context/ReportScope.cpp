@@ -20,6 +20,9 @@ namespace {
 constexpr std::string_view kBeam = " AND beam_name = ? AND emi_rcp = ?";
 constexpr std::string_view kGrp = " AND grp_id = ?";
 constexpr std::string_view kGrpRec = " AND grp_id = ? AND seq_no_rec = ?";
+// The recorder stores the findings of group 0 (none) without a group.
+constexpr std::string_view kNoGrp = " AND grp_id IS NULL";
+constexpr std::string_view kNoGrpRec = " AND grp_id IS NULL AND seq_no_rec = ?";
 
 Connection& NoticeDb() {
   auto& cn = CurNtc().NtcDbCn;
@@ -76,6 +79,8 @@ bool AskDatabase(Connection& cn, const FatalFindingCache::Question& q) {
   static const std::string sql_beam = FatalSql(kBeam);
   static const std::string sql_grp = FatalSql(kGrp);
   static const std::string sql_grp_rec = FatalSql(kGrpRec);
+  static const std::string sql_no_grp = FatalSql(kNoGrp);
+  static const std::string sql_no_grp_rec = FatalSql(kNoGrpRec);
   const Value ntc(q.ntc_id), val(q.val_no);
   switch (q.scope) {
     case Scope::Notice: {
@@ -87,10 +92,18 @@ bool AskDatabase(Connection& cn, const FatalFindingCache::Question& q) {
       return basic::CDbl(cn.Scalar(sql_beam, params)) > 0;
     }
     case Scope::Group: {
+      if (q.grp_id == 0) {
+        const Value params[] = {ntc, val};
+        return basic::CDbl(cn.Scalar(sql_no_grp, params)) > 0;
+      }
       const Value params[] = {ntc, val, Value(q.grp_id)};
       return basic::CDbl(cn.Scalar(sql_grp, params)) > 0;
     }
     case Scope::GroupRow: {
+      if (q.grp_id == 0) {
+        const Value params[] = {ntc, val, Value(q.seq_no_rec)};
+        return basic::CDbl(cn.Scalar(sql_no_grp_rec, params)) > 0;
+      }
       const Value params[] = {ntc, val, Value(q.grp_id), Value(q.seq_no_rec)};
       return basic::CDbl(cn.Scalar(sql_grp_rec, params)) > 0;
     }

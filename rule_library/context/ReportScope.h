@@ -43,6 +43,8 @@ void CountFatalFindingsNtc(int32_t ntcId, int16_t ValNo, bool& Exists, int32_t& 
 void CountFatalFindingsBeam(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int16_t ValNo,
                             bool& Exists, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                             std::string& Flag);
+// GrpId 0 asks about the findings of no group, which the recorder stores
+// without a grp_id.
 void CountFatalFindingsGrp(int32_t ntcId, int32_t GrpId, int16_t ValNo, bool& Exists, int32_t& ErrNbr,
                            std::string& ErrSrc, std::string& ErrDscr, std::string& Flag);
 void CountFatalFindingsGrpRec(int32_t ntcId, int32_t GrpId, int16_t SeqNoRec, int16_t ValNo, bool& Exists,

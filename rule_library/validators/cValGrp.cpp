@@ -554,8 +554,9 @@ void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::
       // Kept in place and stored from there: one copy of the record's value.
       Value& value = values_[k];
       value = slots[k] >= 0 ? row->At(static_cast<size_t>(slots[k])) : row->Get(column.name);
-      // The record reads a Null text as "": the rules see the Null.
-      if (value.IsString() && value.RawString().empty()) value = Value::Null();
+      // The record leaves a Null sr_type Empty; the store keeps the column's
+      // Null (read back as " ", a value given), and an empty text as such.
+      if (k == kSrType && value.IsEmpty()) value = Value::Null();
       if (!store(k, column.name, value, column.message_name)) return;
     }
     grp_.ActCode = values_[kActCode];

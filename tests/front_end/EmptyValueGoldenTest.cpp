@@ -8,25 +8,10 @@
 // missing gain as too low.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "BasicRuntime.h"
-#include "DdlScript.h"
-#include "DemoScripts.h"
-#include "FrontEndTestFiles.h"
-#include "NoticeContext.h"
-#include "OdbcIni.h"
-#include "Recordset.h"
-#include "RecordingNotifier.h"
-#include "SchemaScripts.h"
-#include "SqliteConnection.h"
-#include "TamblinState.h"
-#include "UserAccount.h"
-#include "ValidationRun.h"
+#include "DemoRunFixture.h"
 
 namespace nimbrel {
 namespace {
@@ -100,109 +85,17 @@ const std::vector<NullCase>& Cases() {
   return cases;
 }
 
-std::string EnvOr(const char* name, const std::string& fallback) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0' ? std::string(v) : fallback;
-}
-
-class EmptyValueGoldenTest : public ::testing::TestWithParam<TestBackend> {
- protected:
-  void SetUp() override {
-    NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
-    for (const char* name : {"NIMBREL_INI", "ODBCINI", "ODBCSYSINI"}) {
-      if (const char* v = std::getenv(name)) saved_env_.emplace_back(name, v);
-    }
-    options_.fix_things = false;
-    options_.oper_id = "TESTER";
-    std::string settings_more;
-    if (GetParam() == TestBackend::Sqlite) {
-      notices_ = test::CopyDemoSet(dir_);
-      pristine_ = dir_.File("pristine.db3");
-      std::filesystem::copy_file(notices_, pristine_);
-    } else {
-      // The whole demo, as its file is built, on the server.
-      cn_ = OpenFreshDatabase(TestBackend::Postgres, dir_);
-      RunDdl(*cn_, NoticeSchemaDdl());
-      for (const std::string& script : test::DemoScripts("notices")) cn_->ExecuteScript(script);
-      for (const char* name : {"demo_rules.db3", "demo_plan_rules.db3", "demo_reference.db3"}) {
-        test::CopyDemo(dir_, name);
-      }
-      const std::string sys_dir = EnvOr("ODBCSYSINI", "");
-      std::filesystem::copy_file(EnvOr("ODBCINI", sys_dir + "/odbc.ini"), dir_.File("odbc.ini"));
-      std::filesystem::copy_file(sys_dir + "/odbcinst.ini", dir_.File("odbcinst.ini"));
-      const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
-      test::WriteFile(dir_.File("QX_SOFT.ini"), test::DemoSettings(dir_, dir_.File("demo_rules.db3")) +
-                                                    "[ServerLogin]\nServiceUser=" + UserAccount::Name() +
-                                                    "\nServiceLogin=" + login + "\nSharedUser=" + login + "\n");
-      options_.db_type = "Ingres";
-      options_.dsn = PostgresDsn();
-    }
-    test::UsePrivateFiles(dir_);
-    ResetTamblinState();
-    previous_ = Notifier::SetCurrent(notifier_);
-  }
-  void TearDown() override {
-    if (previous_) Notifier::SetCurrent(previous_);
-    ResetTamblinState();
-    for (const char* name : {"NIMBREL_INI", "ODBCINI", "ODBCSYSINI"}) unsetenv(name);
-    for (const auto& [name, value] : saved_env_) setenv(name.c_str(), value.c_str(), 1);
-  }
-
-  // Sets the column Null (after the case's further change), runs the
-  // notice, puts the table back, and gives the run's rows about the column.
-  std::vector<std::string> RunWithNull(const NullCase& c, RunResult& result) {
-    const std::string table = QuoteIdent(c.table);
-    std::shared_ptr<Connection> cn = cn_;
-    if (GetParam() == TestBackend::Sqlite) {
-      std::filesystem::copy_file(pristine_, notices_, std::filesystem::copy_options::overwrite_existing);
-      cn = SqliteConnection::Open(notices_, false, false);
-    } else {
-      cn->Execute("CREATE TEMP TABLE kept AS SELECT * FROM " + table);
-    }
-    if (c.also != nullptr) cn->Execute(c.also);
-    cn->Execute("UPDATE " + table + " SET " + QuoteIdent(c.column) + " = NULL");
-    {
-      ValidationRun run(ValidatorEntries::Built(), [](const std::string&) {});
-      EXPECT_TRUE(run.OpenReferenceDatabase(dir_.File("demo_reference.db3")));
-      EXPECT_TRUE(run.OpenNoticeDatabase(options_, notices_));
-      result = run.Run(options_, c.ntc_id);
-    }
-    if (GetParam() == TestBackend::Postgres) {
-      cn->Execute("DELETE FROM " + table);
-      cn->Execute("INSERT INTO " + table + " SELECT * FROM kept");
-      cn->Execute("DROP TABLE kept");
-    }
-    std::vector<std::string> rows;
-    auto rs = cn->OpenRecordset(
-        "SELECT val_no, rul_id, seq_no, sever_code, beam_name, grp_id, seq_no_rec, value_val, msg_txt "
-        "FROM vr_rep_det WHERE ntc_id = ? AND table_name = ? AND field_name = ? ORDER BY val_no, rul_id, seq_no",
-        RecordsetType::Snapshot, LockType::ReadOnly,
-        std::vector<Value>{Value(basic::CLng(Value(c.ntc_id))), Value(c.table), Value(c.column)});
-    for (; !rs->Eof(); rs->MoveNext()) {
-      std::string row;
-      for (int i = 0; i < rs->FieldCount(); ++i) row += (i == 0 ? "" : "|") + basic::ToText(rs->Field(i));
-      rows.push_back(row);
-    }
-    return rows;
-  }
-
-  TempDir dir_;
-  std::shared_ptr<Connection> cn_;  // the server's notice database
-  std::string notices_;             // the file's, on SQLite
-  std::string pristine_;
-  RunOptions options_;
-  std::shared_ptr<RecordingNotifier> notifier_ = std::make_shared<RecordingNotifier>();
-  std::shared_ptr<Notifier> previous_;
-  std::vector<std::pair<std::string, std::string>> saved_env_;
-};
+class EmptyValueGoldenTest : public test::DemoRunFixture {};
 
 TEST_P(EmptyValueGoldenTest, EachColumnThatOnceEndedARunGivesItsMissingValueFindings) {
   for (const NullCase& c : Cases()) {
     SCOPED_TRACE(std::string(c.ntc_id) + " " + c.table + "." + c.column + (c.also ? " (also changed)" : ""));
-    RunResult result;
-    const std::vector<std::string> rows = RunWithNull(c, result);
+    test::DemoChanges changes;
+    if (c.also != nullptr) changes.notices.emplace_back(c.also);
+    changes.notices.push_back("UPDATE " + QuoteIdent(c.table) + " SET " + QuoteIdent(c.column) + " = NULL");
+    const RunResult result = Run(c.ntc_id, changes);
     EXPECT_EQ(result.end, RunEnd::Completed) << result.reason << " " << result.stopped_at;
-    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(FieldRows(c.ntc_id, c.table, c.column), c.rows);
   }
 }
 

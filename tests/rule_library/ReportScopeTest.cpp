@@ -158,6 +158,9 @@ TEST_P(ReportScopeTest, FatalFindingTestsAnswerPerScope) {
        false},
       {[](bool& e, Status& s) { CountFatalFindingsGrpRec(100, 5, 1, 10, e, s.nbr, s.src, s.dscr, s.flag); },
        false},  // rows without a group-row number never match
+      // Group 0 is the findings stored without a group.
+      {[](bool& e, Status& s) { CountFatalFindingsGrp(100, 0, 12, e, s.nbr, s.src, s.dscr, s.flag); }, true},
+      {[](bool& e, Status& s) { CountFatalFindingsGrp(100, 0, 10, e, s.nbr, s.src, s.dscr, s.flag); }, false},
       // A severity stored in lower case is fatal all the same, in every scope.
       {[](bool& e, Status& s) { CountFatalFindingsNtc(100, 15, e, s.nbr, s.src, s.dscr, s.flag); }, true},
       {[](bool& e, Status& s) { CountFatalFindingsBeam(100, "b2", "e", 15, e, s.nbr, s.src, s.dscr, s.flag); },

@@ -1,0 +1,65 @@
+// Findings of single checks, reached through whole runs of the demo notices
+// on both backends, each with a small change of the demo that shows what
+// the check does with it. Expected rows: val_no|rul_id|seq_no|sever_code|
+// beam|grp_id|seq_no_rec|value|message.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DemoRunFixture.h"
+
+namespace nimbrel {
+namespace {
+
+using Expected = std::vector<std::string>;
+
+class DemoRunFindingsTest : public test::DemoRunFixture {};
+
+// The emission checks read the group's sr_type from the current values: a
+// Null one comes back as a single blank and counts as given; an empty text
+// is empty. Only an empty one asks for the minimum powers or their
+// attachments (rule "3" of each either-or pair).
+TEST_P(DemoRunFindingsTest, TheEmissionChecksTakeANullSensorTypeAsGivenAndAnEmptyOneAsEmpty) {
+  const std::string either_or = "val_no IN (672, 673, 674, 677, 678, 679) AND rul_id = '3'";
+  ASSERT_EQ(Run("126500001").end, RunEnd::Completed);
+  EXPECT_EQ(Rows("126500001", either_or), Expected{}) << "sr_type Null in every group as delivered";
+
+  ASSERT_EQ(Run("126500001", {.notices = {"UPDATE grp SET sr_type = '' WHERE grp_id = 126500101"}}).end,
+            RunEnd::Completed);
+  // Emission 2 of the group gives neither minimum power nor an attachment;
+  // emission 1 gives both minimum powers. The density's own check asks
+  // nothing of a row without a minimum peak power (pwr_ds_min's 673 "3"
+  // needs pep_min), but its partner, the attachment's check, does.
+  EXPECT_EQ(Rows("126500001", either_or),
+            (Expected{"672|3|1|F|HES13E-DL|126500101|2| |Minimum peak envelope power or its attachment must be given",
+                  "677|3|1|F|HES13E-DL|126500101|2| |Attachment of the minimum peak power or the power itself must "
+                  "be given",
+                  "678|3|1|F|HES13E-DL|126500101|2| |Attachment of the minimum power density or the density itself "
+                  "must be given"}));
+}
+
+// The beam and planned-strap checks ask whether their field already has a
+// fatal finding of group 0, which the report stores without a group: once
+// one is there, the check passes the later beams and rows over.
+TEST_P(DemoRunFindingsTest, AFatalFindingOfNoGroupClosesTheGateOfLaterBeamsAndStraps) {
+  // Each axis below its beam's least (0.8 emitting, 0.6 receiving).
+  ASSERT_EQ(Run("126500005", {.notices = {"UPDATE s_beam SET maj_axis = 0.7 WHERE beam_name = 'ALD7W-BSS'",
+                                          "UPDATE s_beam SET maj_axis = 0.3 WHERE beam_name = 'ALD7W-FL'"}})
+                .end,
+            RunEnd::Completed);
+  EXPECT_EQ(FieldRows("126500005", "s_beam", "maj_axis"),
+            Expected{"533|5.2|1|F|ALD7W-BSS|||0.7|Major axis below 0.8 degrees for this plan"})
+      << "the receiving beam after it is not checked";
+
+  ASSERT_EQ(Run("126500005", {.notices = {"UPDATE pl_strap SET freq_dn = 11111 WHERE ntc_id = 126500005"}}).end,
+            RunEnd::Completed);
+  EXPECT_EQ(FieldRows("126500005", "pl_strap", "freq_dn"),
+            Expected{"781|3|1|F||||11111|Planned down-link frequency is no assignment of the emitting down-link group"})
+      << "the four straps after the first are not checked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
+
+}  // namespace
+}  // namespace nimbrel
