@@ -2044,6 +2044,8 @@ INSERT INTO vr_val_msg ("language", spa_earth, ntc_code, emi_rcp, val_no, rul_id
     ('E', 'S', 'all', 'B', 694, '2', 2, 'W', 'e_as_stn.gain (antenna gain): more decimals than the format 99.9 allows'),
     ('E', 'S', 'all', 'B', 695, '1', 1, 'F', 'e_as_stn.bmwdth (beamwidth): mandatory value missing, or value given where none is allowed'),
     ('E', 'S', 'all', 'B', 695, '2', 1, 'W', 'e_as_stn.bmwdth (beamwidth): value must be a number from 0.01 to 180'),
+    ('E', 'S', 'all', 'B', 695, '1', 2, 'F', 'e_as_stn.bmwdth (beamwidth): mandatory value missing in the advance publication of a non-geostationary system'),
+    ('E', 'S', 'all', 'B', 695, '2', 2, 'W', 'e_as_stn.bmwdth (beamwidth): value must be a number from 0.01 to 180 in the advance publication of a non-geostationary system'),
     ('E', 'S', 'all', 'B', 696, '1', 1, 'F', 'e_as_stn.ant_type (antenna type): mandatory value missing, or value given where none is allowed'),
     ('E', 'S', 'all', 'B', 696, '2', 1, 'W', 'e_as_stn.ant_type (antenna type): value not valid'),
     ('E', 'S', 'all', 'B', 697, '1', 1, 'F', 'e_as_stn.diag_e (antenna diagram): mandatory value missing, or value given where none is allowed'),

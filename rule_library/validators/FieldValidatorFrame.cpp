@@ -237,6 +237,15 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       Status = "F";
       return;
     }
+    // The rules' validation findings under the field's own message number
+    // where it has one for this notice.
+    const auto renumber = [&](RuleResults& results) {
+      if (rule.api_ia_ngso_msg == 0 || !ctx.IsApiIa || !ctx.IsNonGeoNtc) return;
+      for (int k = 1; k <= results.nMsg && k <= results.Size; ++k) {
+        if (results.IsResult(k) && results[k].MsgType == "V") results[k].MsgSeqNo = rule.api_ia_ngso_msg;
+      }
+    };
+    renumber(basic_);
     for (int k = 1; k <= basic_.nMsg && k <= basic_.Size; ++k) {
       if (!basic_.IsResult(k)) continue;
       Report(basic_[k], table, field, keys, value, ErrNbr, ErrSrc, ErrDscr, local, Status);
@@ -266,6 +275,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
         Status = "F";
         return;
       }
+      renumber(second_);
       if (rule.cx_first_result_ends) {
         for (int k = 1; k <= second_.nMsg && k <= second_.Size; ++k) {
           if (!second_.IsResult(k)) continue;

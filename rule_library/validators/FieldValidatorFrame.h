@@ -132,6 +132,10 @@ struct FieldRule {
   std::string_view param_rule = {};
   bool check_runtime_keeps_status = false;  // a run-time result of the check leaves the status as it was
   bool cx_first_result_ends = false;  // the first cross-check result is the only one reported and ends the field
+  // The message number of the validation findings of the basic rules and
+  // cross-checks on a non-geostationary advance publication under 9.1/IA
+  // (IsApiIa and IsNonGeoNtc): their texts say so; 0 keeps the rule's own.
+  int16_t api_ia_ngso_msg = 0;
   // A run-time result of the check is recorded only: it sets the status to
   // " " as a validation finding does, and the class goes on.
   bool check_runtime_recorded_only = false;

@@ -80,6 +80,7 @@ constexpr FieldRule Gain() {
 constexpr FieldRule Bmwdth() {
   FieldRule r = Stn("bmwdth", 695, kBmwdthCheck);
   r.check_param = CheckParam::kAll;
+  r.api_ia_ngso_msg = 2;
   return r;
 }
 constexpr FieldRule PatternIdX() {

@@ -59,6 +59,30 @@ TEST_P(DemoRunFindingsTest, AFatalFindingOfNoGroupClosesTheGateOfLaterBeamsAndSt
       << "the four straps after the first are not checked";
 }
 
+// The beamwidth of an associated earth station in the advance publication
+// of a non-geostationary system (9.1/IA) is reported with the rules' texts
+// for such a notice (message 2); elsewhere with their first.
+TEST_P(DemoRunFindingsTest, TheStationBeamwidthOfANonGeostationaryAdvancePublicationHasItsOwnText) {
+  const std::string wide = "UPDATE e_as_stn SET bmwdth = 200 WHERE grp_id = 126500201";
+  const std::string range = "e_as_stn.bmwdth (beamwidth): value must be a number from 0.01 to 180";
+  // The receiving group's station as delivered: its own check's finding
+  // keeps its number in either notice.
+  const std::string window =
+      "695|4|1|W|ALT-KU-UL|126500202|1|3|Beamwidth outside the range that the gain allows (1.83 - 2.33)";
+  ASSERT_EQ(Run("126500002", {.notices = {wide}}).end, RunEnd::Completed);
+  EXPECT_EQ(FieldRows("126500002", "e_as_stn", "bmwdth"),
+            (Expected{"695|2|1|W|ALT-KU-DL|126500201|1|200|" + range, window}));
+
+  ASSERT_EQ(Run("126500002", {.notices = {"UPDATE notice SET ntf_rsn = 'A', prov = '9.1/IA' WHERE ntc_id = 126500002",
+                                          wide}})
+                .end,
+            RunEnd::Completed);
+  EXPECT_EQ(FieldRows("126500002", "e_as_stn", "bmwdth"),
+            (Expected{"695|2|1|W|ALT-KU-DL|126500201|1|200|" + range +
+                          " in the advance publication of a non-geostationary system",
+                      window}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace
