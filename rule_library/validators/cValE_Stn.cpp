@@ -6,7 +6,6 @@
 
 #include "BasicRuntime.h"
 #include "CurrentValues.h"
-#include "Dms.h"
 #include "EngineState.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
@@ -137,15 +136,19 @@ void EdgeSeconds(CheckCall& call, std::initializer_list<int16_t> gate, const Val
   Result(call, "5", 1);
 }
 
-// The decimal co-ordinate must be the degrees, minutes and seconds to 4
-// places, in single precision, negative for the hemisphere `negative`.
+// The decimal co-ordinate must be the degrees, minutes and seconds rounded
+// to 4 places in double precision (halves to even) and only then taken in
+// single precision, negative for "S" or "W" (upper case only). Rounding a
+// single-precision sum instead is off by one in the last place from 128
+// degrees on, where a single holds only 4 decimals.
 void DecimalCoordinate(CheckCall& call, std::initializer_list<int16_t> gate, const Value& hemisphere,
                        const Value& deg, const Value& min, const Value& sec) {
   if (FatalGate(call, gate)) return;
   if (Missing(deg) || Missing(min) || Missing(sec)) return;
-  // Only "S" and "W" (upper case) turn the sign.
-  const Value hemi(hemisphere.IsNull() ? std::string() : basic::ToText(hemisphere));
-  const float expected = basic::CSng(DecimalFromDms(hemi, deg, min, sec));
+  const double degrees = basic::CDbl(deg) + basic::CDbl(min) / 60 + basic::CDbl(sec) / 3600;
+  float expected = basic::CSng(Value(basic::Round(degrees, 4)));
+  const std::string hemi = hemisphere.IsNull() ? std::string() : basic::ToText(hemisphere);
+  if (hemi == "S" || hemi == "W") expected = -expected;
   if (!Missing(call.value) && basic::CSng(call.value) == expected) return;
   Result(call, "5", 1);
 }

@@ -83,6 +83,22 @@ TEST_P(DemoRunFindingsTest, TheStationBeamwidthOfANonGeostationaryAdvancePublica
                       window}));
 }
 
+// The decimal longitude of an earth station is the degrees, minutes and
+// seconds rounded to 4 places before it is taken in single precision:
+// 128 0' 2" is 128.000556, so 128.0006 (past 128 degrees a single keeps no
+// more than 4 decimals, which rounding the single itself got wrong).
+TEST_P(DemoRunFindingsTest, TheDecimalLongitudeOfAnEarthStationIsRoundedBeforeItIsASingle) {
+  const std::string position = "UPDATE e_stn SET long_deg = 128, long_min = 0, long_sec = 2 WHERE ntc_id = 126500007";
+  for (const auto& [long_dec, rows] :
+       {std::pair<std::string, Expected>{"128.0006", {}},
+        {"128.0005", {"1020|5|1|W||||128.0005|Decimal longitude does not match the degrees, minutes and seconds"}}}) {
+    SCOPED_TRACE(long_dec);
+    ASSERT_EQ(Run("126500007", {.notices = {position, "UPDATE e_stn SET long_dec = " + long_dec}}).end,
+              RunEnd::Completed);
+    EXPECT_EQ(FieldRows("126500007", "e_stn", "long_dec"), rows);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace
