@@ -32,10 +32,35 @@ constexpr Position kPositions[9] = {
     {"NCFTWX,-", "4.5", 1},
 };
 
+// The bytes of the first `n` characters of a UTF-8 text (a byte that starts
+// no well-formed character counts as one).
+size_t BytesOfCharacters(std::string_view text, size_t n) {
+  size_t at = 0;
+  for (size_t k = 0; k < n && at < text.size(); ++k) at += CharacterAt(text, at).size();
+  return at;
+}
+
 }  // namespace
 
+std::string_view CharacterAt(std::string_view text, size_t at) {
+  if (at >= text.size()) return {};
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+  if (at + length > text.size()) return text.substr(at, 1);
+  for (size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return text.substr(at, 1);
+  }
+  return text.substr(at, length);
+}
+
+size_t CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (size_t at = 0; at < text.size(); at += CharacterAt(text, at).size()) ++count;
+  return count;
+}
+
 std::optional<DesignationBandwidth> SplitDesignationBandwidth(std::string_view designation) {
-  const std::string_view part = designation.substr(0, std::min<size_t>(4, designation.size()));
+  const std::string_view part = designation.substr(0, BytesOfCharacters(designation, 4));
   const size_t u = part.find_first_of("GMKH");
   if (u == std::string_view::npos) return std::nullopt;
   const std::string sign(engine::RegionalDecimal());
@@ -75,8 +100,12 @@ std::optional<int32_t> NecessaryBandwidthKhz(std::string_view designation) {
 
 std::vector<DesignationFinding> DesignationPositionFindings(std::string_view designation, bool no_f_at_5) {
   std::vector<DesignationFinding> out;
+  size_t at = 0;
   for (size_t p = 0; p < 9; ++p) {
-    const char c = p < designation.size() ? designation[p] : ' ';
+    // Positions are characters: one of several bytes is allowed nowhere.
+    const std::string_view character = CharacterAt(designation, at);
+    at += character.size();
+    const char c = character.size() == 1 ? character[0] : character.empty() ? ' ' : '\x80';
     const char* allowed = kPositions[p].allowed;
     bool fits = c != ' ' && c != '\0' && std::strchr(allowed, c) != nullptr;
     if (p == 4 && no_f_at_5 && c == 'F') fits = false;

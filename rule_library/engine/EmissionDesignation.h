@@ -16,6 +16,13 @@
 
 namespace nimbrel {
 
+// A designation is text in UTF-8, and its positions are characters, not
+// bytes: the character at byte `at` (empty past the end; a byte that
+// starts no well-formed character is one of its own), and how many
+// characters a text has.
+std::string_view CharacterAt(std::string_view text, size_t at);
+size_t CharacterCount(std::string_view text);
+
 // The unit letter of the bandwidth part and the number written around it.
 struct DesignationBandwidth {
   char unit = 0;            // 'H', 'K', 'M' or 'G'

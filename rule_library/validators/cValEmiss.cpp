@@ -329,7 +329,7 @@ void cValEmiss::BasicFollowUp(CheckCall& call) {
   if (ctx.ValCat56 || call.value.IsNull()) return;
   const std::string text = basic::ToText(call.value);
   if (text.starts_with("SENSOR")) return;
-  const size_t length = basic::Trim(text).size();
+  const size_t length = CharacterCount(basic::Trim(text));
   if (length == 0 || length == 9) return;
   Into(call, {{"2", 1}});
 }

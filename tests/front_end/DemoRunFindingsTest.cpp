@@ -99,6 +99,27 @@ TEST_P(DemoRunFindingsTest, TheDecimalLongitudeOfAnEarthStationIsRoundedBeforeIt
   }
 }
 
+// A designation of emission is nine characters, counted as such: an en
+// dash is one (and no detail of the signal), a euro sign in a text of seven
+// leaves it two short.
+TEST_P(DemoRunFindingsTest, ADesignationOfEmissionCountsCharactersNotBytes) {
+  for (const auto& [designation, rows] :
+       {std::pair<std::string, Expected>{
+            "36M0G7W\u2013-",
+            {"669|4.4|1|F|HES13E-DL|126500101|1|36M0G7W\u2013-|Designation of emission: character 8 is no detail of "
+             "the signal"}},
+        {"3\u20acM0G7W",
+         {"669|2|1|F|HES13E-DL|126500101|1|3\u20acM0G7W|emiss.design_emi (designation of emission): must have nine "
+          "characters"}}}) {
+    SCOPED_TRACE(designation);
+    ASSERT_EQ(Run("126500001", {.notices = {"UPDATE emiss SET design_emi = '" + designation +
+                                            "' WHERE grp_id = 126500101 AND seq_no = 1"}})
+                  .end,
+              RunEnd::Completed);
+    EXPECT_EQ(Rows("126500001", "val_no = 669 AND grp_id = 126500101 AND seq_no_rec = 1"), rows);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace

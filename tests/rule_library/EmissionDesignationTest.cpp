@@ -104,11 +104,25 @@ TEST(EmissionDesignationTest, PositionCases) {
       {"27M0F8W--", true, {{"4.1", 1}}},
       {"", false,
        {{"3.1", 1}, {"3.2", 1}, {"3.2", 2}, {"3.2", 3}, {"4.1", 1}, {"4.2", 1}, {"4.3", 1}, {"4.4", 1}, {"4.5", 1}}},
+      // Positions are characters: an en dash (three bytes) is one position.
+      {"36M0G7W\u2013-", false, {{"4.4", 1}}},
+      {"3\u20acM0G7W--", false, {{"3.2", 1}}},
+      // A byte that starts no character is a position of its own.
+      {"36M0G7W\xff-", false, {{"4.4", 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.designation);
     EXPECT_EQ(DesignationPositionFindings(c.designation, c.no_f_at_5), c.findings);
   }
+}
+
+TEST(EmissionDesignationTest, ATextHasAsManyPositionsAsCharacters) {
+  const std::pair<const char*, size_t> cases[] = {
+      {"36M0G7W--", 9}, {"36M0G7W\u2013-", 9}, {"3\u20acM0G7W", 7}, {"\xe2\x82", 2}, {"", 0},
+  };
+  for (const auto& [text, count] : cases) EXPECT_EQ(CharacterCount(text), count) << text;
+  // The bandwidth part is the first four characters.
+  EXPECT_FALSE(NecessaryBandwidthKhz("3\u20acM0G7W"));
 }
 
 TEST(EmissionDesignationTest, DensityOfThePeakPower) {
