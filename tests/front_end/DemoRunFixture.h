@@ -32,9 +32,9 @@ namespace nimbrel::test {
 
 // Changes of the demo before a run, by database.
 struct DemoChanges {
-  std::vector<std::string> notices;    // on the notice database of the backend
-  std::vector<std::string> rules;      // on the demo rules file (and the plan rules file)
-  std::vector<std::string> reference;  // on the demo reference file
+  std::vector<std::string> notices = {};    // on the notice database of the backend
+  std::vector<std::string> rules = {};      // on the demo rules file (and the plan rules file)
+  std::vector<std::string> reference = {};  // on the demo reference file
 };
 
 class DemoRunFixture : public ::testing::TestWithParam<TestBackend> {
