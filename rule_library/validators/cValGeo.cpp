@@ -38,9 +38,18 @@ constexpr int16_t kRelatedFieldUnread = 44;
 enum Check : int { kNoCheck, kSatNameCheck, kLongNomCheck, kFOffAxisCheck, kFPfdLimCheck };
 
 // Validated for every notice, API and suppressions included.
+constexpr FieldRule kSatNameField = {.table = "geo", .field = "sat_name", .no_rule_text = kNoRule, .adm_msg = 100,
+                                     .check = kSatNameCheck, .all_basic_findings = true,
+                                     .check_runtime_keeps_status = true};
+// A nominal-longitude test that cannot run ends the field "E" (and the
+// validator), unless the test still found the longitude wrong; the plan's
+// longitude check reports a plan identifier it cannot read and goes on.
 constexpr FieldRule kHeadFields[] = {
-    {.table = "geo", .field = "sat_name", .no_rule_text = kNoRule, .adm_msg = 100, .check = kSatNameCheck,
-     .all_basic_findings = true, .check_runtime_keeps_status = true},
+    kSatNameField,
+    {.table = "geo", .field = "long_nom", .no_rule_text = kNoRule, .adm_msg = 101, .check = kLongNomCheck},
+};
+constexpr FieldRule kPlanHeadFields[] = {
+    kSatNameField,
     {.table = "geo", .field = "long_nom", .no_rule_text = kNoRule, .adm_msg = 101, .check = kLongNomCheck,
      .check_runtime_keeps_status = true},
 };
@@ -172,7 +181,7 @@ void cValGeo::ValGeo(int32_t ntcId) {
     RaiseBlock(error_);
   }
 
-  RunFields(kHeadFields, keys_, block_, error_);
+  RunFields(CurNtc().PlanMode ? std::span<const FieldRule>(kPlanHeadFields) : kHeadFields, keys_, block_, error_);
   // A suppression or an advance publication gives its name and position only.
   if (basic::Equal(ctx.NtcActCode, Value("S")) || ctx.IsApiNtc) return;
   RunFields(kTailFields, keys_, block_, error_);

@@ -120,6 +120,23 @@ TEST_P(DemoRunFindingsTest, ADesignationOfEmissionCountsCharactersNotBytes) {
   }
 }
 
+// A nominal-longitude test that cannot run (the reference list holds no
+// longitude for the satellite) ends the position's validation: run-time
+// finding 49 with the test's error, the administrative finding of
+// long_nom, and the run stops there, keeping them.
+TEST_P(DemoRunFindingsTest, ANominalLongitudeTestThatCannotRunStopsThePosition) {
+  const RunResult result =
+      Run("126500001", {.rules = {"UPDATE vr_basic SET cx_chk = 0 WHERE val_no = 101"},
+                        .reference = {"UPDATE rf_sat_name SET long_nom = NULL WHERE sat_name = 'HESPERIA-13E'"}});
+  ASSERT_EQ(result.end, RunEnd::Abnormal) << result.reason;
+  EXPECT_TRUE(result.report_kept);
+  EXPECT_EQ(result.reason, "Error no:13; Type mismatch");
+  EXPECT_EQ(Rows("126500001"), (Expected{"0|A|1|F||||13|Validation of the notice data stopped: fatal error in "
+                                         "geo.long_nom",
+                                         "101|3|1|F||||13|Fixed test of the nominal longitude failed",
+                                         "101|3|2|F||||13|Error:13;Type mismatch"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace
