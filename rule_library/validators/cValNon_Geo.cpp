@@ -377,9 +377,15 @@ void cValNon_Geo::XtendValidationOfFEpfd(CheckCall& call) {
   call.results.nMsg = 0;
   if (FatalGate(call) || !CoordinationOrNotification()) return;
   // Each group counts for the first band it meets: 10700-11700 MHz (rule
-  // "3"), else 11700-12750 MHz (rule "4").
+  // "3"), else 11700-12750 MHz (rule "4"). A missing bound counts as 0 MHz
+  // here: a group without its lowest frequency reaches from 0 up.
+  const auto zero_when_missing = [](Value& v) {
+    if (v.IsNullOrEmpty() || basic::Trim(basic::ToText(v)).empty()) v = Value(0.0);
+  };
   bool low = false, high = false;
-  for (const ClassGroup& group : GroupsOfStationClasses(CurNtc().CurNtcId, {"EC"})) {
+  for (ClassGroup group : GroupsOfStationClasses(CurNtc().CurNtcId, {"EC"})) {
+    zero_when_missing(group.freq_min);
+    zero_when_missing(group.freq_max);
     if (GroupOverlaps(group, 10700, 11700, BandBounds::kInclusive)) {
       low = true;
     } else if (GroupOverlaps(group, 11700, 12750, BandBounds::kInclusive)) {

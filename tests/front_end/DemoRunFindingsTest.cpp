@@ -137,6 +137,15 @@ TEST_P(DemoRunFindingsTest, ANominalLongitudeTestThatCannotRunStopsThePosition) 
                                          "101|3|2|F||||13|Error:13;Type mismatch"}));
 }
 
+// The epfd flag of a non-geostationary system: a group of class EC whose
+// lowest frequency is missing reaches from 0 MHz, and so into 10700-11700.
+TEST_P(DemoRunFindingsTest, AnEcGroupWithoutItsLowestFrequencyStillNeedsTheEpfdFlag) {
+  ASSERT_EQ(Run("126500002", {.notices = {"UPDATE grp SET freq_min = NULL WHERE grp_id = 126500201"}}).end,
+            RunEnd::Completed);
+  EXPECT_EQ(FieldRows("126500002", "non_geo", "f_epfd"),
+            Expected{"210|3|1|F||||N|Epfd flag must be Y: EC groups in 10700-11700 MHz"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace
