@@ -1,5 +1,7 @@
 #include "cValGrp.h"
 
+#include <cstdint>
+
 #include <array>
 #include <exception>
 #include <iterator>
@@ -401,6 +403,14 @@ void cValGrp::GroupFields() {
   RunFields(kTailFields, keys_, block_, error_);
 }
 
+// A station class's seq_no as its column holds it: a 16-bit number, or,
+// where a file holds a larger one, that number, for its range rule to
+// report; never one wrapped into 16 bits.
+Value cValGrp::SeqNoValue(int32_t seq_no) {
+  if (seq_no >= INT16_MIN && seq_no <= INT16_MAX) return Value(static_cast<int16_t>(seq_no));
+  return Value(seq_no);
+}
+
 void cValGrp::StationClassRows() {
   const NoticeContext& ctx = CurNtc();
   block_.TableName = "srv_cls";
@@ -414,10 +424,10 @@ void cValGrp::StationClassRows() {
   }
   for (size_t i = 0; i < grp_.SrvClsSeqNos.size(); ++i) {
     RekeySlots("srv_cls", keys_, true);
-    grp_.CurSrvClsSeqNo = static_cast<int16_t>(grp_.SrvClsSeqNos[i]);
+    grp_.CurSrvClsSeqNo = grp_.SrvClsSeqNos[i];
     grp_.CurStnCls = OrNull(grp_.SrvClsStnCls[i]);
     grp_.CurNatSrv = OrNull(grp_.SrvClsNatSrv[i]);
-    const std::pair<const char*, Value> row[] = {{"seq_no", Value(static_cast<int16_t>(grp_.CurSrvClsSeqNo))},
+    const std::pair<const char*, Value> row[] = {{"seq_no", SeqNoValue(grp_.CurSrvClsSeqNo)},
                                                  {"stn_cls", grp_.CurStnCls},
                                                  {"nat_srv", grp_.CurNatSrv}};
     for (const auto& [field, value] : row) {
@@ -671,7 +681,7 @@ void cValGrp::GetGrpAssgnFreqRange(int32_t GrpId) {
 
 Value cValGrp::FieldValue(const FieldRule& rule) {
   if (rule.table == "srv_cls") {
-    if (rule.field == "seq_no") return Value(static_cast<int16_t>(grp_.CurSrvClsSeqNo));
+    if (rule.field == "seq_no") return SeqNoValue(grp_.CurSrvClsSeqNo);
     return rule.field == "stn_cls" ? grp_.CurStnCls : grp_.CurNatSrv;
   }
   if (rule.table == "srv_area") return cur_ctry_;

@@ -106,6 +106,7 @@ class cValGrp : public FieldValidatorFrame {
 
   // The fields of the grp row, each group of its tables under its gate.
   void GroupFields();
+  static Value SeqNoValue(int32_t seq_no);
   void StationClassRows();
   void ServiceAreaRows();
   void Structure();

@@ -146,6 +146,17 @@ TEST_P(DemoRunFindingsTest, AnEcGroupWithoutItsLowestFrequencyStillNeedsTheEpfdF
             Expected{"210|3|1|F||||N|Epfd flag must be Y: EC groups in 10700-11700 MHz"});
 }
 
+// A station class numbered beyond 16 bits (a file's column takes it) is
+// reported with its number by the range rule, never as a wrapped one.
+TEST_P(DemoRunFindingsTest, AStationClassNumberBeyondSixteenBitsIsReportedAsStored) {
+  if (GetParam() == TestBackend::Postgres) GTEST_SKIP() << "the server's SMALLINT column refuses it";
+  ASSERT_EQ(Run("126500001", {.notices = {"UPDATE srv_cls SET seq_no = 40000 WHERE grp_id = 126500101"}}).end,
+            RunEnd::Completed);
+  EXPECT_EQ(FieldRows("126500001", "srv_cls", "seq_no"),
+            Expected{"630|2|1|F|HES13E-DL|126500101||40000|srv_cls.seq_no (sequence number of the class of "
+                     "station): value must be a number from 1 to 99"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace
