@@ -41,15 +41,20 @@ bool BothIn(double lo, double hi, const std::array<Band, N>& bands) {
   return false;
 }
 
-// A field value as whole MHz in 16 bits; 0 when it is none or too large.
-int16_t WholeMhz(const Value& v) {
+// A current value taken as whole MHz in 16 bits, as a 16-bit variable takes
+// it: a missing one (read back as " ") is a type mismatch and one past 16
+// bits an overflow, and either fails the read ("E" with the error) and
+// leaves 0.
+int16_t WholeMhz(const Value& v, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   try {
     if (v.IsNumber()) return basic::CInt(v);
     if (v.IsString()) {
       if (auto number = engine::RegionalNumber(v.RawString())) return basic::CInt(Value(*number));
     }
-  } catch (const Error&) {
-    // Overflow: the value cannot be held, as for a missing one.
+    Raise(err::kTypeMismatch, "GetBandType");
+  } catch (const std::exception& e) {
+    Flag = "E";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
   }
   return 0;
 }
@@ -168,10 +173,20 @@ void GetBandType(const std::string& BeamName, const std::string& EmiRcp, int32_t
     BandType.clear();
     Value low;
     Value high;
-    GetValueDefinedByValNo(BeamName, EmiRcp, GrpId, ValNoLow, low, ctx.CurErrNbr, ErrSrc, ErrDscr, Flag);
-    GetValueDefinedByValNo(BeamName, EmiRcp, GrpId, ValNoHigh, high, ctx.CurErrNbr, ErrSrc, ErrDscr, Flag);
-    const double lo = WholeMhz(low);
-    const double hi = WholeMhz(high);
+    // Each read as its own: a value not found ("S") counts as 0, one found
+    // but not a 16-bit number fails it.
+    const auto read = [&](int16_t val_no) -> double {
+      Value v;
+      std::string flag = " ";
+      GetValueDefinedByValNo(BeamName, EmiRcp, GrpId, val_no, v, ctx.CurErrNbr, ErrSrc, ErrDscr, flag);
+      if (flag == "S" || flag == "E") {
+        Flag = flag;
+        return 0;
+      }
+      return WholeMhz(v, ctx.CurErrNbr, ErrSrc, ErrDscr, Flag);
+    };
+    const double lo = read(ValNoLow);
+    const double hi = read(ValNoHigh);
     if (BothIn(lo, hi, kBandC)) BandType = "C";
     if (BothIn(lo, hi, kBandKu)) BandType = "Ku";
   } catch (const std::exception& e) {

@@ -38,11 +38,12 @@ std::span<const FreqBand> NoiseTempBandsCat12();
 std::span<const FreqBand> NoiseTempBandsCat56();
 
 // BandType := "C" when the current values of ValNoLow and ValNoHigh (whole
-// MHz; a value missing or beyond 16 bits counts 0) both lie in 4500-4800 or
-// both in 6725-7025, "Ku" when both lie in 10700-11450 or both in
-// 12750-13250, else "". The values are read with GetValueDefinedByValNo,
-// which gets CurErrNbr, ErrSrc, ErrDscr and Flag (it writes them when a value
-// is not found); this routine never reads Flag. A run-time error goes to
+// MHz in 16 bits) both lie in 4500-4800 or both in 6725-7025, "Ku" when both
+// lie in 10700-11450 or both in 12750-13250, else "". A value not found
+// counts 0 with Flag "S"; a value that is missing (Null, read back as " ")
+// or beyond 16 bits counts 0 and fails its read with Flag "E"; either read
+// leaves its error in CurErrNbr, ErrSrc and ErrDscr. Flag is otherwise left
+// as the caller passed it, and never read. A run-time error goes to
 // CurErrNbr, ErrSrc and ErrDscr and leaves BandType as it stood.
 void GetBandType(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId, int16_t ValNoLow,
                  int16_t ValNoHigh, std::string& BandType, std::string& ErrSrc, std::string& ErrDscr,

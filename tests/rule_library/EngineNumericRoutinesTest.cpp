@@ -58,6 +58,8 @@ TEST_F(EngineNumericBandTypeTest, ClassifiesTheTwoValues) {
     Value low;
     Value high;
     std::string band;
+    std::string flag = "-";  // as passed: both values found and whole MHz in 16 bits
+    int32_t error = 0;
   };
   const std::vector<Case> cases = {
       {"lower C band, both ends", Value(4500.0), Value(4800.0), "C"},
@@ -69,17 +71,21 @@ TEST_F(EngineNumericBandTypeTest, ClassifiesTheTwoValues) {
       {"upper Ku band", Value(12750.0), Value(13250.0), "Ku"},
       {"Ku across its two parts", Value(11400.0), Value(12800.0), ""},
       {"texts with the regional sign", Value("4600.2"), Value("4700"), "C"},
-      {"a value beyond 16 bits counts 0", Value(4600.0), Value(40000.0), ""},
-      {"a text that is no number counts 0", Value("4600"), Value("x"), ""},
+      // A value a 16-bit number cannot hold fails its read: 0, and "E".
+      {"a value beyond 16 bits", Value(4600.0), Value(40000.0), "", "E", err::kOverflow},
+      {"a text that is no number", Value("4600"), Value("x"), "", "E", err::kTypeMismatch},
+      {"a Null value (read back as a blank)", Value::Null(), Value(4700.0), "", "E", err::kTypeMismatch},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine_test::Store("grp", "freq_min", c.low, "B1", 5, "E");
     engine_test::Store("grp", "freq_max", c.high, "B1", 5, "E");
+    CurNtc().CurErrNbr = 0;
     std::string band = "previous", src, dscr, flag = "-";
     GetBandType("B1", "E", 5, kFreqMin, kFreqMax, band, src, dscr, flag);
     EXPECT_EQ(band, c.band);
-    EXPECT_EQ(flag, "-");  // both values found
+    EXPECT_EQ(flag, c.flag);
+    EXPECT_EQ(CurNtc().CurErrNbr, c.error);
   }
 }
 
