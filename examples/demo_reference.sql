@@ -406,6 +406,7 @@ INSERT INTO rf_plan (plan_id, freq_up, freq_down, chan_space) VALUES
     ('30_3', 17327.48, 11727.48, 19.18),
     ('30A_1', 17327.48, 11727.48, 19.18),
     ('30A_2', 17324, 12224, 14.58),
+    ('00DN', 17312.48, 11712.48, 19.18),
     ('30B', 6725, 4500, 0);
 
 -- Reference antenna patterns (f_sub_type O: outdated, not used)

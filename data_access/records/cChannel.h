@@ -39,6 +39,9 @@ class cChannel : public ComObject {
   const std::string& plan_id() const noexcept { return plan_id_; }
   void plan_id(std::string v) { plan_id_ = std::move(v); }
   int16_t GetCentreChannel(double thefreq, const std::string& emi_rcp) const;
+  // Whether GetCentreChannel can answer: plan "A30B", or a plan with a
+  // channel spacing (none while its rf_plan row is missing or gives 0).
+  bool HasChannels() const noexcept { return plan_id_ == "A30B" || spacing_ != 0.0F; }
 
  private:
   void OpenRefDb();

@@ -21,6 +21,7 @@ std::unique_ptr<cChannel> PlanChannels() {
   auto channel = std::make_unique<cChannel>();
   channel->plan_id(ctx.NtcPlanId);
   if (ctx.NtcPlanId != "A30B") channel->Init(*ctx.RefDbCn);
+  if (!channel->HasChannels()) throw PlanWithoutChannels{ctx.NtcPlanId};
   return channel;
 }
 

@@ -22,7 +22,9 @@
 // group id, so both engines answer alike.
 //
 // Errors: a failing query or channel computation raises to the caller (the
-// run ends with the reason); nothing is passed over.
+// run ends with the reason); nothing is passed over. A plan whose rf_plan
+// row is missing or gives no channel spacing raises PlanWithoutChannels
+// before any channel is asked for: no frequency can be given a channel.
 
 #include <cstdint>
 #include <string>
@@ -31,6 +33,11 @@
 namespace nimbrel {
 
 class cChannel;
+
+// The notice's channel plan cannot number channels (see above).
+struct PlanWithoutChannels {
+  std::string plan_id;
+};
 
 // One planned strap as its planned beam sees it (check 302).
 struct cstrap_beamtr {

@@ -34,6 +34,8 @@ constexpr FieldRule kFields[] = {
 
 // The plan check number of each texts' findings.
 constexpr int16_t kAssgnFreqsCheck = 300, kBeamCountsCheck = 301, kChannelOrderCheck = 302;
+// The run-time text of a channel plan that numbers no channel.
+constexpr int16_t kNoChannelPlanMsg = 98;
 
 bool IsZero(const Value& v) { return !v.IsNullOrEmpty() && basic::CDbl(v) == 0; }
 bool IsNonZero(const Value& v) { return !v.IsNullOrEmpty() && basic::CDbl(v) != 0; }
@@ -102,14 +104,25 @@ void cValPl_strap::RunPlanChecks(int32_t ntcId) {
   std::vector<std::string> texts;
   bool found = false;
   int16_t check = kAssgnFreqsCheck;
-  CheckAssgnFreqsStrapped(ntcId, texts, found);
-  if (!found && !ctx.ValCat56) {
-    check = kBeamCountsCheck;
-    CheckPlanBeamStrapCounts(ntcId, texts, found);
-    if (!found) {
-      check = kChannelOrderCheck;
-      CheckStrapChannelOrder(ntcId, texts, found);
+  try {
+    CheckAssgnFreqsStrapped(ntcId, texts, found);
+    if (!found && !ctx.ValCat56) {
+      check = kBeamCountsCheck;
+      CheckPlanBeamStrapCounts(ntcId, texts, found);
+      if (!found) {
+        check = kChannelOrderCheck;
+        CheckStrapChannelOrder(ntcId, texts, found);
+      }
     }
+  } catch (const PlanWithoutChannels& plan) {
+    // The checks that number channels cannot run: say so, and validate
+    // the straps one by one all the same.
+    std::string recorded = " ";
+    int32_t nbr = 0;
+    std::string src, dscr;
+    cErrMsg().CreateRunTimeMsgParam(ntcId, 0, "R", kNoChannelPlanMsg, "", "", 0, "rf_plan", "chan_space",
+                                    Value(plan.plan_id), "(plan_id " + plan.plan_id + ")", nbr, src, dscr, recorded);
+    return;
   }
   if (!found) return;
   for (const std::string& text : texts) {

@@ -157,6 +157,27 @@ TEST_P(DemoRunFindingsTest, AStationClassNumberBeyondSixteenBitsIsReportedAsStor
                      "station): value must be a number from 1 to 99"});
 }
 
+// A plan whose rf_plan row is missing (or gives no channel spacing) numbers
+// no channel: the strap checks that need channels end with a run-time
+// finding naming the plan, and the straps are validated one by one as ever.
+TEST_P(DemoRunFindingsTest, APlanWithoutChannelsIsReportedAndTheRunGoesOn) {
+  const std::string plan = "UPDATE notice SET plan_id = '00DN' WHERE ntc_id = 126500005";
+  ASSERT_EQ(Run("126500005", {.notices = {plan}}).end, RunEnd::Completed);
+  EXPECT_EQ(Rows("126500005", "rul_id = 'R'"), Expected{}) << "the demo reference has the plan";
+
+  for (const char* without : {"DELETE FROM rf_plan WHERE plan_id = '00DN'",
+                              "UPDATE rf_plan SET chan_space = 0 WHERE plan_id = '00DN'"}) {
+    SCOPED_TRACE(without);
+    const RunResult result = Run("126500005", {.notices = {plan}, .reference = {without}});
+    ASSERT_EQ(result.end, RunEnd::Completed) << result.reason;
+    EXPECT_EQ(Rows("126500005", "rul_id = 'R'"),
+              Expected{"0|R|1|F||||00DN|Channel plan of the notice not usable: its rf_plan row is missing or gives no "
+                       "channel spacing (plan_id 00DN)"});
+    EXPECT_EQ(Rows("126500005", "table_name = 'pl_strap' AND val_no = 781").size(), 1u)
+        << "the straps' own fields are validated";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace
