@@ -69,6 +69,10 @@ ValidatorEntries ValidatorEntries::Built() {
   entries.ValEAsStn = [e_as_stn](int32_t grp_id, int16_t seq_no, int16_t count) {
     e_as_stn.For(grp_id).ValEAsStn(grp_id, seq_no, count);
   };
+  entries.RunStarts = [art7, e_as_stn] {
+    art7.Forget();
+    e_as_stn.Forget();
+  };
   return entries;
 }
 

@@ -39,6 +39,9 @@ class KeptValidator {
     if (!kept_->object || kept_->key != key) *kept_ = Kept{std::make_unique<V>(), key};
     return *kept_->object;
   }
+  // Lets the object kept go: the next call starts a new one.
+  void Forget() const { *kept_ = Kept{}; }
+  bool Holds() const { return kept_->object != nullptr; }
 
  private:
   struct Kept {
@@ -81,6 +84,10 @@ struct ValidatorEntries {
   NoticeEntry ValEstn;
   NoticeEntry ValEAntElev;
   BeamEntry ValEAnt;
+  // Called before the first entry of every run: what the entries keep from
+  // call to call belongs to one run (the window runs one notice after
+  // another with the same entries).
+  std::function<void()> RunStarts;
 
   // The entries of the validators built into the rule library.
   static ValidatorEntries Built();

@@ -68,6 +68,7 @@ bool ValidatorSequence::Call(const char* name, const Entry& entry, bool tested, 
 
 ValidatorSequence::Outcome ValidatorSequence::Run(int32_t ntc_id, const NoticeData& notice, const Options& options) {
   outcome_ = Outcome();
+  if (entries_.RunStarts) entries_.RunStarts();
   try {
     if (notice.prov == "7.2" || notice.prov == "A30B#7.2") {
       Article7(ntc_id);

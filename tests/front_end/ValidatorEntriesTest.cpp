@@ -35,6 +35,19 @@ TEST(KeptValidatorTest, OneObjectPerGroup) {
   EXPECT_EQ(CountingValidator::created, 3);
 }
 
+// The window runs one notice after another with the same entries: a run
+// starts with none kept, even for the group the last run ended with.
+TEST(KeptValidatorTest, ARunStartsWithNoneKept) {
+  CountingValidator::created = 0;
+  const KeptValidator<CountingValidator> stations;
+  ++stations.For(101).calls;
+  stations.Forget();
+  EXPECT_FALSE(stations.Holds());
+  EXPECT_EQ(stations.For(101).calls, 0);
+  EXPECT_EQ(CountingValidator::created, 2);
+  EXPECT_TRUE(ValidatorEntries::Built().RunStarts) << "the built entries let their kept validators go";
+}
+
 TEST(ValidatorEntriesTest, TheBeamValidatorIsWiredIn) { EXPECT_TRUE(ValidatorEntries::Built().ValSBeam); }
 
 TEST(ValidatorEntriesTest, TheAssignmentAndEmissionValidatorsAreWiredIn) {

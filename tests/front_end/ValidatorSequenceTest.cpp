@@ -173,6 +173,17 @@ TEST_F(ValidatorSequenceTest, AGroupsStationListInARunIsTheListOfItsQuery) {
   }
 }
 
+TEST_F(ValidatorSequenceTest, EachRunStartsTheEntriesAnewBeforeItsFirstStep) {
+  std::vector<size_t> starts;  // the calls made before each start
+  ValidatorEntries entries = recorder_.Entries();
+  entries.RunStarts = [&] { starts.push_back(recorder_.Calls().size()); };
+  entries_ = entries;
+  Run(126500001);
+  const size_t first_run = recorder_.Calls().size();
+  Run(126500001);
+  EXPECT_EQ(starts, (std::vector<size_t>{0, first_run}));
+}
+
 TEST_F(ValidatorSequenceTest, PlanAndStrapOptionsAddTheirValidators) {
   ValidatorSequence::Options options;
   options.plan_notice = true;
