@@ -577,6 +577,12 @@ void cExport::Exportmasks(std::string_view table, int32_t tgt_id, int32_t new_gr
   const std::string name = LowerAscii(table);
   try {
     const std::string ident = NoticeTableIdent(name, "cExport:Exportmasks");
+    // A side without the links or the masks (the data source's "no such
+    // table or query", its error -1305) ends the link copy quietly.
+    if (!Source().TableExists(name) || !target.TableExists(name) || !Source().TableExists("mask_info") ||
+        !target.TableExists("mask_info")) {
+      return;
+    }
     SavepointGuard step(target, "export_step");
     const SourceRows rows = ReadRows(Source(), "SELECT * FROM " + ident + " WHERE grp_id = ?", {Value(src_grp)});
     if (rows.empty()) {

@@ -351,6 +351,37 @@ TEST_P(ExportTest, MasksAreReusedOrRenumberedOncePerExport) {
   EXPECT_EQ(basic::CStr(target.Scalar("SELECT mask_type FROM mask_info WHERE mask_id = 7")), "OWN");
 }
 
+// A side without a table the link copy reads (the data source's "no such
+// table or query") ends that copy quietly: the export goes on without it.
+TEST_P(ExportTest, ALinkCopyWithoutItsTablesEndsQuietly) {
+  struct Case {
+    const char* what;
+    bool source_side;
+    const char* dropped;
+    std::vector<std::string> lnk1, lnk2;  // mask ids of notice 1001's links in the target
+  };
+  const Case cases[] = {
+      {"target without mask_lnk2", false, "mask_lnk2", {"mask_id=0; ", "mask_id=7; ", "mask_id=7; "}, {}},
+      {"source without mask_lnk2", true, "mask_lnk2", {"mask_id=0; ", "mask_id=7; ", "mask_id=7; "}, {}},
+      {"target without mask_info", false, "mask_info", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source_file = SourceFile();
+    if (c.source_side) SqliteConnection::Open(source_file, false, false)->Execute(std::string("DROP TABLE ") + c.dropped);
+    auto ex = NewExport(source_file);
+    if (!c.source_side) target_setup_->Execute(std::string("DROP TABLE ") + c.dropped);
+    Export(*ex, 1001);
+    Connection& target = *ex->TargetCN();
+    EXPECT_EQ(GroupIds(target, 1001).size(), 2u);
+    EXPECT_EQ(DumpRows(target, "SELECT mask_id FROM mask_lnk1 WHERE ntc_id = 1001", {}), c.lnk1);
+    if (target.TableExists("mask_lnk2")) {
+      EXPECT_EQ(DumpRows(target, "SELECT mask_id FROM mask_lnk2 WHERE ntc_id = 1001", {}), c.lnk2);
+    }
+    target_setup_.reset();
+  }
+}
+
 TEST_P(ExportTest, FilteredHistoryAndTheRowOverrides) {
   auto ex = NewExport(SourceFile());
   ex->KeepHistory(Value(false));
