@@ -61,31 +61,55 @@ std::vector<Value> FixedGroupParams() {
   return p;
 }
 
+// The notices of the AP30/AP30A conversion: ntf_rsn B, and the
+// notifications of a plan other than A30B. Three parameters.
+constexpr std::string_view kAp30Notices =
+    "SELECT ntc_id FROM notice WHERE ntf_rsn = ? OR (ntf_rsn = ? AND plan_id IS NOT NULL AND plan_id <> ?)";
+std::vector<Value> Ap30NoticeParams() { return {Value("B"), Value("N"), Value(kAp30bPlan)}; }
+
 // The groups of every notice of plan A30B (one parameter).
 constexpr std::string_view kAp30bGroups =
     "SELECT grp_id FROM grp WHERE ntc_id IN (SELECT ntc_id FROM com_el WHERE plan_id = ?)";
 
-// The clean-ups both runs end with: victim flags of the planned straps, the
-// reformatted notices' occurrence marks and beam transfers, and the beam
-// groups of plan A30B.
-void ClearUpPlans(Connection& cn) {
-  const std::string victims = "SELECT ntc_id FROM notice WHERE ntf_rsn = ? AND ";
-  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs = ? OR ntf_occurs = ?))",
-             {Value("Y"), Value("B"), Value("W"), Value("V")});
-  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs <> ? AND ntf_occurs <> ?))",
-             {Value("N"), Value("B"), Value("W"), Value("V")});
-  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE grp_id_dn IN"
-             " (SELECT grp_id FROM grp WHERE (f_cmp_fdg = ? OR f_cmp_fdg = ?))",
-             {Value("Y"), Value("W"), Value("V")});
-  cn.Execute("UPDATE notice SET ntf_occurs = NULL, f_aa_type = NULL WHERE plan_id = ? AND (ntf_rsn = ? OR ntf_rsn = ?)",
-             PlanNoticeParams());
-  cn.Execute("DELETE FROM beam_tr WHERE ntc_id IN (" + std::string(kPlanNotices) + ")", PlanNoticeParams());
-  cn.Execute("DELETE FROM ex_op_grp WHERE grp_id IN (" + std::string(kAp30bGroups) + ")", {Value(kAp30bPlan)});
-}
-
 std::vector<Value> Join(std::vector<Value> head, const std::vector<Value>& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
+}
+
+// The notices one run converts: the selection of their ids and its values.
+struct RunNotices {
+  std::string_view sql;
+  std::vector<Value> params;
+
+  std::string Groups() const { return "SELECT grp_id FROM grp WHERE ntc_id IN (" + std::string(sql) + ")"; }
+};
+
+// The clean-ups both runs end with: victim flags of the planned straps, the
+// reformatted notices' occurrence marks and beam transfers, and the beam
+// groups of plan A30B; each confined to the notices of the run, so that
+// neither run clears what the other still reads (the AP30 run's straps
+// are numbered from their beam groups; the reformat reads the A30B
+// notices' occurrence marks and beam transfers).
+void ClearUpPlans(Connection& cn, const RunNotices& run) {
+  const std::string own = " AND ntc_id IN (" + std::string(run.sql) + ")";
+  const std::string victims = "SELECT ntc_id FROM notice WHERE ntf_rsn = ? AND ";
+  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs = ? OR ntf_occurs = ?))" +
+                 own,
+             Join({Value("Y"), Value("B"), Value("W"), Value("V")}, run.params));
+  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims +
+                 "(ntf_occurs <> ? AND ntf_occurs <> ?))" + own,
+             Join({Value("N"), Value("B"), Value("W"), Value("V")}, run.params));
+  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE grp_id_dn IN"
+             " (SELECT grp_id FROM grp WHERE (f_cmp_fdg = ? OR f_cmp_fdg = ?))" + own,
+             Join({Value("Y"), Value("W"), Value("V")}, run.params));
+  cn.Execute("UPDATE notice SET ntf_occurs = NULL, f_aa_type = NULL WHERE plan_id = ? AND (ntf_rsn = ? OR ntf_rsn = ?)" +
+                 own,
+             Join(PlanNoticeParams(), run.params));
+  cn.Execute("DELETE FROM beam_tr WHERE ntc_id IN (" + std::string(kPlanNotices) + ")" + own,
+             Join(PlanNoticeParams(), run.params));
+  cn.Execute("DELETE FROM ex_op_grp WHERE grp_id IN (" + std::string(kAp30bGroups) + ") AND grp_id IN (" + run.Groups() +
+                 ")",
+             Join({Value(kAp30bPlan)}, run.params));
 }
 
 std::string ContinueText(const Error& e, const char* what) {
@@ -518,8 +542,11 @@ void cAP30BConverter::ReformatAP30B() {
       UpdateNoticeFreqMinMax(ntc_id);
     }
     // 7. Clean-ups.
-    ClearUpPlans(cn);
-    cn.Execute("DELETE FROM mod_char WHERE grp_id IN (" + std::string(kAp30bGroups) + ")", {Value(kAp30bPlan)});
+    const RunNotices run{.sql = kPlanNotices, .params = PlanNoticeParams()};
+    ClearUpPlans(cn, run);
+    cn.Execute("DELETE FROM mod_char WHERE grp_id IN (" + std::string(kAp30bGroups) + ") AND grp_id IN (" +
+                   run.Groups() + ")",
+               Join({Value(kAp30bPlan)}, run.params));
     // 8. The mark, with the data it marks.
     WriteHistory(cn);
     tx.Commit();
@@ -537,18 +564,19 @@ void cAP30BConverter::ConvertAP30Notices() {
   try {
     Connection& cn = Cn();
     Transaction tx(cn);
+    const RunNotices run{.sql = kAp30Notices, .params = Ap30NoticeParams()};
     for (const auto& row : ReadAll(cn,
                                    "SELECT ntc_id, st_cur, ntf_occurs, f_aa_type, plan_id FROM notice"
                                    " WHERE ntf_rsn = ? OR (ntf_rsn = ? AND plan_id IS NOT NULL AND plan_id <> ?)"
                                    " ORDER BY ntc_id",
-                                   {Value("B"), Value("N"), Value(kAp30bPlan)})) {
+                                   run.params)) {
       const int32_t ntc_id = LongOf(row[0]);
       plan_id_ = TextOf(row[4]);
       SetPlanStatusAP30(ntc_id, TextOf(row[2]));
       if (plan_id_ != "30_2") AddGroupLinks(ntc_id);
       UpdatePlStrapSets(ntc_id);
     }
-    ClearUpPlans(cn);
+    ClearUpPlans(cn, run);
     WriteHistory(cn);
     tx.Commit();
     success_ = true;

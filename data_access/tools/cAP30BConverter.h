@@ -12,7 +12,9 @@
 //   renumbering, the split-group removal and the clean-ups are confined to
 //   their groups, so other notices of the database never change;
 // - the AP30/AP30A conversion: the notices of ntf_rsn 'B' and the
-//   notifications of a plan other than 'A30B'.
+//   notifications of a plan other than 'A30B', clean-ups included (victim
+//   flags, beam groups), so that it never clears what the reformat of the
+//   A30B notices still reads.
 // Each run is one transaction on the converter's connection, history mark
 // included: a run that fails leaves the database as it was. The schema
 // conversion reads the template completely before it drops anything, and
