@@ -218,6 +218,66 @@ std::vector<ColumnDecl> BaseTableColumns(Connection& cn, const std::string& tabl
   return out;
 }
 
+struct IndexDecl {
+  std::string name;
+  bool unique = false;
+  std::vector<std::string> columns;
+};
+
+// The indexes of a base table besides its primary key, each on plain
+// columns in key order; an index on an expression or on part of the rows is
+// not among them.
+std::vector<IndexDecl> TableIndexes(Connection& cn, const std::string& table) {
+  std::vector<IndexDecl> out;
+  if (cn.Kind() == Backend::Sqlite) {
+    for (const auto& row :
+         ReadAll(cn, "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?) ORDER BY name", {Value(table)})) {
+      if (TextOf(row[2]) == "pk" || LongOf(row[3]) != 0) continue;
+      IndexDecl index{.name = TextOf(row[0]), .unique = LongOf(row[1]) != 0, .columns = {}};
+      bool plain = true;
+      for (const auto& column : ReadAll(cn, "SELECT name FROM pragma_index_info(?) ORDER BY seqno", {row[0]})) {
+        plain = plain && !column[0].IsNull();
+        if (plain) index.columns.push_back(TextOf(column[0]));
+      }
+      if (plain && !index.columns.empty()) out.push_back(std::move(index));
+    }
+    return out;
+  }
+  const auto rows = ReadAll(cn,
+                            "SELECT ic.relname::text, CASE WHEN ix.indisunique THEN 1 ELSE 0 END, a.attname::text"
+                            " FROM pg_index ix JOIN pg_class t ON t.oid = ix.indrelid"
+                            " JOIN pg_class ic ON ic.oid = ix.indexrelid"
+                            " JOIN pg_namespace n ON n.oid = t.relnamespace"
+                            " CROSS JOIN LATERAL unnest(ix.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord)"
+                            " JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum"
+                            " WHERE n.nspname = current_schema() AND t.relname = ? AND NOT ix.indisprimary"
+                            " AND ix.indexprs IS NULL AND ix.indpred IS NULL ORDER BY ic.relname, k.ord",
+                            {Value(basic::LCase(table))});
+  for (const auto& row : rows) {
+    if (out.empty() || out.back().name != TextOf(row[0])) {
+      out.push_back(IndexDecl{.name = TextOf(row[0]), .unique = LongOf(row[1]) != 0, .columns = {}});
+    }
+    out.back().columns.push_back(TextOf(row[2]));
+  }
+  return out;
+}
+
+// An index's name in the target: index names are unique over a database,
+// so the copy's indexes are named after the copy (the source's name with
+// the table's name replaced, else prefixed; an engine's own name is
+// replaced by one made of the columns).
+std::string CopiedIndexName(const IndexDecl& index, const std::string& source_table, const std::string& target_name) {
+  const std::string lower = basic::LCase(index.name);
+  if (lower.rfind("sqlite_", 0) == 0) {
+    std::string name = (index.unique ? "ux_" : "ix_") + target_name;
+    for (const std::string& c : index.columns) name += "_" + c;
+    return name;
+  }
+  const auto at = lower.find(basic::LCase(source_table));
+  if (at == std::string::npos) return target_name + "_" + index.name;
+  return index.name.substr(0, at) + target_name + index.name.substr(at + source_table.size());
+}
+
 // The rows of source_table appended to target_name, every value bound.
 void CopyRows(Connection& source, const std::string& source_table, Connection& target, const std::string& target_name) {
   auto rs = source.OpenRecordset("SELECT * FROM " + QuoteIdent(source_table), RecordsetType::Snapshot,
@@ -401,7 +461,15 @@ int16_t cAP30BConverter::CopyTableDef(Connection& source, const std::string& sou
     for (size_t i = 0; i < key.size(); ++i) ddl += (i ? ", " : "") + QuoteIdent(key[i]);
     ddl += ")";
   }
-  RunDdl(target, ddl + ");");
+  ddl += ");";
+  // The other indexes too, so that the copy is searched as fast as the table.
+  for (const IndexDecl& index : TableIndexes(source, source_table)) {
+    ddl += std::string("\nCREATE ") + (index.unique ? "UNIQUE " : "") + "INDEX " +
+           QuoteIdent(CopiedIndexName(index, source_table, target_name)) + " ON " + QuoteIdent(target_name) + " (";
+    for (size_t i = 0; i < index.columns.size(); ++i) ddl += (i ? ", " : "") + QuoteIdent(index.columns[i]);
+    ddl += ");";
+  }
+  RunDdl(target, ddl);
   return -1;
 }
 

@@ -52,10 +52,11 @@ class cAP30BConverter {
   void myDB(std::shared_ptr<cDb> db) { my_db_ = std::move(db); }
 
   bool ConvertAP30B();
-  // Creates target_name in target with the columns (names, types) and the
-  // primary key of source_table in source. False, with nothing created, for
-  // a source that is not a table of its own (a view or a linked table) or
-  // when the target already has a table of that name.
+  // Creates target_name in target with the columns (names, types), the
+  // primary key and the other indexes (unique or not, on plain columns; each
+  // named after target_name) of source_table in source. False, with nothing
+  // created, for a source that is not a table of its own (a view or a linked
+  // table) or when the target already has a table of that name.
   int16_t CopyTableDef(Connection& source, const std::string& source_table, Connection& target,
                        const std::string& target_name);
   int16_t ReformatAp30BData();

@@ -21,6 +21,7 @@
 namespace nimbrel {
 namespace {
 
+using testing_support::ErrorNumber;
 using testing_support::OpenNoticeDb;
 using testing_support::PostgresDsnAttributes;
 using testing_support::TamblinFixture;
@@ -371,6 +372,56 @@ TEST_P(AP30BConverterTest, CopyTableDefCopiesTablesButNotViews) {
   EXPECT_EQ(cn_->PrimaryKey("assgn_copy"), (std::vector<std::string>{"grp_id", "seq_no"}));
   EXPECT_EQ(cn_->TableColumns("assgn_copy"), cn_->TableColumns("assgn"));
   EXPECT_EQ(c->CopyTableDef(*cn_, "assgn", *cn_, "assgn_copy"), 0);  // the target exists
+}
+
+// The indexes of a table besides its key, as "unique (a, b)" or "(a, b)",
+// read from the engine's catalog.
+std::vector<std::string> Indexes(Connection& cn, const std::string& table) {
+  std::vector<std::string> out;
+  if (cn.Kind() == Backend::Sqlite) {
+    auto list = cn.OpenRecordset("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin <> 'pk'",
+                                 RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(table)});
+    for (; !list->Eof(); list->MoveNext()) {
+      std::string columns;
+      auto info = cn.OpenRecordset("SELECT name FROM pragma_index_info(?) ORDER BY seqno", RecordsetType::Snapshot,
+                                   LockType::ReadOnly, std::vector<Value>{list->Field(0)});
+      for (; !info->Eof(); info->MoveNext()) columns += (columns.empty() ? "" : ", ") + basic::ToText(info->Field(0));
+      out.push_back((basic::CLng(list->Field(1)) != 0 ? "unique (" : "(") + columns + ")");
+    }
+  } else {
+    auto defs = cn.OpenRecordset("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() AND tablename = ?"
+                                 " AND indexname NOT LIKE '%pkey'",
+                                 RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(table)});
+    for (; !defs->Eof(); defs->MoveNext()) {
+      const std::string def = basic::ToText(defs->Field(0));
+      const std::string columns = def.substr(def.rfind('('));
+      out.push_back((def.find("UNIQUE") != std::string::npos ? "unique " : "") + columns);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A table copied from the template database, or within the database, keeps
+// its indexes, each under a name of the copy.
+TEST_P(AP30BConverterTest, CopyTableDefCopiesTheIndexes) {
+  auto c = Converter(6, 1);
+  const std::string path = dir_.File("indexed.db3");
+  auto templ = CreateDatabaseFile(path,
+                                  "CREATE TABLE refs (grp_id_up INTEGER, grp_id_dn INTEGER, f_new VARCHAR(1) COLLATE NOCASE,"
+                                  " UNIQUE (grp_id_dn, grp_id_up));\n"
+                                  "CREATE INDEX ix_refs_up ON refs (grp_id_up);\n"
+                                  "CREATE INDEX by_flag ON refs (f_new, grp_id_dn);\n");
+  EXPECT_EQ(c->CopyTableDef(*templ, "refs", *cn_, "refs_new"), -1);
+  EXPECT_EQ(Indexes(*cn_, "refs_new"),
+            (std::vector<std::string>{"(f_new, grp_id_dn)", "(grp_id_up)", "unique (grp_id_dn, grp_id_up)"}));
+  Exec("INSERT INTO refs_new (grp_id_up, grp_id_dn) VALUES (1, 2)");
+  EXPECT_NE(ErrorNumber([&] { Exec("INSERT INTO refs_new (grp_id_up, grp_id_dn) VALUES (1, 2)"); }), 0);
+
+  // Within one database: the copy's indexes beside the table's own.
+  EXPECT_EQ(c->CopyTableDef(*cn_, "pl_strap", *cn_, "pl_strap_copy"), -1);
+  EXPECT_EQ(Indexes(*cn_, "pl_strap_copy"), Indexes(*cn_, "pl_strap"));
+  EXPECT_EQ(Indexes(*cn_, "pl_strap_copy").size(), 3u);
 }
 
 // A server data source ("ING") is never converted.
