@@ -584,6 +584,12 @@ void RecordSetBase::RepositionAs(std::string& dir, std::string_view member) {
 
 // ---- simple members -------------------------------------------------------------
 
+bool RecordSetBase::CurrentRowHolds(std::string_view column, const Value& value) const {
+  if (!rs_ || rs_->Bof() || rs_->Eof()) return false;
+  const Value& field = rs_->Field(column);
+  return !field.IsNull() && !value.IsNull() && basic::Equal(field, value);
+}
+
 int16_t RecordSetBase::Count16() const {
   const int32_t n = Rs().RecordCount();
   if (n > 32767) Raise(err::kOverflow, std::string(def_.class_name));

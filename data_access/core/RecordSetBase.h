@@ -143,6 +143,11 @@ class RecordSetBase : public ComObject {
   }
   // ReadRowsPlain of the statement InitKeys(keys) opens.
   bool ReadKeysPlain(std::span<const Value> keys, std::vector<std::shared_ptr<Record>>& rows);
+  // Whether the current row holds `value` in `column` (Null never matches);
+  // false at either end of rows or before anything was opened. A set that
+  // stores a new row at once asks it after moving to the row, to know that
+  // its selection shows that row and not one of another group or notice.
+  bool CurrentRowHolds(std::string_view column, const Value& value) const;
   // Whether the open selection has a field for record column i (by name or
   // alias); false before anything was opened.
   bool MapsColumn(size_t i) const noexcept { return map_ && map_->field_of[i] >= 0; }

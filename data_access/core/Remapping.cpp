@@ -34,7 +34,10 @@ void RemapAll(const std::shared_ptr<Connection>& cn, const char* source, const c
   sql += ")";
   if (scope != nullptr) {
     sql += scope;
-    params.emplace_back(*ntc_id);
+    // The scope names the notice once per placeholder.
+    for (const char* c = scope; *c != '\0'; ++c) {
+      if (*c == '?') params.emplace_back(*ntc_id);
+    }
   }
   cn->Execute(sql, params);
 }
@@ -42,8 +45,11 @@ void RemapAll(const std::shared_ptr<Connection>& cn, const char* source, const c
 }  // namespace
 
 void RemapPlStrapGrpIdUp(const std::shared_ptr<Connection>& cn, std::span<const GrpIdPair> pairs, int32_t ntc_id) {
+  // The notice's own straps only, and only those whose down-link group is
+  // one of its groups: an up-link-only strap (grp_id_dn 0) already names
+  // its new group, and another notice's strap is never the copy's.
   RemapAll(cn, "RemapPlStrapGrpIdUp", "pl_strap", "grp_id_up", pairs,
-           " AND grp_id_dn IN (SELECT grp_id_dn FROM pl_strap WHERE ntc_id = ?)", ntc_id);
+           " AND ntc_id = ? AND grp_id_dn IN (SELECT grp_id FROM grp WHERE ntc_id = ?)", ntc_id);
 }
 
 void RemapOvrlEpmGrpIdUp(const std::shared_ptr<Connection>& cn, std::span<const GrpIdPair> pairs, int32_t ntc_id) {

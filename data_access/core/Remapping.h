@@ -29,8 +29,8 @@ struct GrpIdPair {
   int32_t new_id = 0;
 };
 
-// pl_strap.grp_id_up of the planned straps whose down-link group is one of
-// the notice's strap groups.
+// pl_strap.grp_id_up of the notice's planned straps whose down-link group
+// is one of the notice's groups (not an up-link-only strap, grp_id_dn 0).
 void RemapPlStrapGrpIdUp(const std::shared_ptr<Connection>& cn, std::span<const GrpIdPair> pairs, int32_t ntc_id);
 // ovrl_epm.grp_id_up of the rows of the notice's groups.
 void RemapOvrlEpmGrpIdUp(const std::shared_ptr<Connection>& cn, std::span<const GrpIdPair> pairs, int32_t ntc_id);

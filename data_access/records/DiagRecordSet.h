@@ -13,7 +13,8 @@
 // table leaves the set as it was. EOF and bof read true while nothing is
 // open. Insert stores a row at once (the type as given), remembers its type
 // and number in diag_type / diag_no, requeries and stands on the first row
-// with that number. Save writes every column, keys too. RemoveALL deletes
+// with that number; a set open on another group (or another emission or
+// station of it) first turns to the rows of the one it adds for. Save writes every column, keys too. RemoveALL deletes
 // the selected rows by their keys through the connection (the set is not
 // requeried and ends at EOF); it refuses under the merge option, inserts do
 // not.
@@ -99,6 +100,18 @@ class DiagRecordSet : public RecordSet<Rec, SetFamily::E> {
                          std::span<const Value>(values));
       this->Rs().Requery();
       this->Reposition(std::to_string(diag_no_.RawInteger()));
+      // A selection of another group, or of another emission or station of
+      // it, does not show the row (or shows another's of the number): the
+      // set turns to the rows of the group (and parent) it adds for.
+      const bool parent = def.keys.size() > 3;
+      if (!this->CurrentRowHolds("grp_id", values[0]) ||
+          (parent && !this->CurrentRowHolds(def.keys[1].column, values[1]))) {
+        std::vector<Value> keys(def.keys.size(), Value::Null());
+        keys[0] = values[0];
+        if (parent) keys[1] = values[1];
+        InitDiag(keys);
+        this->Reposition(std::to_string(diag_no_.RawInteger()));
+      }
     } catch (...) {
       RaiseAs(this->Source("AddNew"));
     }

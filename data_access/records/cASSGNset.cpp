@@ -86,6 +86,12 @@ void cASSGNset::AddNew(int32_t thegrp_id) {
     Cn().Execute("INSERT INTO assgn (grp_id, seq_no) VALUES (?, ?)", {Value(thegrp_id), Value(seq)});
     Rs().Requery();
     Reposition(std::to_string(seq));
+    // A selection of another group shows no such row (or that group's row of
+    // the number): the set turns to the group it adds for.
+    if (!CurrentRowHolds("grp_id", Value(thegrp_id))) {
+      Init(Value(thegrp_id), Value::Null());
+      Reposition(std::to_string(seq));
+    }
   } catch (...) {
     RaiseAs(Source("AddNew"));
   }

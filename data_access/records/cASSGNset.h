@@ -5,6 +5,9 @@
 // group, Renumseq_no renumbers both, and a set that saved assignments
 // rebuilds the frequency rows of every group it wrote when it is released
 // (BuildFreqInd, on by default, allows it).
+// AddNew stores the group's next assignment at once and stands on it; a set
+// open on another group's rows first turns to the rows of the group it adds
+// for, so that Save fills the new row and no other.
 //
 // Save writes the current record by bound statements (adding the row when
 // it is missing); with f_convertfreq on it first brings MHz above 10500 to

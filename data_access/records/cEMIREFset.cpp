@@ -194,6 +194,13 @@ void cEMIREFset::AddNewLink_new(int32_t grp_id, const Value& seq_e_as, const Val
     Rs().Requery();
     std::string dir = "USEKEY";
     Reposition_link(dir, seq_e_as, seq_assgn, seq_emiss);
+    // A selection of another group shows no such link (or that group's link
+    // of the numbers): the set turns to the group it adds for.
+    if (!CurrentRowHolds("grp_id", Value(grp_id))) {
+      initLinkEPM_new(grp_id, Value::Null(), Value::Null(), Value::Null());
+      dir = "USEKEY";
+      Reposition_link(dir, seq_e_as, seq_assgn, seq_emiss);
+    }
   } catch (...) {
     RaiseAs("cEMIREFset:AddNewLink");
   }

@@ -11,7 +11,8 @@
 // AddnewOVRLEmp/AddnewOVRL add a row to the open ovrl_epm selection (no merge
 // refusal) for SaveOVRLEPM to store; SaveOVRLEPM writes every column and
 // oepm only when ref_sit holds a value. AddNewLink adds a link_epm row for
-// SaveLinkEPM; AddNewLink_new stores the keyed row at once and stands on it.
+// SaveLinkEPM; AddNewLink_new stores the keyed row at once and stands on it
+// (a set open on another group's links turns to the group it adds for).
 // SaveLinkEPM writes the three sequence numbers and epm (when ref_sit holds
 // a value), never grp_id. Reposition_link never raises: a failing step is
 // passed over and a key that matches no row leaves the set at EOF with an

@@ -179,6 +179,13 @@ void cE_AS_STNset::AddNew(int32_t thegrp_id) {
   }
   std::string key = std::to_string(seq_no);
   Reposition(key);
+  // A selection of another group shows no such row (or that group's row of
+  // the number): the set turns to the group it adds for.
+  if (!CurrentRowHolds("grp_id", Value(thegrp_id))) {
+    Init(Value(thegrp_id), Value::Null());
+    key = std::to_string(seq_no);
+    Reposition(key);
+  }
 }
 
 int16_t cE_AS_STNset::GetNewSeq(int32_t thegrp_id) { return GetNewSeqNo(thegrp_id, "e_as_stn"); }

@@ -5,7 +5,8 @@
 // kind in stn_type (Null or "": the kinds "S" and "T"), ordered by seq_no (or
 // orderby), or one station by seq_no. Reposition passes over every failure
 // and searches seq_no (a key that is no number looks for 0). AddNew inserts
-// a row with the group's next seq_no (and stn_type when set) and moves to it.
+// a row with the group's next seq_no (and stn_type when set) and moves to it,
+// turning a set open on another group's stations to the group's first.
 // A station's e_srvcls and diag_e_as_stn rows follow it: Remove and
 // RemoveJustTpnts delete them, SplitRow moves the service classes with the
 // station, Renumseq_no renumbers them with the stations.

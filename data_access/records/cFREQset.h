@@ -10,6 +10,8 @@
 //                           (lower first, whatever order they were entered in)
 //   BuildFreqforNotice(n,t) every group of a notice, "ADVP" or ordinary by t
 //   BuildOverLap(n)         the notice's distinct bands into overlap
+// AddNew stores the group's next row at once and stands on it, turning a
+// set open on another group's rows to the group it adds for.
 // Init with a Null grp_id selects the rows whose freq_min lies in
 // [freq_fr, freq_to], narrowed by stn_type ("S" space, "E" earth) and emi_rcp.
 //

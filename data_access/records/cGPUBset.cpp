@@ -76,6 +76,12 @@ void cGPUBset::AddNew(int32_t thegrp_id) {
     }
     Rs().Requery();
     Reposition(std::to_string(seq));
+    // A selection of another group shows no such row (or that group's row of
+    // the number): the set turns to the group it adds for.
+    if (!CurrentRowHolds("grp_id", Value(thegrp_id))) {
+      Init(Value(thegrp_id), Value::Null());
+      Reposition(std::to_string(seq));
+    }
   } catch (...) {
     RaiseAs(Source("AddNew"));
   }

@@ -347,6 +347,12 @@ void cGRPset::AddNew(const std::string& thebeam_name, const std::string& theemi_
                  {Value(ntc_id), Value(thebeam_name), Value(theemi_rcp), Value(id)});
     Rs().Requery();
     Reposition(std::to_string(id));
+    // A selection of another notice or beam does not show the group: the
+    // set turns to the groups of the notice it adds for.
+    if (!CurrentRowHolds("grp_id", Value(id))) {
+      Init(Value::Null(), Value::Null(), Value(ntc_id), Value::Null());
+      Reposition(std::to_string(id));
+    }
   } catch (...) {
     RaiseAs(Source("AddNew"));
   }

@@ -5,7 +5,9 @@
 // the record from the row, its first four station classes (srv_cls, in
 // stn_cls order) and its beam group (ex_op_grp); a Null sr_type stays Empty.
 //
-// AddNew allocates a group id (GetNewgrpId) and inserts the row; Save writes
+// AddNew allocates a group id (GetNewgrpId), inserts the row and stands on
+// it (a set open on another notice's or beam's groups turns to the groups of
+// the notice it adds for, so that Save writes the new group); Save writes
 // the row by one bound UPDATE (d_upd := today), rewrites the station classes
 // from the record's pairs, keeps ex_op_grp in step, reloads the row and
 // copies d_prot_eff, bdwdth, wic_no and fdg_reg into the group's freq rows.

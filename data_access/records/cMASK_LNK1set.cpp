@@ -66,6 +66,13 @@ void cMASK_LNK1set::AddNew(int32_t thegrp_id) {
                   Value(basic::CInt(orb_id_))});
     Rs().Requery();
     Reposition(std::to_string(seq_no));
+    // A selection of another group (or of the notice, where another group's
+    // link may hold the number) is not where the link is: the set turns to
+    // the group it adds for.
+    if (!CurrentRowHolds("grp_id", Value(thegrp_id))) {
+      Init(Value(thegrp_id), Value::Null());
+      Reposition(std::to_string(seq_no));
+    }
   } catch (...) {
     RaiseAs(Source("AddNew"));
   }

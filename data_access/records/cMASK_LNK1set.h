@@ -7,7 +7,9 @@
 //   Init(grp_id, seq_no)   the one link; the selectors play no part
 // always ordered by mask_id, grp_id, seq_no. AddNew stores the group's next
 // link at once with the three selectors' values (all three must hold one),
-// requeries and stands on it. Reposition searches seq_no for the leading
+// requeries and stands on it; a set whose selection does not show it there
+// (another group's links, a notice's, one link) turns to the group's links.
+// Reposition searches seq_no for the leading
 // number of its text and keeps the record when it runs off either end.
 //
 // Errors: as RecordSetBase.h, sources "cMASK_LNK1set:<member>";

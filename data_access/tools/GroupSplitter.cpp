@@ -94,6 +94,8 @@ struct GroupSplitter::GroupFacts {
   double freq_min = 0;
   double freq_max = 0;
   std::array<std::string, 4> classes;  // stn_cls .. stn_cls_4, "" for Null
+  std::array<std::string, 4> natures;  // nat_srv .. nat_srv_4, "" for Null
+  std::string prov;
   std::string stncls_text;
   Value f_cost_rec;
   Value f_fdg_reqd;
@@ -142,6 +144,8 @@ GroupSplitter::GroupFacts GroupSplitter::ReadGroup(const cGRP& rec) const {
   g.freq_min = rec.freq_min().IsNull() || rec.freq_min().IsEmpty() ? 0 : basic::CDbl(rec.freq_min());
   g.freq_max = rec.freq_max().IsNull() || rec.freq_max().IsEmpty() ? 0 : basic::CDbl(rec.freq_max());
   g.classes = {Text(rec.stn_cls()), Text(rec.stn_cls_2()), Text(rec.stn_cls_3()), Text(rec.stn_cls_4())};
+  g.natures = {Text(rec.nat_srv()), Text(rec.nat_srv_2()), Text(rec.nat_srv_3()), Text(rec.nat_srv_4())};
+  g.prov = Text(rec.prov());
   g.stncls_text = g.classes[0];
   for (size_t i = 1; i < 4; ++i) {
     if (!g.classes[i].empty() && !Contains(g.stncls_text, g.classes[i])) g.stncls_text += "," + g.classes[i];
@@ -711,6 +715,74 @@ void GroupSplitter::StationClassSplit(const GroupFacts& g) {
   RestrictClasses(g.grp_id, rest);
 }
 
+// What a part of a first-scheme range split leaves in its group besides the
+// group's own station classes: the provision code and the assignments
+// (their values, whatever their numbers).
+struct GroupSplitter::PartState {
+  std::string prov;
+  std::vector<std::string> assignments;  // sorted
+  bool operator==(const PartState&) const = default;
+};
+
+namespace {
+
+// The values of a group's assignments, each with its seq_no.
+std::vector<std::pair<int16_t, std::string>> AssignmentValues(int32_t grp_id) {
+  const SourceRows rows = ReadRows(SharedConnection(kSource),
+                                   "SELECT seq_no, freq_assgn, freq_sym, freq_mhz FROM assgn WHERE grp_id = ?",
+                                   {Value(grp_id)});
+  std::vector<std::pair<int16_t, std::string>> out;
+  for (const std::vector<Value>& row : rows.rows) {
+    out.emplace_back(basic::CInt(row[0]), Text(row[1]) + "|" + Text(row[2]) + "|" + Text(row[3]));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<GroupSplitter::PartState> GroupSplitter::PartStates(
+    const GroupFacts& g, const std::vector<std::pair<int32_t, std::string>>& parts) {
+  const auto values = AssignmentValues(g.grp_id);
+  std::vector<PartState> states;
+  for (const auto& [id, code] : parts) {
+    PartState state{.prov = code.empty() ? g.prov : code, .assignments = {}};
+    for (const auto& [seq_no, value] : values) {
+      // A group of one assignment keeps it in every part (KeepPartAssignments).
+      const bool kept = values.size() == 1 || std::any_of(table_.begin(), table_.end(), [&](const RangeRow& r) {
+                          return r.seq_no == seq_no && r.range_id == id;
+                        });
+      if (kept) state.assignments.push_back(value);
+    }
+    std::sort(state.assignments.begin(), state.assignments.end());
+    states.push_back(std::move(state));
+  }
+  return states;
+}
+
+// The other groups of the notice that a part of g could be: the same beam
+// and the same station classes.
+std::vector<GroupSplitter::PartState> GroupSplitter::SiblingStates(const GroupFacts& g) {
+  std::vector<PartState> out;
+  cGRPset groups;
+  groups.Init(Value::Null(), Value::Null(), Value(ntc_id), Value::Null());
+  for (; groups.Eof() == 0; groups.Reposition("NEXT")) {
+    const GroupFacts other = ReadGroup(*groups.CurrentObject());
+    if (other.grp_id == g.grp_id || other.beam_name != g.beam_name || other.emi_rcp != g.emi_rcp ||
+        other.classes != g.classes || other.natures != g.natures) {
+      continue;
+    }
+    out.push_back(StateOf(other));
+  }
+  return out;
+}
+
+GroupSplitter::PartState GroupSplitter::StateOf(const GroupFacts& g) {
+  PartState state{.prov = g.prov, .assignments = {}};
+  for (auto& [seq_no, value] : AssignmentValues(g.grp_id)) state.assignments.push_back(std::move(value));
+  std::sort(state.assignments.begin(), state.assignments.end());
+  return state;
+}
+
 void GroupSplitter::RangeSplit(const GroupFacts& g) {
   std::vector<std::pair<int32_t, std::string>> parts;  // id, code of its first row
   std::vector<const RangeRow*> first_rows;
@@ -725,12 +797,36 @@ void GroupSplitter::RangeSplit(const GroupFacts& g) {
     ++split_ctr;
     return;
   }
-  std::vector<int32_t> groups = {g.grp_id};
-  for (size_t i = 1; i < parts.size(); ++i) {
-    groups.push_back(CloneGroup(g));
+  // A split of the first scheme keeps the group's classes, so a group split
+  // before is one of its own parts, beside groups that are the others: the
+  // group then keeps the part it is, and no part that another group of the
+  // notice already is gets a copy again (each such group stands for one part).
+  std::optional<size_t> held;
+  std::vector<PartState> states;
+  std::vector<PartState> others;
+  if (!Later()) {
+    states = PartStates(g, parts);
+    const auto at = std::find(states.begin(), states.end(), StateOf(g));
+    if (at != states.end()) held = static_cast<size_t>(at - states.begin());
+    others = SiblingStates(g);
+  }
+  const size_t kept = held.value_or(0);
+  std::vector<int32_t> groups(parts.size(), 0);
+  groups[kept] = g.grp_id;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i == kept) continue;
+    if (!Later()) {
+      const auto existing = std::find(others.begin(), others.end(), states[i]);
+      if (existing != others.end()) {
+        others.erase(existing);
+        continue;
+      }
+    }
+    groups[i] = CloneGroup(g);
     ++split_ctr;
   }
   for (size_t i = 0; i < parts.size(); ++i) {
+    if (groups[i] == 0 || (held && i == kept)) continue;
     SetProvision(groups[i], parts[i].second);
     KeepPartAssignments(groups[i], parts[i].first);
     if (Later() && parts[i].first > 0) RestrictClasses(groups[i], *first_rows[i]);

@@ -16,6 +16,10 @@
 //
 // Every assignment survives a split: an assignment that lies in no range
 // keeps a row of its own (range id 0), so it stays in the source group.
+// Splitting a notice again adds no group identical to one it holds: in the
+// first scheme a group that already is one of its parts stays as it is, and
+// a part that another group of the notice (same beam, same station classes)
+// already is gets no copy.
 //
 // Connections: notice rows are read and written on the shared connection;
 // the rules database is a file opened through its own cDb (data source
@@ -93,6 +97,7 @@ class GroupSplitter {
  private:
   enum class Mode { kAnalysis, kSplit };
   struct GroupFacts;
+  struct PartState;
 
   bool Later() const noexcept { return scheme_ == SplitScheme::kLater; }
   void OpenRulesDb();
@@ -125,6 +130,9 @@ class GroupSplitter {
   void SplitOneGroup(const GroupFacts& g);
   void StationClassSplit(const GroupFacts& g);
   void RangeSplit(const GroupFacts& g);
+  std::vector<PartState> PartStates(const GroupFacts& g, const std::vector<std::pair<int32_t, std::string>>& parts);
+  std::vector<PartState> SiblingStates(const GroupFacts& g);
+  PartState StateOf(const GroupFacts& g);
   int32_t CloneGroup(const GroupFacts& g);
   void RestrictClasses(int32_t grp_id, const RangeRow& row);
   void SetProvision(int32_t grp_id, const std::string& code);

@@ -61,31 +61,55 @@ std::vector<Value> FixedGroupParams() {
   return p;
 }
 
+// The notices of the AP30/AP30A conversion: ntf_rsn B, and the
+// notifications of a plan other than A30B. Three parameters.
+constexpr std::string_view kAp30Notices =
+    "SELECT ntc_id FROM notice WHERE ntf_rsn = ? OR (ntf_rsn = ? AND plan_id IS NOT NULL AND plan_id <> ?)";
+std::vector<Value> Ap30NoticeParams() { return {Value("B"), Value("N"), Value(kAp30bPlan)}; }
+
 // The groups of every notice of plan A30B (one parameter).
 constexpr std::string_view kAp30bGroups =
     "SELECT grp_id FROM grp WHERE ntc_id IN (SELECT ntc_id FROM com_el WHERE plan_id = ?)";
 
-// The clean-ups both runs end with: victim flags of the planned straps, the
-// reformatted notices' occurrence marks and beam transfers, and the beam
-// groups of plan A30B.
-void ClearUpPlans(Connection& cn) {
-  const std::string victims = "SELECT ntc_id FROM notice WHERE ntf_rsn = ? AND ";
-  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs = ? OR ntf_occurs = ?))",
-             {Value("Y"), Value("B"), Value("W"), Value("V")});
-  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs <> ? AND ntf_occurs <> ?))",
-             {Value("N"), Value("B"), Value("W"), Value("V")});
-  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE grp_id_dn IN"
-             " (SELECT grp_id FROM grp WHERE (f_cmp_fdg = ? OR f_cmp_fdg = ?))",
-             {Value("Y"), Value("W"), Value("V")});
-  cn.Execute("UPDATE notice SET ntf_occurs = NULL, f_aa_type = NULL WHERE plan_id = ? AND (ntf_rsn = ? OR ntf_rsn = ?)",
-             PlanNoticeParams());
-  cn.Execute("DELETE FROM beam_tr WHERE ntc_id IN (" + std::string(kPlanNotices) + ")", PlanNoticeParams());
-  cn.Execute("DELETE FROM ex_op_grp WHERE grp_id IN (" + std::string(kAp30bGroups) + ")", {Value(kAp30bPlan)});
-}
-
 std::vector<Value> Join(std::vector<Value> head, const std::vector<Value>& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
+}
+
+// The notices one run converts: the selection of their ids and its values.
+struct RunNotices {
+  std::string_view sql;
+  std::vector<Value> params;
+
+  std::string Groups() const { return "SELECT grp_id FROM grp WHERE ntc_id IN (" + std::string(sql) + ")"; }
+};
+
+// The clean-ups both runs end with: victim flags of the planned straps, the
+// reformatted notices' occurrence marks and beam transfers, and the beam
+// groups of plan A30B; each confined to the notices of the run, so that
+// neither run clears what the other still reads (the AP30 run's straps
+// are numbered from their beam groups; the reformat reads the A30B
+// notices' occurrence marks and beam transfers).
+void ClearUpPlans(Connection& cn, const RunNotices& run) {
+  const std::string own = " AND ntc_id IN (" + std::string(run.sql) + ")";
+  const std::string victims = "SELECT ntc_id FROM notice WHERE ntf_rsn = ? AND ";
+  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims + "(ntf_occurs = ? OR ntf_occurs = ?))" +
+                 own,
+             Join({Value("Y"), Value("B"), Value("W"), Value("V")}, run.params));
+  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE ntc_id IN (" + victims +
+                 "(ntf_occurs <> ? AND ntf_occurs <> ?))" + own,
+             Join({Value("N"), Value("B"), Value("W"), Value("V")}, run.params));
+  cn.Execute("UPDATE pl_strap SET f_victim_op = ? WHERE grp_id_dn IN"
+             " (SELECT grp_id FROM grp WHERE (f_cmp_fdg = ? OR f_cmp_fdg = ?))" + own,
+             Join({Value("Y"), Value("W"), Value("V")}, run.params));
+  cn.Execute("UPDATE notice SET ntf_occurs = NULL, f_aa_type = NULL WHERE plan_id = ? AND (ntf_rsn = ? OR ntf_rsn = ?)" +
+                 own,
+             Join(PlanNoticeParams(), run.params));
+  cn.Execute("DELETE FROM beam_tr WHERE ntc_id IN (" + std::string(kPlanNotices) + ")" + own,
+             Join(PlanNoticeParams(), run.params));
+  cn.Execute("DELETE FROM ex_op_grp WHERE grp_id IN (" + std::string(kAp30bGroups) + ") AND grp_id IN (" + run.Groups() +
+                 ")",
+             Join({Value(kAp30bPlan)}, run.params));
 }
 
 std::string ContinueText(const Error& e, const char* what) {
@@ -192,6 +216,66 @@ std::vector<ColumnDecl> BaseTableColumns(Connection& cn, const std::string& tabl
     out.push_back({TextOf(row[0]), DdlType(udt == "citext" ? "TEXT" : TextOf(row[1]), row[2])});
   }
   return out;
+}
+
+struct IndexDecl {
+  std::string name;
+  bool unique = false;
+  std::vector<std::string> columns;
+};
+
+// The indexes of a base table besides its primary key, each on plain
+// columns in key order; an index on an expression or on part of the rows is
+// not among them.
+std::vector<IndexDecl> TableIndexes(Connection& cn, const std::string& table) {
+  std::vector<IndexDecl> out;
+  if (cn.Kind() == Backend::Sqlite) {
+    for (const auto& row :
+         ReadAll(cn, "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?) ORDER BY name", {Value(table)})) {
+      if (TextOf(row[2]) == "pk" || LongOf(row[3]) != 0) continue;
+      IndexDecl index{.name = TextOf(row[0]), .unique = LongOf(row[1]) != 0, .columns = {}};
+      bool plain = true;
+      for (const auto& column : ReadAll(cn, "SELECT name FROM pragma_index_info(?) ORDER BY seqno", {row[0]})) {
+        plain = plain && !column[0].IsNull();
+        if (plain) index.columns.push_back(TextOf(column[0]));
+      }
+      if (plain && !index.columns.empty()) out.push_back(std::move(index));
+    }
+    return out;
+  }
+  const auto rows = ReadAll(cn,
+                            "SELECT ic.relname::text, CASE WHEN ix.indisunique THEN 1 ELSE 0 END, a.attname::text"
+                            " FROM pg_index ix JOIN pg_class t ON t.oid = ix.indrelid"
+                            " JOIN pg_class ic ON ic.oid = ix.indexrelid"
+                            " JOIN pg_namespace n ON n.oid = t.relnamespace"
+                            " CROSS JOIN LATERAL unnest(ix.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord)"
+                            " JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum"
+                            " WHERE n.nspname = current_schema() AND t.relname = ? AND NOT ix.indisprimary"
+                            " AND ix.indexprs IS NULL AND ix.indpred IS NULL ORDER BY ic.relname, k.ord",
+                            {Value(basic::LCase(table))});
+  for (const auto& row : rows) {
+    if (out.empty() || out.back().name != TextOf(row[0])) {
+      out.push_back(IndexDecl{.name = TextOf(row[0]), .unique = LongOf(row[1]) != 0, .columns = {}});
+    }
+    out.back().columns.push_back(TextOf(row[2]));
+  }
+  return out;
+}
+
+// An index's name in the target: index names are unique over a database,
+// so the copy's indexes are named after the copy (the source's name with
+// the table's name replaced, else prefixed; an engine's own name is
+// replaced by one made of the columns).
+std::string CopiedIndexName(const IndexDecl& index, const std::string& source_table, const std::string& target_name) {
+  const std::string lower = basic::LCase(index.name);
+  if (lower.rfind("sqlite_", 0) == 0) {
+    std::string name = (index.unique ? "ux_" : "ix_") + target_name;
+    for (const std::string& c : index.columns) name += "_" + c;
+    return name;
+  }
+  const auto at = lower.find(basic::LCase(source_table));
+  if (at == std::string::npos) return target_name + "_" + index.name;
+  return index.name.substr(0, at) + target_name + index.name.substr(at + source_table.size());
 }
 
 // The rows of source_table appended to target_name, every value bound.
@@ -377,7 +461,15 @@ int16_t cAP30BConverter::CopyTableDef(Connection& source, const std::string& sou
     for (size_t i = 0; i < key.size(); ++i) ddl += (i ? ", " : "") + QuoteIdent(key[i]);
     ddl += ")";
   }
-  RunDdl(target, ddl + ");");
+  ddl += ");";
+  // The other indexes too, so that the copy is searched as fast as the table.
+  for (const IndexDecl& index : TableIndexes(source, source_table)) {
+    ddl += std::string("\nCREATE ") + (index.unique ? "UNIQUE " : "") + "INDEX " +
+           QuoteIdent(CopiedIndexName(index, source_table, target_name)) + " ON " + QuoteIdent(target_name) + " (";
+    for (size_t i = 0; i < index.columns.size(); ++i) ddl += (i ? ", " : "") + QuoteIdent(index.columns[i]);
+    ddl += ");";
+  }
+  RunDdl(target, ddl);
   return -1;
 }
 
@@ -518,8 +610,11 @@ void cAP30BConverter::ReformatAP30B() {
       UpdateNoticeFreqMinMax(ntc_id);
     }
     // 7. Clean-ups.
-    ClearUpPlans(cn);
-    cn.Execute("DELETE FROM mod_char WHERE grp_id IN (" + std::string(kAp30bGroups) + ")", {Value(kAp30bPlan)});
+    const RunNotices run{.sql = kPlanNotices, .params = PlanNoticeParams()};
+    ClearUpPlans(cn, run);
+    cn.Execute("DELETE FROM mod_char WHERE grp_id IN (" + std::string(kAp30bGroups) + ") AND grp_id IN (" +
+                   run.Groups() + ")",
+               Join({Value(kAp30bPlan)}, run.params));
     // 8. The mark, with the data it marks.
     WriteHistory(cn);
     tx.Commit();
@@ -537,18 +632,19 @@ void cAP30BConverter::ConvertAP30Notices() {
   try {
     Connection& cn = Cn();
     Transaction tx(cn);
+    const RunNotices run{.sql = kAp30Notices, .params = Ap30NoticeParams()};
     for (const auto& row : ReadAll(cn,
                                    "SELECT ntc_id, st_cur, ntf_occurs, f_aa_type, plan_id FROM notice"
                                    " WHERE ntf_rsn = ? OR (ntf_rsn = ? AND plan_id IS NOT NULL AND plan_id <> ?)"
                                    " ORDER BY ntc_id",
-                                   {Value("B"), Value("N"), Value(kAp30bPlan)})) {
+                                   run.params)) {
       const int32_t ntc_id = LongOf(row[0]);
       plan_id_ = TextOf(row[4]);
       SetPlanStatusAP30(ntc_id, TextOf(row[2]));
       if (plan_id_ != "30_2") AddGroupLinks(ntc_id);
       UpdatePlStrapSets(ntc_id);
     }
-    ClearUpPlans(cn);
+    ClearUpPlans(cn, run);
     WriteHistory(cn);
     tx.Commit();
     success_ = true;

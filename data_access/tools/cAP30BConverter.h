@@ -12,7 +12,9 @@
 //   renumbering, the split-group removal and the clean-ups are confined to
 //   their groups, so other notices of the database never change;
 // - the AP30/AP30A conversion: the notices of ntf_rsn 'B' and the
-//   notifications of a plan other than 'A30B'.
+//   notifications of a plan other than 'A30B', clean-ups included (victim
+//   flags, beam groups), so that it never clears what the reformat of the
+//   A30B notices still reads.
 // Each run is one transaction on the converter's connection, history mark
 // included: a run that fails leaves the database as it was. The schema
 // conversion reads the template completely before it drops anything, and
@@ -50,10 +52,11 @@ class cAP30BConverter {
   void myDB(std::shared_ptr<cDb> db) { my_db_ = std::move(db); }
 
   bool ConvertAP30B();
-  // Creates target_name in target with the columns (names, types) and the
-  // primary key of source_table in source. False, with nothing created, for
-  // a source that is not a table of its own (a view or a linked table) or
-  // when the target already has a table of that name.
+  // Creates target_name in target with the columns (names, types), the
+  // primary key and the other indexes (unique or not, on plain columns; each
+  // named after target_name) of source_table in source. False, with nothing
+  // created, for a source that is not a table of its own (a view or a linked
+  // table) or when the target already has a table of that name.
   int16_t CopyTableDef(Connection& source, const std::string& source_table, Connection& target,
                        const std::string& target_name);
   int16_t ReformatAp30BData();

@@ -275,9 +275,11 @@ void cExport::ExportGroup(int32_t tgt_id, int32_t new_grp, int32_t src_grp, bool
   Exportmasks("mask_lnk1", tgt_id, new_grp, src_grp);
   Exportmasks("mask_lnk2", tgt_id, new_grp, src_grp);
   if (PlanIs({"30B1", "30B2", "A30B"}) && keep_fdg_) {
+    // The up-link ids of these rows are remapped once, after the last group
+    // (RemapUpLinks): a row remapped here and again there would move on to
+    // the group whose old id equals its new one.
     CopyReferences("SELECT * FROM ap30b_ref_agg WHERE grp_id_dn = ?", "grp_id_dn", new_grp, src_grp);
     CopyReferences("SELECT * FROM ap30b_ref_se WHERE grp_id_a = ?", "grp_id_a", new_grp, src_grp);
-    if (!up_pairs_.empty()) RemapAp30bRefAggGrpIdUpTarget(target_cn_, tgt_id, up_pairs_);
   }
 }
 
@@ -575,6 +577,12 @@ void cExport::Exportmasks(std::string_view table, int32_t tgt_id, int32_t new_gr
   const std::string name = LowerAscii(table);
   try {
     const std::string ident = NoticeTableIdent(name, "cExport:Exportmasks");
+    // A side without the links or the masks (the data source's "no such
+    // table or query", its error -1305) ends the link copy quietly.
+    if (!Source().TableExists(name) || !target.TableExists(name) || !Source().TableExists("mask_info") ||
+        !target.TableExists("mask_info")) {
+      return;
+    }
     SavepointGuard step(target, "export_step");
     const SourceRows rows = ReadRows(Source(), "SELECT * FROM " + ident + " WHERE grp_id = ?", {Value(src_grp)});
     if (rows.empty()) {

@@ -21,7 +21,8 @@
 // A failure anywhere rolls the whole transaction back, so the target is left
 // exactly as it was, and is raised to the caller. The failures the copies
 // tolerate (tables and columns an older target lacks, the network-package
-// results) undo only their own step. The caller must not hold a transaction
+// results) undo only their own step; a group's mask links are passed over
+// when either side lacks the link table or mask_info. The caller must not hold a transaction
 // open on the target connection.
 //
 // Connections: the cDb objects InitExportODBC opens are owned here; a

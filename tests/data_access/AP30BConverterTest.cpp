@@ -21,6 +21,7 @@
 namespace nimbrel {
 namespace {
 
+using testing_support::ErrorNumber;
 using testing_support::OpenNoticeDb;
 using testing_support::PostgresDsnAttributes;
 using testing_support::TamblinFixture;
@@ -163,6 +164,21 @@ class AP30BConverterTest : public TamblinFixture {
     }
     return all;
   }
+  // Every row of a notice and of its groups in the tables the runs touch.
+  std::vector<std::string> RowsOf(int32_t ntc_id) {
+    const std::string id = std::to_string(ntc_id);
+    std::vector<std::string> all;
+    for (const char* t : {"notice", "com_el", "grp", "beam_tr", "pl_strap"}) {
+      for (auto& r : Rows(std::string("SELECT * FROM ") + t + " WHERE ntc_id = " + id)) all.push_back(t + r);
+    }
+    for (const char* t : {"assgn", "freq", "emiss", "mod_char", "ex_op_grp"}) {
+      for (auto& r : Rows(std::string("SELECT * FROM ") + t + " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = " +
+                          id + ")")) {
+        all.push_back(t + r);
+      }
+    }
+    return all;
+  }
   std::shared_ptr<cAP30BConverter> Converter(int16_t version, int16_t sub) {
     db_->db_version_no(version);
     db_->db_version_no_sub(sub);
@@ -221,6 +237,39 @@ TEST_P(AP30BConverterTest, ReformatsThePlanNoticeOnceAndNothingElse) {
   EXPECT_EQ(c->IsAP30BReformatRequired(), 0);
   EXPECT_EQ(c->ReformatAp30BData(), 0);
   EXPECT_EQ(Rows("SELECT * FROM assgn WHERE grp_id = 52").size(), 2u);
+}
+
+// The reformat converts the A30B plan notices and nothing else: an AP30
+// notice of ntf_rsn 'B' filed under plan A30B, with a victim occurrence and
+// beam groups, and a notice of another plan whose group carries a victim
+// finding keep every row, so that the AP30 run can still number the first
+// one's planned straps from its beam groups.
+TEST_P(AP30BConverterTest, ReformatLeavesTheNoticesItDoesNotConvertAsTheyWere) {
+  Exec("CREATE TABLE upd_hist (d_update TIMESTAMP NOT NULL, prog_mne VARCHAR(12), comments VARCHAR(50))");
+  NoticeRow(7001, Value("A30B"), "B", Value("W"), Value::Null());
+  GroupRow(71, 7001, "U7", "R");
+  GroupRow(72, 7001, "D7", "E");
+  Assgn(71, 1, 14100, "M", 14100);
+  Assgn(72, 1, 11700.5, "M", 11700.5);
+  Exec("INSERT INTO ex_op_grp (grp_id, beamgrp_id) VALUES (71, 3)");
+  Exec("INSERT INTO mod_char (grp_id, seq_emiss) VALUES (72, 1)");
+  Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up, freq_dn) VALUES (7001, 71, 72, 14100, 11700.5)");
+  NoticeRow(8001, Value("30_2"), "N", Value("A"), Value::Null());
+  GroupRow(81, 8001, "D8", "E");
+  Exec("UPDATE grp SET f_cmp_fdg = 'W' WHERE grp_id = 81");
+  Assgn(81, 1, 11800, "M", 11800);
+  Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up, freq_dn) VALUES (8001, 0, 81, 0, 11800)");
+  const std::vector<std::string> ap30_before = RowsOf(7001);
+  const std::vector<std::string> other_plan_before = RowsOf(8001);
+  auto c = Converter(6, 1);
+  ASSERT_EQ(c->ReformatAp30BData(), -1) << ::testing::PrintToString(notes_->Texts());
+  EXPECT_EQ(RowsOf(7001), ap30_before);
+  EXPECT_EQ(RowsOf(8001), other_plan_before);
+  EXPECT_EQ(OtherRows(), before_);
+  EXPECT_TRUE(Rows("SELECT * FROM ex_op_grp WHERE grp_id = 51").empty()) << "the plan notice's own are cleared";
+
+  ASSERT_TRUE(c->ConvertAP30_AP30A()) << ::testing::PrintToString(notes_->Texts());
+  EXPECT_EQ(Rows("SELECT multibeam_set, f_victim_op FROM pl_strap WHERE ntc_id = 7001"), std::vector<std::string>{"3|Y"});
 }
 
 TEST_P(AP30BConverterTest, FailedReformatLeavesTheDatabaseAsItWas) {
@@ -300,8 +349,10 @@ TEST_P(AP30BConverterTest, ConvertsAp30NoticesAndTheirPlannedStraps) {
   Assgn(73, 1, 14100, "M", 14100);
   BeamTr(7002, "P9", 73, "U8", "R");
   Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up, freq_dn) VALUES (7002, 73, 0, 14100, 0)");
+  const std::vector<std::string> plan_before = RowsOf(5001);
   auto c = Converter(6, 1);
   ASSERT_TRUE(c->ConvertAP30_AP30A()) << ::testing::PrintToString(notes_->Texts());
+  EXPECT_EQ(RowsOf(5001), plan_before) << "the A30B plan notice is the reformat's";
   EXPECT_EQ(Rows("SELECT grp_id, plan_status, plan_categ FROM grp WHERE ntc_id IN (7001, 7002)"),
             (std::vector<std::string>{"71|PLAN|E", "72|PLAN|E", "73|LIST|null"}));
   EXPECT_EQ(Rows("SELECT ntc_id, grp_id_up, grp_id_dn, freq_up, freq_dn, pbeam_name, exop_set, multibeam_set"
@@ -321,6 +372,56 @@ TEST_P(AP30BConverterTest, CopyTableDefCopiesTablesButNotViews) {
   EXPECT_EQ(cn_->PrimaryKey("assgn_copy"), (std::vector<std::string>{"grp_id", "seq_no"}));
   EXPECT_EQ(cn_->TableColumns("assgn_copy"), cn_->TableColumns("assgn"));
   EXPECT_EQ(c->CopyTableDef(*cn_, "assgn", *cn_, "assgn_copy"), 0);  // the target exists
+}
+
+// The indexes of a table besides its key, as "unique (a, b)" or "(a, b)",
+// read from the engine's catalog.
+std::vector<std::string> Indexes(Connection& cn, const std::string& table) {
+  std::vector<std::string> out;
+  if (cn.Kind() == Backend::Sqlite) {
+    auto list = cn.OpenRecordset("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin <> 'pk'",
+                                 RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(table)});
+    for (; !list->Eof(); list->MoveNext()) {
+      std::string columns;
+      auto info = cn.OpenRecordset("SELECT name FROM pragma_index_info(?) ORDER BY seqno", RecordsetType::Snapshot,
+                                   LockType::ReadOnly, std::vector<Value>{list->Field(0)});
+      for (; !info->Eof(); info->MoveNext()) columns += (columns.empty() ? "" : ", ") + basic::ToText(info->Field(0));
+      out.push_back((basic::CLng(list->Field(1)) != 0 ? "unique (" : "(") + columns + ")");
+    }
+  } else {
+    auto defs = cn.OpenRecordset("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() AND tablename = ?"
+                                 " AND indexname NOT LIKE '%pkey'",
+                                 RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(table)});
+    for (; !defs->Eof(); defs->MoveNext()) {
+      const std::string def = basic::ToText(defs->Field(0));
+      const std::string columns = def.substr(def.rfind('('));
+      out.push_back((def.find("UNIQUE") != std::string::npos ? "unique " : "") + columns);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A table copied from the template database, or within the database, keeps
+// its indexes, each under a name of the copy.
+TEST_P(AP30BConverterTest, CopyTableDefCopiesTheIndexes) {
+  auto c = Converter(6, 1);
+  const std::string path = dir_.File("indexed.db3");
+  auto templ = CreateDatabaseFile(path,
+                                  "CREATE TABLE refs (grp_id_up INTEGER, grp_id_dn INTEGER, f_new VARCHAR(1) COLLATE NOCASE,"
+                                  " UNIQUE (grp_id_dn, grp_id_up));\n"
+                                  "CREATE INDEX ix_refs_up ON refs (grp_id_up);\n"
+                                  "CREATE INDEX by_flag ON refs (f_new, grp_id_dn);\n");
+  EXPECT_EQ(c->CopyTableDef(*templ, "refs", *cn_, "refs_new"), -1);
+  EXPECT_EQ(Indexes(*cn_, "refs_new"),
+            (std::vector<std::string>{"(f_new, grp_id_dn)", "(grp_id_up)", "unique (grp_id_dn, grp_id_up)"}));
+  Exec("INSERT INTO refs_new (grp_id_up, grp_id_dn) VALUES (1, 2)");
+  EXPECT_NE(ErrorNumber([&] { Exec("INSERT INTO refs_new (grp_id_up, grp_id_dn) VALUES (1, 2)"); }), 0);
+
+  // Within one database: the copy's indexes beside the table's own.
+  EXPECT_EQ(c->CopyTableDef(*cn_, "pl_strap", *cn_, "pl_strap_copy"), -1);
+  EXPECT_EQ(Indexes(*cn_, "pl_strap_copy"), Indexes(*cn_, "pl_strap"));
+  EXPECT_EQ(Indexes(*cn_, "pl_strap_copy").size(), 3u);
 }
 
 // A server data source ("ING") is never converted.

@@ -216,7 +216,7 @@ TEST_P(DataRoutinesTest, RemapsApplyEveryPairAtOnce) {
   const char* groups = "INSERT INTO grp (grp_id, ntc_id) VALUES (1, 100), (2, 100), (3, 200)";
   const Case cases[] = {
       {"pl_strap",
-       {"INSERT INTO pl_strap (ntc_id, grp_id_dn, grp_id_up) VALUES (100, 1, 10), (100, 2, 20), (200, 3, 10)"},
+       {groups, "INSERT INTO pl_strap (ntc_id, grp_id_dn, grp_id_up) VALUES (100, 1, 10), (100, 2, 20), (200, 3, 10)"},
        "SELECT grp_id_up FROM pl_strap WHERE grp_id_dn = ?",
        [&](auto pairs) { RemapPlStrapGrpIdUp(cn, pairs, 100); }},
       {"ovrl_epm",

@@ -197,6 +197,75 @@ TEST_P(ExportTest, PlanUpLinkIdsAreRemappedToTheNewGroups) {
   EXPECT_EQ(basic::CLng(target.Scalar("SELECT count(*) FROM ap30b_ref_agg WHERE grp_id_up = 3101")), 0);
 }
 
+// A plan notice whose groups get their own ids plus one in a target whose
+// next group id is 600001 (on a file the greatest id plus one, on a server
+// the year's allocation), so that each pair (old, new) names the old id of
+// the next pair: a row remapped twice would move on to the next group.
+constexpr char kChainedPlanNotice[] = R"SQL(
+INSERT INTO notice (ntc_id, act_code, adm, ntc_type, ntf_rsn, plan_id, st_cur) VALUES (4001, 'A', 'F', 'G', 'P', 'A30B', '20');
+INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp, act_code) VALUES
+    (600000, 4001, 'U1', 'R', 'A'), (600001, 4001, 'U2', 'R', 'A'), (600002, 4001, 'D1', 'E', 'A');
+INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up, freq_dn) VALUES
+    (4001, 600000, 600002, 14000, 10800), (4001, 600001, 600002, 14100, 10900), (4001, 600000, 0, 14010, 0);
+INSERT INTO ap30b_ref_agg (grp_id_up, grp_id_dn) VALUES (600000, 600002), (600001, 600002), (600001, 0);
+)SQL";
+
+// Another plan notice already in the target, whose up-link group 600000
+// bears the old id of the exported notice's first up-link group.
+constexpr char kTargetsOwnPlanNotice[] = R"SQL(
+INSERT INTO notice (ntc_id, act_code, adm, ntc_type, ntf_rsn, plan_id, st_cur) VALUES (4002, 'A', 'G', 'G', 'P', 'A30B', '20');
+INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp, act_code) VALUES (599999, 4002, 'D9', 'E', 'A'), (600000, 4002, 'U9', 'R', 'A');
+INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up, freq_dn) VALUES
+    (4002, 600000, 599999, 14200, 11000), (4002, 600000, 0, 14210, 0);
+INSERT INTO ap30b_ref_agg (grp_id_up, grp_id_dn) VALUES (600000, 599999), (600000, 0);
+INSERT INTO alloc_id (ntc_year, grp_id_last) VALUES (2000, 600000);
+)SQL";
+
+// The target's notice 4002: its groups, planned straps and references.
+std::map<std::string, std::vector<std::string>> OtherNoticeRows(Connection& cn) {
+  const std::string groups = "(SELECT grp_id FROM grp WHERE ntc_id = 4002)";
+  return {{"grp", DumpRows(cn, "SELECT * FROM grp WHERE ntc_id = 4002", {})},
+          {"pl_strap", DumpRows(cn, "SELECT * FROM pl_strap WHERE ntc_id = 4002", {})},
+          {"ap30b_ref_agg", DumpRows(cn, "SELECT * FROM ap30b_ref_agg WHERE grp_id_up IN " + groups +
+                                             " OR grp_id_dn IN " + groups, {})}};
+}
+
+TEST_P(ExportTest, EachAppendix30BReferenceIsRemappedOnce) {
+  const std::string source_file = SourceFile();
+  SqliteConnection::Open(source_file, false, false)->ExecuteScript(kChainedPlanNotice);
+  auto ex = NewExport(source_file);
+  Connection& target = *ex->TargetCN();
+  target.ExecuteScript(kTargetsOwnPlanNotice);
+  const auto other_before = OtherNoticeRows(target);
+  Export(*ex, 4001);
+  ASSERT_EQ(GroupIds(target, 4001), (std::vector<int32_t>{600001, 600002, 600003}));
+  const std::string groups = std::string(kGroups);
+  EXPECT_EQ(DumpRows(target, "SELECT * FROM ap30b_ref_agg WHERE grp_id_dn" + groups + " OR grp_id_up" + groups,
+                     {Value(4001), Value(4001)}),
+            (std::vector<std::string>{"grp_id_dn=0; grp_id_up=600002; ", "grp_id_dn=600003; grp_id_up=600001; ",
+                                      "grp_id_dn=600003; grp_id_up=600002; "}));
+  EXPECT_EQ(OtherNoticeRows(target), other_before);
+}
+
+// Up-link ids are remapped in the new notice's straps only, and only where
+// the copy left a source id: an up-link-only strap is written with its new
+// group already.
+TEST_P(ExportTest, PlannedStrapsAreRemappedInTheNewNoticeOnly) {
+  const std::string source_file = SourceFile();
+  SqliteConnection::Open(source_file, false, false)->ExecuteScript(kChainedPlanNotice);
+  auto ex = NewExport(source_file);
+  Connection& target = *ex->TargetCN();
+  target.ExecuteScript(kTargetsOwnPlanNotice);
+  const auto other_before = OtherNoticeRows(target);
+  Export(*ex, 4001);
+  ASSERT_EQ(GroupIds(target, 4001), (std::vector<int32_t>{600001, 600002, 600003}));
+  EXPECT_EQ(DumpRows(target, "SELECT grp_id_up, grp_id_dn, freq_up FROM pl_strap WHERE ntc_id = 4001", {}),
+            (std::vector<std::string>{"freq_up=14000; grp_id_dn=600003; grp_id_up=600001; ",
+                                      "freq_up=14010; grp_id_dn=0; grp_id_up=600001; ",
+                                      "freq_up=14100; grp_id_dn=600003; grp_id_up=600002; "}));
+  EXPECT_EQ(OtherNoticeRows(target), other_before);
+}
+
 TEST_P(ExportTest, ATakenIdGoesToTheNextFreeAndGroupIdsCanBeKept) {
   auto ex = NewExport(SourceFile());
   ex->Keepgrp_ids(true);
@@ -280,6 +349,37 @@ TEST_P(ExportTest, MasksAreReusedOrRenumberedOncePerExport) {
   EXPECT_EQ(DumpRows(target, "SELECT mask_id FROM mask_lnk1 WHERE ntc_id = 1500 AND seq_no = 1", {}),
             (std::vector<std::string>{"mask_id=7; ", "mask_id=7; "}));
   EXPECT_EQ(basic::CStr(target.Scalar("SELECT mask_type FROM mask_info WHERE mask_id = 7")), "OWN");
+}
+
+// A side without a table the link copy reads (the data source's "no such
+// table or query") ends that copy quietly: the export goes on without it.
+TEST_P(ExportTest, ALinkCopyWithoutItsTablesEndsQuietly) {
+  struct Case {
+    const char* what;
+    bool source_side;
+    const char* dropped;
+    std::vector<std::string> lnk1, lnk2;  // mask ids of notice 1001's links in the target
+  };
+  const Case cases[] = {
+      {"target without mask_lnk2", false, "mask_lnk2", {"mask_id=0; ", "mask_id=7; ", "mask_id=7; "}, {}},
+      {"source without mask_lnk2", true, "mask_lnk2", {"mask_id=0; ", "mask_id=7; ", "mask_id=7; "}, {}},
+      {"target without mask_info", false, "mask_info", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source_file = SourceFile();
+    if (c.source_side) SqliteConnection::Open(source_file, false, false)->Execute(std::string("DROP TABLE ") + c.dropped);
+    auto ex = NewExport(source_file);
+    if (!c.source_side) target_setup_->Execute(std::string("DROP TABLE ") + c.dropped);
+    Export(*ex, 1001);
+    Connection& target = *ex->TargetCN();
+    EXPECT_EQ(GroupIds(target, 1001).size(), 2u);
+    EXPECT_EQ(DumpRows(target, "SELECT mask_id FROM mask_lnk1 WHERE ntc_id = 1001", {}), c.lnk1);
+    if (target.TableExists("mask_lnk2")) {
+      EXPECT_EQ(DumpRows(target, "SELECT mask_id FROM mask_lnk2 WHERE ntc_id = 1001", {}), c.lnk2);
+    }
+    target_setup_.reset();
+  }
 }
 
 TEST_P(ExportTest, FilteredHistoryAndTheRowOverrides) {

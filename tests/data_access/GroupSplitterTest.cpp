@@ -239,6 +239,30 @@ TEST_P(GroupSplitterTest, OverlappingRangesPartitionTheClassesOfOneAssignment) {
   EXPECT_EQ(Groups(5001), (Lines{"911-: 1@10800 | EC TC TD", "CA: 1@10800 | EC TC TD", "911-: 1@10800 | EC TC TD"}));
 }
 
+// Splitting a split notice again changes nothing: the partitioned group and
+// its two copies are each one part of the same split, and the groups of a
+// two-range split lie in one range each.
+TEST_P(GroupSplitterTest, ASecondSplitAddsNoGroupIdenticalToAnExistingOne) {
+  AddRange("rf_split_freq", 1, 10700, 11000, Value("9.11"), {"EC", "TC"});
+  AddRange("rf_split_freq", 2, 10750, 11100, Value("CA"), {"TC", "TD"});
+  AddGroup({.grp_id = 1, .freqs = {10800}, .classes = {"EC", "TC", "TD"}});
+  AddGroup({.grp_id = 2, .freqs = {10720, 11050}, .classes = {"TC"}});
+  csplitter first;
+  first.ntc_id(5001);
+  first.SplitGroups();
+  ASSERT_EQ(Groups(5001), (Lines{"911-: 1@10800 | EC TC TD", "911-: 1@10720 | TC", "CA: 1@10800 | EC TC TD",
+                                 "911-: 1@10800 | EC TC TD", "CA: 1@11050 | TC"}));
+  const auto once = testing_support::DumpDatabase(cn());
+  std::vector<int32_t> told;
+  csplitter second;
+  second.ntc_id(5001);
+  second.OnGrpanalyzed([&](int32_t id) { told.push_back(id); });
+  second.SplitGroups();
+  EXPECT_EQ(basic::CInt(second.split_ctr()), 0);
+  EXPECT_EQ(testing_support::DumpDatabase(cn()), once);
+  EXPECT_EQ(told.size(), 5u);
+}
+
 TEST_P(GroupSplitterTest, ANoticeInAClosedStatusIsNotSplit) {
   cn().Execute("UPDATE notice SET st_cur = '50' WHERE ntc_id = 5001");
   AddRange("rf_split_freq", 1, 10700, 11000, Value("9.11A"), {"EC"});
