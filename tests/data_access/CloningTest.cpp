@@ -144,7 +144,9 @@ class CloningTest : public testing_support::TamblinFixture {
     CaughtError(clone);
     EXPECT_FALSE(cn().InTransaction());
     EXPECT_EQ(DumpAll(cn()), before) << "failure in " << table;
-    if (!file.empty()) EXPECT_TRUE(FileBytes(file) == bytes) << "the file changed";
+    if (!file.empty()) {
+      EXPECT_TRUE(FileBytes(file) == bytes) << "the file changed";
+    }
   }
 
   std::shared_ptr<cDb> db_;
