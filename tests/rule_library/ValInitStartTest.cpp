@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
+#include "DemoScripts.h"
 #include "EngineState.h"
 #include "Error.h"
 #include "NoticeContext.h"
@@ -29,19 +28,13 @@ namespace {
 constexpr int32_t kGeoNotice = 126500001;
 constexpr int32_t kEarthNotice = 126500003;
 
-std::string ExampleScript(const char* name) {
-  std::ifstream in(std::string(NIMBREL_SOURCE_DIR) + "/examples/" + name);
-  if (!in) throw std::runtime_error(std::string("cannot read ") + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
+// The demo database of demo_<name>.sql (after the scripts it builds on),
+// without the files of its folder.
 std::shared_ptr<Connection> DemoDatabase(TestBackend backend, TempDir& dir, std::string_view schema,
-                                         const char* script) {
+                                         const std::string& name) {
   auto cn = OpenFreshDatabase(backend, dir);
   RunDdl(*cn, schema);
-  cn->ExecuteScript(ExampleScript(script));
+  for (const std::string& script : test::DemoBaseScripts(name)) cn->ExecuteScript(script);
   return cn;
 }
 
@@ -56,9 +49,9 @@ class ValInitStartTest : public ::testing::TestWithParam<TestBackend> {
   void SetUp() override {
     NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
     Fresh();
-    rules_ = DemoDatabase(TestBackend::Sqlite, rules_dir_, RulesSchemaDdl(), "demo_rules.sql");
-    reference_ = DemoDatabase(TestBackend::Sqlite, reference_dir_, ReferenceSchemaDdl(), "demo_reference.sql");
-    notices_ = DemoDatabase(GetParam(), notice_dir_, NoticeSchemaDdl(), "demo_notices.sql");
+    rules_ = DemoDatabase(TestBackend::Sqlite, rules_dir_, RulesSchemaDdl(), "rules");
+    reference_ = DemoDatabase(TestBackend::Sqlite, reference_dir_, ReferenceSchemaDdl(), "reference");
+    notices_ = DemoDatabase(GetParam(), notice_dir_, NoticeSchemaDdl(), "notices");
   }
   void TearDown() override { Fresh(); }
 
@@ -172,7 +165,7 @@ TEST_P(ValInitStartTest, GeostationaryDemoNoticeLoadsEveryStoreAndWritesTheHeade
 TEST_P(ValInitStartTest, PlanRunThenOrdinaryRun) {
   constexpr int32_t kPlanNotice = 126500004;
   TempDir plan_dir;
-  auto plan_rules = DemoDatabase(TestBackend::Sqlite, plan_dir, RulesSchemaDdl(), "demo_plan_rules.sql");
+  auto plan_rules = DemoDatabase(TestBackend::Sqlite, plan_dir, RulesSchemaDdl(), "plan_rules");
   notices_->Execute("UPDATE notice SET ntf_rsn = 'B', prov = '4.1.3' WHERE ntc_id = ?", {Value(kPlanNotice)});
   cValInit plan;
   plan.val_type(Value("P"));
@@ -340,7 +333,7 @@ TEST_P(ValInitStartTest, ARunReadsWhatChangedInTheRulesOrReferenceFilesSinceTheR
 
   {
     TempDir other_dir;
-    auto other_rules = DemoDatabase(TestBackend::Sqlite, other_dir, RulesSchemaDdl(), "demo_rules.sql");
+    auto other_rules = DemoDatabase(TestBackend::Sqlite, other_dir, RulesSchemaDdl(), "rules");
     edit_pattern(*other_rules, "NEW FILE%");
     std::string b = "B";
     ASSERT_NO_THROW(init_.Init(notices_, other_rules, reference_, false, b, true, false, "E", kGeoNotice, "OPER1"));

@@ -21,11 +21,21 @@ inline std::string ExampleScript(const std::string& name) {
   return text.str();
 }
 
-// demo_<name>.sql and then examples/<name>.d/*.sql, with
+// The base scripts of a demo database, as the demo databases are built:
+// the plan rules are demo_rules.sql with the differences of
+// demo_plan_rules.sql.
+inline std::vector<std::string> DemoBaseScripts(const std::string& name) {
+  std::vector<std::string> scripts;
+  if (name == "plan_rules") scripts.push_back(ExampleScript("demo_rules.sql"));
+  scripts.push_back(ExampleScript("demo_" + name + ".sql"));
+  return scripts;
+}
+
+// The base scripts and then examples/<name>.d/*.sql, with
 // examples/all_rules.d/*.sql for both rules databases, in file-name order,
 // as the demo databases are built.
 inline std::vector<std::string> DemoScripts(const std::string& name) {
-  std::vector<std::string> scripts{ExampleScript("demo_" + name + ".sql")};
+  std::vector<std::string> scripts = DemoBaseScripts(name);
   std::vector<std::string> folders{name + ".d"};
   if (name == "rules" || name == "plan_rules") folders.push_back("all_rules.d");
   std::vector<std::pair<std::string, std::string>> parts;  // file name, folder
