@@ -65,7 +65,7 @@ TEST_P(ValNoticeGoldenTest, FindingsOfTheDemoNotices) {
        7100,
        {"0|A|F|Validation of the notice stopped: fatal error in prov|~|~|~|notice|prov|99.9|~",
         "5|2|F|notice.prov (provision): value not allowed (allowed: 9.1, 9.1/IA, 9.1/IB, 9.1/IA,IB, 9.6, 9.11A, 11.2, "
-        "11.12, RS46, 7.2, A30B#7.2)|~|x|~|notice|prov|99.9|~"}},
+        "11.12, RS46, 7.2, A30B#7.2, 6.24)|~|x|~|notice|prov|99.9|~"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
