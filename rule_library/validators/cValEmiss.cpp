@@ -392,7 +392,11 @@ void cValEmiss::TestDesignation(CheckCall& call, const std::string& designation,
 
   Value group_bandwidth = Value::Null();
   if (!ctx.PlanMode && ctx.IsNonGeoNtc && ctx.IsApiIa) {
-    group_bandwidth = Value((Number(ctx.CurGrpFreqMax) - Number(ctx.CurGrpFreqMin)) * 1000);
+    // The published band stands for the bandwidth: without both its ends
+    // the group states none, as a difference with a missing end is missing.
+    if (!Blank(ctx.CurGrpFreqMin) && !Blank(ctx.CurGrpFreqMax)) {
+      group_bandwidth = Value((Number(ctx.CurGrpFreqMax) - Number(ctx.CurGrpFreqMin)) * 1000);
+    }
   } else {
     const int16_t val_no = ctx.IsSpaceNtc ? kBdwdth : static_cast<int16_t>(kBdwdth + kEarthOffset);
     // A bandwidth that cannot be read counts as not given.

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "BasicRuntime.h"
+#include "EngineText.h"
 #include "NoticeContext.h"
 #include "Statement.h"
 #include "StrapLinks.h"
@@ -71,6 +72,16 @@ int32_t RowCount(const std::string& table, int32_t ntcId) {
 }
 
 std::string Trimmed(const Value& v) { return v.IsNull() ? std::string() : basic::Trim(basic::ToText(v)); }
+
+// A missing text (Null) is the empty text: it names no beam, symbol or
+// station.
+std::string TextOf(const Value& v) { return v.IsNull() ? std::string() : basic::CStr(v); }
+
+// Two frequencies equal in single precision; a missing one (Null, or an
+// empty text as a Null down-link frequency is loaded) equals none.
+bool SameSingle(const Value& a, const Value& b) {
+  return !engine::IsBlank(a) && !engine::IsBlank(b) && basic::CSng(a) == basic::CSng(b);
+}
 
 // The classic engine's text of a whole number: a blank before a number that
 // is not negative.
@@ -161,12 +172,12 @@ void cValStrapXtend::LoadStraps(int32_t ntcId) {
       ntcId);
   while (st->Step()) {
     Strap s;
-    s.strp_id = basic::CLng(st->Get(0));  // a Null id fails the check
-    s.beam_up = basic::Trim(basic::CStr(st->Get(1)));
-    s.freq_symup = basic::CStr(st->Get(2));
+    s.strp_id = basic::CLng(st->Get(0));  // a key column: never Null
+    s.beam_up = basic::Trim(TextOf(st->Get(1)));
+    s.freq_symup = TextOf(st->Get(2));
     s.freq_up = st->Get(3);
-    s.beam_dn = basic::Trim(basic::CStr(st->Get(4)));
-    s.freq_symdn = st->Get(5).IsNull() ? std::string() : basic::CStr(st->Get(5));
+    s.beam_dn = basic::Trim(TextOf(st->Get(4)));
+    s.freq_symdn = TextOf(st->Get(5));
     s.freq_dn = st->Get(6).IsNull() ? Value("") : st->Get(6);
     straps_.push_back(std::move(s));
   }
@@ -181,13 +192,17 @@ void cValStrapXtend::LoadNgmas(int32_t ntcId) {
   while (st->Step()) {
     Ngma n;
     n.ngma_id = basic::CInt(st->Get(0));
-    n.strp_id_fr = basic::CInt(st->Get(1));
-    n.strp_id_to = basic::CInt(st->Get(2));
+    // A range without both its bounds holds no strap.
+    n.ranged = !engine::IsBlank(st->Get(1)) && !engine::IsBlank(st->Get(2));
+    if (n.ranged) {
+      n.strp_id_fr = basic::CInt(st->Get(1));
+      n.strp_id_to = basic::CInt(st->Get(2));
+    }
     n.noise_t_lo = st->Get(3);
     n.gain_as_lo = st->Get(4);
     n.noise_t_hr = st->Get(5);
     n.gain_as_hr = st->Get(6);
-    n.stn_name = basic::CStr(st->Get(7));
+    n.stn_name = TextOf(st->Get(7));
     n.incomplete = n.noise_t_lo.IsNull() || n.gain_as_lo.IsNull() || n.noise_t_hr.IsNull() || n.gain_as_hr.IsNull();
     ngmas_.push_back(std::move(n));
   }
@@ -199,7 +214,8 @@ void cValStrapXtend::BuildPairs() {
       Pair p;
       p.strap = j;
       p.ngma = i;
-      p.in_range = ngmas_[i].strp_id_fr <= straps_[j].strp_id && straps_[j].strp_id <= ngmas_[i].strp_id_to;
+      p.in_range = ngmas_[i].ranged && ngmas_[i].strp_id_fr <= straps_[j].strp_id &&
+                   straps_[j].strp_id <= ngmas_[i].strp_id_to;
       if (p.in_range) straps_[j].in_ngma = true;
       pairs_.push_back(std::move(p));
     }
@@ -229,12 +245,11 @@ void cValStrapXtend::WalkUpBeam(int32_t ntcId, const std::string& beam, size_t k
     assignments.Init(Value(grp_id), Value::Null());
     while (!assignments.Eof()) {
       const auto a = assignments.CurrentObject();
-      const std::string sym = basic::CStr(a->freq_sym());
+      const std::string sym = TextOf(a->freq_sym());
       bool hit = false;
       for (Pair& m : pairs_) {
         Strap& s = straps_[m.strap];
-        const bool equal = basic::CSng(s.freq_up) == basic::CSng(a->freq_assgn());
-        if (equal && s.freq_symup == sym && s.beam_up == beam && m.up > 0) {
+        if (SameSingle(s.freq_up, a->freq_assgn()) && s.freq_symup == sym && s.beam_up == beam && m.up > 0) {
           m.up = s.up = 2;
           hit = true;
         }
@@ -261,13 +276,13 @@ void cValStrapXtend::WalkDownBeam(int32_t ntcId, const std::string& beam) {
     assignments.Init(Value(grp_id), Value::Null());
     while (!assignments.Eof()) {
       const auto a = assignments.CurrentObject();
-      const std::string sym = basic::CStr(a->freq_sym());
+      const std::string sym = TextOf(a->freq_sym());
       const Value freq = a->freq_assgn();
       bool hit = false;
       for (Pair& m : pairs_) {
         Strap& s = straps_[m.strap];
         const bool same = s.freq_symdn == sym && s.beam_dn == beam;
-        if (basic::CSng(s.freq_dn) == basic::CSng(freq) && same && (m.dn == 1 || m.dn == 2)) {
+        if (SameSingle(s.freq_dn, freq) && same && (m.dn == 1 || m.dn == 2)) {
           m.dn = s.dn = 2;
           hit = true;
         }
@@ -347,6 +362,7 @@ void cValStrapXtend::ReportNoiseTemperatures() {
 
 void cValStrapXtend::ReportNgmaRanges() {
   for (const Ngma& n : ngmas_) {
+    if (!n.ranged) continue;
     for (int32_t id = n.strp_id_fr; id <= n.strp_id_to; ++id) {
       bool exists = false;
       for (const Strap& s : straps_) exists = exists || s.strp_id == id;

@@ -22,9 +22,12 @@
 // 155, 157, 163, 168; rule ids "3" to "6"). The object keeps its tables
 // after a call; the next call rebuilds them.
 //
-// Reads only; every key reaches SQL bound. Errors: a failing query, record
-// set or conversion (a Null key column, an id past 16 bits) raises to the
-// caller, which ends the run; a missing beam is not an error.
+// Reads only; every key reaches SQL bound. A missing value is not an
+// error: a strap without a beam or symbol names none, a missing frequency
+// (of a strap or an assignment) equals none, an ngma row without both range
+// bounds holds no strap and one without a station names none. Errors: a
+// failing query or record set, or an id past 16 bits, raises to the caller,
+// which ends the run.
 
 #include <cstdint>
 #include <string>
@@ -52,6 +55,7 @@ class cValStrapXtend {
   };
   struct Ngma {
     int16_t ngma_id = 0, strp_id_fr = 0, strp_id_to = 0;
+    bool ranged = false;  // both range bounds given
     Value noise_t_lo, gain_as_lo, noise_t_hr, gain_as_hr;
     std::string stn_name;
     bool incomplete = false;
