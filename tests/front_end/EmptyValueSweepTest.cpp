@@ -23,8 +23,8 @@
 namespace nimbrel {
 namespace {
 
-const char* const kDemoNotices[] = {"126500001", "126500002", "126500003", "126500004",
-                                    "126500005", "126500006", "126500007"};
+const char* const kDemoNotices[] = {"126500001", "126500002", "126500003", "126500004", "126500005",
+                                    "126500006", "126500007", "126500008", "126500009", "126500010"};
 
 // The report and the run's own bookkeeping are written, not validated.
 bool IsSwept(const std::string& table) {

@@ -20,7 +20,7 @@ class NoticeListQueriesTest : public ::testing::Test {
 TEST_F(NoticeListQueriesTest, ListsTheDemoNotices) {
   EXPECT_EQ(NoticeListQueries::NoticeIds(*cn_, false),
             (std::vector<std::string>{"126500001", "126500002", "126500003", "126500004", "126500005", "126500006",
-                                      "126500007"}));
+                                      "126500007", "126500008", "126500009", "126500010"}));
   EXPECT_EQ(NoticeListQueries::DbValType(*cn_), "BOTH");  // 126500005 has a plan id
   bool plan = false;
   EXPECT_EQ(NoticeListQueries::ShowNoticeInfo(*cn_, " 126500003", plan), "KERLAN-1");
@@ -30,7 +30,8 @@ TEST_F(NoticeListQueriesTest, ListsTheDemoNotices) {
   EXPECT_EQ(NoticeListQueries::ShowNoticeInfo(*cn_, "4711", plan), "");
   EXPECT_TRUE(plan) << "an id without a summary row leaves the kind alone";
   EXPECT_EQ(NoticeListQueries::SatNames(*cn_),
-            (std::vector<std::string>{"ALDEBARAN-7W", "ALTAIR-NG", "HESPERIA-13E", "MERIDIAN-33W", "POLARIS-LEO"}));
+            (std::vector<std::string>{"ALDEBARAN-7W", "ALTAIR-NG", "BOREAL-NG", "HESPERIA-13E", "MERIDIAN-33W",
+                                      "POLARIS-LEO", "VEGA-30W"}));
   EXPECT_EQ(NoticeListQueries::SatNotices(*cn_, " HESPERIA-13E "),
             (std::vector<std::string>{"126500001 Notif Geo (13.00\xC2\xB0)", "126500003 Notif S:KERLAN-1"}));
   EXPECT_TRUE(NoticeListQueries::SatNotices(*cn_, "O'HARA").empty());

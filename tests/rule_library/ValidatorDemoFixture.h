@@ -38,6 +38,9 @@ constexpr int32_t kArt7Notice = 126500004;
 constexpr int32_t kPlanNotice = 126500005;
 constexpr int32_t kConstellationNotice = 126500006;
 constexpr int32_t kEarthAntennaNotice = 126500007;
+constexpr int32_t kStrapNotice = 126500008;           // straps and NGMA rows outside plan mode
+constexpr int32_t kApiNotice = 126500009;             // advance publication, non-geostationary
+constexpr int32_t kRadioAstronomyNotice = 126500010;  // earth station of type R
 
 using test::DemoScripts;
 using test::ExampleScript;
