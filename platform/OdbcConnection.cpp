@@ -41,7 +41,7 @@ template <typename Call>
 std::vector<std::vector<std::string>> CatalogRows(SQLHDBC dbc, OdbcWatchdog& watchdog, Call call,
                                                   std::initializer_list<SQLUSMALLINT> columns) {
   const OdbcWatchdog::Call watched(watchdog, "catalog");
-  odbc::StatementHandle stmt = odbc::NewStatement(dbc, kCatalog);
+  odbc::StatementHandle stmt = odbc::NewStatement(dbc, watchdog, kCatalog);
   odbc::Check(call(stmt.get()), SQL_HANDLE_STMT, stmt.get(), kCatalog);
   std::vector<std::vector<std::string>> rows;
   std::vector<SQLWCHAR> buffer;
@@ -75,6 +75,9 @@ OdbcConnection::~OdbcConnection() {
     const OdbcWatchdog::Call watched(watchdog_, "rollback");
     SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK);
   }
+  // The driver says goodbye to the server on the way out.
+  const OdbcWatchdog::Call watched(watchdog_, "disconnect");
+  dbc_.reset();
 }
 
 std::shared_ptr<OdbcConnection> OdbcConnection::Open(const std::string& dsn, const std::string& user,

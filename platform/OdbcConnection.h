@@ -23,7 +23,10 @@
 // SetWaits has given the session a statement limit, any call (execute,
 // fetch, commit, rollback, catalog) that has not come back within that
 // limit plus kOverdueGrace, by which time the server would have ended it.
-// Without a statement limit a call is never overdue.
+// Without a statement limit a call is never overdue. Every call that may
+// wait on the server is watched: preparing, describing, executing,
+// fetching, closing and freeing a statement, the transaction calls, the
+// catalog, connecting and disconnecting.
 
 #include <chrono>
 #include <memory>

@@ -4,8 +4,8 @@
 // a server that has stopped (its backend suspended, its machine frozen)
 // cannot, and the driver then waits on the socket for as long as it stays
 // so. Each OdbcConnection owns one watchdog, marks each blocking call
-// (connect, execute, fetch, commit, rollback, catalog) with a Call, and sets
-// the limit past which such a call counts as overdue.
+// (connect, execute, fetch, free, commit, rollback, catalog, ...) with a
+// Call, and sets the limit past which such a call counts as overdue.
 //
 // The library never ends the process on its own: when a call is overdue, it
 // calls the handler that the program installed (SetHandler), once per call,
