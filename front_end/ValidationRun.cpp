@@ -283,6 +283,24 @@ RunResult ValidationRun::RollBackRun(int32_t number, const std::string& text, co
   return r;
 }
 
+RunResult ValidationRun::CommitUnanswered(int32_t number, const std::string& text, int32_t ntc_id,
+                                          std::vector<std::string> skipped) {
+  // The transaction is over either way; nothing is left to roll back.
+  transaction_.reset();
+  run_param_.reset();
+  RunResult r = HandleRunError(number, text + ". " + AbnormalEnd::kOutcomeUnknown, ntc_id);
+  status_ = AbnormalEnd::kOutcomeUnknownStatus;
+  r.skipped = std::move(skipped);
+  return r;
+}
+
+void ValidationRun::Committed() {
+  // First: letting the run go frees statements, which may wait on a server.
+  if (on_committed_) on_committed_();
+  transaction_.reset();
+  run_param_.reset();
+}
+
 RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& text, int32_t ntc_id,
                                          std::vector<std::string> skipped) {
   const NoticeContext& ctx = CurNtc();
@@ -293,11 +311,14 @@ RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& text
   try {
     transaction_->Commit();
   } catch (const Error& e) {
+    if (RunTransaction::OutcomeUnknown(e)) {
+      return CommitUnanswered(number, text + " (its findings could not be committed: " + RunTransaction::Why(e) + ")",
+                              ntc_id, std::move(skipped));
+    }
     return RollBackRun(number, text, "its findings could not be committed: " + RunTransaction::Why(e), ntc_id,
                        std::move(skipped));
   }
-  transaction_.reset();
-  run_param_.reset();
+  Committed();
   RunResult r = HandleRunError(number, text, ntc_id);
   r.report_kept = true;
   r.stopped_at = AbnormalEnd::StoppedAt(ctx.LastStop);
@@ -513,11 +534,12 @@ RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& n
   try {
     transaction_->Commit();
   } catch (const Error& e) {
-    return RollBackRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase,
-                       "The run's report could not be committed: " + RunTransaction::Why(e), "", ntc_id, skipped);
+    const int32_t number = e.Number() > 0 ? e.Number() : cValInit::kErrBase;
+    const std::string text = "The run's report could not be committed: " + RunTransaction::Why(e);
+    if (RunTransaction::OutcomeUnknown(e)) return CommitUnanswered(number, text, ntc_id, std::move(skipped));
+    return RollBackRun(number, text, "", ntc_id, skipped);
   }
-  transaction_.reset();
-  run_param_.reset();
+  Committed();
 
   status_ = clean ? "Validation completed without errors."
                   : "Validation completed. Click on the <Report> button to view results";

@@ -101,6 +101,11 @@ class ValidationRun {
   std::shared_ptr<Connection> RulesConnection() const noexcept { return rules_cn_; }
   const std::string& NtcIdText() const noexcept { return ntc_id_text_; }
 
+  // Called right after the run's commit has succeeded (before anything of
+  // the run is let go): from then on the run's report is kept whatever
+  // happens. The batch program tells a stopped server's end by it.
+  void OnCommitted(std::function<void()> observer) { on_committed_ = std::move(observer); }
+
   // The notice id of the typed text: 1 to 9 decimal digits, blanks around
   // them ignored. Anything else gives 0 and the refusal's message in
   // problem (empty when the id is valid).
@@ -123,12 +128,21 @@ class ValidationRun {
   // wrote when the database still works, else rolls back.
   RunResult EndOnOwnFailure(int32_t number, const std::string& text, int32_t ntc_id,
                             std::vector<std::string> skipped);
+  // A commit whose outcome cannot be known (the connection went before the
+  // server answered): the run's report may or may not have been kept, and
+  // the run says so. The next run of the notice replaces it either way.
+  RunResult CommitUnanswered(int32_t number, const std::string& text, int32_t ntc_id,
+                             std::vector<std::string> skipped);
+  // After a successful commit: tells the observer, then lets the run's
+  // transaction and database context go.
+  void Committed();
   RunResult EndSteps(const RunOptions& options, const NoticeData& notice, int32_t ntc_id,
                      std::vector<std::string> skipped);
   RunResult Refuse(const std::string& message);
 
   ValidatorEntries entries_;
   std::function<void(const std::string&)> log_;
+  std::function<void()> on_committed_;
 
   std::shared_ptr<cDb> notice_db_;
   std::shared_ptr<Connection> notice_cn_;

@@ -175,6 +175,41 @@ void OdbcConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::
   if (statement_limit.count() > 0) watchdog_.SetLimit(statement_limit + kOverdueGrace);
 }
 
+void OdbcConnection::SetStatementTimeout(std::chrono::milliseconds limit) {
+  // SET takes no parameters; the value is our own number.
+  OdbcStatement statement(dbc_.get(), watchdog_,
+                          limit.count() > 0 ? "SET statement_timeout = " + std::to_string(limit.count())
+                                            : std::string("SET statement_timeout = 0"));
+  statement.Step();
+}
+
+void OdbcConnection::RunWaitingForLock(const std::function<void()>& wait) {
+  // Without a lock wait of its own the statement limit is the only one.
+  if (lock_wait_.count() <= 0) return wait();
+  const bool postgres = dbms_name_ == "PostgreSQL";
+  const auto overdue_after = [](std::chrono::milliseconds limit) {
+    return limit.count() > 0 ? limit + kOverdueGrace : std::chrono::milliseconds(0);
+  };
+  if (postgres && statement_limit_.count() > 0) SetStatementTimeout(std::chrono::milliseconds(0));
+  watchdog_.SetLimit(overdue_after(std::max(lock_wait_, statement_limit_)), OdbcWatchdog::LimitKind::LockWait);
+  const auto restore = [&] {
+    watchdog_.SetLimit(overdue_after(statement_limit_));
+    if (postgres && statement_limit_.count() > 0) SetStatementTimeout(statement_limit_);
+  };
+  try {
+    wait();
+  } catch (...) {
+    try {
+      restore();
+    } catch (const Error&) {
+      // The wait's own failure says more; a transaction it ended takes the
+      // setting back with it.
+    }
+    throw;
+  }
+  restore();
+}
+
 std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
   return std::make_unique<OdbcStatement>(dbc_.get(), watchdog_, sql);
 }

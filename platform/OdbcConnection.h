@@ -29,6 +29,7 @@
 // catalog, connecting and disconnecting.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,15 @@ class OdbcConnection : public Connection {
   // their own. A statement limit also makes a call that outlasts it by
   // kOverdueGrace overdue (see above). Raises the server's refusal as 3146.
   void SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit);
+  // Runs `wait`, a statement that waits for a lock another connection
+  // holds (a row a run locks for its whole length), with the lock wait as
+  // its only limit: the session's statement limit is off while it runs
+  // (it would end the wait first when it is the shorter), and the call is
+  // overdue only past the lock wait plus kOverdueGrace. The statement limit
+  // is set again afterwards, whatever the outcome; inside a transaction
+  // both settings are part of it. Raises what `wait` raises, else the
+  // server's refusal of the settings as 3146.
+  void RunWaitingForLock(const std::function<void()>& wait);
 
   bool TableExists(std::string_view table) override;
   std::vector<std::string> TableColumns(std::string_view table) override;
@@ -95,6 +105,8 @@ class OdbcConnection : public Connection {
   };
 
   void Connect(const std::string& connection_string);
+  // The session's statement_timeout (PostgreSQL); zero: none.
+  void SetStatementTimeout(std::chrono::milliseconds limit);
   void EndTransaction(bool commit, const std::string& source);
   // PostgreSQL's driver undoes a failed statement alone by keeping one
   // savepoint of its own, released and set again before each statement; a

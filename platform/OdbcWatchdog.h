@@ -28,10 +28,14 @@ namespace nimbrel {
 
 class OdbcWatchdog {
  public:
+  // What a limit stands for: one statement's run, or a wait for a lock
+  // another connection holds.
+  enum class LimitKind { Statement, LockWait };
   struct Overdue {
     std::string data_source;
-    std::string call;                 // "execute", "fetch", "commit", ...
+    std::string call;                 // "execute", "fetch", "commit", "free", ...
     std::chrono::milliseconds limit;  // the limit it passed
+    LimitKind kind = LimitKind::Statement;
   };
   using Handler = std::function<void(const Overdue&)>;
 
@@ -45,7 +49,10 @@ class OdbcWatchdog {
   OdbcWatchdog& operator=(const OdbcWatchdog&) = delete;
 
   // How long one call may take before it is overdue; zero: never.
-  void SetLimit(std::chrono::milliseconds limit) noexcept { limit_ms_.store(limit.count()); }
+  void SetLimit(std::chrono::milliseconds limit, LimitKind kind = LimitKind::Statement) noexcept {
+    kind_.store(kind);
+    limit_ms_.store(limit.count());
+  }
   std::chrono::milliseconds Limit() const noexcept { return std::chrono::milliseconds(limit_ms_.load()); }
 
   // One blocking call, from construction to destruction. `what` must be a
@@ -70,6 +77,7 @@ class OdbcWatchdog {
 
   const std::string data_source_;
   std::atomic<int64_t> limit_ms_{0};
+  std::atomic<LimitKind> kind_{LimitKind::Statement};
   // When the call under way started (steady clock, ns), 0 when none is.
   std::atomic<int64_t> started_ns_{0};
   std::atomic<const char*> what_{nullptr};
