@@ -127,6 +127,9 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
   if (refused) log("qxuser=Y refused: this account is not in the bureau group; the outside role is used");
 
   if (!run.OpenNoticeDatabase(options, request.dbname)) {
+    if (run.NoticeDatabaseBusy()) {
+      return Fail(kNotStarted, "the run did not start: the notice database " + request.dbname + " is busy");
+    }
     return Fail(kNotStarted, "the notice database cannot be opened: " +
                                  (options.db_type == "Ingres" ? request.dsn : request.dbname));
   }

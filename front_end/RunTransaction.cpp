@@ -13,9 +13,13 @@ namespace nimbrel {
 namespace {
 
 constexpr char kLockSql[] = "SELECT ntc_id FROM notice WHERE ntc_id = ? FOR UPDATE";
-// A write that changes nothing: a file whose folder or journal cannot be
-// written refuses it here, before the run has touched anything.
-constexpr char kWriteProbeSql[] = "UPDATE kadrix_ooak SET version_no = version_no";
+// A write that changes a page, taken back at once: the engine writes the
+// page's old content into the file's journal first, so a file whose folder
+// (where the journal goes) or journal cannot be written refuses it here,
+// before the run has touched anything. A write that changed no byte would
+// need no journal and pass. The version row is there: the opening read it.
+constexpr char kWriteProbeSql[] = "UPDATE kadrix_ooak SET version_no = version_no + 1";
+constexpr char kWriteProbe[] = "write_probe";
 
 const EngineError* FirstEngineError(const Error& e) {
   return e.EngineErrors().empty() ? nullptr : &e.EngineErrors().front();
@@ -123,7 +127,10 @@ std::string RunTransaction::Begin(int32_t ntc_id, const std::string& db_name) {
         lock();
       }
     } else {
+      cn_->Savepoint(kWriteProbe);
       cn_->Execute(kWriteProbeSql);
+      cn_->RollbackToSavepoint(kWriteProbe);
+      cn_->ReleaseSavepoint(kWriteProbe);
     }
   } catch (const Error& e) {
     return refuse(e);

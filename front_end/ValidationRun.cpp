@@ -112,6 +112,7 @@ bool ValidationRun::OpenReferenceDatabase(const std::string& file) {
 }
 
 void ValidationRun::ResetNoticeDatabase() {
+  busy_ = false;
   if (notice_cn_ && Tamblin().gCn == notice_cn_) Tamblin().gCn.reset();
   notice_peer_.reset();
   notice_peer_of_.reset();
@@ -164,6 +165,13 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
     }
     if (server) name = "Ingres: " + db->DsName();
   } catch (const Error& e) {
+    if (!server && RunTransaction::IsBusy(e)) {
+      // Another program holds the file locked past the wait: busy, as any
+      // later step would say, not broken.
+      busy_ = true;
+      Tell(RunTransaction::BusyFile(db_name));
+      return false;
+    }
     Tell("The notice database " + name + " cannot be opened: " + e.DescriptionWithEngineText());
     return false;
   }

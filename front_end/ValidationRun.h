@@ -91,6 +91,9 @@ class ValidationRun {
   // no notice database open (the run then refuses), never the previous one
   // beside a new one.
   bool OpenNoticeDatabase(const RunOptions& options, const std::string& db_name);
+  // Whether the last opening failed because another program kept the file
+  // locked past [Database] LockWaitSeconds (told as busy).
+  bool NoticeDatabaseBusy() const noexcept { return busy_; }
 
   // The run on the notice id as typed (at most 9 digits, leading number).
   RunResult Run(const RunOptions& options, const std::string& ntc_id_text);
@@ -150,6 +153,7 @@ class ValidationRun {
   std::string db_name_;
   std::string dsn_name_;
   bool db_opened_ = false;
+  bool busy_ = false;
 
   std::shared_ptr<cDb> rules_db_;
   std::shared_ptr<Connection> rules_cn_;

@@ -204,8 +204,11 @@ std::shared_ptr<Connection> cDb::OpenDataSource(const std::string& dsn, const st
 
 std::shared_ptr<Connection> cDb::OpenSource(const std::string& dsn, const std::string& user,
                                             const std::string& password, bool read_only) const {
+  // A file that another program holds locked keeps the open waiting as long
+  // as any later statement would.
+  const std::chrono::milliseconds busy_wait = DatabaseWaits::Current().lock_wait;
   if (const std::optional<std::string> file = ProcessDataSources::File(dsn)) {
-    return SqliteConnection::Open(*file, /*create=*/false, read_only);
+    return SqliteConnection::Open(*file, /*create=*/false, read_only, busy_wait);
   }
   const std::string driver = OdbcIni::GetAttribute(dsn, "Driver");
   if (Contains(LowerAscii(driver), "sqlite")) {
@@ -213,7 +216,7 @@ std::shared_ptr<Connection> cDb::OpenSource(const std::string& dsn, const std::s
     if (file.empty()) {
       throw Error(err::kFileNotFound, kInitSource, "The data source '" + dsn + "' names no database file.");
     }
-    return SqliteConnection::Open(file, /*create=*/false, read_only);
+    return SqliteConnection::Open(file, /*create=*/false, read_only, busy_wait);
   }
   return OdbcConnection::Open(dsn, user, password, read_only);
 }

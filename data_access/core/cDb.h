@@ -17,8 +17,8 @@
 // given. A user's data source whose driver is SQLite is opened on its
 // DATABASE file directly (read-only while fReadonly is set); any other
 // through the ODBC driver manager. Every connection gets the waits of the
-// settings file (DatabaseWaits: the busy time of files, the lock and
-// statement timeouts of a server).
+// settings file (DatabaseWaits: the busy time of files, from the open on;
+// the lock and statement timeouts of a server).
 //
 // Ownership: the cDb owns its connection. Cn hands out shared references;
 // a caller (or the library's shared connection) that keeps one keeps the

@@ -429,15 +429,69 @@ TEST_F(BatchProgramTest, WhatTheRunNeedsIsCheckedBeforeTheEarlierReportIsTouched
   }
 }
 
-TEST_F(BatchProgramTest, AReadOnlyNoticeFileIsRefusedBeforeTheRun) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
-  const std::string before = test::ReadFile(notices_);
-  std::filesystem::permissions(notices_, std::filesystem::perms::owner_read);
-  const ProgramRun run = Start({Line("126500001")});
-  std::filesystem::permissions(notices_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  EXPECT_EQ(run.exit_code, 2) << run.err;
-  EXPECT_NE(run.err.find("read only"), std::string::npos) << run.err;
-  EXPECT_TRUE(test::ReadFile(notices_) == before);
+// A notice file the user may not write, or one in a folder the user may
+// not write (where the file's journal goes): refused before the run, with
+// the file as it was. The superuser, who passes permissions, runs the
+// program without the capabilities that let it (see AsBoundByPermissions).
+TEST_F(BatchProgramTest, ANoticeFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  bool available = false;
+  const std::vector<std::string> launcher = test::AsBoundByPermissions(available);
+  if (!available) GTEST_SKIP() << "the superuser passes permissions here and has no setpriv to drop that";
+  namespace fs = std::filesystem;
+  const fs::path folder = dir_.File("closed");
+  fs::create_directory(folder);
+  const std::string in_folder = (folder / "notices.db3").string();
+  fs::copy_file(notices_, in_folder);
+  struct Case {
+    const char* name;
+    std::string file;
+    fs::path closed;     // what loses its write permission
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a read-only file", notices_, notices_, "read only"},
+      {"a writable file in a read-only folder", in_folder, folder, "cannot be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = test::ReadFile(c.file);
+    const fs::perms kept = fs::status(c.closed).permissions();
+    fs::permissions(c.closed, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const ProgramRun run =
+        test::WaitProgram(test::StartProgram(dir_, {test::BatchLine(c.file, "126500001")}, "std", {}, launcher));
+    fs::permissions(c.closed, kept);
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_TRUE(test::ReadFile(c.file) == before);
+    EXPECT_FALSE(fs::exists(c.file + "-journal"));
+  }
+}
+
+// A file that another program holds locked when the run opens it: the
+// opening waits [Database] LockWaitSeconds as every later step does, and
+// past it the run is refused as busy, with the file as it was; a lock let
+// go within the wait lets the run go on.
+TEST_F(BatchProgramTest, AFileLockedAtItsOpeningWaitsTheLockWait) {
+  auto other = SqliteConnection::Open(notices_, false, false);
+  other->Execute("BEGIN EXCLUSIVE");
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nLockWaitSeconds=1\n");
+  const ProgramRun refused = Start({Line("126500001")});
+  EXPECT_EQ(refused.exit_code, 2) << refused.err;
+  EXPECT_NE(refused.err.find("The notice database " + notices_ +
+                             " is busy: another run or program kept it locked for 1 s ([Database] LockWaitSeconds)"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.err.find("cannot be opened"), std::string::npos) << refused.err;
+
+  // Longer than the opening used to wait whatever the setting.
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nLockWaitSeconds=30\n");
+  const test::StartedProgram started = test::StartProgram(dir_, {Line("126500001")}, "waited");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  other->Execute("ROLLBACK");
+  const ProgramRun waited = test::WaitProgram(started);
+  EXPECT_EQ(waited.exit_code, 0) << waited.err;
+  ExpectOneCompleteReport("126500001", 1);
 }
 
 }  // namespace
