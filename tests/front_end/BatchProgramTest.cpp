@@ -16,6 +16,7 @@
 
 #include "BasicRuntime.h"
 #include "ProgramRunner.h"
+#include "Recordset.h"
 #include "StoppedRunCases.h"
 #include "cValInit.h"
 #include "SqliteConnection.h"
@@ -407,19 +408,22 @@ TEST_F(BatchProgramTest, WhatTheRunNeedsIsCheckedBeforeTheEarlierReportIsTouched
   ASSERT_EQ(Start({Line("126500001")}).exit_code, 0);
   struct Case {
     std::string name;
-    std::string database;  // the demo copy that loses the table
-    std::string table;
+    std::string database;  // the demo copy that loses what the run needs
+    std::string statement;
     std::string message;
   };
   const Case cases[] = {
-      {"rules without messages", "demo_rules.db3", "vr_val_msg", "lacks the table(s) vr_val_msg"},
-      {"reference without field formats", "demo_reference.db3", "rf_morvik", "lacks the table(s) rf_morvik"},
-      {"notice database without history", "demo_notices.db3", "history", "lacks the table(s) history"},
+      {"rules without messages", "demo_rules.db3", "DROP TABLE vr_val_msg", "lacks the table(s) vr_val_msg"},
+      {"rules without message texts", "demo_rules.db3", "DELETE FROM vr_val_msg",
+       "holds no message texts (its table vr_val_msg is empty)"},
+      {"reference without field formats", "demo_reference.db3", "DROP TABLE rf_morvik",
+       "lacks the table(s) rf_morvik"},
+      {"notice database without history", "demo_notices.db3", "DROP TABLE history", "lacks the table(s) history"},
   };
   for (const Case& c : cases) {
     const std::string file = dir_.File(c.database);
     const std::string kept = test::ReadFile(file);
-    SqliteConnection::Open(file, false, false)->Execute("DROP TABLE " + c.table);
+    SqliteConnection::Open(file, false, false)->Execute(c.statement);
     const std::string before = test::ReadFile(notices_);
     const ProgramRun run = Start({Line("126500001")});
     EXPECT_EQ(run.exit_code, 2) << c.name << "\n" << run.err;
@@ -492,6 +496,34 @@ TEST_F(BatchProgramTest, AFileLockedAtItsOpeningWaitsTheLockWait) {
   const ProgramRun waited = test::WaitProgram(started);
   EXPECT_EQ(waited.exit_code, 0) << waited.err;
   ExpectOneCompleteReport("126500001", 1);
+}
+
+// A rules database that lost one message text: the finding is kept, with
+// the severity " " and the text of 22 question marks its missing row gives,
+// and the summary counts it under its own heading instead of calling the
+// report free of errors (the plan notice's one finding, e_as_stn.lat_deg 95).
+TEST_F(BatchProgramTest, AFindingWhoseMessageTextIsMissingIsCountedAllTheSame) {
+  SqliteConnection::Open(dir_.File("demo_plan_rules.db3"), false, false)
+      ->Execute("DELETE FROM vr_val_msg WHERE val_no = 689 AND rul_id = '2'");
+  const ProgramRun run = Start({"--print-report", Line("126500004")});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  auto cn = SqliteConnection::Open(notices_, false, true);
+  auto rs = cn->OpenRecordset(
+      "SELECT val_no, rul_id, seq_no, sever_code, table_name, field_name, value_val, msg_txt FROM vr_rep_det "
+      "WHERE ntc_id = 126500004 ORDER BY val_no",
+      RecordsetType::Snapshot, LockType::ReadOnly);
+  std::vector<std::string> rows;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    std::string row;
+    for (int i = 0; i < rs->FieldCount(); ++i) row += basic::ToText(rs->Field(i)) + "|";
+    rows.push_back(row);
+  }
+  const std::string summary =
+      fmt::format("Validation ended: v{}; ERRORS F/W: 0/0; OTHER FINDINGS: 1", cValInit::kVersion);
+  EXPECT_EQ(rows, (std::vector<std::string>{"0| |1| | | | |" + summary + "|",
+                                            "689|2|1| |e_as_stn|lat_deg|95|??????????????????????|"}));
+  EXPECT_NE(run.out.find(summary), std::string::npos) << run.out;
 }
 
 }  // namespace
