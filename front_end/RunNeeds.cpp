@@ -8,6 +8,7 @@
 
 #include "Connection.h"
 #include "Error.h"
+#include "OdbcConnection.h"
 #include "RunTransaction.h"
 
 namespace nimbrel {
@@ -59,6 +60,20 @@ std::string CheckMessages(Connection& rules, const std::string& rules_name) {
   return {};
 }
 
+// The role the statements of the rules database run under on a server: one
+// that cannot log in would fail every structure check of the run.
+std::string CheckReader(Connection& notice, const std::string& notice_name) {
+  auto* server = dynamic_cast<OdbcConnection*>(&notice);
+  if (server == nullptr || !server->HasReaderLogin()) return {};
+  try {
+    server->OpenReadOnlyPeer();
+  } catch (const Error& e) {
+    return fmt::format("The role that [ServerLogin] StructureReader names cannot log in to the notice database {}: {}",
+                       notice_name, RunTransaction::Why(e));
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name, Connection& rules,
@@ -77,7 +92,7 @@ std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name
   if (!notice.Updatable()) {
     return "The notice database " + notice_name + " is read only: this account may not write it.";
   }
-  return {};
+  return CheckReader(notice, notice_name);
 }
 
 }  // namespace nimbrel

@@ -16,6 +16,7 @@
 #include "Notifier.h"
 #include "ReadPhase.h"
 #include "NoticeContext.h"
+#include "OdbcConnection.h"
 #include "Recordset.h"
 #include "RunNeeds.h"
 #include "RunTransaction.h"
@@ -187,6 +188,12 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
   }
   db_name_ = server ? name : db_name;
   dsn_name_ = notice_db_->DsName();
+  if (const auto* odbc = dynamic_cast<const OdbcConnection*>(notice_cn_.get()); odbc && !odbc->HasReaderLogin()) {
+    log_("the statements of the rules database (notice-structure rules) run on " + dsn_name_ +
+         " under the run's own login, confined to a read-only session whose settings each statement finds as "
+         "they were: [ServerLogin] StructureReader names no role that may only read the notice tables (see the "
+         "README)");
+  }
   try {
     cTamblinParam param;
     param.DB(notice_db_);

@@ -105,9 +105,15 @@ std::shared_ptr<OdbcConnection> OdbcConnection::Open(const std::string& dsn, con
 }
 
 std::shared_ptr<Connection> OdbcConnection::OpenReadOnlyPeer() const {
-  auto peer = Open(name_, user_, password_, true);
+  const bool reader = !reader_user_.empty();
+  auto peer = Open(name_, reader ? reader_user_ : user_, reader ? reader_password_ : password_, true);
   peer->SetWaits(lock_wait_, statement_limit_);
   return peer;
+}
+
+void OdbcConnection::SetReaderLogin(std::string user, std::string password) {
+  reader_user_ = std::move(user);
+  reader_password_ = std::move(password);
 }
 
 void OdbcConnection::Connect(const std::string& connection_string) {

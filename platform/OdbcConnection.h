@@ -91,10 +91,17 @@ class OdbcConnection : public Connection {
   std::vector<std::string> TableColumns(std::string_view table) override;
   std::vector<std::string> PrimaryKey(std::string_view table) override;
   std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
-  // The data source opened again with the same login as a read-only
-  // session (PostgreSQL: default_transaction_read_only on), with the same
-  // waits.
+  // The data source opened again as a read-only session (PostgreSQL:
+  // default_transaction_read_only on), with the same waits, under the
+  // reader's login when SetReaderLogin named one, else under this
+  // connection's own.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
+  // The login of the read-only peer: a role that may only read (see
+  // OpenReadOnlyPeer); an empty user keeps this connection's own. Kept,
+  // never shown.
+  void SetReaderLogin(std::string user, std::string password);
+  // Whether SetReaderLogin named a reader.
+  bool HasReaderLogin() const noexcept { return !reader_user_.empty(); }
 
   // The engine's product name as the driver reports it ("PostgreSQL").
   const std::string& DbmsName() const noexcept { return dbms_name_; }
@@ -120,9 +127,12 @@ class OdbcConnection : public Connection {
 
   OdbcWatchdog watchdog_;
   std::unique_ptr<void, Disconnector> dbc_;
-  // How this connection logged in, kept for OpenReadOnlyPeer; never shown.
+  // How this connection and its read-only peer log in, kept for
+  // OpenReadOnlyPeer; never shown.
   std::string user_;
   std::string password_;
+  std::string reader_user_;
+  std::string reader_password_;
   bool read_only_;
   bool source_read_only_ = false;
   bool in_transaction_ = false;

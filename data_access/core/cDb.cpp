@@ -199,6 +199,9 @@ std::shared_ptr<Connection> cDb::OpenDataSource(const std::string& dsn, const st
                                                 const std::string& password, bool read_only) const {
   std::shared_ptr<Connection> cn = OpenSource(dsn, user, password, read_only);
   DatabaseWaits::Current().ApplyTo(*cn);
+  if (auto* server = dynamic_cast<OdbcConnection*>(cn.get())) {
+    server->SetReaderLogin(StructureReader(), Setting("StructureReaderPassword", ""));
+  }
   return cn;
 }
 
@@ -370,5 +373,7 @@ void cDb::CheckVersion() noexcept {
 }
 
 std::string SharedServerAccount() { return Setting("SharedUser", "kwelmor"); }
+
+std::string StructureReader() { return Setting("StructureReader", ""); }
 
 }  // namespace nimbrel

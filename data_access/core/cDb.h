@@ -35,6 +35,12 @@
 //   ServiceLogin   the login that replaces it (default "TORVELIN")
 //   UserPassword   password of a network user's login (absent: none is
 //                  sent)
+//   StructureReader a role that may only read the notice tables: the
+//                  statements of the rules database (notice-structure
+//                  rules) run under it, on the connection's read-only
+//                  peer (absent: no default; they run under the
+//                  connection's own login, in a read-only session)
+//   StructureReaderPassword its password (absent: none is sent)
 // Without a password the data source's own means of login apply: its
 // definition in odbc.ini, the PostgreSQL password file, peer or
 // certificate login.
@@ -158,5 +164,9 @@ class cDb : public ComObject {
 // The account name a server data source is opened under when no network user
 // is known (SharedUser of [ServerLogin]); never its password.
 std::string SharedServerAccount();
+
+// The role the statements of the rules database run under on a server
+// (StructureReader of [ServerLogin]); "" when the settings name none.
+std::string StructureReader();
 
 }  // namespace nimbrel

@@ -558,5 +558,21 @@ TEST_F(cDbPostgresLoginTest, RefusedLoginNeverShowsThePassword) {
   EXPECT_EQ(db.Cn(), nullptr);
 }
 
+// The statements of the rules database run on the connection's read-only
+// peer under the role [ServerLogin] StructureReader names, else under the
+// connection's own login.
+TEST_F(cDbPostgresLoginTest, TheReadOnlyPeerLogsInAsTheStructureReader) {
+  const auto peer_user = [] {
+    cDb db;
+    db.DsName(PostgresDsn());
+    db.NTUserid(Value("POSTGRES"));
+    db.InitConnection();
+    return basic::ToText(db.Cn()->OpenReadOnlyPeer()->Scalar("SELECT current_user"));
+  };
+  EXPECT_EQ(peer_user(), "postgres");
+  ASSERT_TRUE(IniFile(settings_.Path()).WriteString("ServerLogin", "StructureReader", "nimbrel_reader"));
+  EXPECT_EQ(peer_user(), "nimbrel_reader");
+}
+
 }  // namespace
 }  // namespace nimbrel

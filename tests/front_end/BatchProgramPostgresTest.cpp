@@ -63,17 +63,20 @@ class BatchProgramPostgresTest : public ::testing::Test {
   }
 
   // The settings log the program on as the data source's own user (the
-  // test server trusts loopback connections), and
-  // name a fix tool that leaves a mark when it runs: it must never run on a
-  // server database.
-  void WriteSettings(const std::string& rules, const std::string& more = "") {
+  // test server trusts loopback connections), run the rules database's
+  // statements under the test server's reader role (or the one `reader`
+  // names; none when it is empty), and name a fix tool that leaves a mark
+  // when it runs: it must never run on a server database.
+  void WriteSettings(const std::string& rules, const std::string& more = "",
+                     const std::string& reader = "nimbrel_reader") {
     const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
     test::WriteFile(dir_.File("fix.sh"), "#!/bin/sh\ntouch '" + dir_.File("fix-ran") + "'\n");
     std::filesystem::permissions(dir_.File("fix.sh"), std::filesystem::perms::owner_all);
     test::WriteFile(dir_.File("QX_SOFT.ini"),
                     test::DemoSettings(dir_, rules) + "[ServerLogin]\nServiceUser=" + UserAccount::Name() +
                         "\nServiceLogin=" + login + "\nSharedUser=" + login +
-                        "\n[KadrixFIXV6]\nEXEName=" + dir_.File("fix.sh") + "\n" + more);
+                        (reader.empty() ? "" : "\nStructureReader=" + reader) + "\n[KadrixFIXV6]\nEXEName=" +
+                        dir_.File("fix.sh") + "\n" + more);
   }
 
   static std::string Line(int32_t ntc_id, const std::string& skipapi = "1") {
@@ -238,6 +241,34 @@ TEST_F(BatchProgramPostgresTest, CompletedRunsCommitReportStatusAndOneHistoryRow
     const int32_t fatal = ExpectCommittedEnd(c.ntc_id, other.out);
     if (c.has_fatal) { EXPECT_GT(fatal, 0) << c.ntc_id; }
   }
+}
+
+// Without a reader role the statements of the rules database run under
+// the run's own login: the run says so, and how they are confined instead.
+// A reader role that cannot log in is refused before the run.
+TEST_F(BatchProgramPostgresTest, WithoutAReaderRoleTheRunSaysHowTheRulesStatementsAreConfined) {
+  const std::string note = "[ServerLogin] StructureReader names no role that may only read the notice tables";
+  const ProgramRun with_reader = Start({Line(kDemoNotice)});
+  ASSERT_EQ(with_reader.exit_code, 0) << with_reader.err;
+  EXPECT_EQ(with_reader.err.find(note), std::string::npos) << with_reader.err;
+  const std::string before = Kept(kDemoNotice);
+
+  WriteSettings(dir_.File("demo_rules.db3"), "", "nimbrel_no_such_reader");
+  const ProgramRun no_login = Start({Line(kDemoNotice)});
+  EXPECT_EQ(no_login.exit_code, 2) << no_login.err;
+  EXPECT_NE(no_login.err.find("The role that [ServerLogin] StructureReader names cannot log in to the notice "
+                              "database Ingres: " + PostgresDsn()),
+            std::string::npos)
+      << no_login.err;
+  EXPECT_EQ(Kept(kDemoNotice), before);
+
+  WriteSettings(dir_.File("demo_rules.db3"), "", "");
+  const ProgramRun without = Start({Line(kDemoNotice)});
+  ASSERT_EQ(without.exit_code, 0) << without.err;
+  EXPECT_NE(without.err.find("run on " + PostgresDsn() + " under the run's own login, confined to a read-only "
+                             "session whose settings each statement finds as they were: " + note),
+            std::string::npos)
+      << without.err;
 }
 
 TEST_F(BatchProgramPostgresTest, HistoryRowsAndStatusFollowTheNoticeIdAndItsStatus) {
