@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "DatabaseFaults.h"
 #include "OdbcApi.h"
 #include "OdbcStatement.h"
@@ -23,6 +25,59 @@ const std::string kCatalog = "OdbcConnection:Catalog";
 bool Unsafe(std::string_view value, std::string_view also) {
   return value.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos ||
          value.find_first_of(also) != std::string_view::npos;
+}
+
+bool HoldsIgnoringCase(std::string_view text, std::string_view part) {
+  return !part.empty() && odbc::Lower(text).find(odbc::Lower(part)) != std::string::npos;
+}
+
+// What a driver's text of a failed connection says, in words of our own
+// (the text itself may not be shown; drivers give most failures one
+// SQLSTATE).
+struct LoginHint {
+  std::string_view phrase;  // lower case
+  const char* says;
+};
+constexpr LoginHint kLoginHints[] = {
+    {"password authentication failed", "the password was refused"},
+    {"does not exist", "the user or the database is not known to the server"},
+    {"no pg_hba.conf entry", "the server takes no login of this user from here"},
+    {"connection refused", "the server could not be reached"},
+    {"could not connect", "the server could not be reached"},
+    {"timeout", "the server did not answer in time"},
+    {"timed out", "the server did not answer in time"},
+    {"data source name not found", "the data source is not defined"},
+};
+
+// The diagnostics of a failed connection as they may be shown: a driver's
+// text that holds the password, or a connection string, is withheld (a
+// password masked where it occurs would still show its pattern, and a short
+// one occurs everywhere); a text naming the data source and the user, and
+// what the driver's text said in words of our own, stands in its place.
+// The user is named unless it is the password itself.
+std::vector<EngineError> ShownLoginFailure(std::vector<EngineError> errors, const std::string& dsn,
+                                           const std::string& user, const std::string& password) {
+  for (EngineError& e : errors) {
+    if (!HoldsIgnoringCase(e.description, password) && !HoldsIgnoringCase(e.description, "PWD=") &&
+        !HoldsIgnoringCase(e.description, "PWD =")) {
+      continue;
+    }
+    const std::string who = user.empty() ? "the login its definition names"
+                            : odbc::Lower(user) == odbc::Lower(password) ? "a user not named here"
+                                                                         : "user '" + user + "'";
+    std::string said;
+    for (const LoginHint& hint : kLoginHints) {
+      if (HoldsIgnoringCase(e.description, hint.phrase)) {
+        said = std::string(": ") + hint.says;
+        break;
+      }
+    }
+    e.description = fmt::format(
+        "The connection to the data source '{}' as {} failed{} (SQLSTATE {}); the driver's own text is withheld, "
+        "as it may quote the login.",
+        dsn, who, said, e.sqlstate);
+  }
+  return errors;
 }
 
 std::string InfoText(SQLHDBC dbc, SQLUSMALLINT what) {
@@ -136,7 +191,10 @@ void OdbcConnection::Connect(const std::string& connection_string) {
                                          SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
     watchdog_.SetLimit(std::chrono::milliseconds(0));
-    odbc::Raise(SQL_HANDLE_DBC, dbc, kOpen);
+    std::vector<EngineError> errors =
+        ShownLoginFailure(odbc::Diagnostics(SQL_HANDLE_DBC, dbc), name_, user_, password_);
+    DatabaseFaults::NoteServer(errors);
+    throw Error(err::kOdbcCallFailed, kOpen, Error::StandardText(err::kOdbcCallFailed), std::move(errors));
   }
 
   dbms_name_ = InfoText(dbc, SQL_DBMS_NAME);

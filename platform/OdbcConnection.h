@@ -9,9 +9,13 @@
 // line break, or a password holding '}', a NUL or a line break, raises 5
 // (they would change the connection string); any connection failure (no such data source, missing driver, server down,
 // refused login) raises 3146 carrying the driver manager's or the driver's
-// own text. Read-only connections are refused writes by the server where it
-// can enforce that (PostgreSQL), and Updatable() is false for them and for
-// data sources that declare themselves read-only.
+// own text, except a text that holds the password (in any case) or a
+// connection string: that one is withheld, and a text naming the data
+// source, the user and the SQLSTATE stands in its place. The connection
+// string and the password never reach an error. Read-only connections are
+// refused writes by the server where it can enforce that (PostgreSQL), and
+// Updatable() is false for them and for data sources that declare
+// themselves read-only.
 //
 // Transactions: BeginTrans turns autocommit off until CommitTrans or Rollback.
 // A connection dropped inside a transaction rolls it back.

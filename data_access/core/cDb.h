@@ -26,7 +26,9 @@
 // connection; a failed one leaves the previous one in place.
 //
 // Server accounts come from the settings file (IniFile::Settings()), section
-// [ServerLogin]; no account or password is ever logged, shown or written:
+// [ServerLogin]; no password is ever logged, shown or written, nor the
+// connection string that carries it (an error names the data source and
+// the user instead):
 //   SharedUser     account used on an "ING" data source when no network user
 //                  is known (default "kwelmor")
 //   SharedPassword its password (absent: none is sent)
@@ -50,7 +52,7 @@
 //   ConnecttoSQLLocaldb, InitSQLSERVER: an engine failure is raised with the
 //   number and text of the engine's first error (3146 when that number is 0:
 //   a missing data source, a server that does not answer) under the source
-//   "cDB:InitConnection", with any password blanked out of the texts; a
+//   "cDB:InitConnection", never with a password in its texts; a
 //   missing database file raises 3024 naming the file. Access files (.mdb,
 //   .accdb) and SQL Server LocalDB files (.mdf) raise 3251 naming the file
 //   and the supported formats.
