@@ -25,7 +25,12 @@ struct ReportFinding {
   std::string value;
   std::string message;
   std::string beam;
-  std::string group;     // the group id in decimal, "" for none
+  std::string group;     // the group id in decimal, "" for none (and for a plane, which is the record)
+  // The row of its table the finding is about, from seq_no_rec: "plane 2"
+  // for an orbit row; "plane 2 sat 3" for a phase row, "sat 3" when the
+  // finding does not name the plane (in grp_id); "row 3" for the row of any
+  // other table; "" when the finding names no row.
+  std::string record;
 };
 
 class ValidationReport {
@@ -55,6 +60,10 @@ class ValidationReport {
   std::string HeaderText() const;
   // Why there is nothing to show ("" when there is a report).
   std::string Problem() const;
+
+  // The record text of a finding of `table` (see ReportFinding::record),
+  // from its stored seq_no_rec and grp_id in decimal ("" for Null).
+  static std::string RecordText(const std::string& table, const std::string& seq_no_rec, const std::string& grp_id);
 
   // The column titles and one finding as the printer lays them out.
   static std::string TitleLine();

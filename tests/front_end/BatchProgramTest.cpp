@@ -202,6 +202,19 @@ TEST_F(BatchProgramTest, RunThatFailsBeforeItsReportEndsAbnormallyAndChangesNoth
   EXPECT_TRUE(test::ReadFile(notices_) == before) << "the notice database changed";
 }
 
+// ALTAIR-NG's two planes both lack their repeat period: the printed report
+// tells the two findings apart by the plane.
+TEST_F(BatchProgramTest, ThePrintedReportNamesThePlaneOfAnOrbitFinding) {
+  const ProgramRun run = Start({"--print-report", Line("126500002")});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (const char* plane : {"plane 1", "plane 2"}) {
+    EXPECT_NE(run.out.find(fmt::format("F   orbit        rpt_prd_ss     {:<16} {:<12} {:<9} {:<13} Repeat period missing",
+                                       " ", "", "", plane)),
+              std::string::npos) << plane << "\n" << run.out;
+  }
+}
+
 // A validator that ends the run by its own error handling, at each stage:
 // what the run found up to there is committed with the finding that says
 // where it stopped, and nothing of the end steps; the next run is whole.
