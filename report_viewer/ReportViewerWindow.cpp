@@ -17,6 +17,7 @@
 #include "Connection.h"
 #include "Error.h"
 #include "ReportSource.h"
+#include "ShownText.h"
 #include "ViewerArguments.h"
 
 namespace nimbrel {
@@ -91,6 +92,8 @@ ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QMainWindow(parent) {
 
   lbl_header_ = new QLabel(central);
   lbl_header_->setObjectName("lblHeader");
+  // Never taken for rich text, whatever a database name or message holds.
+  lbl_header_->setTextFormat(Qt::PlainText);
   lbl_header_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(lbl_header_);
 
@@ -155,7 +158,7 @@ bool ReportViewerWindow::Load(const std::vector<std::string>& args, ValidationRe
       return false;
     }
     Fill(report, level);
-    lbl_header_->setText(Q(report.HeaderText() + "\nDatabase: " + line.Database()));
+    lbl_header_->setText(Q(report.HeaderText() + "\nDatabase: " + ShownText::Escaped(line.Database())));
     return true;
   } catch (const Error& e) {
     ShowProblem("The report of notice " + std::to_string(line.NtcId()) + " cannot be read: " + e.Description());

@@ -7,11 +7,13 @@
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "Recordset.h"
+#include "ShownText.h"
 
 namespace nimbrel {
 namespace {
 
-std::string Text(const Value& v) { return basic::ToText(v); }
+// Every text of the report as it may be shown (see ShownText).
+std::string Text(const Value& v) { return ShownText::Escaped(basic::ToText(v)); }
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -3,7 +3,8 @@
 // holds it (the header row of vr_rep_com, the findings of vr_rep_det), read
 // once and given as text. The batch printer and the report viewer both read
 // the report here and show these texts, so a finding reads the same in a
-// terminal and in the window.
+// terminal and in the window. Every text read is given as ShownText makes it
+// (control characters escaped): notice data never reaches a terminal raw.
 //
 // Read() only selects, with the notice id as a bound parameter; it never
 // writes. It borrows the connection. Errors of the database (a missing

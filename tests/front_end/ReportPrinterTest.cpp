@@ -1,6 +1,7 @@
 // The batch printer's layout of a small report, on each backend: header,
 // titles, one line per finding in the report's key order (with the record
-// it is about), the row count.
+// it is about), the row count; notice data with its control characters
+// escaped.
 #include "ReportPrinter.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,29 @@ TEST_P(ReportPrinterTest, NamesTheRecordOfEachFinding) {
             "F   phase        phase_ang      400                                     plane 2 sat 3 Phase angle above 360\n"
             "W   emiss        pwr_ds_max     -74              ALT-KU-DL    126500201 row 2         Power density low\n"
             "5 finding row(s)\n");
+}
+
+// A value that holds a terminal's escape sequences (retitle the window,
+// clear the screen) or a line break prints them as text, and so do the
+// header's texts.
+TEST_P(ReportPrinterTest, EscapesTheControlCharactersOfNoticeData) {
+  cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id, d_start, d_end) "
+               "VALUES (7, ?, '2026-12-14 10:00:01', '2026-12-14 10:00:05')",
+               {Value(std::string("TEST\x1b[2JER"))});
+  cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, beam_name, grp_id, "
+               "table_name, field_name, value_val, seq_no_rec) VALUES "
+               "(7, 85, '1', 1, 'F', ?, ?, 17, 'provn', 'adm', ?, 1)",
+               {Value(std::string("Not in rf_adm")), Value(std::string("B\xc2\x9b" "1")),
+                Value(std::string("\x1b]0;owned\x07\x1b[2J\nX"))});
+  const std::string text = Print(7);
+  EXPECT_EQ(text,
+            "Report of notice 7\n"
+            "Run started 2026-12-14 10:00:01, ended 2026-12-14 10:00:05, by TEST\\x1B[2JER\n"
+            "Findings: 1 fatal, 0 warning, 0 other\n"
+            "sev table        field          value            beam         group     record        message\n"
+            "F   provn        adm            \\x1B]0;owned\\x07\\x1B[2J\\nX B\\u009B1     17        row 1         "
+            "Not in rf_adm\n"
+            "1 finding row(s)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportPrinterTest, AllBackends(), BackendParamName());

@@ -1,7 +1,7 @@
 // The viewer on a notice database holding a small report, on each backend:
 // the rows it shows for "All" and "Error", the record of each finding, its
-// filters and sorting, the header, the messages for what it cannot show, and
-// that it never writes.
+// filters and sorting, the header, notice data with control characters, the
+// messages for what it cannot show, and that it never writes.
 #include "ReportViewerWindow.h"
 
 #include <gtest/gtest.h>
@@ -145,8 +145,9 @@ TEST_P(ReportViewerWindowTest, FiltersBySeverityAndTableAndSorts) {
 }
 
 // Findings of one field on two planes (the orbit rows' seq_no_rec; a
-// phase row's plane in grp_id) show apart, and sort by their numbers.
-TEST_P(ReportViewerWindowTest, ShowsTheRecordOfEachFinding) {
+// phase row's plane in grp_id) show apart, and sort by their numbers; a
+// value's escape sequences and line break show as text.
+TEST_P(ReportViewerWindowTest, ShowsTheRecordOfEachFindingAndEscapesControlCharacters) {
   constexpr int32_t kOrbits = 126500002;
   cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id, d_start, d_end) "
                "VALUES (?, 'TESTER', '2026-12-14 10:00:01', '2026-12-14 10:00:05')",
@@ -157,11 +158,12 @@ TEST_P(ReportViewerWindowTest, ShowsTheRecordOfEachFinding) {
       "(?, 248, '3', 1, 'F', 'Repeat period missing', NULL, NULL, 'orbit', 'rpt_prd_ss', ' ', 10), "
       "(?, 248, '3', 2, 'F', 'Repeat period missing', NULL, NULL, 'orbit', 'rpt_prd_ss', ' ', 9), "
       "(?, 261, '1', 1, 'F', 'Phase angle above 360', NULL, 2, 'phase', 'phase_ang', ?, 3)",
-      {Value(kOrbits), Value(kOrbits), Value(kOrbits), Value(std::string("400"))});
+      {Value(kOrbits), Value(kOrbits), Value(kOrbits), Value(std::string("\x1b]0;owned\x07\x1b[2J\n400"))});
   const Rows rows = {
       {"F", "orbit", "rpt_prd_ss", " ", "Repeat period missing", "", "", "plane 10"},
       {"F", "orbit", "rpt_prd_ss", " ", "Repeat period missing", "", "", "plane 9"},
-      {"F", "phase", "phase_ang", "400", "Phase angle above 360", "", "", "plane 2 sat 3"},
+      {"F", "phase", "phase_ang", "\\x1B]0;owned\\x07\\x1B[2J\\n400", "Phase angle above 360", "", "",
+       "plane 2 sat 3"},
   };
   ReportViewerWindow window;
   ASSERT_TRUE(window.Load(Line(kOrbits), ValidationReport::Level::All)) << window.Problem();
