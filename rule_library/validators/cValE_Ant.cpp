@@ -289,10 +289,11 @@ void cValE_Ant::XtendValOfPatternId(CheckCall& call) {
   Value type = Value::Null(), a = Value::Null(), b = Value::Null(), c = Value::Null(), d = Value::Null(),
         phi1 = Value::Null();
   if (!Missing(call.value)) {
+    // The id as stored: one that is no whole number names no pattern.
     auto st = Query(ctx.RefDbCn,
                     "select pattern, coefa, coefb, coefc, coefd, phi1 from rf_ant_type where pattern_id = ? "
                     "and (f_sub_type <> 'O' or f_sub_type is null)",
-                    {Value(basic::CLng(call.value))});
+                    {Value(basic::CDbl(call.value))});
     if (st->Step()) {
       type = st->Get(0), a = st->Get(1), b = st->Get(2), c = st->Get(3), d = st->Get(4), phi1 = st->Get(5);
     } else {

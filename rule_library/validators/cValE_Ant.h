@@ -21,7 +21,8 @@
 // the beam); the field's administrative message (1030, 501, 1032 to 1035,
 // 1045, 1037, 1043, 1044) and the field validator's error; the structure
 // evaluation's error after run-time message 94. Action code "S" on the row
-// ends ValEAnt normally before any field.
+// ends ValEAnt normally before any field. The pattern is looked up by its
+// id as stored (one that is no whole number names no pattern).
 //
 // The notice database is NtcDbCn, the reference database RefDbCn of the run
 // (borrowed); beam names and every other value of a query are bound.

@@ -178,6 +178,45 @@ TEST_P(DemoRunFindingsTest, APlanWithoutChannelsIsReportedAndTheRunGoesOn) {
   }
 }
 
+// A pattern id that is no whole number (a file's column holds it as
+// given) is compared, looked up and reported as it is stored, by the
+// associated earth station, the earth-station antenna and the beam alike:
+// no pattern has id 1.4 or 2.6, and a station is the same as itself. The
+// server's columns store the id whole (rounded), and that is then the id.
+TEST_P(DemoRunFindingsTest, APatternIdIsComparedLookedUpAndShownAsStored) {
+  const bool file = GetParam() == TestBackend::Sqlite;
+  struct Case {
+    const char* ntc_id;
+    const char* change;
+    const char* where;
+    Expected on_file, on_server;
+  };
+  // The station's namesake in group 126500102 has another gain: the
+  // comparison passes the station itself and names the gain.
+  const std::string station = "table_name = 'e_as_stn' AND grp_id = 126500101 AND val_no IN (680, 708)";
+  const std::string same_name =
+      "680|5|1|F|HES13E-DL|126500101|1|TYPICAL-TC-1|An associated earth station of the same name in this beam has "
+      "other data (gain)";
+  const auto not_found = [](const char* id) {
+    return "708|4|1|F|HES13E-DL|126500101|1|" + std::string(id) + "|Antenna pattern not in the reference list";
+  };
+  const Case cases[] = {
+      {"126500001", "UPDATE e_as_stn SET pattern_id = 1.4 WHERE grp_id = 126500101", station.c_str(),
+       {same_name, not_found("1.4")}, {same_name}},
+      {"126500001", "UPDATE e_as_stn SET pattern_id = 2.6 WHERE grp_id = 126500101", station.c_str(),
+       {same_name, not_found("2.6")}, {same_name, not_found("3")}},
+      {"126500003", "UPDATE e_ant SET pattern_id = 1.4 WHERE beam_name = 'KER1-TX'", "val_no = 1045",
+       {"1045|4|1|F|KER1-TX|||1.4|Antenna pattern not in the reference list"}, {}},
+      {"126500002", "UPDATE s_beam SET pattern_id = 1.4 WHERE beam_name = 'ALT-KU-DL'", "val_no = 514",
+       {"514|5|1|F|ALT-KU-DL|||1.4|Antenna pattern not found in the reference patterns"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    ASSERT_EQ(Run(c.ntc_id, {.notices = {c.change}}).end, RunEnd::Completed);
+    EXPECT_EQ(Rows(c.ntc_id, c.where), file ? c.on_file : c.on_server);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace
