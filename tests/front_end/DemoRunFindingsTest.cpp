@@ -217,6 +217,77 @@ TEST_P(DemoRunFindingsTest, APatternIdIsComparedLookedUpAndShownAsStored) {
   }
 }
 
+// A beam or an antenna whose first field (emi_rcp) has no rule ends with
+// that field's error and nothing recorded: the run stops before anything
+// of the beam is told. From the second field on the field's administrative
+// finding is recorded before the run stops.
+TEST_P(DemoRunFindingsTest, AFieldWithoutARuleIsRecordedFromTheSecondFieldOn) {
+  struct Case {
+    const char* ntc_id;
+    const char* table;
+    const char* field;
+    const char* reason;
+    Expected administrative;
+  };
+  const Case cases[] = {
+      {"126500001", "s_beam", "emi_rcp", "Error no:7300; Error when validating EmiRcp in ValS_Beam class", {}},
+      {"126500003", "e_ant", "emi_rcp", "Error no:7300; Error when validating EmiRcp in ValE_Ant class", {}},
+      {"126500003", "e_ant", "beam_name", "Error no:7300; Error when validating BeamName in ValE_Ant class",
+       {"0|A|1|F|KER1-TX|||KER1-TX|Validation of the beam stopped: fatal error in s_beam.beam_name or "
+        "e_ant.beam_name"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + "." + c.field);
+    const RunResult result = Run(c.ntc_id, {.rules = {std::string("DELETE FROM vr_db_str WHERE \"table\" = '") +
+                                                      c.table + "' AND field = '" + c.field + "'"}});
+    ASSERT_EQ(result.end, RunEnd::Abnormal);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(Rows(c.ntc_id, "rul_id = 'A'"), c.administrative);
+  }
+}
+
+// An antenna field whose rule asks for dependency rules that the rules
+// database lacks records the failure as a run-time finding (message 38,
+// no rule id) before its administrative finding; diag_crdn, which handles
+// its own failures, records the administrative finding alone.
+TEST_P(DemoRunFindingsTest, AnAntennaFieldRecordsItsMissingDependencyRulesButTheCoordinationDiagram) {
+  const std::string antenna = "|KER1-TX||| |";
+  for (const auto& [val_no, rows] : {
+           std::pair<const char*, Expected>{
+               "1033",
+               {"0|A|1|F" + antenna + "Validation of the earth station stopped: fatal error in e_ant.beam_old",
+                "1033||1|F" + antenna + "Dependency check requested but no dependency rule found for the field",
+                "1033||2|F" + antenna + "Error:7300;Requested data not found"}},
+           {"1043", {"0|A|1|F" + antenna + "Validation of the earth station stopped: fatal error in e_ant.diag_crdn"}}}) {
+    SCOPED_TRACE(val_no);
+    const RunResult result =
+        Run("126500003", {.rules = {std::string("UPDATE vr_basic SET dpnd_chk = -1 WHERE spa_earth = 'E' AND val_no = ") +
+                                    val_no}});
+    ASSERT_EQ(result.end, RunEnd::Abnormal);
+    EXPECT_EQ(result.reason, "Error no:7300; Requested data not found");
+    EXPECT_EQ(Rows("126500003", "table_name = 'e_ant'"), rows);
+  }
+}
+
+// The beam-name check of a modified beam in administration mode reads the
+// notice it refers to (val_no 10); when that cannot be read it reports
+// run-time message 1 with the read's error, and the beam stops there.
+TEST_P(DemoRunFindingsTest, TheBeamNameCheckThatCannotReadTheReferredNoticeReportsMessageOne) {
+  options_.qx_user = "Y";
+  const RunResult result =
+      Run("126500001", {.notices = {"UPDATE s_beam SET act_code = 'M' WHERE ntc_id = 126500001"},
+                        .rules = {"UPDATE vr_db_str SET val_no = 9990 WHERE val_no = 10",
+                                  "UPDATE vr_basic SET val_no = 9990 WHERE val_no = 10"}});
+  ASSERT_EQ(result.end, RunEnd::Abnormal);
+  EXPECT_EQ(result.reason, "Error no:7300; Requested field not found");
+  const std::string beam = "|HES13E-DL|||HES13E-DL|";
+  EXPECT_EQ(Rows("126500001", "table_name = 's_beam'"),
+            (Expected{"0|A|1|F" + beam + "Validation of the beam stopped: fatal error in s_beam.beam_name or "
+                                         "e_ant.beam_name",
+                      "501||1|F" + beam + "Notice data could not be read",
+                      "501||2|F" + beam + "Error:7300;Requested field not found"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace
