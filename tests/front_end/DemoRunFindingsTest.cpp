@@ -288,6 +288,34 @@ TEST_P(DemoRunFindingsTest, TheBeamNameCheckThatCannotReadTheReferredNoticeRepor
                       "501||2|F" + beam + "Error:7300;Requested field not found"}));
 }
 
+// A run-time result of the group's bandwidth check is recorded and the
+// group goes on, also after a run-time finding of the field's cross-checks:
+// here neither can read the group's sensor type (the rules number it
+// otherwise), and the group goes on to its noise temperature, whose check
+// needs the sensor type too and ends the run. (The cross-check's message
+// is a warning here, so that the check, which passes a group with a fatal
+// bandwidth finding over, still runs.)
+TEST_P(DemoRunFindingsTest, ARunTimeResultOfTheBandwidthCheckIsRecordedOnly) {
+  const RunResult result = Run(
+      "126500002",
+      {.rules = {"UPDATE vr_db_str SET val_no = 6660 WHERE val_no = 666",
+                 "UPDATE vr_basic SET val_no = 6660 WHERE val_no = 666",
+                 "UPDATE vr_bas_lst SET val_no = 6660 WHERE val_no = 666",
+                 "UPDATE vr_val_msg SET sever_code = 'W' WHERE rul_id = 'R' AND seq_no = 44",
+                 "UPDATE vr_basic SET cx_chk = -1 WHERE spa_earth = 'S' AND val_no = 642",
+                 "INSERT INTO vr_cx_chk (spa_earth, val_no, rul_id, seq_no, ntc_code, emi_rcp, chk_type, cmp_op, "
+                 "value_cx) VALUES ('S', 642, '9', 1, 'all', 'B', 'F', '=', 'x(666)')"}});
+  ASSERT_EQ(result.end, RunEnd::Abnormal);
+  EXPECT_EQ(result.reason, "Error no:7500; Requested field not found");
+  const std::string group = "|ALT-KU-DL|126500201||";
+  EXPECT_EQ(Rows("126500002", "table_name = 'grp' AND val_no IN (0, 642)"),
+            (Expected{"0|A|1|F" + group + " |Validation of the group stopped: fatal error in grp.noise_t",
+                      "642||1|F" + group + "250000|Notice data could not be read",
+                      "642||2|F" + group + "250000|Error:7500;Requested field not found",
+                      "642|9|1|W" + group + "250000|Value of a related field could not be read",
+                      "642|9|2|W" + group + "250000|Error:7500;Requested field not found"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace
