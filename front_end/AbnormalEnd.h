@@ -38,13 +38,22 @@ class AbnormalEnd {
 
   // Where the run stopped, from the last administrative or run-time
   // finding: "at table grp, field adm_resp, value ' ', beam B1, group 126500101:
-  // <message>"; "" when the run stored none.
+  // <message>"; "" when the run stored none. Control characters are
+  // escaped (ShownText).
   static std::string StoppedAt(const NoticeContext::StopFinding& stop);
 
   // The window's status line after each kind.
   static constexpr char kKeptStatus[] = "Abnormal termination - run-time or critical error; check validation report";
   static constexpr char kRolledBackStatus[] =
       "Abnormal termination - run-time or critical error; the earlier report is unchanged";
+  // A commit the server never confirmed (the connection went, the server
+  // ended the session or stopped): whether it was carried out cannot be
+  // known.
+  static constexpr char kOutcomeUnknown[] =
+      "Whether the commit was carried out is unknown: the run's report may or may not have been kept; run again";
+  static constexpr char kOutcomeUnknownStatus[] =
+      "Abnormal termination - the commit's outcome is unknown; the run's report may or may not have been kept; run "
+      "again";
 };
 
 }  // namespace nimbrel

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "AbnormalEnd.h"
 #include "BasicRuntime.h"
 #include "BatchCommandLine.h"
 #include "Error.h"
@@ -39,7 +40,9 @@ int Fail(int status, const std::string& reason) {
 // and a database file's journal is rolled back at its next opening.
 class OverdueExit {
  public:
-  enum class Stage { Opening, Running, Ended };
+  // Running: nothing of the run is committed yet; Committed: its commit
+  // has succeeded.
+  enum class Stage { Opening, Running, Committed, Ended };
 
   OverdueExit() {
     OdbcWatchdog::SetHandler([this](const OdbcWatchdog::Overdue& overdue) {
@@ -48,7 +51,15 @@ class OverdueExit {
         case Stage::Opening:
           Exit(BatchStart::kNotStarted, "the run did not start: " + why + ". Nothing was changed.");
         case Stage::Running:
+          // A commit sent and not answered may have been carried out: the
+          // server that resumes finishes it before it finds the program gone.
+          if (overdue.call == "commit") {
+            Exit(BatchStart::kAbnormal,
+                 "the run ended abnormally: " + why + ". " + AbnormalEnd::kOutcomeUnknown + ".");
+          }
           Exit(BatchStart::kAbnormal, "the run ended abnormally: " + why + ". Nothing of the run was kept.");
+        case Stage::Committed:
+          Exit(BatchStart::kAbnormal, "after the run had committed its report: " + why + ".");
         case Stage::Ended:
           Exit(BatchStart::kAbnormal, "after the run had ended: " + why + ".");
       }
@@ -116,10 +127,14 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
   if (refused) log("qxuser=Y refused: this account is not in the bureau group; the outside role is used");
 
   if (!run.OpenNoticeDatabase(options, request.dbname)) {
+    if (run.NoticeDatabaseBusy()) {
+      return Fail(kNotStarted, "the run did not start: the notice database " + request.dbname + " is busy");
+    }
     return Fail(kNotStarted, "the notice database cannot be opened: " +
                                  (options.db_type == "Ingres" ? request.dsn : request.dbname));
   }
   overdue_exit.Enter(OverdueExit::Stage::Running);
+  run.OnCommitted([&overdue_exit] { overdue_exit.Enter(OverdueExit::Stage::Committed); });
   const RunResult result = run.Run(options, request.ntc_id);
   overdue_exit.Enter(OverdueExit::Stage::Ended);
   if (result.end != RunEnd::NotStarted) {

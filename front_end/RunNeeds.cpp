@@ -8,6 +8,7 @@
 
 #include "Connection.h"
 #include "Error.h"
+#include "OdbcConnection.h"
 #include "RunTransaction.h"
 
 namespace nimbrel {
@@ -43,6 +44,36 @@ std::string Check(Connection& cn, std::span<const std::string_view> tables, cons
   return {};
 }
 
+// A rules database without message texts would record every finding with
+// an empty severity and a text of question marks, and its summary would
+// count none of them.
+std::string CheckMessages(Connection& rules, const std::string& rules_name) {
+  try {
+    if (rules.Scalar("SELECT 1 FROM vr_val_msg LIMIT 1").IsNull()) {
+      return fmt::format("The rules database {} holds no message texts (its table vr_val_msg is empty): every "
+                         "finding would lose its severity and text.",
+                         rules_name);
+    }
+  } catch (const Error& e) {
+    return fmt::format("The rules database {} cannot be read: {}", rules_name, RunTransaction::Why(e));
+  }
+  return {};
+}
+
+// The role the statements of the rules database run under on a server: one
+// that cannot log in would fail every structure check of the run.
+std::string CheckReader(Connection& notice, const std::string& notice_name) {
+  auto* server = dynamic_cast<OdbcConnection*>(&notice);
+  if (server == nullptr || !server->HasReaderLogin()) return {};
+  try {
+    server->OpenReadOnlyPeer();
+  } catch (const Error& e) {
+    return fmt::format("The role that [ServerLogin] StructureReader names cannot log in to the notice database {}: {}",
+                       notice_name, RunTransaction::Why(e));
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name, Connection& rules,
@@ -50,6 +81,7 @@ std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name
   if (std::string problem = Check(rules, kRulesTables, "rules database " + rules_name); !problem.empty()) {
     return problem;
   }
+  if (std::string problem = CheckMessages(rules, rules_name); !problem.empty()) return problem;
   if (std::string problem = Check(reference, kReferenceTables, "reference database " + reference.Name());
       !problem.empty()) {
     return problem;
@@ -60,7 +92,7 @@ std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name
   if (!notice.Updatable()) {
     return "The notice database " + notice_name + " is read only: this account may not write it.";
   }
-  return {};
+  return CheckReader(notice, notice_name);
 }
 
 }  // namespace nimbrel

@@ -1,14 +1,17 @@
 #pragma once
 // RunNeeds: what a validation run needs from its three databases, checked
-// before the run touches anything: the rule tables in the rules database,
-// the reference lists in the reference database, the notice tables in the
-// notice database, and leave to write the notice database. A run that would
-// fail half way on a missing table or a read-only file is refused before
-// the earlier report, status and history are touched, with a message that
-// names the database and what it lacks.
+// before the run touches anything: the rule tables in the rules database
+// and message texts in its vr_val_msg, the reference lists in the
+// reference database, the notice tables in the notice database, leave to
+// write the notice database, and on a server a reader role (cDb's
+// StructureReader) that can log in. A run that would fail half way on a
+// missing table or a read-only file, or record findings without their
+// texts, is refused before the earlier report, status and history are
+// touched, with a message that names the database and what it lacks.
 //
-// Reads the catalogs only. Never raises: an engine failure while checking is
-// itself the answer.
+// Reads the catalogs (and one message row) only, and logs in as the reader
+// once. Never raises: an engine failure while checking is itself the
+// answer.
 
 #include <string>
 

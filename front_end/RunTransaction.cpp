@@ -13,22 +13,16 @@ namespace nimbrel {
 namespace {
 
 constexpr char kLockSql[] = "SELECT ntc_id FROM notice WHERE ntc_id = ? FOR UPDATE";
-// A write that changes nothing: a file whose folder or journal cannot be
-// written refuses it here, before the run has touched anything.
-constexpr char kWriteProbeSql[] = "UPDATE kadrix_ooak SET version_no = version_no";
+// A write that changes a page, taken back at once: the engine writes the
+// page's old content into the file's journal first, so a file whose folder
+// (where the journal goes) or journal cannot be written refuses it here,
+// before the run has touched anything. A write that changed no byte would
+// need no journal and pass. The version row is there: the opening read it.
+constexpr char kWriteProbeSql[] = "UPDATE kadrix_ooak SET version_no = version_no + 1";
+constexpr char kWriteProbe[] = "write_probe";
 
 const EngineError* FirstEngineError(const Error& e) {
   return e.EngineErrors().empty() ? nullptr : &e.EngineErrors().front();
-}
-
-// SQLite's "database is locked" and "table is locked", or a server's lock
-// timeout (SQLSTATE 55P03).
-bool IsBusy(const Error& e) {
-  const EngineError* first = FirstEngineError(e);
-  if (first == nullptr) return false;
-  if (first->sqlstate == "55P03") return true;
-  const int primary = first->number & 0xff;
-  return first->sqlstate != "25006" && (primary == 5 || primary == 6);
 }
 
 bool IsReadOnly(const Error& e) {
@@ -37,6 +31,31 @@ bool IsReadOnly(const Error& e) {
 }
 
 }  // namespace
+
+bool RunTransaction::IsBusy(const Error& e) {
+  const EngineError* first = FirstEngineError(e);
+  if (first == nullptr) return false;
+  if (first->sqlstate == "55P03") return true;
+  const int primary = first->number & 0xff;
+  return first->sqlstate != "25006" && (primary == 5 || primary == 6);
+}
+
+std::string RunTransaction::BusyFile(const std::string& db_name) {
+  return fmt::format("The notice database {} is busy: another run or program kept it locked for {} s "
+                     "([Database] LockWaitSeconds). Nothing was changed; validate again when it is free.",
+                     db_name, DatabaseWaits::Current().lock_wait.count());
+}
+
+bool RunTransaction::OutcomeUnknown(const Error& e) {
+  const EngineError* first = FirstEngineError(e);
+  if (first == nullptr) return false;
+  // The connection went (08), the server ended the session (57P01, 57P02)
+  // or the driver gave up waiting (HYT00, HYT01): the server may have
+  // committed before, or never got the commit. An error it answered with
+  // means it did not commit.
+  const std::string_view state = first->sqlstate;
+  return state.starts_with("08") || state == "57P01" || state == "57P02" || state == "HYT00" || state == "HYT01";
+}
 
 RunTransaction::~RunTransaction() {
   if (Open()) Rollback();
@@ -67,9 +86,12 @@ std::string RunTransaction::Overdue(const OdbcWatchdog::Overdue& overdue) {
                        "cannot be reached",
                        overdue.data_source, seconds);
   }
-  return fmt::format("the data source {} did not answer within {} s ([Database] StatementTimeoutSeconds, {} s, "
-                     "and {} s more; the call: {}): the server has stopped or cannot be reached",
-                     overdue.data_source, seconds, setting, OdbcConnection::kOverdueGrace.count(), overdue.call);
+  const char* setting_name = overdue.kind == OdbcWatchdog::LimitKind::LockWait ? "LockWaitSeconds"
+                                                                               : "StatementTimeoutSeconds";
+  return fmt::format("the data source {} did not answer within {} s ([Database] {}, {} s, and {} s more; the "
+                     "call: {}): the server has stopped or cannot be reached",
+                     overdue.data_source, seconds, setting_name, setting, OdbcConnection::kOverdueGrace.count(),
+                     overdue.call);
 }
 
 std::string RunTransaction::Begin(int32_t ntc_id, const std::string& db_name) {
@@ -85,9 +107,7 @@ std::string RunTransaction::Begin(int32_t ntc_id, const std::string& db_name) {
                            "run has ended.",
                            ntc_id, wait);
       }
-      return fmt::format("The notice database {} is busy: another run or program kept it locked for {} s "
-                         "([Database] LockWaitSeconds). Nothing was changed; validate again when it is free.",
-                         db_name, wait);
+      return BusyFile(db_name);
     }
     if (IsReadOnly(e)) {
       return "The notice database " + db_name + " cannot be written (" + Why(e) +
@@ -98,9 +118,19 @@ std::string RunTransaction::Begin(int32_t ntc_id, const std::string& db_name) {
   try {
     cn_->BeginTrans();
     if (server) {
-      cn_->Scalar(kLockSql, {Value(ntc_id)});
+      // The wait for another run of the notice is the lock wait's, however
+      // short the statement limit.
+      const auto lock = [&] { cn_->Scalar(kLockSql, {Value(ntc_id)}); };
+      if (auto* odbc = dynamic_cast<OdbcConnection*>(cn_.get())) {
+        odbc->RunWaitingForLock(lock);
+      } else {
+        lock();
+      }
     } else {
+      cn_->Savepoint(kWriteProbe);
       cn_->Execute(kWriteProbeSql);
+      cn_->RollbackToSavepoint(kWriteProbe);
+      cn_->ReleaseSavepoint(kWriteProbe);
     }
   } catch (const Error& e) {
     return refuse(e);

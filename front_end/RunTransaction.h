@@ -11,8 +11,11 @@
 // write lock (BEGIN IMMEDIATE), so runs on one file queue on it; on a server
 // the notice's row (SELECT ... FOR UPDATE), so two runs of one notice never
 // interleave while runs of other notices go on. Either waits up to the
-// settings' LockWaitSeconds (DatabaseWaits) and then refuses with a message
-// that says what is busy; a refused run has changed nothing.
+// settings' LockWaitSeconds (DatabaseWaits), on a server whatever the
+// statement limit, and then refuses with a message that says what is busy;
+// a refused run has changed nothing. On a file Begin also writes a page and
+// takes it back, so that a file whose folder cannot take the journal is
+// refused here rather than half way.
 //
 // Borrows the connection. Never raises but from Commit; the destructor
 // rolls back a transaction still open.
@@ -50,6 +53,17 @@ class RunTransaction {
 
   // The engine's own text of a failure, else its description.
   static std::string Why(const Error& e);
+  // Whether a failure is a lock another connection held past the wait:
+  // SQLite's "database is locked" and "table is locked", a server's lock
+  // timeout (SQLSTATE 55P03).
+  static bool IsBusy(const Error& e);
+  // The refusal of a notice database file that another run or program kept
+  // locked past [Database] LockWaitSeconds.
+  static std::string BusyFile(const std::string& db_name);
+  // Whether a commit that failed so may have been carried out all the same:
+  // the connection was lost or the server ended the session before it
+  // answered, so the caller cannot know.
+  static bool OutcomeUnknown(const Error& e);
   // The reason of an abnormal end, with a word on the setting when a server
   // ended a statement that ran too long.
   static std::string Explained(const std::string& reason);

@@ -16,6 +16,7 @@
 #include "Notifier.h"
 #include "ReadPhase.h"
 #include "NoticeContext.h"
+#include "OdbcConnection.h"
 #include "Recordset.h"
 #include "RunNeeds.h"
 #include "RunTransaction.h"
@@ -112,6 +113,7 @@ bool ValidationRun::OpenReferenceDatabase(const std::string& file) {
 }
 
 void ValidationRun::ResetNoticeDatabase() {
+  busy_ = false;
   if (notice_cn_ && Tamblin().gCn == notice_cn_) Tamblin().gCn.reset();
   notice_peer_.reset();
   notice_peer_of_.reset();
@@ -164,6 +166,13 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
     }
     if (server) name = "Ingres: " + db->DsName();
   } catch (const Error& e) {
+    if (!server && RunTransaction::IsBusy(e)) {
+      // Another program holds the file locked past the wait: busy, as any
+      // later step would say, not broken.
+      busy_ = true;
+      Tell(RunTransaction::BusyFile(db_name));
+      return false;
+    }
     Tell("The notice database " + name + " cannot be opened: " + e.DescriptionWithEngineText());
     return false;
   }
@@ -179,6 +188,12 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
   }
   db_name_ = server ? name : db_name;
   dsn_name_ = notice_db_->DsName();
+  if (const auto* odbc = dynamic_cast<const OdbcConnection*>(notice_cn_.get()); odbc && !odbc->HasReaderLogin()) {
+    log_("the statements of the rules database (notice-structure rules) run on " + dsn_name_ +
+         " under the run's own login, confined to a read-only session whose settings each statement finds as "
+         "they were: [ServerLogin] StructureReader names no role that may only read the notice tables (see the "
+         "README)");
+  }
   try {
     cTamblinParam param;
     param.DB(notice_db_);
@@ -283,6 +298,24 @@ RunResult ValidationRun::RollBackRun(int32_t number, const std::string& text, co
   return r;
 }
 
+RunResult ValidationRun::CommitUnanswered(int32_t number, const std::string& text, int32_t ntc_id,
+                                          std::vector<std::string> skipped) {
+  // The transaction is over either way; nothing is left to roll back.
+  transaction_.reset();
+  run_param_.reset();
+  RunResult r = HandleRunError(number, text + ". " + AbnormalEnd::kOutcomeUnknown, ntc_id);
+  status_ = AbnormalEnd::kOutcomeUnknownStatus;
+  r.skipped = std::move(skipped);
+  return r;
+}
+
+void ValidationRun::Committed() {
+  // First: letting the run go frees statements, which may wait on a server.
+  if (on_committed_) on_committed_();
+  transaction_.reset();
+  run_param_.reset();
+}
+
 RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& text, int32_t ntc_id,
                                          std::vector<std::string> skipped) {
   const NoticeContext& ctx = CurNtc();
@@ -293,11 +326,14 @@ RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& text
   try {
     transaction_->Commit();
   } catch (const Error& e) {
+    if (RunTransaction::OutcomeUnknown(e)) {
+      return CommitUnanswered(number, text + " (its findings could not be committed: " + RunTransaction::Why(e) + ")",
+                              ntc_id, std::move(skipped));
+    }
     return RollBackRun(number, text, "its findings could not be committed: " + RunTransaction::Why(e), ntc_id,
                        std::move(skipped));
   }
-  transaction_.reset();
-  run_param_.reset();
+  Committed();
   RunResult r = HandleRunError(number, text, ntc_id);
   r.report_kept = true;
   r.stopped_at = AbnormalEnd::StoppedAt(ctx.LastStop);
@@ -513,11 +549,12 @@ RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& n
   try {
     transaction_->Commit();
   } catch (const Error& e) {
-    return RollBackRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase,
-                       "The run's report could not be committed: " + RunTransaction::Why(e), "", ntc_id, skipped);
+    const int32_t number = e.Number() > 0 ? e.Number() : cValInit::kErrBase;
+    const std::string text = "The run's report could not be committed: " + RunTransaction::Why(e);
+    if (RunTransaction::OutcomeUnknown(e)) return CommitUnanswered(number, text, ntc_id, std::move(skipped));
+    return RollBackRun(number, text, "", ntc_id, skipped);
   }
-  transaction_.reset();
-  run_param_.reset();
+  Committed();
 
   status_ = clean ? "Validation completed without errors."
                   : "Validation completed. Click on the <Report> button to view results";

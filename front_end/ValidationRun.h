@@ -91,6 +91,9 @@ class ValidationRun {
   // no notice database open (the run then refuses), never the previous one
   // beside a new one.
   bool OpenNoticeDatabase(const RunOptions& options, const std::string& db_name);
+  // Whether the last opening failed because another program kept the file
+  // locked past [Database] LockWaitSeconds (told as busy).
+  bool NoticeDatabaseBusy() const noexcept { return busy_; }
 
   // The run on the notice id as typed (at most 9 digits, leading number).
   RunResult Run(const RunOptions& options, const std::string& ntc_id_text);
@@ -100,6 +103,11 @@ class ValidationRun {
   std::shared_ptr<Connection> NoticeConnection() const noexcept { return notice_cn_; }
   std::shared_ptr<Connection> RulesConnection() const noexcept { return rules_cn_; }
   const std::string& NtcIdText() const noexcept { return ntc_id_text_; }
+
+  // Called right after the run's commit has succeeded (before anything of
+  // the run is let go): from then on the run's report is kept whatever
+  // happens. The batch program tells a stopped server's end by it.
+  void OnCommitted(std::function<void()> observer) { on_committed_ = std::move(observer); }
 
   // The notice id of the typed text: 1 to 9 decimal digits, blanks around
   // them ignored. Anything else gives 0 and the refusal's message in
@@ -123,12 +131,21 @@ class ValidationRun {
   // wrote when the database still works, else rolls back.
   RunResult EndOnOwnFailure(int32_t number, const std::string& text, int32_t ntc_id,
                             std::vector<std::string> skipped);
+  // A commit whose outcome cannot be known (the connection went before the
+  // server answered): the run's report may or may not have been kept, and
+  // the run says so. The next run of the notice replaces it either way.
+  RunResult CommitUnanswered(int32_t number, const std::string& text, int32_t ntc_id,
+                             std::vector<std::string> skipped);
+  // After a successful commit: tells the observer, then lets the run's
+  // transaction and database context go.
+  void Committed();
   RunResult EndSteps(const RunOptions& options, const NoticeData& notice, int32_t ntc_id,
                      std::vector<std::string> skipped);
   RunResult Refuse(const std::string& message);
 
   ValidatorEntries entries_;
   std::function<void(const std::string&)> log_;
+  std::function<void()> on_committed_;
 
   std::shared_ptr<cDb> notice_db_;
   std::shared_ptr<Connection> notice_cn_;
@@ -136,6 +153,7 @@ class ValidationRun {
   std::string db_name_;
   std::string dsn_name_;
   bool db_opened_ = false;
+  bool busy_ = false;
 
   std::shared_ptr<cDb> rules_db_;
   std::shared_ptr<Connection> rules_cn_;

@@ -91,11 +91,16 @@ SQLHENV Environment() {
   return env.get();
 }
 
-StatementHandle NewStatement(SQLHDBC dbc, const std::string& source) {
+void StatementFree::operator()(SQLHSTMT stmt) const noexcept {
+  const OdbcWatchdog::Call watched(*watchdog, "free");
+  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+StatementHandle NewStatement(SQLHDBC dbc, OdbcWatchdog& watchdog, const std::string& source) {
   SQLHSTMT stmt = SQL_NULL_HSTMT;
   const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
   if (!SQL_SUCCEEDED(rc)) Raise(SQL_HANDLE_DBC, dbc, source);
-  return StatementHandle(stmt);
+  return StatementHandle(stmt, StatementFree{&watchdog});
 }
 
 std::vector<EngineError> Diagnostics(SQLSMALLINT handle_type, SQLHANDLE handle) {

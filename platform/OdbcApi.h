@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Error.h"
+#include "OdbcWatchdog.h"
 
 namespace nimbrel::odbc {
 
@@ -23,13 +24,18 @@ namespace nimbrel::odbc {
 // Raises 3146 when the driver manager cannot make one.
 SQLHENV Environment();
 
+// Frees a statement handle under its connection's watchdog: a driver may
+// ask the server to deallocate the prepared statement and wait for the
+// answer (PostgreSQL's does), which a stopped server never gives.
 struct StatementFree {
-  void operator()(SQLHSTMT stmt) const noexcept { SQLFreeHandle(SQL_HANDLE_STMT, stmt); }
+  OdbcWatchdog* watchdog = nullptr;
+  void operator()(SQLHSTMT stmt) const noexcept;
 };
 using StatementHandle = std::unique_ptr<void, StatementFree>;
 
-// A new statement handle on dbc; raises 3146 on failure.
-StatementHandle NewStatement(SQLHDBC dbc, const std::string& source);
+// A new statement handle on dbc, freed under `watchdog` (which must outlive
+// it); raises 3146 on failure.
+StatementHandle NewStatement(SQLHDBC dbc, OdbcWatchdog& watchdog, const std::string& source);
 
 // The diagnostic records of a handle, first first. Never empty: a failure
 // without any record yields one generic record.

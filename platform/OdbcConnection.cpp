@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "DatabaseFaults.h"
 #include "OdbcApi.h"
 #include "OdbcStatement.h"
@@ -25,6 +27,59 @@ bool Unsafe(std::string_view value, std::string_view also) {
          value.find_first_of(also) != std::string_view::npos;
 }
 
+bool HoldsIgnoringCase(std::string_view text, std::string_view part) {
+  return !part.empty() && odbc::Lower(text).find(odbc::Lower(part)) != std::string::npos;
+}
+
+// What a driver's text of a failed connection says, in words of our own
+// (the text itself may not be shown; drivers give most failures one
+// SQLSTATE).
+struct LoginHint {
+  std::string_view phrase;  // lower case
+  const char* says;
+};
+constexpr LoginHint kLoginHints[] = {
+    {"password authentication failed", "the password was refused"},
+    {"does not exist", "the user or the database is not known to the server"},
+    {"no pg_hba.conf entry", "the server takes no login of this user from here"},
+    {"connection refused", "the server could not be reached"},
+    {"could not connect", "the server could not be reached"},
+    {"timeout", "the server did not answer in time"},
+    {"timed out", "the server did not answer in time"},
+    {"data source name not found", "the data source is not defined"},
+};
+
+// The diagnostics of a failed connection as they may be shown: a driver's
+// text that holds the password, or a connection string, is withheld (a
+// password masked where it occurs would still show its pattern, and a short
+// one occurs everywhere); a text naming the data source and the user, and
+// what the driver's text said in words of our own, stands in its place.
+// The user is named unless it is the password itself.
+std::vector<EngineError> ShownLoginFailure(std::vector<EngineError> errors, const std::string& dsn,
+                                           const std::string& user, const std::string& password) {
+  for (EngineError& e : errors) {
+    if (!HoldsIgnoringCase(e.description, password) && !HoldsIgnoringCase(e.description, "PWD=") &&
+        !HoldsIgnoringCase(e.description, "PWD =")) {
+      continue;
+    }
+    const std::string who = user.empty() ? "the login its definition names"
+                            : odbc::Lower(user) == odbc::Lower(password) ? "a user not named here"
+                                                                         : "user '" + user + "'";
+    std::string said;
+    for (const LoginHint& hint : kLoginHints) {
+      if (HoldsIgnoringCase(e.description, hint.phrase)) {
+        said = std::string(": ") + hint.says;
+        break;
+      }
+    }
+    e.description = fmt::format(
+        "The connection to the data source '{}' as {} failed{} (SQLSTATE {}); the driver's own text is withheld, "
+        "as it may quote the login.",
+        dsn, who, said, e.sqlstate);
+  }
+  return errors;
+}
+
 std::string InfoText(SQLHDBC dbc, SQLUSMALLINT what) {
   std::vector<SQLWCHAR> buffer(256);
   SQLSMALLINT bytes = 0;
@@ -41,7 +96,7 @@ template <typename Call>
 std::vector<std::vector<std::string>> CatalogRows(SQLHDBC dbc, OdbcWatchdog& watchdog, Call call,
                                                   std::initializer_list<SQLUSMALLINT> columns) {
   const OdbcWatchdog::Call watched(watchdog, "catalog");
-  odbc::StatementHandle stmt = odbc::NewStatement(dbc, kCatalog);
+  odbc::StatementHandle stmt = odbc::NewStatement(dbc, watchdog, kCatalog);
   odbc::Check(call(stmt.get()), SQL_HANDLE_STMT, stmt.get(), kCatalog);
   std::vector<std::vector<std::string>> rows;
   std::vector<SQLWCHAR> buffer;
@@ -75,6 +130,9 @@ OdbcConnection::~OdbcConnection() {
     const OdbcWatchdog::Call watched(watchdog_, "rollback");
     SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK);
   }
+  // The driver says goodbye to the server on the way out.
+  const OdbcWatchdog::Call watched(watchdog_, "disconnect");
+  dbc_.reset();
 }
 
 std::shared_ptr<OdbcConnection> OdbcConnection::Open(const std::string& dsn, const std::string& user,
@@ -102,9 +160,15 @@ std::shared_ptr<OdbcConnection> OdbcConnection::Open(const std::string& dsn, con
 }
 
 std::shared_ptr<Connection> OdbcConnection::OpenReadOnlyPeer() const {
-  auto peer = Open(name_, user_, password_, true);
+  const bool reader = !reader_user_.empty();
+  auto peer = Open(name_, reader ? reader_user_ : user_, reader ? reader_password_ : password_, true);
   peer->SetWaits(lock_wait_, statement_limit_);
   return peer;
+}
+
+void OdbcConnection::SetReaderLogin(std::string user, std::string password) {
+  reader_user_ = std::move(user);
+  reader_password_ = std::move(password);
 }
 
 void OdbcConnection::Connect(const std::string& connection_string) {
@@ -127,7 +191,10 @@ void OdbcConnection::Connect(const std::string& connection_string) {
                                          SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
     watchdog_.SetLimit(std::chrono::milliseconds(0));
-    odbc::Raise(SQL_HANDLE_DBC, dbc, kOpen);
+    std::vector<EngineError> errors =
+        ShownLoginFailure(odbc::Diagnostics(SQL_HANDLE_DBC, dbc), name_, user_, password_);
+    DatabaseFaults::NoteServer(errors);
+    throw Error(err::kOdbcCallFailed, kOpen, Error::StandardText(err::kOdbcCallFailed), std::move(errors));
   }
 
   dbms_name_ = InfoText(dbc, SQL_DBMS_NAME);
@@ -170,6 +237,41 @@ void OdbcConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::
   set("lock_timeout", lock_wait);
   set("statement_timeout", statement_limit);
   if (statement_limit.count() > 0) watchdog_.SetLimit(statement_limit + kOverdueGrace);
+}
+
+void OdbcConnection::SetStatementTimeout(std::chrono::milliseconds limit) {
+  // SET takes no parameters; the value is our own number.
+  OdbcStatement statement(dbc_.get(), watchdog_,
+                          limit.count() > 0 ? "SET statement_timeout = " + std::to_string(limit.count())
+                                            : std::string("SET statement_timeout = 0"));
+  statement.Step();
+}
+
+void OdbcConnection::RunWaitingForLock(const std::function<void()>& wait) {
+  // Without a lock wait of its own the statement limit is the only one.
+  if (lock_wait_.count() <= 0) return wait();
+  const bool postgres = dbms_name_ == "PostgreSQL";
+  const auto overdue_after = [](std::chrono::milliseconds limit) {
+    return limit.count() > 0 ? limit + kOverdueGrace : std::chrono::milliseconds(0);
+  };
+  if (postgres && statement_limit_.count() > 0) SetStatementTimeout(std::chrono::milliseconds(0));
+  watchdog_.SetLimit(overdue_after(std::max(lock_wait_, statement_limit_)), OdbcWatchdog::LimitKind::LockWait);
+  const auto restore = [&] {
+    watchdog_.SetLimit(overdue_after(statement_limit_));
+    if (postgres && statement_limit_.count() > 0) SetStatementTimeout(statement_limit_);
+  };
+  try {
+    wait();
+  } catch (...) {
+    try {
+      restore();
+    } catch (const Error&) {
+      // The wait's own failure says more; a transaction it ended takes the
+      // setting back with it.
+    }
+    throw;
+  }
+  restore();
 }
 
 std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {

@@ -9,9 +9,13 @@
 // line break, or a password holding '}', a NUL or a line break, raises 5
 // (they would change the connection string); any connection failure (no such data source, missing driver, server down,
 // refused login) raises 3146 carrying the driver manager's or the driver's
-// own text. Read-only connections are refused writes by the server where it
-// can enforce that (PostgreSQL), and Updatable() is false for them and for
-// data sources that declare themselves read-only.
+// own text, except a text that holds the password (in any case) or a
+// connection string: that one is withheld, and a text naming the data
+// source, the user and the SQLSTATE stands in its place. The connection
+// string and the password never reach an error. Read-only connections are
+// refused writes by the server where it can enforce that (PostgreSQL), and
+// Updatable() is false for them and for data sources that declare
+// themselves read-only.
 //
 // Transactions: BeginTrans turns autocommit off until CommitTrans or Rollback.
 // A connection dropped inside a transaction rolls it back.
@@ -23,9 +27,13 @@
 // SetWaits has given the session a statement limit, any call (execute,
 // fetch, commit, rollback, catalog) that has not come back within that
 // limit plus kOverdueGrace, by which time the server would have ended it.
-// Without a statement limit a call is never overdue.
+// Without a statement limit a call is never overdue. Every call that may
+// wait on the server is watched: preparing, describing, executing,
+// fetching, closing and freeing a statement, the transaction calls, the
+// catalog, connecting and disconnecting.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,15 +81,31 @@ class OdbcConnection : public Connection {
   // their own. A statement limit also makes a call that outlasts it by
   // kOverdueGrace overdue (see above). Raises the server's refusal as 3146.
   void SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit);
+  // Runs `wait`, a statement that waits for a lock another connection
+  // holds (a row a run locks for its whole length), with the lock wait as
+  // its only limit: the session's statement limit is off while it runs
+  // (it would end the wait first when it is the shorter), and the call is
+  // overdue only past the lock wait plus kOverdueGrace. The statement limit
+  // is set again afterwards, whatever the outcome; inside a transaction
+  // both settings are part of it. Raises what `wait` raises, else the
+  // server's refusal of the settings as 3146.
+  void RunWaitingForLock(const std::function<void()>& wait);
 
   bool TableExists(std::string_view table) override;
   std::vector<std::string> TableColumns(std::string_view table) override;
   std::vector<std::string> PrimaryKey(std::string_view table) override;
   std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
-  // The data source opened again with the same login as a read-only
-  // session (PostgreSQL: default_transaction_read_only on), with the same
-  // waits.
+  // The data source opened again as a read-only session (PostgreSQL:
+  // default_transaction_read_only on), with the same waits, under the
+  // reader's login when SetReaderLogin named one, else under this
+  // connection's own.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
+  // The login of the read-only peer: a role that may only read (see
+  // OpenReadOnlyPeer); an empty user keeps this connection's own. Kept,
+  // never shown.
+  void SetReaderLogin(std::string user, std::string password);
+  // Whether SetReaderLogin named a reader.
+  bool HasReaderLogin() const noexcept { return !reader_user_.empty(); }
 
   // The engine's product name as the driver reports it ("PostgreSQL").
   const std::string& DbmsName() const noexcept { return dbms_name_; }
@@ -92,6 +116,8 @@ class OdbcConnection : public Connection {
   };
 
   void Connect(const std::string& connection_string);
+  // The session's statement_timeout (PostgreSQL); zero: none.
+  void SetStatementTimeout(std::chrono::milliseconds limit);
   void EndTransaction(bool commit, const std::string& source);
   // PostgreSQL's driver undoes a failed statement alone by keeping one
   // savepoint of its own, released and set again before each statement; a
@@ -105,9 +131,12 @@ class OdbcConnection : public Connection {
 
   OdbcWatchdog watchdog_;
   std::unique_ptr<void, Disconnector> dbc_;
-  // How this connection logged in, kept for OpenReadOnlyPeer; never shown.
+  // How this connection and its read-only peer log in, kept for
+  // OpenReadOnlyPeer; never shown.
   std::string user_;
   std::string password_;
+  std::string reader_user_;
+  std::string reader_password_;
   bool read_only_;
   bool source_read_only_ = false;
   bool in_transaction_ = false;

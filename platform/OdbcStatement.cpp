@@ -78,7 +78,7 @@ double SerialOfTimestamp(const SQL_TIMESTAMP_STRUCT& ts) {
 }  // namespace
 
 OdbcStatement::OdbcStatement(SQLHDBC dbc, OdbcWatchdog& watchdog, std::string_view sql)
-    : watchdog_(watchdog), stmt_(odbc::NewStatement(dbc, kPrepare)) {
+    : watchdog_(watchdog), stmt_(odbc::NewStatement(dbc, watchdog, kPrepare)) {
   std::vector<SQLWCHAR> text = odbc::Wide(sql);
   const OdbcWatchdog::Call watched(watchdog_, "prepare");
   odbc::Check(SQLPrepareW(stmt_.get(), text.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
@@ -96,7 +96,11 @@ void OdbcStatement::Bind(std::span<const Value> values) {
   CloseCursor();
   SQLHSTMT stmt = stmt_.get();
   SQLSMALLINT markers = 0;
-  odbc::Check(SQLNumParams(stmt, &markers), SQL_HANDLE_STMT, stmt, kBind);
+  {
+    // The driver may ask the server for the statement's parameters.
+    const OdbcWatchdog::Call watched(watchdog_, "describe parameters");
+    odbc::Check(SQLNumParams(stmt, &markers), SQL_HANDLE_STMT, stmt, kBind);
+  }
   if (static_cast<size_t>(markers) != values.size()) {
     odbc::RaiseOwn(kBind,
                    fmt::format("The statement has {} parameters but {} values were given.", markers,

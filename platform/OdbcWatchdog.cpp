@@ -48,7 +48,8 @@ struct OdbcWatchdog::Watcher {
         if (now - started < limit_ms * 1'000'000) continue;
         w->reported_ns_ = started;
         const char* what = w->what_.load();
-        overdue.push_back({w->data_source_, what != nullptr ? what : "call", std::chrono::milliseconds(limit_ms)});
+        overdue.push_back(
+            {w->data_source_, what != nullptr ? what : "call", std::chrono::milliseconds(limit_ms), w->kind_.load()});
       }
       if (overdue.empty()) {
         wake.wait_for(lock, kTick, [this] { return stop; });

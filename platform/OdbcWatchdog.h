@@ -4,8 +4,8 @@
 // a server that has stopped (its backend suspended, its machine frozen)
 // cannot, and the driver then waits on the socket for as long as it stays
 // so. Each OdbcConnection owns one watchdog, marks each blocking call
-// (connect, execute, fetch, commit, rollback, catalog) with a Call, and sets
-// the limit past which such a call counts as overdue.
+// (connect, execute, fetch, free, commit, rollback, catalog, ...) with a
+// Call, and sets the limit past which such a call counts as overdue.
 //
 // The library never ends the process on its own: when a call is overdue, it
 // calls the handler that the program installed (SetHandler), once per call,
@@ -28,10 +28,14 @@ namespace nimbrel {
 
 class OdbcWatchdog {
  public:
+  // What a limit stands for: one statement's run, or a wait for a lock
+  // another connection holds.
+  enum class LimitKind { Statement, LockWait };
   struct Overdue {
     std::string data_source;
-    std::string call;                 // "execute", "fetch", "commit", ...
+    std::string call;                 // "execute", "fetch", "commit", "free", ...
     std::chrono::milliseconds limit;  // the limit it passed
+    LimitKind kind = LimitKind::Statement;
   };
   using Handler = std::function<void(const Overdue&)>;
 
@@ -45,7 +49,10 @@ class OdbcWatchdog {
   OdbcWatchdog& operator=(const OdbcWatchdog&) = delete;
 
   // How long one call may take before it is overdue; zero: never.
-  void SetLimit(std::chrono::milliseconds limit) noexcept { limit_ms_.store(limit.count()); }
+  void SetLimit(std::chrono::milliseconds limit, LimitKind kind = LimitKind::Statement) noexcept {
+    kind_.store(kind);
+    limit_ms_.store(limit.count());
+  }
   std::chrono::milliseconds Limit() const noexcept { return std::chrono::milliseconds(limit_ms_.load()); }
 
   // One blocking call, from construction to destruction. `what` must be a
@@ -70,6 +77,7 @@ class OdbcWatchdog {
 
   const std::string data_source_;
   std::atomic<int64_t> limit_ms_{0};
+  std::atomic<LimitKind> kind_{LimitKind::Statement};
   // When the call under way started (steady clock, ns), 0 when none is.
   std::atomic<int64_t> started_ns_{0};
   std::atomic<const char*> what_{nullptr};

@@ -17,7 +17,9 @@
 namespace nimbrel {
 namespace {
 
-constexpr int kBusyTimeoutMs = 2000;
+int BusyMs(std::chrono::milliseconds wait) {
+  return static_cast<int>(std::min<int64_t>(wait.count(), INT32_MAX));
+}
 
 // The engine's memory statistics take a global mutex on every allocation
 // and free of every connection (a run reads tens of thousands of rows);
@@ -93,8 +95,9 @@ SqliteConnection::SqliteConnection(std::string path, sqlite3* db, bool read_only
 
 SqliteConnection::~SqliteConnection() = default;
 
-std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, bool create,
-                                                         bool read_only) {
+std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, bool create, bool read_only,
+                                                         std::chrono::milliseconds busy_wait) {
+  if (busy_wait.count() <= 0) busy_wait = kDefaultBusyWait;
   const bool existed = FileExists(path);
   if (!existed && (!create || read_only)) {
     throw Error(err::kFileNotFound, "SqliteConnection:Open",
@@ -123,7 +126,8 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
                 Error::StandardText(err::kOdbcCallFailed),
                 {EngineError{rc, text + " (" + path + ")", SqlState(rc)}});
   }
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  cn->busy_wait_ = busy_wait;
+  sqlite3_busy_timeout(raw, BusyMs(busy_wait));
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_create_function_v2(raw, "csng", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &SingleOf, nullptr,
                              nullptr, nullptr);
@@ -150,7 +154,7 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
 }
 
 std::shared_ptr<Connection> SqliteConnection::OpenReadOnlyPeer() const {
-  auto peer = Open(name_, false, true);
+  auto peer = Open(name_, false, true, busy_wait_);
   // The read-only open already refuses writes to the file; query_only also
   // refuses them to the connection's own temporary objects.
   peer->Run("PRAGMA query_only = 1", "SqliteConnection:OpenReadOnlyPeer");
@@ -213,7 +217,8 @@ bool SqliteConnection::InTransaction() const noexcept { return sqlite3_get_autoc
 
 void SqliteConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds) {
   if (lock_wait.count() <= 0) return;
-  sqlite3_busy_timeout(db_.get(), static_cast<int>(std::min<int64_t>(lock_wait.count(), INT32_MAX)));
+  busy_wait_ = lock_wait;
+  sqlite3_busy_timeout(db_.get(), BusyMs(lock_wait));
 }
 
 uint64_t SqliteConnection::SchemaEpoch() const noexcept { return statements_->SchemaEpoch(); }

@@ -9,7 +9,7 @@
 // open fails, so nothing half-written stays behind.
 //
 // A transaction on a writable file takes the write lock at once (BEGIN
-// IMMEDIATE), waiting up to the busy time (2 s until SetWaits changes it):
+// IMMEDIATE), waiting up to the busy time (Open's, until SetWaits changes it):
 // two writers then queue on the lock instead of one failing half way when
 // its first write meets the other's lock. A writable connection keeps its
 // transaction's changes in memory until the commit (no cache spill), so
@@ -39,7 +39,15 @@ class SqliteStatementCache;
 
 class SqliteConnection : public Connection {
  public:
-  static std::shared_ptr<SqliteConnection> Open(const std::string& path, bool create, bool read_only);
+  // How long the open and every statement wait for a lock another
+  // connection holds, until SetWaits changes it.
+  static constexpr std::chrono::milliseconds kDefaultBusyWait{2000};
+
+  // `busy_wait` applies from the open on: the open reads the file, and a
+  // program holding it locked keeps that read waiting (zero or less: the
+  // default).
+  static std::shared_ptr<SqliteConnection> Open(const std::string& path, bool create, bool read_only,
+                                                std::chrono::milliseconds busy_wait = kDefaultBusyWait);
   ~SqliteConnection() override;
 
   Backend Kind() const noexcept override { return Backend::Sqlite; }
@@ -62,7 +70,8 @@ class SqliteConnection : public Connection {
   // The statement cache's schema epoch: it moves on before every statement
   // that may change the schema.
   uint64_t SchemaEpoch() const noexcept override;
-  // The file opened again with SQLITE_OPEN_READONLY and query_only on.
+  // The file opened again with SQLITE_OPEN_READONLY and query_only on, with
+  // this connection's busy time.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
   // For a connection kept open from one run to the next while others write
   // the file: when the file's schema changed since the open or the last
@@ -91,6 +100,7 @@ class SqliteConnection : public Connection {
   // Declared after db_, so its statements are finalized before the close.
   std::shared_ptr<SqliteStatementCache> statements_;
   bool read_only_;
+  std::chrono::milliseconds busy_wait_ = kDefaultBusyWait;
   // Whether the engine takes writes to the file: fixed when it opened the
   // file (a file it may not write opens read-only), asked once at the open
   // rather than by every record set that opens or reads.

@@ -2,14 +2,17 @@
 // DatabaseWaits: how long the system waits on a database, from the settings
 // file's section [Database]:
 //   LockWaitSeconds          how long a run waits for a database file that
-//                            another run or program is writing, and on a
-//                            server for another run of the same notice
-//                            (default 60; 0 or less: the default)
+//                            another run or program holds locked (from
+//                            the file's opening on), and on a server for
+//                            another run of the same notice, however short
+//                            the statement timeout (default 60; 0 or less:
+//                            the default)
 //   StatementTimeoutSeconds  longest time one statement may run on a data
 //                            source before the server ends it (default 300;
 //                            0 or less: the default); 10 s later a call
 //                            still out is overdue (OdbcConnection)
-// cDb applies both to every connection it opens. Never raises.
+// cDb applies both to every connection it opens (a file's busy time from
+// its opening on). Never raises.
 
 #include <chrono>
 

@@ -66,34 +66,24 @@ std::string Setting(std::string_view key, std::string_view default_value) {
   return IniFile::Settings().GetString(kLoginSection, key, default_value);
 }
 
-// The text with every occurrence of the secret blanked out.
-std::string Blank(std::string text, const std::string& secret) {
-  if (secret.empty()) return text;
-  for (size_t pos = text.find(secret); pos != std::string::npos; pos = text.find(secret, pos + 8)) {
-    text.replace(pos, secret.size(), "********");
-  }
-  return text;
-}
-
-// The error with the password taken out of every text it carries: engines
-// quote the login they refused, and the shared account's login is its password.
-Error WithoutSecret(const Error& e, const std::string& secret) {
-  if (secret.empty()) return e;
+// An opening failure as the callers expect it (see EngineFailure.h), naming
+// the data source and the user (unless the user's name is its password)
+// when the engine's text does not. The connection itself never lets the
+// password or its connection string into an error (OdbcConnection::Open),
+// so nothing is masked here: a mask would show where the password's text
+// occurs.
+[[noreturn]] void RaiseOpenFailure(const Error& e, const std::string& dsn, const std::string& user,
+                                   const std::string& password) {
+  if (!IsOdbcFailure(e) || e.EngineErrors().empty()) RaiseWithEngineError(e, kInitSource);
   std::vector<EngineError> engine = e.EngineErrors();
-  for (auto& item : engine) item.description = Blank(item.description, secret);
-  return Error(e.Number(), e.Source(), Blank(e.Description(), secret), std::move(engine));
-}
-
-// An opening failure as the callers expect it (see EngineFailure.h), without
-// the password, and naming the data source when the engine's text does not.
-[[noreturn]] void RaiseOpenFailure(const Error& e, const std::string& dsn, const std::string& password) {
-  Error clean = WithoutSecret(e, password);
-  if (!IsOdbcFailure(clean) || clean.EngineErrors().empty()) RaiseWithEngineError(clean, kInitSource);
-  std::vector<EngineError> engine = clean.EngineErrors();
   const EngineError& first = engine.front();
   const int32_t number = first.number != 0 ? first.number : err::kOdbcCallFailed;
-  std::string text = first.description.empty() ? clean.Description() : first.description;
-  if (!dsn.empty() && text.find(dsn) == std::string::npos) text += " (data source '" + dsn + "')";
+  std::string text = first.description.empty() ? e.Description() : first.description;
+  if (!dsn.empty() && text.find(dsn) == std::string::npos) {
+    text += " (data source '" + dsn + "'";
+    if (!user.empty() && LowerAscii(user) != LowerAscii(password)) text += ", user '" + user + "'";
+    text += ")";
+  }
   throw Error(number, kInitSource, text, std::move(engine));
 }
 
@@ -199,13 +189,19 @@ std::shared_ptr<Connection> cDb::OpenDataSource(const std::string& dsn, const st
                                                 const std::string& password, bool read_only) const {
   std::shared_ptr<Connection> cn = OpenSource(dsn, user, password, read_only);
   DatabaseWaits::Current().ApplyTo(*cn);
+  if (auto* server = dynamic_cast<OdbcConnection*>(cn.get())) {
+    server->SetReaderLogin(StructureReader(), Setting("StructureReaderPassword", ""));
+  }
   return cn;
 }
 
 std::shared_ptr<Connection> cDb::OpenSource(const std::string& dsn, const std::string& user,
                                             const std::string& password, bool read_only) const {
+  // A file that another program holds locked keeps the open waiting as long
+  // as any later statement would.
+  const std::chrono::milliseconds busy_wait = DatabaseWaits::Current().lock_wait;
   if (const std::optional<std::string> file = ProcessDataSources::File(dsn)) {
-    return SqliteConnection::Open(*file, /*create=*/false, read_only);
+    return SqliteConnection::Open(*file, /*create=*/false, read_only, busy_wait);
   }
   const std::string driver = OdbcIni::GetAttribute(dsn, "Driver");
   if (Contains(LowerAscii(driver), "sqlite")) {
@@ -213,7 +209,7 @@ std::shared_ptr<Connection> cDb::OpenSource(const std::string& dsn, const std::s
     if (file.empty()) {
       throw Error(err::kFileNotFound, kInitSource, "The data source '" + dsn + "' names no database file.");
     }
-    return SqliteConnection::Open(file, /*create=*/false, read_only);
+    return SqliteConnection::Open(file, /*create=*/false, read_only, busy_wait);
   }
   return OdbcConnection::Open(dsn, user, password, read_only);
 }
@@ -242,7 +238,7 @@ void cDb::InitConnection() {
   try {
     cn_ = OpenDataSource(ds_name_, user, password, read_only);
   } catch (const Error& e) {
-    RaiseOpenFailure(e, ds_name_, password);
+    RaiseOpenFailure(e, ds_name_, user, password);
   }
   if (ds_name_ == kDefaultDsn) CheckVersion();
 }
@@ -259,7 +255,7 @@ void cDb::InitConnectionforNTuser() {
     try {
       cn_ = OpenDataSource(ds_name_, user, password, /*read_only=*/false);
     } catch (const Error& e) {
-      RaiseOpenFailure(e, ds_name_, password);
+      RaiseOpenFailure(e, ds_name_, user, password);
     }
     CheckVersion();
     return;
@@ -283,7 +279,7 @@ bool cDb::ConnecttoSQLLite(const std::string&) {
   try {
     cn_ = OpenDataSource(ds_name_, std::string(), std::string(), f_readonly_);
   } catch (const Error& e) {
-    RaiseOpenFailure(e, ds_name_, std::string());
+    RaiseOpenFailure(e, ds_name_, std::string(), std::string());
   }
   return false;
 }
@@ -367,5 +363,7 @@ void cDb::CheckVersion() noexcept {
 }
 
 std::string SharedServerAccount() { return Setting("SharedUser", "kwelmor"); }
+
+std::string StructureReader() { return Setting("StructureReader", ""); }
 
 }  // namespace nimbrel

@@ -17,8 +17,8 @@
 // given. A user's data source whose driver is SQLite is opened on its
 // DATABASE file directly (read-only while fReadonly is set); any other
 // through the ODBC driver manager. Every connection gets the waits of the
-// settings file (DatabaseWaits: the busy time of files, the lock and
-// statement timeouts of a server).
+// settings file (DatabaseWaits: the busy time of files, from the open on;
+// the lock and statement timeouts of a server).
 //
 // Ownership: the cDb owns its connection. Cn hands out shared references;
 // a caller (or the library's shared connection) that keeps one keeps the
@@ -26,7 +26,9 @@
 // connection; a failed one leaves the previous one in place.
 //
 // Server accounts come from the settings file (IniFile::Settings()), section
-// [ServerLogin]; no account or password is ever logged, shown or written:
+// [ServerLogin]; no password is ever logged, shown or written, nor the
+// connection string that carries it (an error names the data source and
+// the user instead):
 //   SharedUser     account used on an "ING" data source when no network user
 //                  is known (default "kwelmor")
 //   SharedPassword its password (absent: none is sent)
@@ -35,6 +37,12 @@
 //   ServiceLogin   the login that replaces it (default "TORVELIN")
 //   UserPassword   password of a network user's login (absent: none is
 //                  sent)
+//   StructureReader a role that may only read the notice tables: the
+//                  statements of the rules database (notice-structure
+//                  rules) run under it, on the connection's read-only
+//                  peer (absent: no default; they run under the
+//                  connection's own login, in a read-only session)
+//   StructureReaderPassword its password (absent: none is sent)
 // Without a password the data source's own means of login apply: its
 // definition in odbc.ini, the PostgreSQL password file, peer or
 // certificate login.
@@ -44,7 +52,7 @@
 //   ConnecttoSQLLocaldb, InitSQLSERVER: an engine failure is raised with the
 //   number and text of the engine's first error (3146 when that number is 0:
 //   a missing data source, a server that does not answer) under the source
-//   "cDB:InitConnection", with any password blanked out of the texts; a
+//   "cDB:InitConnection", never with a password in its texts; a
 //   missing database file raises 3024 naming the file. Access files (.mdb,
 //   .accdb) and SQL Server LocalDB files (.mdf) raise 3251 naming the file
 //   and the supported formats.
@@ -158,5 +166,9 @@ class cDb : public ComObject {
 // The account name a server data source is opened under when no network user
 // is known (SharedUser of [ServerLogin]); never its password.
 std::string SharedServerAccount();
+
+// The role the statements of the rules database run under on a server
+// (StructureReader of [ServerLogin]); "" when the settings name none.
+std::string StructureReader();
 
 }  // namespace nimbrel

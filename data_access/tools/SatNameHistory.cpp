@@ -51,11 +51,9 @@ std::vector<std::string> SatNameHistory::Lookup(const std::string& sat_name) {
     for (; !rs->Eof(); rs->MoveNext()) names.push_back(basic::Trim(basic::ToText(rs->Field("old_name"))));
     rs->Close();
   } catch (const Error& e) {
-    // A driver may echo the connection text: the password never reaches a message.
-    const std::string password = Setting("Password");
-    const std::string text = password.empty() ? e.Description() : basic::Replace(e.Description(), password, "****");
-    ShowMessage(text, "", msgbox::kOkOnly);
-    throw Error(e.Number(), kSource, text);
+    // The connection never lets the password into its errors (OdbcConnection::Open).
+    ShowMessage(e.Description(), "", msgbox::kOkOnly);
+    throw Error(e.Number(), kSource, e.Description());
   }
   return names;
 }

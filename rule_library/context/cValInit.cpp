@@ -424,11 +424,20 @@ void cValInit::WriteRepSummary(int32_t ntcId) {
   warning_count_ = basic::CInt(cn.Scalar(kCount, {Value(ntcId), Value("W")}));
   const int32_t total = int32_t{fatal_count_} + warning_count_;
   if (total > 32767) Raise(err::kOverflow, "cValInit:WriteRepSummary");
+  // Findings of neither severity (their message row missing or without a
+  // severity, " " and "?") are findings all the same: a report that holds
+  // them is never called free of errors. The summaries of earlier runs
+  // that a partial run keeps are not findings.
+  const int32_t other = basic::CLng(
+      cn.Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND coalesce(sever_code, ' ') NOT IN ('F', 'W') "
+                "AND NOT (val_no = 0 AND rul_id = ' ')",
+                {Value(ntcId)}));
 
-  const bool clean = total == 0;
-  const std::string summary = clean ? fmt::format("v{}; NO ERRORS FOUND", ctx.ValVersion)
-                                    : fmt::format("v{}; ERRORS F/W: {}/{}", ctx.ValVersion, fatal_count_,
-                                                  warning_count_);
+  const bool clean = total == 0 && other == 0;
+  std::string summary = clean ? fmt::format("v{}; NO ERRORS FOUND", ctx.ValVersion)
+                              : fmt::format("v{}; ERRORS F/W: {}/{}", ctx.ValVersion, fatal_count_,
+                                            warning_count_);
+  if (other > 0) summary += fmt::format("; OTHER FINDINGS: {}", other);
   std::string status;
   cErrMsg recorder;
   recorder.CreateRunTimeMsgParam(ntcId, 0, " ", clean ? 85 : 86, " ", " ", 0, " ", " ", Value(" "), summary,

@@ -68,7 +68,12 @@ class cValInit {
   // and warning findings into FatalCount and WarningCount (6, overflow, past
   // 32767 or when their sum passes it) and records the summary finding "v" +
   // version + "; NO ERRORS FOUND" (message 85) or "; ERRORS F/W: f/w"
-  // (message 86). Database errors reach the caller as they come; a summary
+  // (message 86). Findings of any other severity (" " or "?" when their
+  // message row is missing or has none) are counted under their own
+  // heading, "; OTHER FINDINGS: n" after "; ERRORS F/W: f/w" (message 86):
+  // a report that holds findings never says "NO ERRORS FOUND"; the status
+  // still follows the fatal and warning counts. Database errors reach the
+  // caller as they come; a summary
   // that cannot be recorded raises ErrBase with the recorder's source and
   // description.
   void Termin(int32_t ntcId);

@@ -69,7 +69,8 @@ constexpr std::array<std::string_view, 21> kWritingWords = {
     "PRAGMA", "VACUUM",  "REINDEX",  "COPY",   "CALL",   "EXECUTE", "LOCK"};
 
 // The read-only peer of the notice connection, opened on first use and
-// again whenever the run's notice connection has changed.
+// again whenever the run's notice connection has changed or the peer was
+// let go (OnFreshSession).
 Connection& ReadOnlyNoticeConnection(NoticeContext& ctx) {
   if (!ctx.NtcDbReadCn || ctx.NtcDbReadOf.lock() != ctx.NtcDbCn) {
     ctx.NtcDbReadCn.reset();
@@ -79,34 +80,92 @@ Connection& ReadOnlyNoticeConnection(NoticeContext& ctx) {
   return *ctx.NtcDbReadCn;
 }
 
-// Runs a counting statement where the engine refuses every write (a
-// connection of its own, opened read-only); the column "n" of its first
-// row, or 0 without a row. Read as a snapshot record set reads it, without
-// buffering one: every row is stepped (a failure on a later row fails the
-// count), then "n" is found in any case, a missing one raising 3265.
 std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& sql, std::span<const Value> params) {
-  // A statement may turn the session's default off for the next one
-  // (set_config); the default is set again before each.
-  if (cn.SqlDialect().server) cn.Execute("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
   auto st = cn.Prepare(sql);
   st->Bind(params);
   return st;
 }
 
-int32_t RunReadOnlyCount(Connection& cn, const std::string& sql, std::span<const Value> params) {
-  auto st = ReadOnlyStatement(cn, sql, params);
-  bool any_row = false;
-  int column = -1;
-  Value first;
-  while (st->Step()) {
-    if (any_row) continue;
-    any_row = true;
-    column = st->ColumnIndex("n");
-    if (column >= 0) first = st->Get(column);
+constexpr char kFreshSession[] = "ntc_str_session";
+
+// Runs `read` (statements on the read-only peer cn, prepared, stepped and
+// released inside it) so that every statement starts from the session's
+// own settings. A statement of the rules database may change the session
+// for the ones after it (set_config: the statement limit off, the
+// transaction's read-only default off); on a server each read runs in a
+// transaction of its own (a savepoint when the peer has one open) that is
+// rolled back after it, which takes such changes back. A peer that cannot
+// roll back (a statement ended its session, say) is let go, and the next
+// statement opens a new one; so is one whose session a statement ended (a
+// lost connection, a session ended by the server), whose rollback the
+// driver may not even report as failed. Letting go marks the peer as no
+// longer the notice connection's (ReadOnlyNoticeConnection replaces it
+// when the next statement asks), so that callers still holding it meet
+// its failures rather than a connection gone. A file's peer keeps no
+// session settings a statement can change (query_only is fixed by the
+// open).
+template <typename Read>
+auto OnFreshSession(NoticeContext& ctx, Connection& cn, Read read) -> decltype(read()) {
+  if (!cn.SqlDialect().server) return read();
+  const auto let_go = [&] {
+    if (ctx.NtcDbReadCn.get() == &cn) ctx.NtcDbReadOf.reset();
+  };
+  const bool nested = cn.InTransaction();
+  const auto undo = [&]() noexcept {
+    try {
+      if (nested) {
+        cn.RollbackToSavepoint(kFreshSession);
+        cn.ReleaseSavepoint(kFreshSession);
+      } else {
+        cn.Rollback();
+      }
+    } catch (const std::exception&) {
+      let_go();
+    }
+  };
+  if (nested) {
+    cn.Savepoint(kFreshSession);
+  } else {
+    cn.BeginTrans();
   }
-  if (!any_row) return 0;
-  if (column < 0) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
-  return basic::CLng(first);
+  try {
+    auto result = read();
+    undo();
+    return result;
+  } catch (const Error& e) {
+    const bool session_ended = std::any_of(e.EngineErrors().begin(), e.EngineErrors().end(), [](const EngineError& x) {
+      return x.sqlstate.starts_with("08") || x.sqlstate.starts_with("57P0");
+    });
+    undo();
+    if (session_ended) let_go();
+    throw;
+  } catch (...) {
+    undo();
+    throw;
+  }
+}
+
+// Runs a counting statement where the engine refuses every write (a
+// connection of its own, opened read-only); the column "n" of its first
+// row, or 0 without a row. Read as a snapshot record set reads it, without
+// buffering one: every row is stepped (a failure on a later row fails the
+// count), then "n" is found in any case, a missing one raising 3265.
+int32_t RunReadOnlyCount(NoticeContext& ctx, Connection& cn, const std::string& sql, std::span<const Value> params) {
+  return OnFreshSession(ctx, cn, [&] {
+    auto st = ReadOnlyStatement(cn, sql, params);
+    bool any_row = false;
+    int column = -1;
+    Value first;
+    while (st->Step()) {
+      if (any_row) continue;
+      any_row = true;
+      column = st->ColumnIndex("n");
+      if (column >= 0) first = st->Get(column);
+    }
+    if (!any_row) return int32_t{0};
+    if (column < 0) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
+    return basic::CLng(first);
+  });
 }
 
 // A statement as it runs: the text with its placeholders made "?", which
@@ -248,7 +307,7 @@ class BeamGroupRows {
       return false;
     }
     Table* table = Find(bound.bound_sql);
-    if (table == nullptr) table = &Read(peer, bound);
+    if (table == nullptr) table = &Read(ctx, peer, bound);
     // A table its statement could not read is not read with the next beam's.
     if (table->read &&
         std::none_of(asked_.begin(), asked_.end(), [&](const Asked& a) { return a.bound_sql == bound.bound_sql; })) {
@@ -281,18 +340,19 @@ class BeamGroupRows {
     return nullptr;
   }
 
-  Table& Read(Connection& peer, const BoundNtcStr& bound) {
+  Table& Read(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound) {
     std::vector<const Asked*> with;
     for (const Asked& a : previous_) {
       if (a.bound_sql != bound.bound_sql && Find(a.bound_sql) == nullptr) with.push_back(&a);
     }
-    if (!with.empty() && ReadTogether(peer, bound, with)) return *Find(bound.bound_sql);
-    return ReadOne(peer, bound);
+    if (!with.empty() && ReadTogether(ctx, peer, bound, with)) return *Find(bound.bound_sql);
+    return ReadOne(ctx, peer, bound);
   }
 
   // The beam's rows of `bound` and of `with` by one statement; false (and
   // nothing kept) when it fails.
-  bool ReadTogether(Connection& peer, const BoundNtcStr& bound, const std::vector<const Asked*>& with) {
+  bool ReadTogether(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound,
+                    const std::vector<const Asked*>& with) {
     std::vector<const std::string*> names{&bound.group_table};
     for (const Asked* a : with) names.push_back(&a->group_table);
     std::string sql = "SELECT beam_grp.grp_id";
@@ -301,12 +361,15 @@ class BeamGroupRows {
     std::vector<std::unordered_map<int32_t, bool>> any(names.size());
     const Value params[] = {Value(ntc_id_), Value(beam_), Value(emi_rcp_)};
     try {
-      auto st = ReadOnlyStatement(peer, sql, params);
-      while (st->Step()) {
-        int32_t id = 0;
-        if (!WholeGrpId(st->Get(0), id)) continue;
-        for (size_t i = 0; i < names.size(); ++i) any[i][id] = basic::CLng(st->Get(static_cast<int>(i) + 1)) != 0;
-      }
+      OnFreshSession(ctx, peer, [&] {
+        auto st = ReadOnlyStatement(peer, sql, params);
+        while (st->Step()) {
+          int32_t id = 0;
+          if (!WholeGrpId(st->Get(0), id)) continue;
+          for (size_t i = 0; i < names.size(); ++i) any[i][id] = basic::CLng(st->Get(static_cast<int>(i) + 1)) != 0;
+        }
+        return true;
+      });
     } catch (const std::exception&) {  // each table is read on its own
       return false;
     }
@@ -327,7 +390,7 @@ class BeamGroupRows {
            ".grp_id = +beam_grp.grp_id) THEN 1 ELSE 0 END";
   }
 
-  Table& ReadOne(Connection& peer, const BoundNtcStr& bound) {
+  Table& ReadOne(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound) {
     Table& t = tables_.emplace_back();
     t.bound_sql = bound.bound_sql;
     const std::string& name = bound.group_table;
@@ -336,11 +399,14 @@ class BeamGroupRows {
                             "WHERE beam_grp.ntc_id = ? AND beam_grp.beam_name = ? AND beam_grp.emi_rcp = ?";
     const Value params[] = {Value(ntc_id_), Value(beam_), Value(emi_rcp_)};
     try {
-      auto st = ReadOnlyStatement(peer, sql, params);
-      while (st->Step()) {
-        int32_t id = 0;
-        if (WholeGrpId(st->Get(0), id)) t.any[id] = basic::CLng(st->Get(1)) != 0;
-      }
+      OnFreshSession(ctx, peer, [&] {
+        auto st = ReadOnlyStatement(peer, sql, params);
+        while (st->Step()) {
+          int32_t id = 0;
+          if (WholeGrpId(st->Get(0), id)) t.any[id] = basic::CLng(st->Get(1)) != 0;
+        }
+        return true;
+      });
       t.read = true;
     } catch (const std::exception&) {  // each group's own statement meets it
       t.any.clear();
@@ -438,7 +504,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
         default: params.emplace_back(GrpId); break;
       }
     }
-    RowCount = RunReadOnlyCount(peer, bound.bound_sql, params);
+    RowCount = RunReadOnlyCount(ctx, peer, bound.bound_sql, params);
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
     Status = "E";

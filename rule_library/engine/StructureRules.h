@@ -15,8 +15,13 @@
 // - The statement must only read: one SELECT (or WITH ... SELECT) statement
 //   without data-changing words, checked before it runs, and run with the
 //   engine in read-only mode (SQLite query_only; on a server a read-only
-//   transaction unless the caller has one open). A statement that would
-//   write is refused with status "E" and error 3027.
+//   session, under the reader's login when the notice connection names one:
+//   a role that may only read the notice tables, so that functions such as
+//   pg_terminate_backend cannot reach other sessions). A statement that
+//   would write is refused with status "E" and error 3027.
+// - On a server each statement starts from the session's own settings: it
+//   runs in a transaction of its own that is rolled back after it, which
+//   takes back whatever it set (set_config of the statement limit, say).
 
 #include <cstdint>
 #include <string>

@@ -558,5 +558,44 @@ TEST_F(cDbPostgresLoginTest, RefusedLoginNeverShowsThePassword) {
   EXPECT_EQ(db.Cn(), nullptr);
 }
 
+// A refused login never carries the password in any form: not even masked,
+// since a mask shows where the password's text occurs, and a one-letter
+// password occurs in almost every word. The message names the data source
+// and the user instead, and never a connection string.
+TEST_F(cDbPostgresLoginTest, ARefusedLoginNamesTheDataSourceAndTheUserAndNotThePassword) {
+  IniFile ini(settings_.Path());
+  ASSERT_TRUE(ini.WriteString("ServerLogin", "SharedUser", "nimbrel_absent_user"));
+  ASSERT_TRUE(ini.WriteString("ServerLogin", "SharedPassword", "e"));
+  cDb db;
+  db.DsName(PostgresDsn());
+  db.NTUserid(Value("NONAME"));
+  const Error e = CaughtError([&] { db.InitConnection(); });
+  std::string texts = std::string(e.what()) + "\n" + e.Description();
+  for (const auto& engine : e.EngineErrors()) texts += "\n" + engine.description;
+  EXPECT_NE(texts.find("data source '" + PostgresDsn() + "'"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("as user 'nimbrel_absent_user' failed: the user or the database is not known to the server"),
+            std::string::npos)
+      << texts;
+  EXPECT_EQ(texts.find("*"), std::string::npos) << texts;
+  EXPECT_EQ(texts.find("PWD"), std::string::npos) << texts;
+  EXPECT_EQ(db.Cn(), nullptr);
+}
+
+// The statements of the rules database run on the connection's read-only
+// peer under the role [ServerLogin] StructureReader names, else under the
+// connection's own login.
+TEST_F(cDbPostgresLoginTest, TheReadOnlyPeerLogsInAsTheStructureReader) {
+  const auto peer_user = [] {
+    cDb db;
+    db.DsName(PostgresDsn());
+    db.NTUserid(Value("POSTGRES"));
+    db.InitConnection();
+    return basic::ToText(db.Cn()->OpenReadOnlyPeer()->Scalar("SELECT current_user"));
+  };
+  EXPECT_EQ(peer_user(), "postgres");
+  ASSERT_TRUE(IniFile(settings_.Path()).WriteString("ServerLogin", "StructureReader", "nimbrel_reader"));
+  EXPECT_EQ(peer_user(), "nimbrel_reader");
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -63,17 +63,20 @@ class BatchProgramPostgresTest : public ::testing::Test {
   }
 
   // The settings log the program on as the data source's own user (the
-  // test server trusts loopback connections), and
-  // name a fix tool that leaves a mark when it runs: it must never run on a
-  // server database.
-  void WriteSettings(const std::string& rules, const std::string& more = "") {
+  // test server trusts loopback connections), run the rules database's
+  // statements under the test server's reader role (or the one `reader`
+  // names; none when it is empty), and name a fix tool that leaves a mark
+  // when it runs: it must never run on a server database.
+  void WriteSettings(const std::string& rules, const std::string& more = "",
+                     const std::string& reader = "nimbrel_reader") {
     const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
     test::WriteFile(dir_.File("fix.sh"), "#!/bin/sh\ntouch '" + dir_.File("fix-ran") + "'\n");
     std::filesystem::permissions(dir_.File("fix.sh"), std::filesystem::perms::owner_all);
     test::WriteFile(dir_.File("QX_SOFT.ini"),
                     test::DemoSettings(dir_, rules) + "[ServerLogin]\nServiceUser=" + UserAccount::Name() +
                         "\nServiceLogin=" + login + "\nSharedUser=" + login +
-                        "\n[KadrixFIXV6]\nEXEName=" + dir_.File("fix.sh") + "\n" + more);
+                        (reader.empty() ? "" : "\nStructureReader=" + reader) + "\n[KadrixFIXV6]\nEXEName=" +
+                        dir_.File("fix.sh") + "\n" + more);
   }
 
   static std::string Line(int32_t ntc_id, const std::string& skipapi = "1") {
@@ -238,6 +241,34 @@ TEST_F(BatchProgramPostgresTest, CompletedRunsCommitReportStatusAndOneHistoryRow
     const int32_t fatal = ExpectCommittedEnd(c.ntc_id, other.out);
     if (c.has_fatal) { EXPECT_GT(fatal, 0) << c.ntc_id; }
   }
+}
+
+// Without a reader role the statements of the rules database run under
+// the run's own login: the run says so, and how they are confined instead.
+// A reader role that cannot log in is refused before the run.
+TEST_F(BatchProgramPostgresTest, WithoutAReaderRoleTheRunSaysHowTheRulesStatementsAreConfined) {
+  const std::string note = "[ServerLogin] StructureReader names no role that may only read the notice tables";
+  const ProgramRun with_reader = Start({Line(kDemoNotice)});
+  ASSERT_EQ(with_reader.exit_code, 0) << with_reader.err;
+  EXPECT_EQ(with_reader.err.find(note), std::string::npos) << with_reader.err;
+  const std::string before = Kept(kDemoNotice);
+
+  WriteSettings(dir_.File("demo_rules.db3"), "", "nimbrel_no_such_reader");
+  const ProgramRun no_login = Start({Line(kDemoNotice)});
+  EXPECT_EQ(no_login.exit_code, 2) << no_login.err;
+  EXPECT_NE(no_login.err.find("The role that [ServerLogin] StructureReader names cannot log in to the notice "
+                              "database Ingres: " + PostgresDsn()),
+            std::string::npos)
+      << no_login.err;
+  EXPECT_EQ(Kept(kDemoNotice), before);
+
+  WriteSettings(dir_.File("demo_rules.db3"), "", "");
+  const ProgramRun without = Start({Line(kDemoNotice)});
+  ASSERT_EQ(without.exit_code, 0) << without.err;
+  EXPECT_NE(without.err.find("run on " + PostgresDsn() + " under the run's own login, confined to a read-only "
+                             "session whose settings each statement finds as they were: " + note),
+            std::string::npos)
+      << without.err;
 }
 
 TEST_F(BatchProgramPostgresTest, HistoryRowsAndStatusFollowTheNoticeIdAndItsStatus) {
@@ -446,6 +477,117 @@ TEST_F(BatchProgramPostgresTest, AStoppedServerEndsTheRunAndKeepsTheEarlierRepor
   }
   EXPECT_EQ(Count("SELECT count(*) FROM pg_stat_activity WHERE pid = ?", backend), 0) << "the backend lives on";
   EXPECT_EQ(Kept(kDemoNotice), before);
+}
+
+// The run's commit waits (a deferred trigger of the history waits for a
+// lock the test holds) and its server then ends the session, or stops: the
+// program cannot know whether the commit was carried out, and says so. The
+// next run of the notice is whole either way.
+TEST_F(BatchProgramPostgresTest, ACommitThatIsNotAnsweredHasAnUnknownOutcome) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  const std::string before = Kept(kDemoNotice);
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nStatementTimeoutSeconds=1\n");
+  cn_->Execute("CREATE FUNCTION commit_waits() RETURNS trigger LANGUAGE plpgsql AS "
+               "'BEGIN PERFORM pg_advisory_xact_lock(4711); RETURN NULL; END'");
+  cn_->Execute("CREATE CONSTRAINT TRIGGER commit_waits AFTER INSERT ON history DEFERRABLE INITIALLY DEFERRED "
+               "FOR EACH ROW EXECUTE FUNCTION commit_waits()");
+  auto other = Other();
+  // The backend of a run whose commit waits for the lock; 0 when none came.
+  const auto committing = [&](pid_t program) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const Value waiter = cn_->Scalar("SELECT min(pid) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted");
+      if (!waiter.IsNull()) return basic::CLng(waiter);
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(program), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) {
+        return 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+  };
+  const std::string unknown =
+      "Whether the commit was carried out is unknown: the run's report may or may not have been kept; run again";
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  for (const Case c : {Case{"the session ended", "terminating connection"},
+                       Case{"the server stopped", "did not answer within 11 s ([Database] StatementTimeoutSeconds, "
+                                                  "1 s, and 10 s more; the call: commit)"}}) {
+    SCOPED_TRACE(c.name);
+    const bool stop = std::string(c.name) == "the server stopped";
+    other->Scalar("SELECT pg_advisory_lock(4711)");
+    const test::StartedProgram started = test::StartProgram(dir_, {Line(kDemoNotice)}, "commit");
+    const int32_t backend = committing(started.pid);
+    if (backend == 0) {
+      other->Scalar("SELECT pg_advisory_unlock(4711)");
+      FAIL() << "the run never waited in its commit\n" << test::WaitProgram(started).err;
+    }
+    if (stop) {
+      if (kill(backend, SIGSTOP) != 0) {
+        kill(started.pid, SIGKILL);
+        test::WaitProgram(started);
+        other->Scalar("SELECT pg_advisory_unlock(4711)");
+        GTEST_SKIP() << "the test server's backends cannot be signalled here";
+      }
+    } else {
+      other->Scalar("SELECT pg_terminate_backend(?)", {Value(backend)});
+    }
+    other->Scalar("SELECT pg_advisory_unlock(4711)");
+    const ProgramRun run = WaitAtMost(started, std::chrono::minutes(1));
+    if (stop) kill(backend, SIGCONT);
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(unknown), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Nothing of the run was kept"), std::string::npos) << run.err;
+    // The server is done with the run's session, whichever way it went.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (Count("SELECT count(*) FROM pg_stat_activity WHERE pid = ?", backend) > 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  // Either outcome leaves the notice's report one whole run's, or the
+  // earlier one; the next run replaces it with its own.
+  const std::string after = Kept(kDemoNotice);
+  const int32_t histories = Count("SELECT count(*) FROM history WHERE ntc_id = ?", kDemoNotice);
+  EXPECT_TRUE(after == before || histories > 1) << after;
+  cn_->Execute("DROP TRIGGER commit_waits ON history");
+  const ProgramRun next = Start({"--print-report", Line(kDemoNotice)});
+  ASSERT_EQ(next.exit_code, 0) << next.err;
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE d_end IS NOT NULL AND ntc_id = ?", kDemoNotice), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND msg_txt LIKE '%ERRORS F/W%'", kDemoNotice), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?", kDemoNotice), histories + 1);
+}
+
+// Runs of one notice started together take turns on the notice's row, each
+// waiting for the ones before it up to [Database] LockWaitSeconds however
+// short the statement limit; one that waits past the lock wait is told the
+// notice is busy.
+TEST_F(BatchProgramPostgresTest, RunsOfOneNoticeWaitTheLockWaitHoweverShortTheStatementLimit) {
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nLockWaitSeconds=60\nStatementTimeoutSeconds=1\n");
+  cn_->Execute("DELETE FROM history");
+  std::vector<test::StartedProgram> started;
+  for (int i = 0; i < 8; ++i) started.push_back(test::StartProgram(dir_, {Line(kDemoNotice)}, "run" + std::to_string(i)));
+  for (const test::StartedProgram& s : started) {
+    const ProgramRun run = test::WaitProgram(s);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+  }
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE d_end IS NOT NULL AND ntc_id = ?", kDemoNotice), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND msg_txt LIKE '%ERRORS F/W%'", kDemoNotice), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?", kDemoNotice), 8);
+
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nLockWaitSeconds=2\nStatementTimeoutSeconds=1\n");
+  auto other = Other();
+  other->BeginTrans();
+  other->Scalar("SELECT ntc_id FROM notice WHERE ntc_id = ? FOR UPDATE", {Value(kDemoNotice)});
+  const ProgramRun refused = Start({Line(kDemoNotice)});
+  other->Rollback();
+  EXPECT_EQ(refused.exit_code, 2) << refused.err;
+  EXPECT_NE(refused.err.find("Notice 126500001 is being validated by another run, which did not end within 2 s"),
+            std::string::npos)
+      << refused.err;
 }
 
 TEST_F(BatchProgramPostgresTest, AKilledRunLeavesTheEarlierReport) {

@@ -16,6 +16,7 @@
 
 #include "BasicRuntime.h"
 #include "ProgramRunner.h"
+#include "Recordset.h"
 #include "StoppedRunCases.h"
 #include "cValInit.h"
 #include "SqliteConnection.h"
@@ -200,6 +201,46 @@ TEST_F(BatchProgramTest, RunThatFailsBeforeItsReportEndsAbnormallyAndChangesNoth
   EXPECT_NE(run.err.find("Nothing of the run was kept: the earlier report is unchanged"), std::string::npos)
       << run.err;
   EXPECT_TRUE(test::ReadFile(notices_) == before) << "the notice database changed";
+}
+
+// ALTAIR-NG's two planes both lack their repeat period: the printed report
+// tells the two findings apart by the plane.
+TEST_F(BatchProgramTest, ThePrintedReportNamesThePlaneOfAnOrbitFinding) {
+  const ProgramRun run = Start({"--print-report", Line("126500002")});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (const char* plane : {"plane 1", "plane 2"}) {
+    EXPECT_NE(run.out.find(fmt::format("F   orbit        rpt_prd_ss     {:<16} {:<12} {:<9} {:<13} Repeat period missing",
+                                       " ", "", "", plane)),
+              std::string::npos) << plane << "\n" << run.out;
+  }
+}
+
+// A value holding a terminal's escape sequences (retitle the window, clear
+// the screen) reaches the terminal as text: in the printed report, and in
+// the line that says where a run stopped on it.
+TEST_F(BatchProgramTest, ControlCharactersOfAValueReachTheTerminalEscaped) {
+  const std::string rules = dir_.File("demo_rules.db3");
+  const std::string all_rules = test::ReadFile(rules);
+  Execute({"UPDATE provn SET adm = char(27) || ']0;owned' || char(7) || char(27) || '[2J' WHERE grp_id = 126500701"});
+  const std::string shown = "\\x1B]0;owned\\x07\\x1B[2J";
+
+  const ProgramRun run = Start({"--print-report", Line("126500007")});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("provn        adm            " + shown + " "), std::string::npos) << run.out;
+
+  // The rules lack the field: the run stops at the first row's value.
+  test::DropFieldRow(rules, {"provn", 126500007, "provn", "adm", "", ""});
+  const ProgramRun stopped = Start({"--print-report", Line("126500007")});
+  test::WriteFile(rules, all_rules);
+  EXPECT_EQ(stopped.exit_code, 1) << stopped.err;
+  EXPECT_NE(stopped.err.find("it stopped at table provn, field adm, value '" + shown + "'"), std::string::npos)
+      << stopped.err;
+  EXPECT_NE(stopped.out.find("provn        adm            " + shown + " "), std::string::npos) << stopped.out;
+
+  for (const ProgramRun* r : {&run, &stopped}) {
+    EXPECT_EQ((r->out + r->err).find_first_of("\x1b\x07"), std::string::npos) << "a raw control character";
+  }
 }
 
 // A validator that ends the run by its own error handling, at each stage:
@@ -407,19 +448,22 @@ TEST_F(BatchProgramTest, WhatTheRunNeedsIsCheckedBeforeTheEarlierReportIsTouched
   ASSERT_EQ(Start({Line("126500001")}).exit_code, 0);
   struct Case {
     std::string name;
-    std::string database;  // the demo copy that loses the table
-    std::string table;
+    std::string database;  // the demo copy that loses what the run needs
+    std::string statement;
     std::string message;
   };
   const Case cases[] = {
-      {"rules without messages", "demo_rules.db3", "vr_val_msg", "lacks the table(s) vr_val_msg"},
-      {"reference without field formats", "demo_reference.db3", "rf_morvik", "lacks the table(s) rf_morvik"},
-      {"notice database without history", "demo_notices.db3", "history", "lacks the table(s) history"},
+      {"rules without messages", "demo_rules.db3", "DROP TABLE vr_val_msg", "lacks the table(s) vr_val_msg"},
+      {"rules without message texts", "demo_rules.db3", "DELETE FROM vr_val_msg",
+       "holds no message texts (its table vr_val_msg is empty)"},
+      {"reference without field formats", "demo_reference.db3", "DROP TABLE rf_morvik",
+       "lacks the table(s) rf_morvik"},
+      {"notice database without history", "demo_notices.db3", "DROP TABLE history", "lacks the table(s) history"},
   };
   for (const Case& c : cases) {
     const std::string file = dir_.File(c.database);
     const std::string kept = test::ReadFile(file);
-    SqliteConnection::Open(file, false, false)->Execute("DROP TABLE " + c.table);
+    SqliteConnection::Open(file, false, false)->Execute(c.statement);
     const std::string before = test::ReadFile(notices_);
     const ProgramRun run = Start({Line("126500001")});
     EXPECT_EQ(run.exit_code, 2) << c.name << "\n" << run.err;
@@ -429,15 +473,97 @@ TEST_F(BatchProgramTest, WhatTheRunNeedsIsCheckedBeforeTheEarlierReportIsTouched
   }
 }
 
-TEST_F(BatchProgramTest, AReadOnlyNoticeFileIsRefusedBeforeTheRun) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
-  const std::string before = test::ReadFile(notices_);
-  std::filesystem::permissions(notices_, std::filesystem::perms::owner_read);
-  const ProgramRun run = Start({Line("126500001")});
-  std::filesystem::permissions(notices_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  EXPECT_EQ(run.exit_code, 2) << run.err;
-  EXPECT_NE(run.err.find("read only"), std::string::npos) << run.err;
-  EXPECT_TRUE(test::ReadFile(notices_) == before);
+// A notice file the user may not write, or one in a folder the user may
+// not write (where the file's journal goes): refused before the run, with
+// the file as it was. The superuser, who passes permissions, runs the
+// program without the capabilities that let it (see AsBoundByPermissions).
+TEST_F(BatchProgramTest, ANoticeFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  bool available = false;
+  const std::vector<std::string> launcher = test::AsBoundByPermissions(available);
+  if (!available) GTEST_SKIP() << "the superuser passes permissions here and has no setpriv to drop that";
+  namespace fs = std::filesystem;
+  const fs::path folder = dir_.File("closed");
+  fs::create_directory(folder);
+  const std::string in_folder = (folder / "notices.db3").string();
+  fs::copy_file(notices_, in_folder);
+  struct Case {
+    const char* name;
+    std::string file;
+    fs::path closed;     // what loses its write permission
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a read-only file", notices_, notices_, "read only"},
+      {"a writable file in a read-only folder", in_folder, folder, "cannot be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = test::ReadFile(c.file);
+    const fs::perms kept = fs::status(c.closed).permissions();
+    fs::permissions(c.closed, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const ProgramRun run =
+        test::WaitProgram(test::StartProgram(dir_, {test::BatchLine(c.file, "126500001")}, "std", {}, launcher));
+    fs::permissions(c.closed, kept);
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_TRUE(test::ReadFile(c.file) == before);
+    EXPECT_FALSE(fs::exists(c.file + "-journal"));
+  }
+}
+
+// A file that another program holds locked when the run opens it: the
+// opening waits [Database] LockWaitSeconds as every later step does, and
+// past it the run is refused as busy, with the file as it was; a lock let
+// go within the wait lets the run go on.
+TEST_F(BatchProgramTest, AFileLockedAtItsOpeningWaitsTheLockWait) {
+  auto other = SqliteConnection::Open(notices_, false, false);
+  other->Execute("BEGIN EXCLUSIVE");
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nLockWaitSeconds=1\n");
+  const ProgramRun refused = Start({Line("126500001")});
+  EXPECT_EQ(refused.exit_code, 2) << refused.err;
+  EXPECT_NE(refused.err.find("The notice database " + notices_ +
+                             " is busy: another run or program kept it locked for 1 s ([Database] LockWaitSeconds)"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.err.find("cannot be opened"), std::string::npos) << refused.err;
+
+  // Longer than the opening used to wait whatever the setting.
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nLockWaitSeconds=30\n");
+  const test::StartedProgram started = test::StartProgram(dir_, {Line("126500001")}, "waited");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  other->Execute("ROLLBACK");
+  const ProgramRun waited = test::WaitProgram(started);
+  EXPECT_EQ(waited.exit_code, 0) << waited.err;
+  ExpectOneCompleteReport("126500001", 1);
+}
+
+// A rules database that lost one message text: the finding is kept, with
+// the severity " " and the text of 22 question marks its missing row gives,
+// and the summary counts it under its own heading instead of calling the
+// report free of errors (the plan notice's one finding, e_as_stn.lat_deg 95).
+TEST_F(BatchProgramTest, AFindingWhoseMessageTextIsMissingIsCountedAllTheSame) {
+  SqliteConnection::Open(dir_.File("demo_plan_rules.db3"), false, false)
+      ->Execute("DELETE FROM vr_val_msg WHERE val_no = 689 AND rul_id = '2'");
+  const ProgramRun run = Start({"--print-report", Line("126500004")});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  auto cn = SqliteConnection::Open(notices_, false, true);
+  auto rs = cn->OpenRecordset(
+      "SELECT val_no, rul_id, seq_no, sever_code, table_name, field_name, value_val, msg_txt FROM vr_rep_det "
+      "WHERE ntc_id = 126500004 ORDER BY val_no",
+      RecordsetType::Snapshot, LockType::ReadOnly);
+  std::vector<std::string> rows;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    std::string row;
+    for (int i = 0; i < rs->FieldCount(); ++i) row += basic::ToText(rs->Field(i)) + "|";
+    rows.push_back(row);
+  }
+  const std::string summary =
+      fmt::format("Validation ended: v{}; ERRORS F/W: 0/0; OTHER FINDINGS: 1", cValInit::kVersion);
+  EXPECT_EQ(rows, (std::vector<std::string>{"0| |1| | | | |" + summary + "|",
+                                            "689|2|1| |e_as_stn|lat_deg|95|??????????????????????|"}));
+  EXPECT_NE(run.out.find(summary), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -34,9 +35,11 @@ struct StartedProgram {
 // Starts the program as another program would, with this process's
 // environment but for its settings and ODBC files, which point into dir,
 // and with the NAME=value entries of extra_env added;
-// its streams go to files named after `name` in dir. Does not wait.
+// its streams go to files named after `name` in dir. `launcher` (a program
+// with its arguments) starts it when given. Does not wait.
 inline StartedProgram StartProgram(const TempDir& dir, std::vector<std::string> args,
-                                   const std::string& name = "std", const std::vector<std::string>& extra_env = {}) {
+                                   const std::string& name = "std", const std::vector<std::string>& extra_env = {},
+                                   const std::vector<std::string>& launcher = {}) {
   std::vector<std::string> env_text;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view v(*e);
@@ -56,6 +59,7 @@ inline StartedProgram StartProgram(const TempDir& dir, std::vector<std::string> 
   envp.push_back(nullptr);
 
   args.insert(args.begin(), NIMBREL_PROGRAM);
+  args.insert(args.begin(), launcher.begin(), launcher.end());
   std::vector<char*> argv;
   for (std::string& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -68,7 +72,7 @@ inline StartedProgram StartProgram(const TempDir& dir, std::vector<std::string> 
   posix_spawn_file_actions_addopen(&actions, 1, started.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, started.err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, NIMBREL_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  const int rc = posix_spawn(&pid, args.front().c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc == 0) started.pid = pid;
   return started;
@@ -90,6 +94,19 @@ inline ProgramRun WaitProgram(const StartedProgram& started) {
 // Runs the program (see StartProgram) and waits for it.
 inline ProgramRun RunProgram(const TempDir& dir, std::vector<std::string> args) {
   return WaitProgram(StartProgram(dir, std::move(args)));
+}
+
+// What starts the program bound by the files' permissions as a user is: for
+// the superuser, who passes them, setpriv without the capabilities that let
+// it (the program then writes only what its owner may: it owns the test's
+// files); for anyone else nothing. Empty with `available` false when the
+// superuser has no setpriv.
+inline std::vector<std::string> AsBoundByPermissions(bool& available) {
+  available = true;
+  if (geteuid() != 0) return {};
+  constexpr char kSetpriv[] = "/usr/bin/setpriv";
+  available = access(kSetpriv, X_OK) == 0;
+  return {kSetpriv, "--bounding-set=-dac_override,-dac_read_search,-fowner", "--"};
 }
 
 }  // namespace nimbrel::test

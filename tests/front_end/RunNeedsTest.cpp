@@ -35,6 +35,8 @@ TEST_F(RunNeedsTest, EachMissingPieceIsNamed) {
   };
   const Case cases[] = {
       {"demo_rules.db3", "DROP TABLE vr_dpnd", "The rules database rules.db3 lacks the table(s) vr_dpnd."},
+      {"demo_rules.db3", "DELETE FROM vr_val_msg",
+       "The rules database rules.db3 holds no message texts (its table vr_val_msg is empty)"},
       {"demo_reference.db3", "DROP TABLE rf_morvik", "lacks the table(s) rf_morvik."},
       {"demo_notices.db3", "DROP TABLE com_el", "The notice database notices.db3 lacks the table(s) com_el."},
   };

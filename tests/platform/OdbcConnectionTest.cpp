@@ -4,17 +4,23 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "BasicRuntime.h"
 #include "Error.h"
 #include "OdbcIni.h"
+#include "OdbcWatchdog.h"
 #include "TestDatabases.h"
 #include "Transaction.h"
 
@@ -447,6 +453,50 @@ TEST_F(OdbcConnectionPostgresTest, UserAndPasswordReachTheServer) {
               err::kInvalidCall)
         << user << " " << password;
   }
+}
+
+// A server that stops answering holds every call that waits on it, the
+// ones that only tidy up included: the driver asks the server to
+// deallocate a prepared statement when its handle is freed. That call is
+// watched too: past the statement limit and the grace it is reported
+// overdue, while it still waits (the handler here resumes the server; a
+// call left unwatched is resumed by the test after a while, unreported).
+TEST_F(OdbcConnectionPostgresTest, FreeingAStatementOnAStoppedServerIsOverdue) {
+  auto cn = Second();
+  cn->SetWaits(std::chrono::seconds(1), std::chrono::seconds(1));
+  const pid_t backend = basic::CLng(cn->Scalar("SELECT pg_backend_pid()"));
+  auto statement = cn->Prepare("SELECT count(*) FROM pg_class WHERE oid = ?");
+  statement->Bind(std::vector<Value>{Value(int32_t{1})});
+  statement->Step();  // now prepared on the server
+
+  std::mutex mutex;
+  std::condition_variable reported;
+  std::vector<OdbcWatchdog::Overdue> overdue;
+  OdbcWatchdog::SetHandler([&](const OdbcWatchdog::Overdue& o) {
+    kill(backend, SIGCONT);
+    std::lock_guard lock(mutex);
+    overdue.push_back(o);
+    reported.notify_all();
+  });
+  if (kill(backend, SIGSTOP) != 0) {
+    OdbcWatchdog::SetHandler({});
+    GTEST_SKIP() << "the test server's backends cannot be signalled here";
+  }
+  std::thread resume([&] {
+    std::unique_lock lock(mutex);
+    reported.wait_for(lock, std::chrono::seconds(1) + OdbcConnection::kOverdueGrace + std::chrono::seconds(5),
+                      [&] { return !overdue.empty(); });
+    kill(backend, SIGCONT);
+  });
+  statement.reset();
+  resume.join();
+  OdbcWatchdog::SetHandler({});
+
+  ASSERT_EQ(overdue.size(), 1u);
+  EXPECT_EQ(overdue[0].call, "free");
+  EXPECT_EQ(overdue[0].data_source, PostgresDsn());
+  EXPECT_EQ(overdue[0].limit, std::chrono::seconds(1) + OdbcConnection::kOverdueGrace);
+  EXPECT_EQ(basic::CLng(cn->Scalar("SELECT 1")), 1) << "resumed, the connection goes on";
 }
 
 }  // namespace

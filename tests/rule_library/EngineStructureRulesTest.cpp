@@ -12,6 +12,7 @@
 #include "EngineRuleFixture.h"
 #include "RowsRead.h"
 #include "Error.h"
+#include "OdbcConnection.h"
 #include "SchemaScripts.h"
 #include "StructureRules.h"
 #include "TestDatabases.h"
@@ -220,6 +221,48 @@ TEST_P(EngineStructureRulesTest, AnEditedStatementRunsAsEdited) {
   EXPECT_EQ(eval("assgn", 8), 1);
   SetNtcStr({{"S", "assgn", 5, "select count(*) as n from grp where ntc_id = &1 and grp_id = &4"}});
   EXPECT_EQ(eval("assgn", 8), 0);
+}
+
+// On a server a statement of the rules database runs under the reader's
+// login (the role the settings name), which may only read: it ends no
+// session of another login, the run's own among them. Whatever it sets in
+// its session (the statement limit off) is gone when the next statement
+// runs, and a statement that ends its own session leaves the next one a
+// new session.
+TEST_P(EngineStructureRulesTest, AStatementReachesNeitherOtherSessionsNorTheStatementsAfterIt) {
+  if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file has no sessions or roles";
+  auto& server = dynamic_cast<OdbcConnection&>(*cn_);
+  server.SetWaits(std::chrono::seconds(60), std::chrono::seconds(7));
+  server.SetReaderLogin("nimbrel_reader", "");
+  auto other = OdbcConnection::Open(PostgresDsn(), "", "", false);
+  SetNtcStr({
+      {"S", "others", 1,
+       "select count(pg_terminate_backend(pid)) as n from pg_stat_activity "
+       "where pid <> pg_backend_pid() and datname = current_database()"},
+      {"S", "itself", 1, "select count(pg_terminate_backend(pg_backend_pid())) as n"},
+      {"S", "untimed", 1, "select count(set_config('statement_timeout', '0', false)) as n"},
+      {"S", "timed", 1, "select case when current_setting('statement_timeout') = '7s' then 1 else 0 end as n"},
+      {"S", "reader", 1, "select case when current_user = 'nimbrel_reader' then 1 else 0 end as n"},
+  });
+  CurNtc().SpaEarth = "S";
+  const auto eval = [](const std::string& table) {
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", 5, table, count, seq_no, msg_type, nbr, src, dscr, status);
+    return std::pair(status, count);
+  };
+  EXPECT_EQ(eval("reader"), std::pair(std::string(" "), 1));
+  EXPECT_EQ(eval("others").first, "E") << "refused: the reader may not end other logins' sessions";
+  EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT count(*) FROM grp")), 4) << "the run's connection lives on";
+  EXPECT_EQ(basic::CLng(other->Scalar("SELECT 1")), 1) << "another session lives on";
+
+  EXPECT_EQ(eval("timed"), std::pair(std::string(" "), 1));
+  EXPECT_EQ(eval("untimed"), std::pair(std::string(" "), 1));
+  EXPECT_EQ(eval("timed"), std::pair(std::string(" "), 1)) << "the statement limit is back";
+
+  EXPECT_EQ(eval("itself").first, "E");
+  EXPECT_EQ(eval("timed"), std::pair(std::string(" "), 1)) << "a new session, with the limit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EngineStructureRulesTest, AllBackends(), BackendParamName());

@@ -118,17 +118,22 @@ TEST_P(ValInitEndOfRunTest, TerminCountsTheFindingsAndRecordsTheSummary) {
     int fatal, warning, other;
     const char* text;
   };
+  // Findings of another severity (" " when their message row is missing,
+  // "?" when it has none) never make a report free of errors: they count
+  // under their own heading, apart from the fatal and warning counts.
   const Case cases[] = {
       {0, 0, 0, "Validation ended. v6.2.1; NO ERRORS FOUND"},
-      {0, 0, 3, "Validation ended. v6.2.1; NO ERRORS FOUND"},  // only F and W count
-      {2, 5, 2, "Validation ended with findings. v6.2.1; ERRORS F/W: 2/5"},
+      {0, 0, 3, "Validation ended with findings. v6.2.1; ERRORS F/W: 0/0; OTHER FINDINGS: 3"},
+      {2, 5, 2, "Validation ended with findings. v6.2.1; ERRORS F/W: 2/5; OTHER FINDINGS: 2"},
+      {1, 0, 0, "Validation ended with findings. v6.2.1; ERRORS F/W: 1/0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Seed();
     AddFindings(100, "F", c.fatal);
     AddFindings(100, "W", c.warning);
-    AddFindings(100, "?", c.other);
+    AddFindings(100, "?", (c.other + 1) / 2);
+    AddFindings(100, " ", c.other / 2);
     cValInit end;
     end.Termin(100);
     EXPECT_EQ(end.FatalCount(), c.fatal);
@@ -150,6 +155,16 @@ TEST_P(ValInitEndOfRunTest, TerminCountsTheFindingsAndRecordsTheSummary) {
       EXPECT_EQ(rs->Field(column).RawString(), " ") << column;
     }
   }
+}
+
+// A run that keeps earlier rows (mode "O") finds the summary of the run
+// before: a summary is no finding.
+TEST_P(ValInitEndOfRunTest, AnEarlierSummaryIsNoFinding) {
+  cValInit().Termin(100);
+  cValInit().Termin(100);
+  EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = 100 AND msg_txt = "
+                                    "'Validation ended. v6.2.1; NO ERRORS FOUND'")),
+            2);
 }
 
 TEST_P(ValInitEndOfRunTest, ASummaryThatCannotBeRecordedRaisesTheRunningBase) {

@@ -57,6 +57,9 @@ std::shared_ptr<Connection> OpenFreshDatabase(TestBackend backend, TempDir& dir)
   std::shared_ptr<Connection> cn = OdbcConnection::Open(dsn, "", "", /*read_only=*/false);
   cn->Execute("DROP SCHEMA IF EXISTS public CASCADE");
   cn->Execute("CREATE SCHEMA public");
+  // As the schema a database is made with: every role may look up its names
+  // (the reader role of the test server reads its tables).
+  cn->Execute("GRANT USAGE ON SCHEMA public TO PUBLIC");
   cn->Execute("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public");
   return cn;
 }
