@@ -166,8 +166,8 @@ class NoticeFinderDialogTest : public test::WindowTest {
 TEST_F(NoticeFinderDialogTest, SatelliteWithOneNoticeReturnsItAtOnce) {
   NoticeFinderDialog finder(cn_);
   Show(&finder);
-  EXPECT_EQ(Items(finder), (std::vector<std::string>{"ALDEBARAN-7W", "ALTAIR-NG", "HESPERIA-13E", "MERIDIAN-33W",
-                                                     "POLARIS-LEO"}));
+  EXPECT_EQ(Items(finder), (std::vector<std::string>{"ALDEBARAN-7W", "ALTAIR-NG", "BOREAL-NG", "HESPERIA-13E",
+                                                     "MERIDIAN-33W", "POLARIS-LEO", "VEGA-30W"}));
   Pick(finder, "ALTAIR-NG");
   Click(&finder, "OKButton");
   EXPECT_EQ(finder.ReturnId(), "126500002");

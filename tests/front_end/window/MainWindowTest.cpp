@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, OpenPickRunAndShowTheReport) {
   picked_ = dir_.File("demo_notices.db3");
   Click(w, "cmdOpenDB");
   EXPECT_EQ(Text(w, "lblDBname"), basic::LCase(picked_));
-  EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->count(), 7);
+  EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->count(), 10);
   EXPECT_EQ(Text(w, "lblStatus"), "Enter a Notice Id or select one from the drop-down list");
 
   TypeNoticeId(w, "126500001");
