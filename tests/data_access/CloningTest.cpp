@@ -350,6 +350,82 @@ TEST_P(CloningTest, CloneBeamToTheOtherDirectionCopiesItsGroups) {
   EXPECT_EQ(basic::CLng(cn().Scalar("SELECT count(*) FROM orbit_lnk WHERE beam_name = 'A1-RX'")), 1);
 }
 
+// A notice copied from its advance publication to a notification: the
+// publication's own beam "ADVP" stays behind, no group keeps its provision,
+// and the copy is linked to its source, once as a notice and once per group.
+TEST_P(CloningTest, AnAdvancePublicationCopyLeavesItsAdvpBeamAndLinksToItsSource) {
+  cn().ExecuteScript(
+      "INSERT INTO s_beam (ntc_id, emi_rcp, beam_name, act_code, gain, pnt_acc, f_steer) VALUES "
+      "(1001, 'E', 'ADVP', 'A', 30, 0.1, 'N');\n"
+      "INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp, act_code, bdwdth, prov) VALUES "
+      "(1104, 1001, 'ADVP', 'E', 'A', 1000, '9.1');");
+  cCloning clone;
+  clone.cloneAPItoNotif(true);
+  clone.CloneNotice(1001, Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null());
+  const int32_t n = clone.newntc_id();
+  ASSERT_NE(n, 0);
+  EXPECT_EQ(DumpRows(cn(), "SELECT beam_name, emi_rcp FROM s_beam WHERE ntc_id = ?", {Value(n)}),
+            (std::vector<std::string>{"beam_name='A1-DL'; emi_rcp='E'; ", "beam_name='A1-UL'; emi_rcp='R'; "}));
+  // Groups in beam order (A1-DL: 1101, 1103; A1-UL: 1102), ids ascending.
+  const SourceRows copies =
+      ReadRows(cn(), "SELECT grp_id, prov FROM grp WHERE ntc_id = ? ORDER BY grp_id", {Value(n)});
+  ASSERT_EQ(copies.rows.size(), 3u);
+  const int32_t sources[] = {1101, 1103, 1102};
+  std::vector<std::string> links;
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(copies.Get(i, "prov").IsNull()) << "group " << sources[i];
+    links.push_back("grp_id=" + std::to_string(basic::CLng(copies.rows[i][0])) + "; lnk_grp_id=" +
+                    std::to_string(sources[i]) + "; lnk_ntc_id=1001; lnk_ntf_rsn='A'; ntc_id=" + std::to_string(n) +
+                    "; ntf_rsn='N'; ");
+  }
+  std::sort(links.begin(), links.end());
+  EXPECT_EQ(DumpRows(cn(), "SELECT * FROM grp_lnk WHERE ntc_id = ?", {Value(n)}), links);
+  EXPECT_EQ(DumpRows(cn(), "SELECT * FROM ntc_lnk WHERE ntc_id = ?", {Value(n)}),
+            (std::vector<std::string>{"lnk_ntc_id=1001; lnkntf_rsn='A'; ntc_id=" + std::to_string(n) + "; ntf_rsn='N'; "}));
+
+  // A group copy under the switch drops the provision and links nothing.
+  clone.CloneGroup(1001, 1001, 1101, "A1-DL", "E");
+  EXPECT_TRUE(cn().Scalar("SELECT prov FROM grp WHERE grp_id = ?", {Value(clone.newgrp_id())}).IsNull());
+  EXPECT_EQ(basic::CLng(cn().Scalar("SELECT count(*) FROM grp_lnk WHERE grp_id = ?", {Value(clone.newgrp_id())})), 0);
+}
+
+// keep_processing_data: a beam copy keeps the beam's f_fdg_reqd and copies
+// its groups in split mode (their act_code, f_fdg_reqd and the link to the
+// source kept), without marking the notice; the object stays in split mode,
+// so its next group copy marks it. Without it the processing data goes.
+TEST_P(CloningTest, KeepingProcessingDataCopiesABeamInSplitMode) {
+  cn().Execute("UPDATE s_beam SET f_fdg_reqd = 'Y' WHERE ntc_id = 1001 AND beam_name = 'A1-DL'");
+  struct Case {
+    bool keep;
+    const char* beam;
+    const char* beam_fdg;  // "" for Null
+    const char* grp_act_code;
+    const char* grp_fdg;
+    int32_t spl_grp_id;  // 0 for Null
+  };
+  // Without first: the kept case's group copy marks the notice.
+  for (const Case& c : {Case{false, "A1-DL3", "", "", "", 0}, Case{true, "A1-DL2", "Y", "A", "Y", 1101}}) {
+    SCOPED_TRACE(c.keep ? "kept" : "not kept");
+    const Value f_mod_before = cn().Scalar("SELECT f_mod FROM notice WHERE ntc_id = 1001");
+    cCloning clone;
+    clone.keep_processing_data(c.keep);
+    clone.CloneBeam(1001, 1001, "A1-DL", "E", c.beam, "E");
+    const auto text = [](const Value& v) { return v.IsNull() ? std::string() : basic::CStr(v); };
+    EXPECT_EQ(text(cn().Scalar("SELECT f_fdg_reqd FROM s_beam WHERE beam_name = ?", {Value(c.beam)})), c.beam_fdg);
+    const SourceRows copy = ReadRows(
+        cn(), "SELECT act_code, f_fdg_reqd, spl_grp_id FROM grp WHERE beam_name = ? ORDER BY grp_id", {Value(c.beam)});
+    ASSERT_EQ(copy.rows.size(), 2u);
+    EXPECT_EQ(text(copy.Get(0, "act_code")), c.grp_act_code);
+    EXPECT_EQ(text(copy.Get(0, "f_fdg_reqd")), c.grp_fdg);
+    EXPECT_EQ(copy.Get(0, "spl_grp_id").IsNull() ? 0 : basic::CLng(copy.Get(0, "spl_grp_id")), c.spl_grp_id);
+    EXPECT_EQ(clone.split_grp(), c.keep);
+    EXPECT_EQ(text(cn().Scalar("SELECT f_mod FROM notice WHERE ntc_id = 1001")), text(f_mod_before));
+    clone.CloneGroup(1001, 1001, 1102, "A1-UL", "R");
+    EXPECT_EQ(text(cn().Scalar("SELECT f_mod FROM notice WHERE ntc_id = 1001")),
+              c.keep ? std::string("R") : text(f_mod_before));
+  }
+}
+
 TEST_P(CloningTest, CloneNetworkSystemCopiesTheSystemAndItsMembers) {
   cCloning clone;
   clone.CloneNetworkSystem(77);

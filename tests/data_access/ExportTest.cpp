@@ -266,6 +266,43 @@ TEST_P(ExportTest, PlannedStrapsAreRemappedInTheNewNoticeOnly) {
   EXPECT_EQ(OtherNoticeRows(target), other_before);
 }
 
+// A target that already holds straps and Appendix 30B references, of its
+// own notice and one left by a notice removed without them (naming the id
+// the export gives the new down-link group): the export adds the notice's
+// own rows beside them and changes none. A reference by group takes its new
+// group in grp_id_a only; grp_id_i is copied as it stands.
+TEST_P(ExportTest, StrapsAndReferencesTheTargetHoldsStayAsTheyAre) {
+  const std::string source_file = SourceFile();
+  auto source = SqliteConnection::Open(source_file, false, false);
+  source->ExecuteScript(kChainedPlanNotice);
+  source->ExecuteScript(
+      "INSERT INTO strap (ntc_id, strp_id, beam_up, beam_dn, freq_up, freq_dn) VALUES (4001, 1, 'U1', 'D1', 14000, "
+      "10800);\n"
+      "INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (600002, 777);");
+  auto ex = NewExport(source_file);
+  Connection& target = *ex->TargetCN();
+  target.ExecuteScript(kTargetsOwnPlanNotice);
+  target.ExecuteScript(
+      "INSERT INTO strap (ntc_id, strp_id, beam_up, beam_dn, freq_up, freq_dn) VALUES (4002, 1, 'U9', 'D9', 14200, "
+      "11000);\n"
+      "INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (599999, 600000), (600003, 888);\n"
+      "INSERT INTO ap30b_ref_agg (grp_id_up, grp_id_dn) VALUES (599000, 600003);");
+  const auto other_before = OtherNoticeRows(target);
+  Export(*ex, 4001);
+  ASSERT_EQ(GroupIds(target, 4001), (std::vector<int32_t>{600001, 600002, 600003}));
+  EXPECT_EQ(DumpRows(target, "SELECT ntc_id, strp_id, beam_up, beam_dn, freq_up, freq_dn FROM strap", {}),
+            (std::vector<std::string>{
+                "beam_dn='D1'; beam_up='U1'; freq_dn=10800; freq_up=14000; ntc_id=4001; strp_id=1; ",
+                "beam_dn='D9'; beam_up='U9'; freq_dn=11000; freq_up=14200; ntc_id=4002; strp_id=1; "}));
+  EXPECT_EQ(DumpRows(target, "SELECT * FROM ap30b_ref_se", {}),
+            (std::vector<std::string>{"grp_id_a=599999; grp_id_i=600000; ", "grp_id_a=600003; grp_id_i=777; ",
+                                      "grp_id_a=600003; grp_id_i=888; "}));
+  EXPECT_EQ(DumpRows(target, "SELECT * FROM ap30b_ref_agg WHERE grp_id_dn = 600003 OR grp_id_up = 599000", {}),
+            (std::vector<std::string>{"grp_id_dn=600003; grp_id_up=599000; ", "grp_id_dn=600003; grp_id_up=600001; ",
+                                      "grp_id_dn=600003; grp_id_up=600002; "}));
+  EXPECT_EQ(OtherNoticeRows(target), other_before);
+}
+
 TEST_P(ExportTest, ATakenIdGoesToTheNextFreeAndGroupIdsCanBeKept) {
   auto ex = NewExport(SourceFile());
   ex->Keepgrp_ids(true);

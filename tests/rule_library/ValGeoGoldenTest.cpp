@@ -78,6 +78,23 @@ TEST_P(ValGeoGoldenTest, FindingsOfTheDemoGeostationaryNotice) {
            "UPDATE srv_cls SET stn_cls = 'EH' WHERE grp_id = 126500103",
            "UPDATE grp SET freq_min = 35600, freq_max = 35600 WHERE grp_id = 126500103"}, false, 0,
        {"273|9|F|Aggregate pfd row 42500-43500 MHz missing (EC, EB or EV groups in 42000-42500 MHz)|~|x|~|c_pfd|pfd|0|~", "9999|1|W|Missing rows in table (strap)|~|~|~|strap| | |~", "9999|1|W|Missing rows in table (ngma)|~|~|~|ngma| | |~"}},
+      // "7" is a row of non-geostationary notices only.
+      {"no pfd rows, an EC group at 15400-15500 MHz", {
+           "DELETE FROM c_pfd WHERE ntc_id = 126500001",
+           "UPDATE grp SET freq_min = 15400, freq_max = 15500 WHERE grp_id = 126500101"}, false, 0,
+       {"109|3|F|Off-axis flag must be Y: EC groups in 12750-13250, 13750-14500 or 29500-30000 MHz|~|x|~|geo|f_off_axis|N|~", "9999|1|W|Missing rows in table (strap)|~|~|~|strap| | |~", "9999|1|W|Missing rows in table (ngma)|~|~|~|ngma| | |~"}},
+      {"no pfd rows, EM emitted at 36000 MHz", {
+           "DELETE FROM c_pfd WHERE ntc_id = 126500001",
+           "UPDATE srv_cls SET stn_cls = 'EM' WHERE grp_id = 126500102",
+           "UPDATE grp SET freq_min = 36000, freq_max = 36100 WHERE grp_id = 126500102"}, false, 0,
+       {"109|3|F|Off-axis flag must be Y: EC groups in 12750-13250, 13750-14500 or 29500-30000 MHz|~|x|~|geo|f_off_axis|N|~",
+        "273|8|F|Aggregate pfd row 35500-36000 MHz missing (EH, EW or EM emission groups in 35500-36000 MHz)|~|x|~|c_pfd|pfd|0|~", "9999|1|W|Missing rows in table (strap)|~|~|~|strap| | |~", "9999|1|W|Missing rows in table (ngma)|~|~|~|ngma| | |~"}},
+      // An advance publication gives its name and position only: no
+      // off-axis flag, pfd rows or structure.
+      {"advance publication: name and position only", {
+           "UPDATE notice SET ntf_rsn = 'A', prov = '9.1' WHERE ntc_id = 126500001",
+           "UPDATE geo SET long_nom = 14 WHERE ntc_id = 126500001"}, false, 0,
+       {"101|21|W|Nominal longitude and satellite name do not match the satellite list (rf_sat_name)|~|x|~|geo|long_nom|14|~"}},
       {"nominal longitude off the list, action code M", {
            "UPDATE geo SET long_nom = 14 WHERE ntc_id = 126500001",
            "UPDATE notice SET act_code = 'M' WHERE ntc_id = 126500001"}, false, 0,
@@ -118,6 +135,50 @@ TEST_P(ValGeoGoldenTest, FindingsOfTheDemoGeostationaryNotice) {
       raised = e.Number();
     }
     EXPECT_EQ(raised, c.raised);
+    EXPECT_EQ(PositionFindings(kGeoNotice), c.findings);
+  }
+}
+
+// Without the straps option strap and ngma rows are findings of their own,
+// once per table whatever the count, and an empty table is no finding;
+// s_beam is counted as always.
+TEST_P(ValGeoGoldenTest, StructureWithoutTheStrapsOption) {
+  const char* kStraps =
+      "INSERT INTO strap (ntc_id, strp_id, act_code, beam_up, beam_dn, freq_symup, freq_symdn, freq_up, freq_dn) "
+      "VALUES (126500001, 1, 'A', 'HES13E-UL', 'HES13E-DL', 'M', 'G', 14225, 11.175), "
+      "(126500001, 2, 'A', 'HES13E-UL', 'HES13E-DL', 'M', 'G', 14225, 10.975)";
+  const char* kNgma = "INSERT INTO ngma (ntc_id, ngma_id, act_code, strp_id_fr, strp_id_to, stn_name) "
+                      "VALUES (126500001, 1, 'A', 1, 2, 'KERLAN-1')";
+  const std::string kStrapRows = "150|0|F|Strap rows given without the straps option (strap)|~|~|~|strap| | |~";
+  const std::string kNgmaRows = "160|0|F|NGMA rows given without the straps option (ngma)|~|~|~|ngma| | |~";
+  const std::string kOffAxis =
+      "109|3|F|Off-axis flag must be Y: EC groups in 12750-13250, 13750-14500 or 29500-30000 MHz|~|x|~|geo|f_off_axis|N|~";
+  const std::string kDownward =
+      "272|21|F|Highest frequency of the pfd row is below its lowest frequency|~|x|~|c_pfd|freq_max|11700|2";
+  struct StructureCase {
+    const char* name;
+    std::vector<const char*> changes;
+    std::vector<std::string> findings;
+  };
+  const StructureCase cases[] = {
+      {"strap and ngma rows", {kStraps, kNgma}, {kOffAxis, kStrapRows, kNgmaRows, kDownward}},
+      {"strap rows only, no beams",
+       {kStraps, "DELETE FROM s_beam WHERE ntc_id = 126500001"},
+       {kOffAxis, kStrapRows, kDownward, "9999|1|W|Missing rows in table (s_beam)|~|~|~|s_beam| | |~"}},
+      {"neither", {}, {kOffAxis, kDownward}},
+  };
+  for (const StructureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    for (const char* sql : c.changes) notices_->Execute(sql);
+    Init(kGeoNotice, false, "B", nullptr, /*straps=*/false);
+    try {
+      cValNotice().ValNotice(kGeoNotice);
+      cValGeo().ValGeo(kGeoNotice);
+    } catch (const Error& e) {
+      ADD_FAILURE() << e.Number() << " " << e.Description();
+    }
     EXPECT_EQ(PositionFindings(kGeoNotice), c.findings);
   }
 }
