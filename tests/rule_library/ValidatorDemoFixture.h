@@ -159,6 +159,25 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
     return raised;
   }
 
+  // A run of the notice after changes to its notice and rules databases:
+  // what the calls of the entries named wrote under the validation numbers
+  // named, in the report's order.
+  std::vector<std::string> RunWritingUnder(int32_t ntc_id, const std::vector<std::string>& notice_changes,
+                                           const std::vector<std::string>& rule_changes, bool qx_adm,
+                                           const std::set<std::string>& entries,
+                                           const std::set<std::string>& val_nos) {
+    for (const std::string& sql : notice_changes) notices_->Execute(sql);
+    for (const std::string& sql : rule_changes) RulesFor(ntc_id)->Execute(sql);
+    Init(ntc_id, qx_adm);
+    std::vector<std::string> written;
+    RunValidatorsWriting(ntc_id, entries, written);
+    std::vector<std::string> out;
+    for (const std::string& line : written) {
+      if (val_nos.count(line.substr(0, line.find('|'))) != 0) out.push_back(line);
+    }
+    return out;
+  }
+
   // The lines of `now` beyond those of `earlier`, each line counted, in
   // the order of `now`.
   static std::vector<std::string> Beyond(const std::vector<std::string>& earlier, const std::vector<std::string>& now) {
