@@ -47,8 +47,8 @@ std::string Set(const std::string& table, const std::string& assignments) {
 }
 
 // The station's country belongs to the notifying administration (France):
-// letter case does not count, and a notice of type T or a run in mode O
-// does not ask.
+// letter case does not count, and a notice of type T or a rules database
+// without the check does not ask.
 TEST_P(ValEarthStationChecksTest, TheCountryBelongsToTheNotifyingAdministration) {
   const std::string germany = "1002|4|W|Country of the earth station does not belong to the notifying "
                               "administration|~|x|~|e_stn|ctry|D|~";
