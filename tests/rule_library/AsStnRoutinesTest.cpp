@@ -28,15 +28,22 @@ TEST(AsStnRoutinesTest, ExpectedGainAndBeamwidthInSinglePrecision) {
   EXPECT_EQ(ExpectedBeamwidthOfGain(60.2), 0.18F);
 }
 
+// The bands of the diameter check are 13750-14000 and 24650-25250 MHz; a
+// group that only touches an edge is not in the band. Each edge is met by a
+// group that touches it and by one that crosses it. (The diameters the
+// bands ask for are tested on the demo stations.)
 TEST(AsStnRoutinesTest, DiameterBandsHaveStrictEdges) {
   struct Case {
     double lo, hi;
     bool lower, upper;
   };
   const Case cases[] = {
-      {13800, 13900, true, false},  {24700, 24800, false, true}, {13800, 24800, true, true},
-      {13000, 13750, false, false}, {14000, 14500, false, false}, {13750, 13751, true, false},
-      {24000, 24650, false, false}, {25250, 26000, false, false}, {25249, 25300, false, true},
+      {13700, 13750, false, false}, {13700, 13750.5, true, false},  // lower band, lower edge
+      {14000, 14100, false, false}, {13999.5, 14100, true, false},  // lower band, upper edge
+      {24600, 24650, false, false}, {24600, 24650.5, false, true},  // upper band, lower edge
+      {25250, 25300, false, false}, {25249.5, 25300, false, true},  // upper band, upper edge
+      {13800, 24800, true, true},                                   // across both
+      {14500, 24000, false, false},                                 // between them
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lo) + "-" + std::to_string(c.hi));
@@ -44,8 +51,6 @@ TEST(AsStnRoutinesTest, DiameterBandsHaveStrictEdges) {
     EXPECT_EQ(bands.lower, c.lower);
     EXPECT_EQ(bands.upper, c.upper);
   }
-  EXPECT_EQ(kLeastGeoDiameter, 1.2);
-  EXPECT_EQ(kLeastDiameter, 4.5);
 }
 
 TEST(AsStnRoutinesTest, ReachOfAGeostationaryAssociatedSpaceStation) {

@@ -61,26 +61,46 @@ TEST(EmissionDesignationTest, FreqUnitFactorUsesTheSameDecoder) {
   EXPECT_THROW(FreqUnitFactor(Value("3XM0")), Error);
 }
 
+// Whether a character list in brackets, as the rules for designations
+// write them, holds c: a list member is one character, two joined by a
+// hyphen a range, and a hyphen at the end of the list itself.
+bool InList(const std::string& list, char c) {
+  const std::string body = list.substr(1, list.size() - 2);
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (i + 2 < body.size() && body[i + 1] == '-') {
+      if (c >= body[i] && c <= body[i + 2]) return true;
+      i += 2;
+    } else if (body[i] == c) {
+      return true;
+    }
+  }
+  return false;
+}
+
 TEST(EmissionDesignationTest, EachPositionAllowsItsOwnCharacters) {
-  // Position by position: every printable character against the list the
-  // position allows (ranges written out here by hand).
-  const std::string allowed[9] = {
-      "123456789,H",       "0123456789,HKMG",    "0123456789,HKMG",
-      "0123456789,HKMG",   "ABCDFGHJKLMNPQRVWX,", "0123789X,",
-      "ABCDEFNWX,",        "ABCDEFGHIJKLMNWX,-", "NCFTWX,-",
+  // Position by position: every printable character against the position's
+  // list as the rules for designations give it, with the finding of a
+  // character outside it.
+  const std::pair<const char*, DesignationFinding> positions[9] = {
+      {"[1-9,H]", {"3.1", 1}},
+      {"[0-9,H,K,M,G]", {"3.2", 1}},
+      {"[0-9,H,K,M,G]", {"3.2", 2}},
+      {"[0-9,H,K,M,G]", {"3.2", 3}},
+      {"[A-D,F-H,J-N,P,Q,R,V,W,X]", {"4.1", 1}},
+      {"[0-3,7-9,X]", {"4.2", 1}},
+      {"[A-F,N,W,X]", {"4.3", 1}},
+      {"[A-N,W,X,-]", {"4.4", 1}},
+      {"[N,C,F,T,W,X,-]", {"4.5", 1}},
   };
-  const DesignationFinding finding_of[9] = {{"3.1", 1}, {"3.2", 1}, {"3.2", 2}, {"3.2", 3}, {"4.1", 1},
-                                            {"4.2", 1}, {"4.3", 1}, {"4.4", 1}, {"4.5", 1}};
   const std::string valid = "36M0G7W--";
   for (size_t p = 0; p < 9; ++p) {
+    const auto& [list, finding] = positions[p];
     for (char c = 33; c < 127; ++c) {
       std::string d = valid;
       d[p] = c;
-      const bool fits = allowed[p].find(c) != std::string::npos;
-      const Findings found = DesignationPositionFindings(d);
       // Only position p can fail: the others keep the valid characters.
       SCOPED_TRACE(d);
-      EXPECT_EQ(found, fits ? Findings{} : Findings{finding_of[p]});
+      EXPECT_EQ(DesignationPositionFindings(d), InList(list, c) ? Findings{} : Findings{finding});
     }
   }
 }

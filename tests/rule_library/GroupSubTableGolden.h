@@ -1,13 +1,16 @@
 #pragma once
-// What the group validator leaves for the validators of a group's tables,
-// set by hand for their tests: the group current (CurGrpId, beam and
-// direction), its frequency bounds and assigned bounds, its class EC/TC,
-// and the group row's values published as current values of table "grp".
+// The validators of a group's tables in the state a run leaves them: the
+// run's validators of the group's notice, in the run's order, up to the
+// group's first table (ValidatorRunSequence), so that the current group,
+// its beam, bounds and class facts and the grp row's values as current
+// values of table "grp" are what the group validator published, after all
+// that the run validated before it.
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "CurrentValues.h"
 #include "NoticeContext.h"
 #include "ValidatorDemoFixture.h"
 
@@ -24,42 +27,38 @@ class GroupSubTableFixture : public ValidatorDemoFixture {
     return out;
   }
 
+  // After Init: the run's validators of the group's notice until the
+  // group's assignments are next. FindingsOf then names only the findings
+  // written after this point.
   void EnterGroup(int32_t grp_id) {
-    NoticeContext& ctx = CurNtc();
-    auto st = notices_->Prepare(
-        "SELECT ntc_id, beam_name, emi_rcp, bdwdth, sr_type, pwr_max, freq_min, freq_max FROM grp WHERE grp_id = ?");
-    st->Bind(std::vector<Value>{Value(grp_id)});
-    ASSERT_TRUE(st->Step()) << grp_id;
-    const int32_t ntc_id = basic::CLng(st->Get(0));
-    const std::string beam = basic::ToText(st->Get(1));
-    const std::string emi_rcp = basic::ToText(st->Get(2));
-    ctx.CurGrpId = grp_id;
-    ctx.CurBeamName = beam;
-    ctx.CurEmiRcp = emi_rcp;
-    ctx.CurGrpFreqMin = st->Get(6);
-    ctx.CurGrpFreqMax = st->Get(7);
-    const char* columns[] = {"bdwdth", "sr_type", "pwr_max", "freq_min", "freq_max"};
-    for (int c = 0; c < 5; ++c) {
-      std::string flag = " ";
-      SetCurrValue(ntc_id, beam, emi_rcp, grp_id, "grp", columns[c], st->Get(3 + c), flag);
-    }
-    // The beam's direction, as the beam validator publishes it.
-    std::string flag = " ";
-    SetCurrValue(ntc_id, beam, emi_rcp, 0, "s_beam", "emi_rcp", Value(emi_rcp), flag);
-    auto bounds = notices_->Prepare("SELECT min(freq_mhz), max(freq_mhz) FROM assgn WHERE grp_id = ?");
-    bounds->Bind(std::vector<Value>{Value(grp_id)});
-    ASSERT_TRUE(bounds->Step());
-    ctx.CurGrpAssgnMin = bounds->Get(0);
-    ctx.CurGrpAssgnMax = bounds->Get(1);
-    auto ec = notices_->Prepare("SELECT count(*) FROM srv_cls WHERE grp_id = ? AND stn_cls IN ('EC', 'TC')");
-    ec->Bind(std::vector<Value>{Value(grp_id)});
-    ctx.GrpHasEcClass = ec->Step() && basic::CLng(ec->Get(0)) > 0;
+    const int32_t ntc_id = NoticeOf(grp_id);
+    bool reached = false;
+    RunHooks hooks;
+    hooks.before = [&](const RunStep& step) {
+      reached = step.entry == "ValAssgn" && step.grp_id == grp_id;
+      return !reached;
+    };
+    RunValidators(ntc_id, hooks);
+    ASSERT_TRUE(reached) << "the run ended before group " << grp_id;
+    entered_ = Findings(ntc_id);
   }
 
-  // The findings of the notice on the tables named, in key order.
+  int32_t NoticeOf(int32_t grp_id) {
+    auto st = notices_->Prepare("SELECT ntc_id FROM grp WHERE grp_id = ?");
+    st->Bind(std::vector<Value>{Value(grp_id)});
+    return st->Step() ? basic::CLng(st->Get(0)) : 0;
+  }
+
+  // The findings of the notice on the tables named, in key order, beyond
+  // those the run had written when the group was entered.
   std::vector<std::string> FindingsOf(int32_t ntc_id, const std::vector<std::string>& tables) {
+    return OnTables(Beyond(entered_, Findings(ntc_id)), tables);
+  }
+
+  static std::vector<std::string> OnTables(const std::vector<std::string>& lines,
+                                           const std::vector<std::string>& tables) {
     std::vector<std::string> out;
-    for (const std::string& line : Findings(ntc_id)) {
+    for (const std::string& line : lines) {
       // val_no|rul_id|sever|text|beam|emi|grp|table|...
       size_t at = 0;
       for (int bar = 0; bar < 7; ++bar) at = line.find('|', at) + 1;
@@ -68,6 +67,8 @@ class GroupSubTableFixture : public ValidatorDemoFixture {
     }
     return out;
   }
+
+  std::vector<std::string> entered_;
 };
 
 }  // namespace nimbrel::validator_test

@@ -1,8 +1,7 @@
 // The assignment and emission validators on the demo notices, as delivered
 // and with deliberate errors: the exact findings they record on their own
-// tables and the errors they raise, on both backends. The group validator's
-// part (the current group, its bounds and values) is set by hand as it
-// leaves it.
+// tables and the errors they raise, on both backends, each reached through
+// the run's validators before it (the group validator's part among them).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -47,22 +46,16 @@ using validator_test::kEarthNotice;
 using validator_test::kGeoNotice;
 using validator_test::kNonGeoNotice;
 using validator_test::kPlanNotice;
+using validator_test::RunHooks;
+using validator_test::RunStep;
 
 class ValAssgnEmissGoldenTest : public validator_test::GroupSubTableFixture {
  protected:
-  // Both validators for every group of the notice, as the run calls them;
-  // the number of the first error raised (0: none).
-  int32_t RunGroups(int32_t ntc_id) {
-    for (int32_t grp : Groups(ntc_id)) {
-      EnterGroup(grp);
-      try {
-        cValAssgn().ValAssgn(grp);
-        cValEmiss().ValEmiss(grp);
-      } catch (const Error& e) {
-        return e.Number();
-      }
-    }
-    return 0;
+  // The run's validators of the notice; the findings that both validators
+  // wrote, in the report's order. The number of the error that ended the
+  // run's validators (0: none).
+  int32_t RunGroups(int32_t ntc_id, std::vector<std::string>& findings) {
+    return RunValidatorsWriting(ntc_id, {"ValAssgn", "ValEmiss"}, findings);
   }
 };
 
@@ -164,10 +157,9 @@ TEST_P(ValAssgnEmissGoldenTest, FindingsOfTheDemoNotices) {
     TearDown();
     SetUp();
     for (const char* sql : c.changes) notices_->Execute(sql);
-    Init(c.ntc_id, c.qx_adm);
-    CurNtc().FreqOverlapVal = Value(true);
-    EXPECT_EQ(RunGroups(c.ntc_id), c.raised);
-    const auto found = FindingsOf(c.ntc_id, {"assgn", "emiss", "Emiss"});
+    Init(c.ntc_id, c.qx_adm, "B", nullptr, true, /*freq_overlap=*/true);
+    std::vector<std::string> found;
+    EXPECT_EQ(RunGroups(c.ntc_id, found), c.raised);
     EXPECT_EQ(found, c.findings);
   }
 }
@@ -190,8 +182,7 @@ TEST_P(ValAssgnEmissGoldenTest, AGroupThatIsNotTheCurrentOneIsRefused) {
 
 TEST_P(ValAssgnEmissGoldenTest, ValidatingPartsReadsTheGroupAndRunsTheChecksOfEveryMode) {
   std::string mode = "O";
-  Init(kGeoNotice, false, mode);
-  CurNtc().FreqOverlapVal = Value(true);
+  Init(kGeoNotice, false, mode, nullptr, true, /*freq_overlap=*/true);
   EnterGroup(126500102);
   CurNtc().CurGrpId = 0;
   // Twice: the second run purges what the first one found.
@@ -217,10 +208,13 @@ TEST_P(ValAssgnEmissGoldenTest, EachGroupsEdgeSlotsFollowItsOwnBandwidth) {
   Init(kGeoNotice, true);
   // One validator for every group of the notice, the groups in turn.
   cValAssgn validator;
-  for (int32_t grp : Groups(kGeoNotice)) {
-    EnterGroup(grp);
-    validator.ValAssgn(grp);
-  }
+  RunHooks hooks;
+  hooks.instead = [&](const RunStep& step) {
+    if (step.entry != "ValAssgn") return false;
+    validator.ValAssgn(step.grp_id);
+    return true;
+  };
+  RunValidators(kGeoNotice, hooks);
   std::vector<std::string> slots;
   for (const std::string& line : FindingsOf(kGeoNotice, {"assgn"})) {
     if (line.rfind("752|7|", 0) == 0) slots.push_back(line);

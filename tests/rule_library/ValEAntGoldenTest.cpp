@@ -10,7 +10,6 @@
 
 #include "NoticeContext.h"
 #include "ValidatorDemoFixture.h"
-#include "cValE_Stn.h"
 #include "cValNotice.h"
 
 namespace nimbrel {
@@ -76,8 +75,10 @@ TEST_P(ValEAntGoldenTest, FindingsOfTheDemoAntennas) {
        0, {}},
       {"a beam without groups", kEarthAntennaNotice, "SKB2-RX", "R",
        {"DELETE FROM grp WHERE grp_id = 126500702"}, 0, {"9999|1|F|Missing rows in table (grp)|SKB2-RX|R|~|grp| | |~"}},
+      // Under the number the run left: the antennas' elevations
+      // (e_ant_elev.elev_ang, 1061) are validated just before the antennas.
       {"a beam that is not in e_ant", kEarthAntennaNotice, "SKB2-XX", "E", {}, 7300,
-       {"1027||F|Data of the validator could not be read|SKB2-XX|E|~|e_ant|ntc_id|126500007|~"}},
+       {"1061||F|Data of the validator could not be read|SKB2-XX|E|~|e_ant|ntc_id|126500007|~"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,19 +86,28 @@ TEST_P(ValEAntGoldenTest, FindingsOfTheDemoAntennas) {
     SetUp();
     for (const char* sql : c.changes) notices_->Execute(sql);
     Init(c.ntc_id);
+    // The run up to the antenna (the notice, its station and the antennas
+    // before it, with what they wrote); only the antenna's findings are
+    // compared.
+    validator_test::RunHooks hooks;
+    // A beam that no antenna row has is called where the run's first
+    // antenna would be.
+    auto rows = notices_->Prepare("SELECT count(*) FROM e_ant WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ?");
+    rows->Bind(std::vector<Value>{Value(c.ntc_id), Value(c.beam), Value(c.emi_rcp)});
+    const bool has_row = rows->Step() && basic::CLng(rows->Get(0)) > 0;
+    hooks.before = [&](const validator_test::RunStep& step) {
+      return step.entry != "ValEAnt" || (has_row && !(step.beam_name == c.beam && step.emi_rcp == c.emi_rcp));
+    };
+    RunValidators(c.ntc_id, hooks);
+    const std::vector<std::string> before = Findings(c.ntc_id);
     int32_t raised = 0;
     try {
-      // The run validates the notice and its station first; only the
-      // antenna's findings are compared.
-      cValNotice().ValNotice(c.ntc_id);
-      cValE_Stn().ValEstn(c.ntc_id);
-      notices_->Execute("DELETE FROM vr_rep_det");
       cValE_Ant().ValEAnt(c.ntc_id, c.beam, c.emi_rcp);
     } catch (const Error& e) {
       raised = e.Number();
     }
     EXPECT_EQ(raised, c.raised);
-    EXPECT_EQ(Findings(c.ntc_id), c.findings);
+    EXPECT_EQ(Beyond(before, Findings(c.ntc_id)), c.findings);
     // The beam is the run's current beam, whatever happened after.
     EXPECT_EQ(CurNtc().CurBeamName, c.beam);
     EXPECT_EQ(CurNtc().CurEmiRcp, c.emi_rcp);

@@ -31,65 +31,30 @@ using validator_test::kPlanNotice;
 
 class ValGrpTest : public validator_test::ValidatorDemoFixture {
  protected:
-  // Init, the notice validator, and per beam (s_beam, or e_ant of an earth
-  // station) its validator and then its groups, as a run calls them. The
-  // findings of the groups' tables, beam by beam; the number of the first
-  // error a group raised (0: none).
-  int32_t RunGroups(int32_t ntc_id, std::vector<std::string>& findings, const std::string& mode = "B",
-                    const std::function<void()>& before_groups = {}) {
+  // Init and the validators of a run of the notice, as the run calls them;
+  // the findings that its group validator wrote (what each of its calls
+  // added to the report, on top of everything the run wrote before it). The
+  // number of the error that ended the run's validators (0: none).
+  int32_t RunGroups(int32_t ntc_id, std::vector<std::string>& findings, const std::string& mode = "B") {
     Init(ntc_id, false, mode);
-    const bool earth = ntc_id == kEarthNotice || ntc_id == kEarthAntennaNotice;
-    const auto quietly = [](const std::function<void()>& step) {
-      try {
-        step();
-      } catch (const Error&) {
-      }
-    };
-    quietly([&] { cValNotice().ValNotice(ntc_id); });
-    if (earth) quietly([&] { cValE_Stn().ValEstn(ntc_id); });
-    auto st = notices_->Prepare(std::string("SELECT beam_name, emi_rcp FROM ") + (earth ? "e_ant" : "s_beam") +
-                                " WHERE ntc_id = ? ORDER BY beam_name, emi_rcp");
-    st->Bind(std::vector<Value>{Value(ntc_id)});
-    std::vector<std::pair<std::string, std::string>> beams;
-    while (st->Step()) beams.emplace_back(basic::ToText(st->Get(0)), basic::ToText(st->Get(1)));
-    for (const auto& [beam, emi_rcp] : beams) {
-      if (earth) {
-        quietly([&] { cValE_Ant().ValEAnt(ntc_id, beam, emi_rcp); });
-      } else {
-        quietly([&] { cValS_Beam().ValSBeam(ntc_id, beam, emi_rcp); });
-      }
-      if (before_groups) before_groups();
-      notices_->Execute("DELETE FROM vr_rep_det");
-      for (int32_t grp_id : Groups(ntc_id, beam, emi_rcp)) {
-        try {
-          cValGrp().ValGrp(ntc_id, beam, emi_rcp, grp_id);
-        } catch (const Error& e) {
-          for (const std::string& line : Findings(ntc_id)) findings.push_back(line);
-          return e.Number();
-        }
-      }
-      for (const std::string& line : Findings(ntc_id)) findings.push_back(line);
-    }
-    return 0;
+    return RunValidatorsWriting(ntc_id, {"ValGrp"}, findings);
   }
 
-  std::vector<int32_t> Groups(int32_t ntc_id, const std::string& beam, const std::string& emi_rcp) {
-    auto st = notices_->Prepare(
-        "SELECT grp_id FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ? ORDER BY grp_id");
-    st->Bind(std::vector<Value>{Value(ntc_id), Value(beam), Value(emi_rcp)});
-    std::vector<int32_t> out;
-    while (st->Step()) out.push_back(basic::CLng(st->Get(0)));
-    return out;
-  }
-
-  // A validation of one group of the geostationary demo notice after the
-  // notice and its beam, with the findings of the group alone.
+  // A run of the geostationary demo notice up to the group validator's
+  // first call under the beam: everything before it has run and written
+  // its findings. GroupFindings() are those written since.
   void PrepareGeoGroup(const std::string& beam = "HES13E-DL", const std::string& emi_rcp = "E") {
     Init(kGeoNotice);
-    cValNotice().ValNotice(kGeoNotice);
-    cValS_Beam().ValSBeam(kGeoNotice, beam, emi_rcp);
-    notices_->Execute("DELETE FROM vr_rep_det");
+    validator_test::RunHooks hooks;
+    hooks.before = [&](const validator_test::RunStep& step) {
+      return !(step.entry == "ValGrp" && step.beam_name == beam && step.emi_rcp == emi_rcp);
+    };
+    ASSERT_EQ(RunValidators(kGeoNotice, hooks), 0);
+    prepared_ = Findings(kGeoNotice);
   }
+  std::vector<std::string> GroupFindings() { return Beyond(prepared_, Findings(kGeoNotice)); }
+
+  std::vector<std::string> prepared_;
 };
 
 TEST_P(ValGrpTest, ANoticeOtherThanTheRunsIsRefused) {
@@ -111,11 +76,14 @@ TEST_P(ValGrpTest, AGroupThatCannotBeReadIsReportedAndTheRunGoesOn) {
   cValGrp().ValGrp(kGeoNotice, "HES13E-DL", "E", 126599999);
   EXPECT_EQ(CurNtc().CurGrpId, 5);
   // Run-time message 1 under the validation number and rule the run left,
-  // then the error that stopped the read.
-  EXPECT_EQ(Findings(kGeoNotice),
+  // then the error that stopped the read: 558, the beam's last field
+  // (pwr_avg_1m), and rule "21", the last rule that reported before it (the
+  // cross-check of c_pfd.freq_max on pfd row 2 of the position validator;
+  // the beam's fields reported nothing).
+  EXPECT_EQ(GroupFindings(),
             (std::vector<std::string>{
-                "558||F|Notice data could not be read|HES13E-DL|E|126599999|grp| |126500001|~",
-                "558||F|Error:91;Object variable or With block variable not set|HES13E-DL|E|126599999|grp| "
+                "558|21|F|Notice data could not be read|HES13E-DL|E|126599999|grp| |126500001|~",
+                "558|21|F|Error:91;Object variable or With block variable not set|HES13E-DL|E|126599999|grp| "
                 "|126500001|~"}));
 }
 
@@ -125,7 +93,7 @@ TEST_P(ValGrpTest, AGroupOfActionCodeSIsLoadedAndLeftAlone) {
   cValGrp group;
   group.ValGrp(kGeoNotice, "HES13E-DL", "E", 126500102);
   EXPECT_EQ(CurNtc().CurGrpId, 126500102);
-  EXPECT_EQ(Findings(kGeoNotice), std::vector<std::string>{});
+  EXPECT_EQ(GroupFindings(), std::vector<std::string>{});
   EXPECT_TRUE(group.Group().SrvClsStnCls.empty()) << "its station classes are not read";
 }
 
@@ -136,7 +104,7 @@ TEST_P(ValGrpTest, AGroupIdWithoutRuleEndsTheGroupWithoutAMessage) {
   EXPECT_EQ(e.Number(), 7500);
   EXPECT_EQ(e.Source(), "Error in GetValNo routine");
   EXPECT_EQ(e.Description(), "Error when getting data in grp class");
-  EXPECT_EQ(Findings(kGeoNotice), std::vector<std::string>{});
+  EXPECT_EQ(GroupFindings(), std::vector<std::string>{});
 }
 
 // A field that runs needs its rule: without one it ends the group with its
@@ -183,7 +151,7 @@ TEST_P(ValGrpTest, TheGatesOfTheFieldsFollowTheNoticesFlags) {
       raised = e.Number();
       EXPECT_EQ(e.Source(), "Error in GetValNo routine");
     }
-    const auto findings = Findings(kGeoNotice);
+    const auto findings = GroupFindings();
     const auto adm = std::count_if(findings.begin(), findings.end(), [&](const std::string& line) {
       return line.starts_with("0|A|F|Validation of the group stopped: fatal error in grp.") &&
              line.find("|grp|" + c.field + "|") != std::string::npos;
@@ -259,7 +227,7 @@ TEST_P(ValGrpTest, TheLoadersMeetUnreadableRowsAsEver) {
     } catch (const Error& e) {
       error = e.Number();
     }
-    return Findings(kGeoNotice);
+    return GroupFindings();
   };
   const std::string classes_without_seq_no[] = {
       "DROP TABLE srv_cls", "CREATE TABLE srv_cls (grp_id INTEGER, stn_cls VARCHAR(2), nat_srv VARCHAR(2))",
@@ -275,8 +243,8 @@ TEST_P(ValGrpTest, TheLoadersMeetUnreadableRowsAsEver) {
       {"no srv_cls table",
        {"DROP TABLE srv_cls"},
        0,
-       {"558||F|Notice data could not be read|HES13E-DL|E|126500101|grp| |126500001|~",
-        "558||F|Error:1;no such table: srv_cls|HES13E-DL|E|126500101|grp| |126500001|~"}},
+       {"558|21|F|Notice data could not be read|HES13E-DL|E|126500101|grp| |126500001|~",
+        "558|21|F|Error:1;no such table: srv_cls|HES13E-DL|E|126500101|grp| |126500001|~"}},
       {"srv_cls without seq_no",
        {std::begin(classes_without_seq_no), std::end(classes_without_seq_no)},
        7500,
@@ -342,7 +310,7 @@ TEST_P(ValGrpTest, TheGroupsStationClassFactsAreClearedPerGroup) {
 TEST_P(ValGrpTest, ModeODeletesTheGroupsEarlierFindingsAndTakesItsBeam) {
   PrepareGeoGroup();
   cValGrp().ValGrp(kGeoNotice, "HES13E-DL", "E", 126500102);
-  ASSERT_FALSE(Findings(kGeoNotice).empty());
+  ASSERT_FALSE(GroupFindings().empty());
   TearDown();
   SetUp();
   notices_->Execute("UPDATE grp SET tgt_grp_id = 7 WHERE grp_id = 126500102");
@@ -408,9 +376,20 @@ TEST_P(ValGrpTest, FindingsOfTheDemoGroups) {
         "allowed|HES13E-DL|E|126500101|srv_cls|stn_cls| |~",
         "631|1|F|srv_cls.stn_cls (class of station): mandatory value missing, or value given where none is "
         "allowed|HES13E-UL|R|126500103|srv_cls|stn_cls| |~"}},
+      // The notifying administration XYZ is not in the list of
+      // administrations: the notice validator's fatal finding under 7 (adm)
+      // keeps the agency and responsible-administration checks of every
+      // group quiet.
       {"non-geostationary, as delivered", kNonGeoNotice, {},
-       // The notifying administration XYZ lists no agency and no responsible
-       // administration: the group's own are not found under it.
+       {absent("667", "ngiss", "ALT-KU-DL|E|126500201|grp|eirp_nom|45|~")}},
+      {"non-geostationary, a spectrum mask outside the 9.11A bands", kNonGeoNotice,
+       {"UPDATE grp SET diag_spect = 7, eirp_nom = NULL WHERE grp_id = 126500201"},
+       {absent("651", "ngr46", "ALT-KU-DL|E|126500201|grp|diag_spect|7|~")}},
+      // Notified by Canada, which is listed: Canada lists agency 1 alone and
+      // no responsible administration, so neither the groups' agency 2 nor
+      // their USA is found under it.
+      {"non-geostationary notified by an administration without the groups' agency", kNonGeoNotice,
+       {"UPDATE notice SET adm = 'CAN' WHERE ntc_id = 126500002"},
        {"605|3|F|Operating agency not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|op_agcy|2|~",
         "605|3|F|Operating agency not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|op_agcy|2|~",
         "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|"
@@ -418,15 +397,6 @@ TEST_P(ValGrpTest, FindingsOfTheDemoGroups) {
         "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|"
         "adm_resp|USA|~",
         absent("667", "ngiss", "ALT-KU-DL|E|126500201|grp|eirp_nom|45|~")}},
-      {"non-geostationary, a spectrum mask outside the 9.11A bands", kNonGeoNotice,
-       {"UPDATE grp SET diag_spect = 7, eirp_nom = NULL WHERE grp_id = 126500201"},
-       {"605|3|F|Operating agency not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|op_agcy|2|~",
-        "605|3|F|Operating agency not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|op_agcy|2|~",
-        "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-DL|E|126500201|grp|"
-        "adm_resp|USA|~",
-        "606|3|F|Responsible administration not listed for the notifying administration|ALT-KU-UL|R|126500202|grp|"
-        "adm_resp|USA|~",
-        absent("651", "ngr46", "ALT-KU-DL|E|126500201|grp|diag_spect|7|~")}},
       {"earth station of type S, as delivered", kEarthNotice, {},
        // Received on 2026-06-03, a year after its groups were brought into use.
        {"1603|3.2|F|Date of bringing into use more than 3 months before the date of receipt|KER1-RX|R|126500302|grp|"

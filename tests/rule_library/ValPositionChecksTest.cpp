@@ -115,30 +115,36 @@ TEST_P(ValPositionChecksTest, GroupsOfStationClassesInABand) {
   }
   Init(kGeoNotice);
 
+  // Each band worked out against the groups above: "in" with edges that
+  // touch (inclusive), "strict" where touching is no overlap.
   struct Ask {
     std::vector<std::string_view> classes;
     double lo, hi;
     bool emission_only;
+    bool inclusive, strict;
   };
   const Ask asks[] = {
-      {{"EC"}, 12750, 13250, false}, {{"EC"}, 3400, 4200, false},  {{"EN", "EO", "EQ"}, 1164, 1215, false},
-      {{"EB", "EV"}, 42000, 42500, false}, {{"EH", "EW", "EM"}, 35500, 36000, true},
-      {{"EH", "EW", "EM"}, 35500, 36000, false}, {{"EC"}, 10700, 11700, false}, {{"EQ"}, 0, 99999, false},
+      // 101 ends at 12750: it touches the band's lower edge only.
+      {{"EC"}, 12750, 13250, false, true, false},
+      // 108 ends at 3400 (receiving, which this ask does not exclude).
+      {{"EC"}, 3400, 4200, false, true, false},
+      // 104 ends at 1164, 102 starts at 1215: both touch, neither enters.
+      {{"EN", "EO", "EQ"}, 1164, 1215, false, true, false},
+      // 105 starts at the band's upper edge.
+      {{"EB", "EV"}, 42000, 42500, false, true, false},
+      // Emitting groups only: 107 starts at 36000 (the receiving 103 at
+      // 35600 does not count).
+      {{"EH", "EW", "EM"}, 35500, 36000, true, true, false},
+      // Every direction: 103's single frequency 35600 lies inside.
+      {{"EH", "EW", "EM"}, 35500, 36000, false, true, true},
+      // No EC group reaches 10700-11700; 106 has no frequencies.
+      {{"EC"}, 10700, 11700, false, false, false},
+      {{"EQ"}, 0, 99999, false, false, false},
   };
   for (const Ask& a : asks) {
     for (BandBounds bounds : {BandBounds::kInclusive, BandBounds::kStrict}) {
       SCOPED_TRACE(std::string(a.classes.front()) + " " + std::to_string(a.lo) + "-" + std::to_string(a.hi) +
                    (bounds == BandBounds::kStrict ? " strict" : " inclusive"));
-      bool expected = false;
-      for (const Group& g : groups) {
-        bool has_class = false;
-        for (const char* cls : g.classes) {
-          for (std::string_view want : a.classes) has_class = has_class || want == cls;
-        }
-        if (!has_class || (a.emission_only && std::string(g.emi_rcp) != "E") || !g.fmin || !g.fmax) continue;
-        expected = expected || (bounds == BandBounds::kStrict ? *g.fmin < a.hi && *g.fmax > a.lo
-                                                              : *g.fmin <= a.hi && *g.fmax >= a.lo);
-      }
       bool answer = false;
       if (a.classes.size() == 1) {
         answer = GroupOfClassesInBand(kGeoNotice, {a.classes[0]}, a.lo, a.hi, bounds, a.emission_only);
@@ -148,7 +154,7 @@ TEST_P(ValPositionChecksTest, GroupsOfStationClassesInABand) {
         answer = GroupOfClassesInBand(kGeoNotice, {a.classes[0], a.classes[1], a.classes[2]}, a.lo, a.hi, bounds,
                                       a.emission_only);
       }
-      EXPECT_EQ(answer, expected);
+      EXPECT_EQ(answer, bounds == BandBounds::kStrict ? a.strict : a.inclusive);
     }
   }
   // A group with two of the classes is listed once.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "TamblinState.h"
 #include "DemoScripts.h"
 #include "TestDatabases.h"
+#include "ValidatorRunSequence.h"
 #include "cValInit.h"
 
 namespace nimbrel::validator_test {
@@ -114,12 +116,84 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
   }
 
   // val_type: the run's kind when the test chooses it ("P" a plan run);
-  // by default the plan notice's runs are plan runs. straps: the run's
-  // straps option.
+  // by default the plan notice's runs are plan runs. straps and
+  // freq_overlap: the run's options of the strap and overlap checks.
   void Init(int32_t ntc_id, bool qx_adm = false, std::string mode = "B", const char* val_type = nullptr,
-            bool straps = true) {
+            bool straps = true, bool freq_overlap = false) {
     init_.val_type(Value(val_type != nullptr ? val_type : ntc_id == kPlanNotice ? "P" : ""));
-    init_.Init(notices_, RulesFor(ntc_id), reference_, qx_adm, mode, straps, false, "E", ntc_id, "OPER1");
+    init_.Init(notices_, RulesFor(ntc_id), reference_, qx_adm, mode, straps, freq_overlap, "E", ntc_id, "OPER1");
+  }
+
+  // The validators of a run of the notice after Init, through the run's
+  // own sequence (ValidatorRunSequence); the number of the error that
+  // ended them.
+  int32_t RunValidators(int32_t ntc_id, const RunHooks& hooks = {}) {
+    return ValidatorRunSequence(notices_, hooks).Run(ntc_id);
+  }
+
+  // RunValidators, keeping in `written` the findings that the calls of the
+  // entries named wrote (what each call added to the report, whatever the
+  // run wrote before it), in the report's order.
+  int32_t RunValidatorsWriting(int32_t ntc_id, const std::set<std::string>& entries, std::vector<std::string>& written,
+                               RunHooks hooks = {}) {
+    std::multiset<std::string> added;
+    std::vector<std::string> earlier;
+    const auto before = hooks.before;
+    const auto after = hooks.after;
+    hooks.before = [&](const RunStep& step) {
+      if (before && !before(step)) return false;
+      if (entries.count(step.entry) != 0) earlier = Findings(ntc_id);
+      return true;
+    };
+    hooks.after = [&](const RunStep& step) {
+      if (entries.count(step.entry) != 0) {
+        for (const std::string& line : Beyond(earlier, Findings(ntc_id))) added.insert(line);
+      }
+      if (after) after(step);
+    };
+    const int32_t raised = RunValidators(ntc_id, hooks);
+    written.clear();
+    for (const std::string& line : Findings(ntc_id)) {
+      if (const auto it = added.find(line); it != added.end()) {
+        written.push_back(line);
+        added.erase(it);
+      }
+    }
+    return raised;
+  }
+
+  // A run of the notice after changes to its notice and rules databases:
+  // what the calls of the entries named wrote under the validation numbers
+  // named, in the report's order.
+  std::vector<std::string> RunWritingUnder(int32_t ntc_id, const std::vector<std::string>& notice_changes,
+                                           const std::vector<std::string>& rule_changes, bool qx_adm,
+                                           const std::set<std::string>& entries,
+                                           const std::set<std::string>& val_nos) {
+    for (const std::string& sql : notice_changes) notices_->Execute(sql);
+    for (const std::string& sql : rule_changes) RulesFor(ntc_id)->Execute(sql);
+    Init(ntc_id, qx_adm);
+    std::vector<std::string> written;
+    RunValidatorsWriting(ntc_id, entries, written);
+    std::vector<std::string> out;
+    for (const std::string& line : written) {
+      if (val_nos.count(line.substr(0, line.find('|'))) != 0) out.push_back(line);
+    }
+    return out;
+  }
+
+  // The lines of `now` beyond those of `earlier`, each line counted, in
+  // the order of `now`.
+  static std::vector<std::string> Beyond(const std::vector<std::string>& earlier, const std::vector<std::string>& now) {
+    std::multiset<std::string> seen(earlier.begin(), earlier.end());
+    std::vector<std::string> out;
+    for (const std::string& line : now) {
+      if (const auto it = seen.find(line); it != seen.end()) {
+        seen.erase(it);
+      } else {
+        out.push_back(line);
+      }
+    }
+    return out;
   }
 
   // val_no|rul_id|sever|text|beam|emi|grp|table|field|value|row, in key order.
