@@ -189,8 +189,8 @@ INSERT INTO e_srvcls (grp_id, seq_e_as, seq_no, stn_cls, nat_srv) VALUES
 -- Deliberate errors:
 --   * the degrees of the station's longitude are missing (e_stn.long_deg
 --     is mandatory)
---   * the maximum elevation angle lies below the minimum one
---     (e_stn.elev_max, boolean cross-check against elev_min)
+--   * a maximum elevation angle is given, which only a radio astronomy
+--     station gives (e_stn.elev_max, "ra" gate of the column)
 
 INSERT INTO notice (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntf_occurs, prov, plan_id, ntwk_org, st_cur, st_prv, d_st_cur, d_rcv, d_adm, d_upd, tgt_ntc_id, f_adm_proxi, f_int_ext, f_aes_char, f_aa_type, f_mod_type) VALUES
     (126500003, 'A', 'F', 'KERLAN-1-01', 'S', 'N', '1', '11.2', NULL, NULL, '07', '05', '2026-06-11 00:00:00', '2026-06-03 00:00:00', '2026-05-28 00:00:00', '2026-06-11 00:00:00', NULL, 'N', 'E', 'N', NULL, NULL);
@@ -198,7 +198,7 @@ INSERT INTO notice (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntf_oc
 INSERT INTO com_el (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntwk_org, plan_id, prov, st_cur, d_rcv, tgt_ntc_id, sat_name, stn_name, ctry, long_nom, lat_dec, long_dec) VALUES
     (126500003, 'A', 'F', 'KERLAN-1-01', 'S', 'N', NULL, NULL, '11.2', '07', '2026-06-03 00:00:00', NULL, 'HESPERIA-13E', 'KERLAN-1', 'F', 13, 48.7528, -3.4583);
 
--- Errors: long_deg missing, elev_max (15) below elev_min (20).
+-- Errors: long_deg missing, elev_max given on a type S station.
 INSERT INTO e_stn (ntc_id, stn_name, ctry, lat_deg, lat_ns, lat_min, lat_sec, long_deg, long_ew, long_min, long_sec, lat_dec, long_dec, sat_name, long_nom, ant_alt, azm_fr, azm_to, elev_min, elev_max, diag_hor, f_active, f_pfd_se) VALUES
     (126500003, 'KERLAN-1', 'F', 48, 'N', 45, 10, NULL, 'W', 27, 30, 48.7528, -3.4583, 'HESPERIA-13E', 13, 95, 90, 250, 20, 15, NULL, 'Y', 'N');
 
