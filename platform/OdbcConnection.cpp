@@ -10,6 +10,7 @@
 #include "DatabaseFaults.h"
 #include "OdbcApi.h"
 #include "OdbcStatement.h"
+#include "StatementsRun.h"
 
 namespace nimbrel {
 
@@ -97,6 +98,7 @@ std::vector<std::vector<std::string>> CatalogRows(SQLHDBC dbc, OdbcWatchdog& wat
                                                   std::initializer_list<SQLUSMALLINT> columns) {
   const OdbcWatchdog::Call watched(watchdog, "catalog");
   odbc::StatementHandle stmt = odbc::NewStatement(dbc, watchdog, kCatalog);
+  StatementsRun::Note(Backend::Odbc, StatementsRun::Kind::Catalog);
   odbc::Check(call(stmt.get()), SQL_HANDLE_STMT, stmt.get(), kCatalog);
   std::vector<std::vector<std::string>> rows;
   std::vector<SQLWCHAR> buffer;
@@ -297,6 +299,7 @@ void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   TransactionChanging();
   SQLHDBC dbc = dbc_.get();
   const OdbcWatchdog::Call watched(watchdog_, commit ? "commit" : "rollback");
+  StatementsRun::Note(Backend::Odbc, StatementsRun::Kind::TransactionEnd);
   const SQLRETURN end = SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
   std::vector<EngineError> failure;
   if (!SQL_SUCCEEDED(end)) failure = odbc::Diagnostics(SQL_HANDLE_DBC, dbc);

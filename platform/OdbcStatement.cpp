@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "CellCodec.h"
+#include "Connection.h"
+#include "StatementsRun.h"
 
 namespace nimbrel {
 
@@ -173,6 +175,7 @@ bool OdbcStatement::Step() {
   if (!started_) {
     CloseCursor();
     const OdbcWatchdog::Call watched(watchdog_, "execute");
+    StatementsRun::Note(Backend::Odbc, StatementsRun::Kind::Execute);
     const SQLRETURN rc = SQLExecute(stmt);
     odbc::Check(rc, SQL_HANDLE_STMT, stmt, kExecute);
     started_ = true;
