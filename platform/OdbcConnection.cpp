@@ -276,13 +276,21 @@ void OdbcConnection::RunWaitingForLock(const std::function<void()>& wait) {
   restore();
 }
 
+void OdbcConnection::SchemaChanging() noexcept {
+  ++schema_epoch_;
+  primary_keys_.clear();
+  table_columns_.clear();
+}
+
 std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
+  if (ChangesSchema(sql)) SchemaChanging();
   return std::make_unique<OdbcStatement>(dbc_.get(), watchdog_, sql);
 }
 
 void OdbcConnection::BeginTrans() {
   if (in_transaction_) odbc::RaiseOwn(kBegin, "A transaction is already open on this connection.", "25000");
   TransactionChanging();
+  SchemaChanging();
   SQLHDBC dbc = dbc_.get();
   const OdbcWatchdog::Call watched(watchdog_, "begin");
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
@@ -297,6 +305,7 @@ void OdbcConnection::Rollback() { EndTransaction(false, kRollback); }
 void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   if (!in_transaction_) odbc::RaiseOwn(source, "No transaction is open on this connection.", "25000");
   TransactionChanging();
+  SchemaChanging();
   SQLHDBC dbc = dbc_.get();
   const OdbcWatchdog::Call watched(watchdog_, commit ? "commit" : "rollback");
   StatementsRun::Note(Backend::Odbc, StatementsRun::Kind::TransactionEnd);
@@ -357,6 +366,12 @@ bool OdbcConnection::TableExists(std::string_view table) {
 
 std::vector<std::string> OdbcConnection::TableColumns(std::string_view table) {
   const std::string name = odbc::Lower(table);
+  // Each record set with an ORDER BY checks its columns when it opens, once
+  // per group: asked of the catalog once per table and epoch.
+  const bool keep = SchemaEpoch() != 0;
+  if (keep) {
+    if (auto it = table_columns_.find(name); it != table_columns_.end()) return it->second;
+  }
   std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(table));
   // TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, in ordinal order within a table.
   const auto rows = CatalogRows(
@@ -370,11 +385,21 @@ std::vector<std::string> OdbcConnection::TableColumns(std::string_view table) {
     if (schema == nullptr) schema = &row[0];
     if (row[0] == *schema) columns.push_back(odbc::Lower(row[2]));
   }
+  // An unknown table has no columns yet; it is asked again next time.
+  if (keep && !columns.empty()) table_columns_.emplace(name, columns);
   return columns;
 }
 
 std::vector<std::string> OdbcConnection::PrimaryKey(std::string_view table) {
-  std::vector<SQLWCHAR> name = odbc::Wide(odbc::Lower(table));
+  // Every updatable record set asks when it opens: asked of the catalog
+  // once per table and epoch (each question costs the server a plan of a
+  // catalog query, more than reading a group's rows).
+  const std::string lower = odbc::Lower(table);
+  const bool keep = SchemaEpoch() != 0;
+  if (keep) {
+    if (auto it = primary_keys_.find(lower); it != primary_keys_.end()) return it->second;
+  }
+  std::vector<SQLWCHAR> name = odbc::Wide(lower);
   // TABLE_SCHEM, COLUMN_NAME, KEY_SEQ.
   const auto rows = CatalogRows(
       dbc_.get(), watchdog_,
@@ -388,6 +413,7 @@ std::vector<std::string> OdbcConnection::PrimaryKey(std::string_view table) {
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> key;
   for (auto& [seq, column] : keyed) key.push_back(std::move(column));
+  if (keep) primary_keys_.emplace(lower, key);
   return key;
 }
 

@@ -20,6 +20,14 @@
 // Transactions: BeginTrans turns autocommit off until CommitTrans or Rollback.
 // A connection dropped inside a transaction rolls it back.
 //
+// What the connection learns of the schema (primary keys, column lists,
+// the shapes of its recordsets) it keeps for one schema epoch: inside one
+// transaction, until a statement of its own that may change the schema
+// (CREATE, DROP, ALTER, a rollback to a savepoint) or the transaction's
+// end. A run is one transaction, and another session cannot alter a table
+// the transaction has read before it ends; outside a transaction nothing
+// is kept (epoch 0), as another session's change could not be told.
+//
 // A server that stops answering (its backend suspended, its machine frozen)
 // holds a call in the driver for as long as it stays so. Each connection's
 // OdbcWatchdog reports a call overdue to the program's handler: the
@@ -37,6 +45,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Connection.h"
@@ -95,6 +104,7 @@ class OdbcConnection : public Connection {
   std::vector<std::string> TableColumns(std::string_view table) override;
   std::vector<std::string> PrimaryKey(std::string_view table) override;
   std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
+  uint64_t SchemaEpoch() const noexcept override { return in_transaction_ ? schema_epoch_ : 0; }
   // The data source opened again as a read-only session (PostgreSQL:
   // default_transaction_read_only on), with the same waits, under the
   // reader's login when SetReaderLogin named one, else under this
@@ -125,6 +135,8 @@ class OdbcConnection : public Connection {
   // savepoint statements the driver's savepoint is set again, later than
   // ours, so that the driver releases only that one.
   void RestoreDriverSavepoint();
+  // Ends the schema epoch: what was learnt of the schema goes.
+  void SchemaChanging() noexcept;
   // The table name as a catalog search pattern: lower case, with the
   // driver's escape before '_' and '%' so that they match only themselves.
   std::string TablePattern(std::string_view table) const;
@@ -144,6 +156,13 @@ class OdbcConnection : public Connection {
   std::string row_id_column_;
   std::string search_escape_;
   std::string driver_savepoint_;  // "" when the driver keeps none
+  // Moves on at every transaction's begin and end and before a statement
+  // that may change the schema (see above).
+  uint64_t schema_epoch_ = 1;
+  // Primary keys and column names by lower-case table, read in the epoch
+  // schema_epoch_ names.
+  std::unordered_map<std::string, std::vector<std::string>> primary_keys_;
+  std::unordered_map<std::string, std::vector<std::string>> table_columns_;
   // What SetWaits was given, for OpenReadOnlyPeer.
   std::chrono::milliseconds lock_wait_{0};
   std::chrono::milliseconds statement_limit_{0};

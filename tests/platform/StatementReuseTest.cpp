@@ -10,6 +10,7 @@
 #include "RowsRead.h"
 #include "SqliteConnection.h"
 #include "Statement.h"
+#include "StatementsRun.h"
 #include "TestDatabases.h"
 
 namespace nimbrel {
@@ -184,6 +185,49 @@ TEST_P(StatementReuseTest, ARecordsetOpenedAgainKeepsItsKindAndFollowsTheTable) 
   RunDdl(*cn_, "DROP TABLE memo;\n");
   EXPECT_THROW(open(RecordsetType::Dynaset, LockType::Optimistic), Error);
   EXPECT_THROW(open(RecordsetType::Snapshot, LockType::ReadOnly), Error);
+}
+
+// Inside a transaction (a run is one) what a writable open learnt of its
+// table holds until the connection itself changes the schema: a second
+// open asks the catalog nothing, and a table dropped and made anew, or a
+// column added and undone by a rollback to a savepoint, is read as it now
+// stands.
+TEST_P(StatementReuseTest, InATransactionTheTableIsLearntOnceAndFollowsItsOwnChanges) {
+  auto open = [&] {
+    return cn_->OpenRecordset(kSelectAll, RecordsetType::Dynaset, LockType::Optimistic, std::vector<Value>{Value(7)});
+  };
+  cn_->BeginTrans();
+  open();
+  cn_->TableColumns("memo");
+  const int64_t asked = StatementsRun::Of(Backend::Odbc).catalog;
+  EXPECT_EQ(open()->FieldCount(), 3);
+  EXPECT_EQ(cn_->PrimaryKey("memo"), std::vector<std::string>{});
+  EXPECT_EQ(cn_->TableColumns("memo"), (std::vector<std::string>{"ntc_id", "seq", "txt"}));
+  EXPECT_EQ(StatementsRun::Of(Backend::Odbc).catalog, asked) << "asked the catalog again";
+
+  RunDdl(*cn_, "DROP TABLE memo;\n"
+               "CREATE TABLE memo (ntc_id INTEGER NOT NULL, seq SMALLINT NOT NULL, note VARCHAR(20),\n"
+               "  PRIMARY KEY (ntc_id, seq));\n");
+  cn_->Execute("INSERT INTO memo (ntc_id, seq, note) VALUES (7, 1, 'n1'), (7, 2, 'n2')");
+  EXPECT_EQ(cn_->PrimaryKey("memo"), (std::vector<std::string>{"ntc_id", "seq"}));
+  {
+    auto rs = open();
+    EXPECT_TRUE(rs->HasField("note"));
+    rs->Edit();
+    rs->SetField("note", Value("first"));
+    rs->Update();
+  }
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM memo WHERE note = 'first'").NumberAsDouble(), 1);
+
+  cn_->Savepoint("widen");
+  cn_->Execute("ALTER TABLE memo ADD COLUMN pwr REAL");
+  EXPECT_EQ(open()->FieldCount(), 4);
+  EXPECT_EQ(cn_->TableColumns("memo").size(), 4u);
+  cn_->RollbackToSavepoint("widen");
+  cn_->ReleaseSavepoint("widen");
+  EXPECT_EQ(open()->FieldCount(), 3);
+  EXPECT_EQ(cn_->TableColumns("memo"), (std::vector<std::string>{"ntc_id", "seq", "note"}));
+  cn_->CommitTrans();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatementReuseTest, AllBackends(), BackendParamName());
