@@ -4,6 +4,7 @@
 
 #include "DatabaseFaults.h"
 #include "RunTransaction.h"
+#include "ShownText.h"
 
 namespace nimbrel {
 
@@ -23,7 +24,8 @@ std::string AbnormalEnd::StoppedAt(const NoticeContext::StopFinding& stop) {
                                stop.field.empty() ? "-" : stop.field, stop.value);
   if (!stop.beam.empty()) at += ", beam " + stop.beam;
   if (stop.grp_id != 0) at += fmt::format(", group {}", stop.grp_id);
-  return at + ": " + stop.text;
+  // The value is the notice's, and this goes to a terminal.
+  return ShownText::Escaped(at + ": " + stop.text);
 }
 
 }  // namespace nimbrel

@@ -38,7 +38,8 @@ class AbnormalEnd {
 
   // Where the run stopped, from the last administrative or run-time
   // finding: "at table grp, field adm_resp, value ' ', beam B1, group 126500101:
-  // <message>"; "" when the run stored none.
+  // <message>"; "" when the run stored none. Control characters are
+  // escaped (ShownText).
   static std::string StoppedAt(const NoticeContext::StopFinding& stop);
 
   // The window's status line after each kind.

@@ -1,9 +1,11 @@
 #pragma once
 // ReportPrinter: writes one notice's report as the batch command line shows
 // it: the header (start and end of the run, the counts), then every finding
-// one a line (severity, table, field, value, beam, group, message) in the
-// report's key order. The report is read and laid out by ValidationReport,
-// which the report viewer shares. Raises the database's errors.
+// one a line (severity, table, field, value, beam, group, record, message) in
+// the report's key order. The report is read and laid out by
+// ValidationReport, which the report viewer shares; it escapes the control
+// characters of notice data, so a value cannot drive the terminal. Raises the
+// database's errors.
 
 #include <cstdint>
 #include <cstdio>

@@ -17,27 +17,56 @@
 #include "Connection.h"
 #include "Error.h"
 #include "ReportSource.h"
+#include "ShownText.h"
 #include "ViewerArguments.h"
 
 namespace nimbrel {
 namespace {
 
-enum Column { kSeverity, kTable, kField, kValue, kMessage, kBeam, kGroup, kColumns };
-constexpr const char* kColumnTitles[kColumns] = {"Severity", "Table", "Field", "Value", "Message", "Beam", "Group"};
+enum Column { kSeverity, kTable, kField, kValue, kMessage, kBeam, kGroup, kRecord, kColumns };
+constexpr const char* kColumnTitles[kColumns] = {"Severity", "Table", "Field", "Value", "Message",
+                                                 "Beam",     "Group", "Record"};
 constexpr char kEvery[] = "(all)";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// The text of a cell, and the key it sorts by: group ids as numbers.
-QStandardItem* Cell(const std::string& text, bool numeric = false) {
+enum class SortAs { Text, Number, Record };
+
+// A record text ("plane 10 sat 2") as it sorts: its numbers padded to one
+// width, so that plane 9 comes before plane 10.
+QString RecordKey(const QString& text) {
+  QString key;
+  QString digits;
+  for (const QChar c : text + QChar(' ')) {
+    if (c.isDigit()) {
+      digits += c;
+      continue;
+    }
+    if (!digits.isEmpty()) key += digits.rightJustified(10, '0');
+    digits.clear();
+    key += c;
+  }
+  key.chop(1);
+  return key;
+}
+
+// The text of a cell, and the key it sorts by: group ids as numbers, the
+// numbers in a record by their value.
+QStandardItem* Cell(const std::string& text, SortAs sort = SortAs::Text) {
   auto* item = new QStandardItem(Q(text));
   item->setEditable(false);
   bool is_number = false;
   const qlonglong number = Q(text).toLongLong(&is_number);
-  if (numeric) {
-    item->setData(is_number ? number : -1, Qt::UserRole);  // no group before every group
-  } else {
-    item->setData(Q(text).toLower(), Qt::UserRole);
+  switch (sort) {
+    case SortAs::Number:
+      item->setData(is_number ? number : -1, Qt::UserRole);  // no group before every group
+      break;
+    case SortAs::Record:
+      item->setData(RecordKey(Q(text)), Qt::UserRole);
+      break;
+    case SortAs::Text:
+      item->setData(Q(text).toLower(), Qt::UserRole);
+      break;
   }
   return item;
 }
@@ -63,6 +92,8 @@ ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QMainWindow(parent) {
 
   lbl_header_ = new QLabel(central);
   lbl_header_->setObjectName("lblHeader");
+  // Never taken for rich text, whatever a database name or message holds.
+  lbl_header_->setTextFormat(Qt::PlainText);
   lbl_header_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(lbl_header_);
 
@@ -127,7 +158,7 @@ bool ReportViewerWindow::Load(const std::vector<std::string>& args, ValidationRe
       return false;
     }
     Fill(report, level);
-    lbl_header_->setText(Q(report.HeaderText() + "\nDatabase: " + line.Database()));
+    lbl_header_->setText(Q(report.HeaderText() + "\nDatabase: " + ShownText::Escaped(line.Database())));
     return true;
   } catch (const Error& e) {
     ShowProblem("The report of notice " + std::to_string(line.NtcId()) + " cannot be read: " + e.Description());
@@ -144,7 +175,7 @@ void ReportViewerWindow::Fill(const ValidationReport& report, ValidationReport::
   std::set<std::string> tables;
   for (const ReportFinding& f : report.Findings()) {
     model_->appendRow({Cell(f.severity), Cell(f.table), Cell(f.field), Cell(f.value), Cell(f.message), Cell(f.beam),
-                       Cell(f.group, /*numeric=*/true)});
+                       Cell(f.group, SortAs::Number), Cell(f.record, SortAs::Record)});
     severities.insert(f.severity);
     tables.insert(f.table);
   }

@@ -3,10 +3,10 @@
 // title the main window's Report button is documented to look for). It shows
 // one notice's validation report: the header (start and end of the run, the
 // counts) and the findings in a table (severity, table, field, value,
-// message, beam, group) whose cells hold the same text as the batch printer's
-// lines, both read through ValidationReport. The table sorts by any column
-// (a click on its title; unsorted it keeps the report's order) and filters
-// by severity and by table.
+// message, beam, group, record) whose cells hold the same text as the batch
+// printer's lines, both read through ValidationReport (control characters
+// escaped). The table sorts by any column (a click on its title; unsorted it
+// keeps the report's order) and filters by severity and by table.
 //
 // Load() opens the database read-only (ReportSource) and closes it again
 // once the report is read. A line it cannot use, a missing database, notice

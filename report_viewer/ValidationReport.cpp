@@ -2,14 +2,30 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "Recordset.h"
+#include "ShownText.h"
 
 namespace nimbrel {
 namespace {
 
-std::string Text(const Value& v) { return basic::ToText(v); }
+// Every text of the report as it may be shown (see ShownText).
+std::string Text(const Value& v) { return ShownText::Escaped(basic::ToText(v)); }
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The findings of a plane's rows carry the plane, not a group, in grp_id:
+// the plane is shown as part of the record.
+bool IsPlaneTable(const std::string& table) {
+  const std::string name = Lower(table);
+  return name == "orbit" || name == "phase";
+}
 
 bool IsSeverity(const std::string& code, char letter) {
   return code.size() == 1 && (code[0] == letter || code[0] == letter - 'A' + 'a');
@@ -32,18 +48,21 @@ ValidationReport ValidationReport::Read(Connection& cn, int32_t ntc_id, Level le
   }
 
   auto rs = cn.OpenRecordset(
-      "SELECT sever_code, table_name, field_name, value_val, msg_txt, beam_name, grp_id FROM vr_rep_det "
+      "SELECT sever_code, table_name, field_name, value_val, msg_txt, beam_name, grp_id, seq_no_rec FROM vr_rep_det "
       "WHERE ntc_id = ? ORDER BY val_no, rul_id, seq_no",
       RecordsetType::Snapshot, LockType::ReadOnly, params);
   int rows = 0;
   for (; !rs->Eof(); rs->MoveNext(), ++rows) {
+    const std::string table = Text(rs->Field("table_name"));
+    const std::string grp_id = Text(rs->Field("grp_id"));
     ReportFinding f{.severity = Text(rs->Field("sever_code")),
-                    .table = Text(rs->Field("table_name")),
+                    .table = table,
                     .field = Text(rs->Field("field_name")),
                     .value = Text(rs->Field("value_val")),
                     .message = Text(rs->Field("msg_txt")),
                     .beam = Text(rs->Field("beam_name")),
-                    .group = Text(rs->Field("grp_id"))};
+                    .group = IsPlaneTable(table) ? "" : grp_id,
+                    .record = RecordText(table, Text(rs->Field("seq_no_rec")), grp_id)};
     const bool fatal = IsSeverity(f.severity, 'F');
     if (fatal) {
       ++report.fatal_;
@@ -94,14 +113,30 @@ std::string ValidationReport::HeaderText() const {
   return text;
 }
 
+std::string ValidationReport::RecordText(const std::string& table, const std::string& seq_no_rec,
+                                         const std::string& grp_id) {
+  if (seq_no_rec.empty()) return "";
+  const std::string name = Lower(table);
+  if (name == "orbit") return "plane " + seq_no_rec;
+  if (name == "phase") {
+    // Only the rules' findings of a satellite name its plane (a gate finding
+    // carries the group id 0).
+    const bool plane = !grp_id.empty() && grp_id != "0";
+    return (plane ? "plane " + grp_id + " " : std::string()) + "sat " + seq_no_rec;
+  }
+  return "row " + seq_no_rec;
+}
+
+// The keys of a finding's row (beam, group, record) stand together before
+// the message, which takes the rest of the line.
 std::string ValidationReport::TitleLine() {
-  return fmt::format("{:<3} {:<12} {:<14} {:<16} {:<12} {:<9} {}", "sev", "table", "field", "value", "beam", "group",
-                     "message");
+  return fmt::format("{:<3} {:<12} {:<14} {:<16} {:<12} {:<9} {:<13} {}", "sev", "table", "field", "value", "beam",
+                     "group", "record", "message");
 }
 
 std::string ValidationReport::FindingLine(const ReportFinding& f) {
-  return fmt::format("{:<3} {:<12} {:<14} {:<16} {:<12} {:<9} {}", f.severity, f.table, f.field, f.value, f.beam,
-                     f.group, f.message);
+  return fmt::format("{:<3} {:<12} {:<14} {:<16} {:<12} {:<9} {:<13} {}", f.severity, f.table, f.field, f.value,
+                     f.beam, f.group, f.record, f.message);
 }
 
 std::string ValidationReport::CountLine(size_t rows) { return fmt::format("{} finding row(s)", rows); }

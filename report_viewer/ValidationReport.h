@@ -3,7 +3,8 @@
 // holds it (the header row of vr_rep_com, the findings of vr_rep_det), read
 // once and given as text. The batch printer and the report viewer both read
 // the report here and show these texts, so a finding reads the same in a
-// terminal and in the window.
+// terminal and in the window. Every text read is given as ShownText makes it
+// (control characters escaped): notice data never reaches a terminal raw.
 //
 // Read() only selects, with the notice id as a bound parameter; it never
 // writes. It borrows the connection. Errors of the database (a missing
@@ -25,7 +26,12 @@ struct ReportFinding {
   std::string value;
   std::string message;
   std::string beam;
-  std::string group;     // the group id in decimal, "" for none
+  std::string group;     // the group id in decimal, "" for none (and for a plane, which is the record)
+  // The row of its table the finding is about, from seq_no_rec: "plane 2"
+  // for an orbit row; "plane 2 sat 3" for a phase row, "sat 3" when the
+  // finding does not name the plane (in grp_id); "row 3" for the row of any
+  // other table; "" when the finding names no row.
+  std::string record;
 };
 
 class ValidationReport {
@@ -55,6 +61,10 @@ class ValidationReport {
   std::string HeaderText() const;
   // Why there is nothing to show ("" when there is a report).
   std::string Problem() const;
+
+  // The record text of a finding of `table` (see ReportFinding::record),
+  // from its stored seq_no_rec and grp_id in decimal ("" for Null).
+  static std::string RecordText(const std::string& table, const std::string& seq_no_rec, const std::string& grp_id);
 
   // The column titles and one finding as the printer lays them out.
   static std::string TitleLine();

@@ -109,6 +109,7 @@ void FieldValidatorFrame::Report(const RuleResults::Entry& entry, const std::str
 void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& keys, Value value, int32_t& ErrNbr,
                                         std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
   engine::SetLetter(Status, ' ');
+  lookup_failed_ = false;
   std::string local = " ";
   // The entry's texts and field definition as kept for it; an entry whose
   // slot another validation holds makes its own.
@@ -160,6 +161,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       GetValNo(rule.table, rule.field, ctx.CurValNo, lookup_emi_rcp, local);
     }
     if (IsLetter(local, 'S') || IsLetter(local, 'E')) {
+      lookup_failed_ = true;
       throw Error(ctx.ErrBase, "Error in GetValNo routine", std::string(rule.no_rule_text));
     }
     if (!applies) {
@@ -292,7 +294,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
       EvalDpndRules(keys.beam_name, keys.emi_rcp, keys.grp_id, table, field, value, ctx.CurNtcCode, msg_emi_rcp,
                     ctx.CurValNo, second_, ErrNbr, ErrSrc, ErrDscr, local);
       if (IsLetter(local, 'F')) {
-        if (traits_.record_dpnd_failure) {
+        if (traits_.record_dpnd_failure && !rule.dpnd_failure_quiet) {
           constexpr int16_t kNoDependencyRule = 38;
           const int16_t msg = second_.Size >= 1 && second_[1].MsgSeqNo != 0 ? second_[1].MsgSeqNo : kNoDependencyRule;
           ctx.CurMsgSeqNo = msg;
@@ -322,6 +324,7 @@ void FieldValidatorFrame::RunFields(std::span<const FieldRule> rules, const RowK
     FieldStarts(rule);
     ValidateField(rule, keys, block.FieldValue, error.ErrNbr, error.ErrSrc, error.ErrDscr, error.ErrFlag);
     if (IsLetter(error.ErrFlag, 'E') || IsLetter(error.ErrFlag, 'F')) {
+      if (lookup_failed_ && rule.lookup_failure_unrecorded) RaiseBlock(error);
       FailField(rule, block, error.ErrNbr, error.ErrSrc, error.ErrDscr);
     }
     FieldPassed(rule);

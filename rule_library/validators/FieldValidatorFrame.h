@@ -52,7 +52,8 @@
 //      holds; "E" or "F" records the rule's administrative message and ends
 //      the entry with an EntryError (never number 0: the front end takes 0
 //      for success, so a failure without a number raises the class's error
-//      base).
+//      base); a failed rule lookup of a field that says so ends it
+//      unrecorded.
 //
 // An entry's steps that must not end it on an unexpected error run under
 // GoOn: the error is recorded as a run-time finding (message 96, with the
@@ -154,6 +155,13 @@ struct FieldRule {
   // empty: the code of the last lookup (CurNtcCode).
   std::string_view gate_ntc_code = {};
   When dpnd_when = kAlways;        // besides the rule's DpndChk
+  // A field without a rule (or whose rule lookup fails) ends the entry
+  // with the lookup's error as it stands, recording nothing: the first
+  // field of an entry that answers for nothing before that field returns.
+  bool lookup_failure_unrecorded = false;
+  // A dependency stage that answers "F" is not recorded, whatever the
+  // class's traits say (a field that handles its own failures).
+  bool dpnd_failure_quiet = false;
 };
 
 struct ClassTraits {
@@ -283,6 +291,7 @@ class FieldValidatorFrame {
   ClassTraits traits_;
   RuleResults basic_;
   RuleResults second_;
+  bool lookup_failed_ = false;  // the last field's rule lookup failed
 };
 
 // The run-time message of an unexpected error that an entry passed over.

@@ -27,9 +27,13 @@ constexpr int32_t kEAntErrBase = 7300;
 
 enum Check : int { kNoCheck, kEmiRcpCheck, kBeamNameCheck, kBmwdthCheck, kPatternCheck, kDiagCrdnCheck, kAntDiamCheck };
 
+// The fields in the order ValEAnt runs them. Until the first has its rule,
+// a failure ends the antenna with its error alone. A dependency stage that
+// fails is recorded as a run-time finding, but by diag_crdn, which handles
+// its own failures.
 constexpr FieldRule kAntennaFields[] = {
     {.table = "e_ant", .field = "emi_rcp", .no_rule_text = "Error when validating EmiRcp in ValE_Ant class",
-     .adm_msg = 1030, .check = kEmiRcpCheck},
+     .adm_msg = 1030, .check = kEmiRcpCheck, .lookup_failure_unrecorded = true},
     {.table = "e_ant", .field = "beam_name", .no_rule_text = "Error when validating BeamName in ValE_Ant class",
      .adm_msg = 501, .check = kBeamNameCheck},
     {.table = "e_ant", .field = "act_code", .no_rule_text = "Error when validating ActCode in ValE_ANT class",
@@ -45,7 +49,7 @@ constexpr FieldRule kAntennaFields[] = {
     {.table = "e_ant", .field = "diag_e", .no_rule_text = "Error when validating DiagE in ValE_ANT class",
      .adm_msg = 1037},
     {.table = "e_ant", .field = "diag_crdn", .no_rule_text = "Error when getting data in EAnt class",
-     .adm_msg = 1043, .check = kDiagCrdnCheck, .ax_code = "ax97r"},
+     .adm_msg = 1043, .check = kDiagCrdnCheck, .ax_code = "ax97r", .dpnd_failure_quiet = true},
     {.table = "e_ant", .field = "ant_diam", .no_rule_text = "Error when validating AntDiam in ValE_ANT class",
      .adm_msg = 1044, .check = kAntDiamCheck, .ax_code = "ax97r"},
 };
@@ -108,7 +112,8 @@ bool StoredValue(CheckCall& call, int32_t grp_id, int16_t val_no, Value& value) 
 }  // namespace
 
 cValE_Ant::cValE_Ant()
-    : FieldValidatorFrame(ClassTraits{.fatal_source = "Error in EAnt class", .msg_emi_rcp_of_row = true}) {
+    : FieldValidatorFrame(
+          ClassTraits{.fatal_source = "Error in EAnt class", .msg_emi_rcp_of_row = true, .record_dpnd_failure = true}) {
   ResetCurrValues("e_ant");
 }
 
@@ -289,10 +294,11 @@ void cValE_Ant::XtendValOfPatternId(CheckCall& call) {
   Value type = Value::Null(), a = Value::Null(), b = Value::Null(), c = Value::Null(), d = Value::Null(),
         phi1 = Value::Null();
   if (!Missing(call.value)) {
+    // The id as stored: one that is no whole number names no pattern.
     auto st = Query(ctx.RefDbCn,
                     "select pattern, coefa, coefb, coefc, coefd, phi1 from rf_ant_type where pattern_id = ? "
                     "and (f_sub_type <> 'O' or f_sub_type is null)",
-                    {Value(basic::CLng(call.value))});
+                    {Value(basic::CDbl(call.value))});
     if (st->Step()) {
       type = st->Get(0), a = st->Get(1), b = st->Get(2), c = st->Get(3), d = st->Get(4), phi1 = st->Get(5);
     } else {

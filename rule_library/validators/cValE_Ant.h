@@ -19,9 +19,13 @@
 // EntryError): 7300 "Beam Class" after administrative message 803 (not the
 // run's notice); 7300 "Beam" after run-time message 92 (no e_ant row for
 // the beam); the field's administrative message (1030, 501, 1032 to 1035,
-// 1045, 1037, 1043, 1044) and the field validator's error; the structure
-// evaluation's error after run-time message 94. Action code "S" on the row
-// ends ValEAnt normally before any field.
+// 1045, 1037, 1043, 1044) and the field validator's error, or that error
+// alone when emi_rcp, the first field, has no rule; the structure
+// evaluation's error after run-time message 94. A field whose dependency
+// rules cannot be found records run-time message 38 first (but diag_crdn).
+// Action code "S" on the row ends ValEAnt normally before any field. The
+// pattern is looked up by its id as stored (one that is no whole number
+// names no pattern).
 //
 // The notice database is NtcDbCn, the reference database RefDbCn of the run
 // (borrowed); beam names and every other value of a query are bound.

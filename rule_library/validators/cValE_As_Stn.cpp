@@ -231,6 +231,25 @@ void Results(CheckCall& call, std::initializer_list<RuleResults::Entry> entries)
   call.results.nMsg = n;
 }
 
+// The station record holds pattern_id as a 16-bit number and rounds one
+// that is not whole (a file's column holds any number as given); the
+// checks compare, look up and report the id as stored. These read the
+// stored ids the record changed: the rows whose id is no whole number,
+// and for any other row nothing, so a station (or a group) costs one look
+// and, as a rule, no row read.
+constexpr const char* kUnwholePatterns =
+    "select seq_no, pattern_id from e_as_stn where grp_id = ? and pattern_id <> cast(pattern_id as integer)";
+
+// The pattern id of station seq_no of the group as stored, where the
+// record's (`loaded`) is not. Only a number can be another one (a database
+// without the column loads none, and is not asked for it).
+Value StoredPatternId(int32_t grp_id, int16_t seq_no, const Value& loaded) {
+  if (!loaded.IsNumber()) return loaded;
+  static const std::string sql = std::string(kUnwholePatterns) + " and seq_no = ?";
+  auto st = Query(CurNtc().NtcDbCn, sql, {Value(grp_id), Value(seq_no)});
+  return st->Step() ? st->Get(1) : loaded;
+}
+
 void ResultsOf(CheckCall& call, const std::vector<RuleResults::Entry>& entries) {
   const auto n = static_cast<int16_t>(entries.size());
   if (n == 0) return;
@@ -481,7 +500,7 @@ class AntennaTypes {
   }
 
   // The pattern's row, read on refs at its first question in the run.
-  Found Of(Connection& refs, const Connection* notices, int32_t pattern_id) {
+  Found Of(Connection& refs, const Connection* notices, double pattern_id) {
     const TransactionStamp::Holds holds =
         notices != nullptr ? stamp_.Check(*notices) : TransactionStamp::Holds::kNone;
     const bool same_refs = refs_address_ == &refs && !refs_.expired();
@@ -496,7 +515,9 @@ class AntennaTypes {
     auto st = refs.Prepare(
         "select pattern, coefa, coefb, coefc, coefd, phi1 from rf_ant_type where pattern_id = ? "
         "and (f_sub_type <> 'O' or f_sub_type is null)");
-    const Value key[] = {Value(pattern_id)};
+    // A whole id is bound as one, the column's own kind.
+    const bool whole = std::trunc(pattern_id) == pattern_id && std::abs(pattern_id) <= INT32_MAX;
+    const Value key[] = {whole ? Value(static_cast<int32_t>(pattern_id)) : Value(pattern_id)};
     st->Bind(key);
     Found found;
     if (st->Step()) {
@@ -511,7 +532,7 @@ class AntennaTypes {
   TransactionStamp stamp_;
   std::weak_ptr<const Connection> refs_;
   const Connection* refs_address_ = nullptr;
-  std::unordered_map<int32_t, Found> found_;
+  std::unordered_map<double, Found> found_;
 };
 
 // BeamwidthWindowOfGain of the gain, kept for the last gain asked: the
@@ -873,6 +894,17 @@ void cValE_As_Stn::GetEAsStnData(int32_t ntcId, const std::string& BeamName, con
   };
   LoadEAsStn("cValE_As_Stn:GetEAsStnData", ntcId, BeamName, EmiRcp, GrpId, SeqNo, seq_no_, fields, ErrNbr, ErrSrc,
              ErrDscr, ErrFlag);
+  if (ErrFlag == "E") return;
+  try {
+    const Value stored = StoredPatternId(GrpId, seq_no_, pattern_id_);
+    if (stored.SameAs(pattern_id_)) return;
+    pattern_id_ = stored;
+    std::string flag = " ";
+    SetCurrValue(ntcId, BeamName, EmiRcp, GrpId, "e_as_stn", "pattern_id", pattern_id_, flag);
+  } catch (const std::exception& e) {
+    ErrFlag = "E";
+    FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
+  }
 }
 
 void cValE_As_Stn::GetAllEAsStnData(int32_t GrpId, int16_t& EAsStnNbr, int32_t& ErrNbr, std::string& ErrSrc,
@@ -910,6 +942,17 @@ void cValE_As_Stn::GetAllEAsStnData(int32_t GrpId, int16_t& EAsStnNbr, int32_t& 
       set.Reposition("NEXT");
     }
     EAsStnNbr = i;
+    const bool any_pattern = std::any_of(all_compared_.begin(), all_compared_.end(),
+                                         [](const Compared& c) { return c.pattern_id.IsNumber(); });
+    if (!any_pattern) return;
+    auto unwhole = Query(ctx.NtcDbCn, kUnwholePatterns, {Value(GrpId)});
+    while (unwhole->Step()) {
+      const Value seq_no = unwhole->Get(0);
+      for (int16_t k = 1; k <= EAsStnNbr; ++k) {
+        const auto at = static_cast<size_t>(k);
+        if (NumberIs(seq_no, all_seq_no_[at])) all_compared_[at].pattern_id = unwhole->Get(1);
+      }
+    }
   } catch (const std::exception& e) {
     ErrFlag = "E";
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
@@ -1364,7 +1407,7 @@ void cValE_As_Stn::XtendValOfPatternId(CheckCall& call) {
   const NoticeContext& ctx = CurNtc();
   Value found[6] = {Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value::Null()};
   if (!Missing(call.value)) {
-    const int32_t pattern_id = basic::CLng(call.value);
+    const double pattern_id = basic::CDbl(call.value);
     if (!ctx.RefDbCn) Raise(err::kObjectNotSet, "cValE_As_Stn");
     const AntennaTypes::Found row = AntennaTypes::OfThread().Of(*ctx.RefDbCn, ctx.NtcDbCn.get(), pattern_id);
     if (row) {

@@ -12,7 +12,9 @@
 // the station's number (StnSeqNo and SeqNo) is that position, so the checks
 // that look back at a station's own findings or recognise the last station
 // see the station in hand. Creating the object resets the current values of
-// table "e_as_stn".
+// table "e_as_stn". A station's pattern_id is the column's value as stored
+// (the record rounds one that is no whole number into 16 bits): the
+// same-name comparison, the pattern look-up and the findings take it so.
 //
 // Hard-coded checks: stations of the same name in the beam's groups carry
 // the same data (plan notices: a name is needed; others: a group with

@@ -90,10 +90,11 @@ constexpr FieldRule kPolarisationFields[] = {
     {.table = "grp", .field = "polar_ang", .no_rule_text = kNoData, .adm_msg = 641, .ax_code = "ax97r"},
 };
 
-// A run-time result of the bandwidth check is reported and the group goes on.
+// A run-time result of the bandwidth check is reported only: the field ends
+// " " and the group goes on, whatever the field's rules reported before it.
 constexpr FieldRule kBandwidthFields[] = {
     {.table = "grp", .field = "bdwdth", .no_rule_text = kNoData, .adm_msg = 642, .runs = kNotApi,
-     .check = cValGrpChecks::kBdwdth, .check_runtime_keeps_status = true},
+     .check = cValGrpChecks::kBdwdth, .check_runtime_recorded_only = true},
 };
 
 // Not on an advance publication under 9.1/IB.

@@ -184,13 +184,10 @@ Value cValPl_strap::FieldValue(const FieldRule& rule) {
 void cValPl_strap::HardCodedCheck(CheckCall& call) {
   NoticeContext& ctx = CurNtc();
   try {
+    // A question that fails counts as no fatal finding: the strap is checked.
     bool fatal_before = false;
     std::string flag = " ";
     CountFatalFindingsGrp(ntc_id_, 0, ctx.CurValNo, fatal_before, call.ErrNbr, call.ErrSrc, call.ErrDscr, flag);
-    if (flag == "E") {
-      call.status = "F";
-      return;
-    }
     if (fatal_before) return;
 
     const Value& value = call.value;

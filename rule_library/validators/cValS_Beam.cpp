@@ -31,6 +31,7 @@ namespace {
 
 constexpr int32_t kBeamErrBase = 7300;
 constexpr int16_t kReadFailedMsg = 44;   // a related field's value could not be read
+constexpr int16_t kNoticeReadFailedMsg = 1;  // the beam-name check's: the notice's data could not be read
 constexpr int16_t kNoAssignmentMsg = 74; // the beam has no frequency to check against
 
 enum Check : int {
@@ -58,10 +59,11 @@ enum Check : int {
 enum Gate : int { kNoGate, kGeoGate, kGxIssGate, kNgIssGate, kNgIssOrPlanGate, kNgR46Gate };
 
 // The fields in the order ValSBeam runs them, in the groups its gates
-// open together.
+// open together. Until the first has its rule, a failure ends the beam with
+// its error alone.
 constexpr FieldRule kIdentityFields[] = {
     {.table = "s_beam", .field = "emi_rcp", .no_rule_text = "Error when validating EmiRcp in ValS_Beam class",
-     .adm_msg = 500},
+     .adm_msg = 500, .lookup_failure_unrecorded = true},
     {.table = "s_beam", .field = "beam_name", .no_rule_text = "Error when validating BeamName in ValS_Beam class",
      .adm_msg = 501, .check = kSBeamNameCheck},
 };
@@ -223,23 +225,25 @@ bool FatalOnNotice(int16_t val_no) {
 }
 
 // A related value that could not be read: one run-time result without a
-// rule id, status "E", the read's triple.
-void FailedRead(CheckCall& call, int32_t nbr, const std::string& src, const std::string& dscr) {
+// rule id and with the check's message number, status "E", the read's
+// triple.
+void FailedRead(CheckCall& call, int32_t nbr, const std::string& src, const std::string& dscr,
+                int16_t msg = kReadFailedMsg) {
   call.status = "E";
   call.ErrNbr = nbr;
   call.ErrSrc = src;
   call.ErrDscr = dscr;
-  Answer(call.results, {{"", "R", kReadFailedMsg}});
+  Answer(call.results, {{"", "R", msg}});
 }
 
 // The current value of val_no for the beam (" " for a notice-level field);
-// false after FailedRead.
-bool Read(CheckCall& call, const std::string& beam, int16_t val_no, Value& out) {
+// false after FailedRead with message msg.
+bool Read(CheckCall& call, const std::string& beam, int16_t val_no, Value& out, int16_t msg = kReadFailedMsg) {
   int32_t nbr = 0;
   std::string src, dscr, flag = " ";
   GetValueDefinedByValNo(beam, " ", 0, val_no, out, nbr, src, dscr, flag);
   if (flag == "S" || flag == "E") {
-    FailedRead(call, nbr, src, dscr);
+    FailedRead(call, nbr, src, dscr, msg);
     return false;
   }
   return true;
@@ -542,7 +546,7 @@ void cValS_Beam::SBeamNameCheck(CheckCall& call) {
   if (FatalOnBeam(500) || FatalOnBeam(501)) return;
   if (!(Is(Column("act_code"), "M") && ctx.QXAdm)) return;
   Value referred;
-  if (!Read(call, " ", 10, referred)) return;
+  if (!Read(call, " ", 10, referred, kNoticeReadFailedMsg)) return;
   if (NoValue(referred) || Is(referred, " ")) return;
   const int32_t n = basic::CLng(referred);
   if (Count("SELECT count(*) FROM notice WHERE ntc_id = ?", {Value(n)}) == 0) return;

@@ -19,7 +19,8 @@
 //   7300 "Beam Class"  the notice id is not the run's (administrative 6);
 //   7300 "Beam"        the row cannot be read, the 9.11A or the ISS type
 //                      query fails (run-time 50);
-//   the field's error  a field ends "E" or "F" (administrative 500 to 558);
+//   the field's error  a field ends "E" or "F" (administrative 500 to 558;
+//                      none when emi_rcp, the first field, has no rule);
 //   7300 "s_beam class" the structure rule cannot run (run-time 81).
 // A failure of the diagram registration is recorded (run-time 96) and the
 // structure check still runs.

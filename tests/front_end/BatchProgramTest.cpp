@@ -203,6 +203,46 @@ TEST_F(BatchProgramTest, RunThatFailsBeforeItsReportEndsAbnormallyAndChangesNoth
   EXPECT_TRUE(test::ReadFile(notices_) == before) << "the notice database changed";
 }
 
+// ALTAIR-NG's two planes both lack their repeat period: the printed report
+// tells the two findings apart by the plane.
+TEST_F(BatchProgramTest, ThePrintedReportNamesThePlaneOfAnOrbitFinding) {
+  const ProgramRun run = Start({"--print-report", Line("126500002")});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (const char* plane : {"plane 1", "plane 2"}) {
+    EXPECT_NE(run.out.find(fmt::format("F   orbit        rpt_prd_ss     {:<16} {:<12} {:<9} {:<13} Repeat period missing",
+                                       " ", "", "", plane)),
+              std::string::npos) << plane << "\n" << run.out;
+  }
+}
+
+// A value holding a terminal's escape sequences (retitle the window, clear
+// the screen) reaches the terminal as text: in the printed report, and in
+// the line that says where a run stopped on it.
+TEST_F(BatchProgramTest, ControlCharactersOfAValueReachTheTerminalEscaped) {
+  const std::string rules = dir_.File("demo_rules.db3");
+  const std::string all_rules = test::ReadFile(rules);
+  Execute({"UPDATE provn SET adm = char(27) || ']0;owned' || char(7) || char(27) || '[2J' WHERE grp_id = 126500701"});
+  const std::string shown = "\\x1B]0;owned\\x07\\x1B[2J";
+
+  const ProgramRun run = Start({"--print-report", Line("126500007")});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("provn        adm            " + shown + " "), std::string::npos) << run.out;
+
+  // The rules lack the field: the run stops at the first row's value.
+  test::DropFieldRow(rules, {"provn", 126500007, "provn", "adm", "", ""});
+  const ProgramRun stopped = Start({"--print-report", Line("126500007")});
+  test::WriteFile(rules, all_rules);
+  EXPECT_EQ(stopped.exit_code, 1) << stopped.err;
+  EXPECT_NE(stopped.err.find("it stopped at table provn, field adm, value '" + shown + "'"), std::string::npos)
+      << stopped.err;
+  EXPECT_NE(stopped.out.find("provn        adm            " + shown + " "), std::string::npos) << stopped.out;
+
+  for (const ProgramRun* r : {&run, &stopped}) {
+    EXPECT_EQ((r->out + r->err).find_first_of("\x1b\x07"), std::string::npos) << "a raw control character";
+  }
+}
+
 // A validator that ends the run by its own error handling, at each stage:
 // what the run found up to there is committed with the finding that says
 // where it stopped, and nothing of the end steps; the next run is whole.

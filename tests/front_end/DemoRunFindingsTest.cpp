@@ -178,6 +178,144 @@ TEST_P(DemoRunFindingsTest, APlanWithoutChannelsIsReportedAndTheRunGoesOn) {
   }
 }
 
+// A pattern id that is no whole number (a file's column holds it as
+// given) is compared, looked up and reported as it is stored, by the
+// associated earth station, the earth-station antenna and the beam alike:
+// no pattern has id 1.4 or 2.6, and a station is the same as itself. The
+// server's columns store the id whole (rounded), and that is then the id.
+TEST_P(DemoRunFindingsTest, APatternIdIsComparedLookedUpAndShownAsStored) {
+  const bool file = GetParam() == TestBackend::Sqlite;
+  struct Case {
+    const char* ntc_id;
+    const char* change;
+    const char* where;
+    Expected on_file, on_server;
+  };
+  // The station's namesake in group 126500102 has another gain: the
+  // comparison passes the station itself and names the gain.
+  const std::string station = "table_name = 'e_as_stn' AND grp_id = 126500101 AND val_no IN (680, 708)";
+  const std::string same_name =
+      "680|5|1|F|HES13E-DL|126500101|1|TYPICAL-TC-1|An associated earth station of the same name in this beam has "
+      "other data (gain)";
+  const auto not_found = [](const char* id) {
+    return "708|4|1|F|HES13E-DL|126500101|1|" + std::string(id) + "|Antenna pattern not in the reference list";
+  };
+  const Case cases[] = {
+      {"126500001", "UPDATE e_as_stn SET pattern_id = 1.4 WHERE grp_id = 126500101", station.c_str(),
+       {same_name, not_found("1.4")}, {same_name}},
+      {"126500001", "UPDATE e_as_stn SET pattern_id = 2.6 WHERE grp_id = 126500101", station.c_str(),
+       {same_name, not_found("2.6")}, {same_name, not_found("3")}},
+      {"126500003", "UPDATE e_ant SET pattern_id = 1.4 WHERE beam_name = 'KER1-TX'", "val_no = 1045",
+       {"1045|4|1|F|KER1-TX|||1.4|Antenna pattern not in the reference list"}, {}},
+      {"126500002", "UPDATE s_beam SET pattern_id = 1.4 WHERE beam_name = 'ALT-KU-DL'", "val_no = 514",
+       {"514|5|1|F|ALT-KU-DL|||1.4|Antenna pattern not found in the reference patterns"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    ASSERT_EQ(Run(c.ntc_id, {.notices = {c.change}}).end, RunEnd::Completed);
+    EXPECT_EQ(Rows(c.ntc_id, c.where), file ? c.on_file : c.on_server);
+  }
+}
+
+// A beam or an antenna whose first field (emi_rcp) has no rule ends with
+// that field's error and nothing recorded: the run stops before anything
+// of the beam is told. From the second field on the field's administrative
+// finding is recorded before the run stops.
+TEST_P(DemoRunFindingsTest, AFieldWithoutARuleIsRecordedFromTheSecondFieldOn) {
+  struct Case {
+    const char* ntc_id;
+    const char* table;
+    const char* field;
+    const char* reason;
+    Expected administrative;
+  };
+  const Case cases[] = {
+      {"126500001", "s_beam", "emi_rcp", "Error no:7300; Error when validating EmiRcp in ValS_Beam class", {}},
+      {"126500003", "e_ant", "emi_rcp", "Error no:7300; Error when validating EmiRcp in ValE_Ant class", {}},
+      {"126500003", "e_ant", "beam_name", "Error no:7300; Error when validating BeamName in ValE_Ant class",
+       {"0|A|1|F|KER1-TX|||KER1-TX|Validation of the beam stopped: fatal error in s_beam.beam_name or "
+        "e_ant.beam_name"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + "." + c.field);
+    const RunResult result = Run(c.ntc_id, {.rules = {std::string("DELETE FROM vr_db_str WHERE \"table\" = '") +
+                                                      c.table + "' AND field = '" + c.field + "'"}});
+    ASSERT_EQ(result.end, RunEnd::Abnormal);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(Rows(c.ntc_id, "rul_id = 'A'"), c.administrative);
+  }
+}
+
+// An antenna field whose rule asks for dependency rules that the rules
+// database lacks records the failure as a run-time finding (message 38,
+// no rule id) before its administrative finding; diag_crdn, which handles
+// its own failures, records the administrative finding alone.
+TEST_P(DemoRunFindingsTest, AnAntennaFieldRecordsItsMissingDependencyRulesButTheCoordinationDiagram) {
+  const std::string antenna = "|KER1-TX||| |";
+  for (const auto& [val_no, rows] : {
+           std::pair<const char*, Expected>{
+               "1033",
+               {"0|A|1|F" + antenna + "Validation of the earth station stopped: fatal error in e_ant.beam_old",
+                "1033||1|F" + antenna + "Dependency check requested but no dependency rule found for the field",
+                "1033||2|F" + antenna + "Error:7300;Requested data not found"}},
+           {"1043", {"0|A|1|F" + antenna + "Validation of the earth station stopped: fatal error in e_ant.diag_crdn"}}}) {
+    SCOPED_TRACE(val_no);
+    const RunResult result =
+        Run("126500003", {.rules = {std::string("UPDATE vr_basic SET dpnd_chk = -1 WHERE spa_earth = 'E' AND val_no = ") +
+                                    val_no}});
+    ASSERT_EQ(result.end, RunEnd::Abnormal);
+    EXPECT_EQ(result.reason, "Error no:7300; Requested data not found");
+    EXPECT_EQ(Rows("126500003", "table_name = 'e_ant'"), rows);
+  }
+}
+
+// The beam-name check of a modified beam in administration mode reads the
+// notice it refers to (val_no 10); when that cannot be read it reports
+// run-time message 1 with the read's error, and the beam stops there.
+TEST_P(DemoRunFindingsTest, TheBeamNameCheckThatCannotReadTheReferredNoticeReportsMessageOne) {
+  options_.qx_user = "Y";
+  const RunResult result =
+      Run("126500001", {.notices = {"UPDATE s_beam SET act_code = 'M' WHERE ntc_id = 126500001"},
+                        .rules = {"UPDATE vr_db_str SET val_no = 9990 WHERE val_no = 10",
+                                  "UPDATE vr_basic SET val_no = 9990 WHERE val_no = 10"}});
+  ASSERT_EQ(result.end, RunEnd::Abnormal);
+  EXPECT_EQ(result.reason, "Error no:7300; Requested field not found");
+  const std::string beam = "|HES13E-DL|||HES13E-DL|";
+  EXPECT_EQ(Rows("126500001", "table_name = 's_beam'"),
+            (Expected{"0|A|1|F" + beam + "Validation of the beam stopped: fatal error in s_beam.beam_name or "
+                                         "e_ant.beam_name",
+                      "501||1|F" + beam + "Notice data could not be read",
+                      "501||2|F" + beam + "Error:7300;Requested field not found"}));
+}
+
+// A run-time result of the group's bandwidth check is recorded and the
+// group goes on, also after a run-time finding of the field's cross-checks:
+// here neither can read the group's sensor type (the rules number it
+// otherwise), and the group goes on to its noise temperature, whose check
+// needs the sensor type too and ends the run. (The cross-check's message
+// is a warning here, so that the check, which passes a group with a fatal
+// bandwidth finding over, still runs.)
+TEST_P(DemoRunFindingsTest, ARunTimeResultOfTheBandwidthCheckIsRecordedOnly) {
+  const RunResult result = Run(
+      "126500002",
+      {.rules = {"UPDATE vr_db_str SET val_no = 6660 WHERE val_no = 666",
+                 "UPDATE vr_basic SET val_no = 6660 WHERE val_no = 666",
+                 "UPDATE vr_bas_lst SET val_no = 6660 WHERE val_no = 666",
+                 "UPDATE vr_val_msg SET sever_code = 'W' WHERE rul_id = 'R' AND seq_no = 44",
+                 "UPDATE vr_basic SET cx_chk = -1 WHERE spa_earth = 'S' AND val_no = 642",
+                 "INSERT INTO vr_cx_chk (spa_earth, val_no, rul_id, seq_no, ntc_code, emi_rcp, chk_type, cmp_op, "
+                 "value_cx) VALUES ('S', 642, '9', 1, 'all', 'B', 'F', '=', 'x(666)')"}});
+  ASSERT_EQ(result.end, RunEnd::Abnormal);
+  EXPECT_EQ(result.reason, "Error no:7500; Requested field not found");
+  const std::string group = "|ALT-KU-DL|126500201||";
+  EXPECT_EQ(Rows("126500002", "table_name = 'grp' AND val_no IN (0, 642)"),
+            (Expected{"0|A|1|F" + group + " |Validation of the group stopped: fatal error in grp.noise_t",
+                      "642||1|F" + group + "250000|Notice data could not be read",
+                      "642||2|F" + group + "250000|Error:7500;Requested field not found",
+                      "642|9|1|W" + group + "250000|Value of a related field could not be read",
+                      "642|9|2|W" + group + "250000|Error:7500;Requested field not found"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace

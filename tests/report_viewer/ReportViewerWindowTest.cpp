@@ -1,6 +1,7 @@
 // The viewer on a notice database holding a small report, on each backend:
-// the rows it shows for "All" and "Error", its filters and sorting, the
-// header, the messages for what it cannot show, and that it never writes.
+// the rows it shows for "All" and "Error", the record of each finding, its
+// filters and sorting, the header, notice data with control characters, the
+// messages for what it cannot show, and that it never writes.
 #include "ReportViewerWindow.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +42,14 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-// The report of kNotice: (severity, table, field, value, message, beam, group)
-// in the report's key order.
+// The report of kNotice: (severity, table, field, value, message, beam, group,
+// record) in the report's key order.
 const Rows kAll = {
-    {"F", "notice", "adm", "XYZ", "Administration is not in the reference list", "", ""},
-    {"W", "s_beam", "beam_name", "HE13D", "Beam has no antenna diagram", "HE13D", ""},
-    {"F", "grp", "freq_min", "10.2", "Lower frequency outside the band", "HE13D", "17"},
-    {"F", "grp", "freq_max", "31", "Upper frequency outside the band", "HE13U", "9"},
-    {"I", "", "", "", "ERRORS F/W: 3/1", "", ""},
+    {"F", "notice", "adm", "XYZ", "Administration is not in the reference list", "", "", ""},
+    {"W", "s_beam", "beam_name", "HE13D", "Beam has no antenna diagram", "HE13D", "", ""},
+    {"F", "grp", "freq_min", "10.2", "Lower frequency outside the band", "HE13D", "17", ""},
+    {"F", "grp", "freq_max", "31", "Upper frequency outside the band", "HE13U", "9", ""},
+    {"I", "", "", "", "ERRORS F/W: 3/1", "", "", ""},
 };
 const Rows kFatal = {kAll[0], kAll[2], kAll[3]};
 
@@ -141,6 +142,34 @@ TEST_P(ReportViewerWindowTest, FiltersBySeverityAndTableAndSorts) {
   table->setCurrentText("notice");
   EXPECT_EQ(window.ShownRows(), Rows{});
   EXPECT_EQ(window.findChild<QLabel*>("lblShown")->text().toStdString(), "0 of 5 findings shown");
+}
+
+// Findings of one field on two planes (the orbit rows' seq_no_rec; a
+// phase row's plane in grp_id) show apart, and sort by their numbers; a
+// value's escape sequences and line break show as text.
+TEST_P(ReportViewerWindowTest, ShowsTheRecordOfEachFindingAndEscapesControlCharacters) {
+  constexpr int32_t kOrbits = 126500002;
+  cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id, d_start, d_end) "
+               "VALUES (?, 'TESTER', '2026-12-14 10:00:01', '2026-12-14 10:00:05')",
+               {Value(kOrbits)});
+  cn_->Execute(
+      "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, beam_name, grp_id, table_name, "
+      "field_name, value_val, seq_no_rec) VALUES "
+      "(?, 248, '3', 1, 'F', 'Repeat period missing', NULL, NULL, 'orbit', 'rpt_prd_ss', ' ', 10), "
+      "(?, 248, '3', 2, 'F', 'Repeat period missing', NULL, NULL, 'orbit', 'rpt_prd_ss', ' ', 9), "
+      "(?, 261, '1', 1, 'F', 'Phase angle above 360', NULL, 2, 'phase', 'phase_ang', ?, 3)",
+      {Value(kOrbits), Value(kOrbits), Value(kOrbits), Value(std::string("\x1b]0;owned\x07\x1b[2J\n400"))});
+  const Rows rows = {
+      {"F", "orbit", "rpt_prd_ss", " ", "Repeat period missing", "", "", "plane 10"},
+      {"F", "orbit", "rpt_prd_ss", " ", "Repeat period missing", "", "", "plane 9"},
+      {"F", "phase", "phase_ang", "\\x1B]0;owned\\x07\\x1B[2J\\n400", "Phase angle above 360", "", "",
+       "plane 2 sat 3"},
+  };
+  ReportViewerWindow window;
+  ASSERT_TRUE(window.Load(Line(kOrbits), ValidationReport::Level::All)) << window.Problem();
+  EXPECT_EQ(window.ShownRows(), rows);
+  window.findChild<QTableView*>("tblFindings")->sortByColumn(7, Qt::AscendingOrder);
+  EXPECT_EQ(window.ShownRows(), (Rows{rows[2], rows[1], rows[0]}));
 }
 
 TEST_P(ReportViewerWindowTest, SaysWhyItShowsNothing) {

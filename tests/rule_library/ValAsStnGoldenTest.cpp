@@ -373,16 +373,27 @@ std::vector<std::string> CommonFields(const std::vector<std::string>& findings) 
 }
 
 TEST_P(ValAsStnGoldenTest, AGroupValidatedInOnePassMatchesEachStationValidatedAlone) {
-  for (int32_t grp_id : {kSecondDownGroup, kUpGroup}) {
+  struct Case {
+    int32_t grp_id;
+    std::vector<const char*> changes;
+  };
+  std::vector<Case> cases = {{kSecondDownGroup, {}}, {kUpGroup, {}}};
+  // A pattern id that is no whole number, compared as stored in both
+  // passes (SQLite alone stores it so).
+  if (GetParam() == TestBackend::Sqlite) {
+    cases.push_back({kDownGroup, {"UPDATE e_as_stn SET pattern_id = 1.4 WHERE grp_id = 126500101"}});
+  }
+  for (const auto& [grp_id, changes] : cases) {
     SCOPED_TRACE(grp_id);
     TearDown();
     SetUp();
-    ASSERT_EQ(Run(kGeoNotice, {grp_id}, 13.0F, {}), 0);
+    ASSERT_EQ(Run(kGeoNotice, {grp_id}, 13.0F, changes), 0);
     const std::vector<std::string> alone = CommonFields(StationFindings(kGeoNotice));
     ASSERT_FALSE(alone.empty());
 
     TearDown();
     SetUp();
+    for (const char* sql : changes) notices_->Execute(sql);
     Init(kGeoNotice);
     cValNotice().ValNotice(kGeoNotice);
     EnterGroup(kGeoNotice, grp_id, 13.0F);
@@ -433,22 +444,25 @@ TEST_P(ValAsStnGoldenTest, TheSameNameComparisonInsideTheRunsTransaction) {
 
 // Inside the run's transaction the beam's stations are read once for the
 // groups' station loads and the same-name comparison together: each group
-// loads the records its own read loads (a pattern that is no whole number
-// loads rounded), the comparison compares the values as read (that pattern
-// as it is stored: the station differs from itself), and the findings are
-// those of a run outside a transaction, where each reads on its own.
+// loads the records its own read loads, the comparison compares the values
+// as read, and the findings are those of a run outside a transaction,
+// where each reads on its own. A pattern that is no whole number loads
+// rounded into the record; the station takes it as stored (its own row,
+// read once more), so that it is the same as itself and the comparison
+// goes on to its namesake's gain.
 TEST_P(ValAsStnGoldenTest, TheBeamsStationsReadOnceStandForEachGroupsAndNamesOwnRead) {
   struct Case {
     const char* name;
     std::vector<const char*> changes;
     const char* expected;  // a finding both runs make
     bool sqlite_only = false;  // a value only SQLite stores as given
+    int64_t own_rows = 0;      // rows read besides the beam's and the lists
   };
   const Case cases[] = {
       {"as delivered", {}, "(gain)|HES13E-DL|E|126500101|e_as_stn|stn_name|TYPICAL-TC-1|1"},
       {"a pattern that is no whole number",
        {"UPDATE e_as_stn SET pattern_id = 1.4 WHERE grp_id = 126500101"},
-       "(pattern_id)|HES13E-DL|E|126500101|e_as_stn|stn_name|TYPICAL-TC-1|1", true},
+       "(gain)|HES13E-DL|E|126500101|e_as_stn|stn_name|TYPICAL-TC-1|1", true, 1},
       {"a blank country against none",
        {"UPDATE e_as_stn SET ctry = '' WHERE grp_id = 126500101",
         "UPDATE e_as_stn SET ctry = NULL WHERE grp_id = 126500102 AND seq_no = 2"},
@@ -480,7 +494,7 @@ TEST_P(ValAsStnGoldenTest, TheBeamsStationsReadOnceStandForEachGroupsAndNamesOwn
       const Value beam_rows = notices_->Scalar(
           "SELECT count(*) FROM grp g LEFT JOIN e_as_stn e ON e.grp_id = g.grp_id WHERE g.beam_name = 'HES13E-DL'");
       const Value listed = notices_->Scalar("SELECT count(*) FROM e_as_stn WHERE grp_id IN (126500101, 126500102)");
-      EXPECT_EQ(RowsRead::ByTable()["e_as_stn"], basic::CLng(beam_rows) + basic::CLng(listed));
+      EXPECT_EQ(RowsRead::ByTable()["e_as_stn"], basic::CLng(beam_rows) + basic::CLng(listed) + c.own_rows);
     }
   }
 }

@@ -310,6 +310,24 @@ TEST_P(ValStrapGoldenTest, ANoticeOtherThanTheRunsIsRefused) {
   EXPECT_EQ(planned.Description(), "Invalid NtcId - as parameter - in PlStrap class ");
 }
 
+// A planned-strap field's check first asks whether its field already has a
+// fatal finding; a question that fails counts as none, as in the other
+// validators' checks, and the strap is checked. Here the report can no
+// longer be read (nor written) once the notice is validated: the straps
+// that agree with their groups pass all the same, and the validation goes
+// on to its end.
+TEST_P(ValStrapGoldenTest, APlannedStrapCheckWhoseFatalFindingQuestionFailsCountsNone) {
+  Fresh({"DELETE FROM pl_strap WHERE grp_id_up = 126500501"});
+  Init(kPlanNotice, false, "B", "P", false);
+  cValNotice().ValNotice(kPlanNotice);
+  notices_->Execute("ALTER TABLE vr_rep_det RENAME TO vr_rep_det_away");
+  try {
+    cValPl_strap().ValPlStrap(kPlanNotice);
+  } catch (const Error& e) {
+    ADD_FAILURE() << "raised " << e.Number() << " " << e.Description();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ValStrapGoldenTest, AllBackends(), BackendParamName());
 
 }  // namespace
