@@ -267,6 +267,37 @@ TEST(StatementReuseTest, APeerFollowsTablesAnotherConnectionChanged) {
   EXPECT_TRUE(peer->TableExists("other"));
 }
 
+// Inside a transaction a text run again runs the statement the server
+// prepared the first time, bound anew each time (each prepare and each
+// deallocation would be a round trip); a failed write in between, which
+// the connection undoes alone, leaves the others usable.
+TEST(StatementReusePostgresTest, InATransactionTheServerPreparesATextOnce) {
+  NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
+  TempDir dir;
+  auto cn = OpenFreshDatabase(TestBackend::Postgres, dir);
+  RunDdl(*cn, "CREATE TABLE memo (ntc_id INTEGER, seq SMALLINT PRIMARY KEY);\n");
+  constexpr char kCount[] = "SELECT count(*) FROM memo WHERE ntc_id = ?";
+  const auto runs_of_count = [&] {
+    return cn->Scalar("SELECT sum(generic_plans + custom_plans) FROM pg_prepared_statements WHERE statement LIKE ?",
+                      {Value("SELECT count(*) FROM memo WHERE ntc_id = %")})
+        .NumberAsDouble();
+  };
+  cn->BeginTrans();
+  for (int i = 0; i < 5; ++i) {
+    cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(static_cast<int16_t>(i))});
+    EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), i + 1);
+    EXPECT_EQ(cn->Scalar(kCount, {Value(8)}).NumberAsDouble(), 0);
+  }
+  EXPECT_EQ(runs_of_count(), 10);
+  EXPECT_THROW(cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(int16_t{0})}), Error);
+  for (int i = 5; i < 8; ++i) {
+    cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(static_cast<int16_t>(i))});
+    EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), i + 1);
+  }
+  cn->CommitTrans();
+  EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), 8);
+}
+
 // Whether a table exists follows every change of the schema: this
 // connection's own (also undone by a rollback) and another's.
 TEST(StatementReuseTest, TableExistsFollowsEveryChangeOfTheSchema) {
