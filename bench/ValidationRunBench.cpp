@@ -2,33 +2,39 @@
 // database file, with the demo rules and reference databases) at 1x, 4x,
 // 16x and 64x size, and reads every row of the same notices bare
 // (sqlite3_step over each table the notices have rows in, every column
-// once) on the same file system. Per size, medians of several rounds:
-// the run against the bare read, the notice rows the run read (counted by
-// the platform layer, RowsRead), the syncs of a run and their time (counted
-// by a VFS over the default one), the time per notice row and the peak
-// memory of the process. Each size runs in a child process of its own, so
-// that its peak memory is its own.
+// once) on the same file system, the file opened as the run opens its
+// connections (no mutex per connection). Per size, medians of several
+// rounds: the run against the bare read, the notice rows the run read
+// (counted by the platform layer, RowsRead), the syncs of a run and their
+// time (counted by a VFS over the default one), the time per notice row and
+// the peak memory of the process; then the first round, and whole
+// processes as a user starts them: the batch program validating each
+// notice (one run per process, its first round included) against a
+// process that reads the notice bare. Each size runs in a child process of
+// its own, so that its peak memory is its own.
 //
 // At 1x the notices are a geostationary notice of 8 beams and a
 // non-geostationary one of 2 beams with 3 orbital planes, 10 groups per
 // beam; a larger size has that many times the beams.
 //
 // Usage: ValidationRunBench [largest factor, 64 by default]
+//        ValidationRunBench --bare-read FILE NTC_ID NON_GEO   (the bare reader process)
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "Connection.h"
 #include "DdlScript.h"
 #include "RowsRead.h"
@@ -39,6 +45,8 @@
 #include "SyntheticNotice.h"
 #include "ValidationRun.h"
 
+extern char** environ;
+
 // Writes the branch and call counts of a build that gathers them for the
 // profile-guided build (libgcov); absent from every other build. Asked for
 // in every build alike, so that the code of both stages of the
@@ -47,63 +55,17 @@ extern "C" void __gcov_dump(void) __attribute__((weak));
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int32_t kGeoId = 126600001;
-constexpr int32_t kNonGeoId = 126600002;
+using nimbrel::bench::Clock;
+using nimbrel::bench::Median;
+using nimbrel::bench::Notice;
+using nimbrel::bench::Seconds;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// A folder of its own for the databases, the settings and the ODBC files.
-class WorkDir {
- public:
-  WorkDir() {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/nimbrel-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a work folder");
-    path_ = pattern;
-  }
-  ~WorkDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-std::string CopyDemo(const WorkDir& dir, const std::string& name) {
-  const std::string to = dir.File(name);
-  std::filesystem::copy_file(std::string(NIMBREL_DEMO_DIR) + "/" + name, to,
-                             std::filesystem::copy_options::overwrite_existing);
-  return to;
-}
-
-struct Notice {
-  int32_t id;
-  nimbrel::SyntheticNoticeSize size;
-};
-
-std::vector<Notice> NoticesOfFactor(int factor) {
-  nimbrel::SyntheticNoticeSize geo;
-  geo.beams = 8 * factor;
-  geo.groups = 10;
-  geo.assignments = 20;
-  geo.emissions = 4;
-  geo.stations = 3;
-  nimbrel::SyntheticNoticeSize non_geo = geo;
-  non_geo.non_geo = true;
-  non_geo.beams = 2 * factor;
-  non_geo.first_grp_id = geo.first_grp_id + geo.beams * geo.groups;
-  return {{kGeoId, geo}, {kNonGeoId, non_geo}};
+// The file opened for the bare read as the run opens its connections: a
+// connection used by one thread at a time takes no mutex of its own.
+sqlite3* OpenBare(const std::string& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  return db;
 }
 
 // Every column of every row of the notices through bare sqlite3_step, the
@@ -111,12 +73,9 @@ std::vector<Notice> NoticesOfFactor(int factor) {
 std::map<std::string, int64_t> BareRead(sqlite3* db, const std::vector<Notice>& notices) {
   std::map<std::string, int64_t> rows;
   for (const Notice& n : notices) {
-    for (const auto& [table, key] : nimbrel::SyntheticNotice::Tables(n.size.non_geo)) {
-      const std::string sql = key == "ntc_id"
-                                  ? "SELECT * FROM " + table + " WHERE ntc_id = ?"
-                                  : "SELECT * FROM " + table + " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ?)";
+    for (const auto& table : nimbrel::SyntheticNotice::Tables(n.size.non_geo)) {
       sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+      sqlite3_prepare_v2(db, nimbrel::bench::BareSelect(table).c_str(), -1, &st, nullptr);
       sqlite3_bind_int(st, 1, n.id);
       int64_t count = 0;
       while (sqlite3_step(st) == SQLITE_ROW) {
@@ -127,10 +86,31 @@ std::map<std::string, int64_t> BareRead(sqlite3* db, const std::vector<Notice>& 
         ++count;
       }
       sqlite3_finalize(st);
-      rows[table] += count;
+      rows[table.table] += count;
     }
   }
   return rows;
+}
+
+// Runs a program to its end; its wall time in seconds, or -1 when it could
+// not start or did not end well. Its output goes nowhere.
+double TimeProcess(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto t0 = Clock::now();
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double seconds = Seconds(t0, Clock::now());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
 // What a child reports to the parent about its size.
@@ -145,16 +125,37 @@ int64_t Sum(const std::map<std::string, int64_t>& m) {
   return n;
 }
 
-Figures MeasureFactor(int factor) {
+// Whole processes per notice, as a user starts them: the batch program
+// validating it against a process that reads it bare; medians of a few
+// rounds of both notices. False when a process failed.
+bool MeasureProcesses(const std::string& self, const std::string& file, const std::vector<Notice>& notices,
+                      double& batch, double& bare) {
+  std::vector<double> batch_times, bare_times;
+  for (int round = 0; round < 3; ++round) {
+    double b = 0, r = 0;
+    for (const Notice& n : notices) {
+      const double one_bare =
+          TimeProcess({self, "--bare-read", file, std::to_string(n.id), n.size.non_geo ? "1" : "0"});
+      const double one_batch = TimeProcess(
+          {NIMBREL_PROGRAM, "ntc_id=" + std::to_string(n.id) + ",dbtype=Access,dsn=,dbname=" + file +
+                                ",kadrixfix=0,strapopt=N,partmrg=0,skipapi=0,frqovlopt=N"});
+      if (one_bare < 0 || one_batch < 0) return false;
+      r += one_bare;
+      b += one_batch;
+    }
+    bare_times.push_back(r);
+    batch_times.push_back(b);
+  }
+  batch = Median(batch_times);
+  bare = Median(bare_times);
+  return true;
+}
+
+Figures MeasureFactor(int factor, const std::string& self) {
   Figures figures;
-  const std::vector<Notice> notices = NoticesOfFactor(factor);
-  WorkDir dir;
-  setenv("NIMBREL_INI", dir.File("QX_SOFT.ini").c_str(), 1);
-  setenv("ODBCINI", dir.File("odbc.ini").c_str(), 1);
-  setenv("ODBCSYSINI", dir.Path().c_str(), 1);
-  std::ofstream(dir.File("QX_SOFT.ini")) << "[GLOBAL]\nPellidordb=" << CopyDemo(dir, "demo_reference.db3")
-                                         << "\nVALDBV6=" << CopyDemo(dir, "demo_rules.db3")
-                                         << "\nVALDBV6PLANS=" << CopyDemo(dir, "demo_plan_rules.db3") << "\n";
+  const std::vector<Notice> notices = nimbrel::bench::NoticesOfFactor(factor);
+  nimbrel::bench::WorkDir dir;
+  nimbrel::bench::UseDemoSettings(NIMBREL_DEMO_DIR, dir);
 
   const std::string file = dir.File("notices.db3");
   int64_t generated = 0;
@@ -181,8 +182,7 @@ Figures MeasureFactor(int factor) {
     return figures;
   }
 
-  sqlite3* bare_db = nullptr;
-  sqlite3_open_v2(file.c_str(), &bare_db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3* bare_db = OpenBare(file);
   // More rounds where a round is short: a small notice's round takes a few
   // milliseconds, where a busy machine's pauses swing single rounds most.
   const int rounds = factor <= 4 ? 11 : factor <= 16 ? 7 : 5;
@@ -262,18 +262,46 @@ Figures MeasureFactor(int factor) {
   // process): its first run loads the rules and lists, which later runs on
   // unchanged files copy, and prepares every statement anew.
   std::printf("     first round: run %8.3f s  ratio %6.1f\n", run_times.front(), run_times.front() / bare_times.front());
+  // Whole processes: what a user waits for, the programs' start and end
+  // and the first run's loading of the rules and lists included.
+  double batch = 0, bare_process = 0;
+  if (MeasureProcesses(self, file, notices, batch, bare_process)) {
+    std::printf("     whole processes: batch program %8.3f s  bare reader %8.4f s  ratio %6.1f\n", batch,
+                bare_process, batch / bare_process);
+  } else {
+    std::printf("     whole processes: a process failed\n");
+    figures.ok = 0;
+  }
   std::fflush(stdout);
   return figures;
 }
 
 }  // namespace
 
+// The bare reader process: reads one notice of a file bare and ends.
+int BareReadProcess(const std::string& file, int32_t ntc_id, bool non_geo) {
+  sqlite3* db = OpenBare(file);
+  nimbrel::SyntheticNoticeSize size;
+  size.non_geo = non_geo;
+  const int64_t rows = Sum(BareRead(db, {{ntc_id, size}}));
+  sqlite3_close_v2(db);
+  return rows > 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--bare-read") == 0) {
+    return BareReadProcess(argv[2], atoi(argv[3]), std::strcmp(argv[4], "1") == 0);
+  }
   if (!nimbrel::SyncTimingVfs::Install()) {
     std::fprintf(stderr, "cannot install the sync-timing VFS\n");
     return 1;
   }
   const int largest = argc > 1 ? std::max(1, atoi(argv[1])) : 64;
+  // Started again as the bare reader process: by its own file, whatever
+  // folder the caller is in.
+  char self_path[4096];
+  const ssize_t self_length = readlink("/proc/self/exe", self_path, sizeof self_path - 1);
+  const std::string self = self_length > 0 ? std::string(self_path, static_cast<size_t>(self_length)) : argv[0];
   std::printf("a whole validation run against a bare read of the same notice rows (medians; 11 rounds up to 4x, 7 at 16x, 5 at 64x)\n");
   std::fflush(stdout);
   std::map<int, double> per_row;
@@ -285,7 +313,7 @@ int main(int argc, char** argv) {
     const pid_t child = fork();
     if (child == 0) {
       close(fds[0]);
-      Figures f = MeasureFactor(factor);
+      Figures f = MeasureFactor(factor, self);
       const bool sent = write(fds[1], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
       // The child leaves without running the exit handlers it inherited
       // from the parent; a counting build writes its counts first, which

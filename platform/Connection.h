@@ -123,6 +123,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   uint64_t transaction_serial_ = 0;
 };
 
+// True for statements after which what was learnt of the schema (column
+// lists, keys) may be stale: CREATE, DROP, ALTER, and ROLLBACK, which may
+// undo one (after any leading blanks and comments).
+bool ChangesSchema(std::string_view sql) noexcept;
+
 // Quotes an identifier for SQL ("table" -> "\"table\""); identifiers come from
 // fixed lists or the engine's catalog, never from users.
 std::string QuoteIdent(std::string_view ident);

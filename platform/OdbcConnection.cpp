@@ -1,7 +1,7 @@
 #include "OdbcConnection.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <utility>
 
@@ -10,6 +10,7 @@
 #include "DatabaseFaults.h"
 #include "OdbcApi.h"
 #include "OdbcStatement.h"
+#include "StatementsRun.h"
 
 namespace nimbrel {
 
@@ -97,6 +98,7 @@ std::vector<std::vector<std::string>> CatalogRows(SQLHDBC dbc, OdbcWatchdog& wat
                                                   std::initializer_list<SQLUSMALLINT> columns) {
   const OdbcWatchdog::Call watched(watchdog, "catalog");
   odbc::StatementHandle stmt = odbc::NewStatement(dbc, watchdog, kCatalog);
+  StatementsRun::Note(Backend::Odbc, StatementsRun::Kind::Catalog);
   odbc::Check(call(stmt.get()), SQL_HANDLE_STMT, stmt.get(), kCatalog);
   std::vector<std::vector<std::string>> rows;
   std::vector<SQLWCHAR> buffer;
@@ -130,6 +132,7 @@ OdbcConnection::~OdbcConnection() {
     const OdbcWatchdog::Call watched(watchdog_, "rollback");
     SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK);
   }
+  statements_.Closing();
   // The driver says goodbye to the server on the way out.
   const OdbcWatchdog::Call watched(watchdog_, "disconnect");
   dbc_.reset();
@@ -151,6 +154,13 @@ std::shared_ptr<OdbcConnection> OdbcConnection::Open(const std::string& dsn, con
   std::string connection_string = "DSN=" + dsn + ";";
   if (!user.empty()) connection_string += "UID=" + user + ";";
   if (!password.empty()) connection_string += "PWD={" + password + "};";
+  // PostgreSQL's driver would otherwise set a savepoint of its own before
+  // every statement in a transaction and release it after: two more
+  // statements on the server for each of ours, most of what a run on a
+  // server sent. A failed statement then ends the transaction's use instead
+  // (see the header); callers that must go on past one set a savepoint
+  // themselves. Other drivers pass over a keyword they do not know.
+  connection_string += "Protocol=7.4-0;";
 
   auto cn = std::make_shared<OdbcConnection>(Key(), dsn, read_only);
   cn->user_ = user;
@@ -202,22 +212,13 @@ void OdbcConnection::Connect(const std::string& connection_string) {
   search_escape_ = InfoText(dbc, SQL_SEARCH_PATTERN_ESCAPE);
   const bool postgres = dbms_name_ == "PostgreSQL";
   if (postgres) row_id_column_ = "ctid";
-  if (postgres && odbc::Lower(InfoText(dbc, SQL_DRIVER_NAME)).find("psqlodbc") != std::string::npos) {
-    // The driver names its savepoint after its own connection handle.
-    SQLHDBC driver_dbc = SQL_NULL_HDBC;
-    if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_HDBC, &driver_dbc, sizeof driver_dbc, nullptr))) {
-      char name[64];
-      std::snprintf(name, sizeof name, "_EXEC_SVP_%p", static_cast<void*>(driver_dbc));
-      driver_savepoint_ = name;
-    }
-  }
 
   if (read_only_) {
     // A hint to drivers that honour it; PostgreSQL's driver does not, so the
     // session itself is made read-only there.
     SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     if (postgres) {
-      OdbcStatement set_read_only(dbc, watchdog_, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+      OdbcStatement set_read_only(*this, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
       set_read_only.Step();
     }
   }
@@ -231,7 +232,7 @@ void OdbcConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::
   // SET takes no parameters; the values are our own numbers.
   const auto set = [this](const char* name, std::chrono::milliseconds value) {
     if (value.count() <= 0) return;
-    OdbcStatement statement(dbc_.get(), watchdog_, std::string("SET ") + name + " = " + std::to_string(value.count()));
+    OdbcStatement statement(*this, std::string("SET ") + name + " = " + std::to_string(value.count()));
     statement.Step();
   };
   set("lock_timeout", lock_wait);
@@ -241,7 +242,7 @@ void OdbcConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::
 
 void OdbcConnection::SetStatementTimeout(std::chrono::milliseconds limit) {
   // SET takes no parameters; the value is our own number.
-  OdbcStatement statement(dbc_.get(), watchdog_,
+  OdbcStatement statement(*this,
                           limit.count() > 0 ? "SET statement_timeout = " + std::to_string(limit.count())
                                             : std::string("SET statement_timeout = 0"));
   statement.Step();
@@ -274,13 +275,40 @@ void OdbcConnection::RunWaitingForLock(const std::function<void()>& wait) {
   restore();
 }
 
+template <typename Call>
+auto OdbcConnection::Asked(Call call) -> decltype(call()) {
+  try {
+    return call();
+  } catch (const Error& e) {
+    StatementFailed(e);
+    throw;
+  }
+}
+
+void OdbcConnection::SchemaChanging() noexcept {
+  ++schema_epoch_;
+  primary_keys_.clear();
+  table_columns_.clear();
+}
+
 std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
-  return std::make_unique<OdbcStatement>(dbc_.get(), watchdog_, sql);
+  if (ChangesSchema(sql)) {
+    SchemaChanging();
+    using Keep = OdbcStatementCache::Keep;
+    // A rollback to a savepoint makes the driver forget what it prepared
+    // before it (OdbcStatementCache.h).
+    const bool rollback = ChangesSchemaByRollback(sql);
+    if (rollback) ++rollbacks_;
+    statements_.Clear(rollback ? Keep::UntilClosed : HoldsFailure() ? Keep::UntilEnded : Keep::None);
+  }
+  return std::make_unique<OdbcStatement>(*this, sql);
 }
 
 void OdbcConnection::BeginTrans() {
   if (in_transaction_) odbc::RaiseOwn(kBegin, "A transaction is already open on this connection.", "25000");
   TransactionChanging();
+  SchemaChanging();
+  failed_statement_.clear();
   SQLHDBC dbc = dbc_.get();
   const OdbcWatchdog::Call watched(watchdog_, "begin");
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
@@ -295,15 +323,30 @@ void OdbcConnection::Rollback() { EndTransaction(false, kRollback); }
 void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   if (!in_transaction_) odbc::RaiseOwn(source, "No transaction is open on this connection.", "25000");
   TransactionChanging();
+  SchemaChanging();
   SQLHDBC dbc = dbc_.get();
+  // The server takes the commit of a transaction a failed statement ended
+  // as its rollback, and says nothing: the commit must not look kept.
+  const bool ended_by_failure = commit && !failed_statement_.empty();
   const OdbcWatchdog::Call watched(watchdog_, commit ? "commit" : "rollback");
-  const SQLRETURN end = SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+  StatementsRun::Note(Backend::Odbc, StatementsRun::Kind::TransactionEnd);
+  const SQLRETURN end = SQLEndTran(SQL_HANDLE_DBC, dbc, commit && !ended_by_failure ? SQL_COMMIT : SQL_ROLLBACK);
   std::vector<EngineError> failure;
   if (!SQL_SUCCEEDED(end)) failure = odbc::Diagnostics(SQL_HANDLE_DBC, dbc);
+  if (ended_by_failure) {
+    failure.insert(failure.begin(),
+                   EngineError{0,
+                               "The transaction was not committed: a statement in it failed (" + failed_statement_ +
+                                   "), which ended it on the server; nothing of it was kept.",
+                               "25P02"});
+  }
+  failed_statement_.clear();
   // Whatever the outcome, the transaction is over (a server that refuses a
   // commit has rolled it back) and the connection returns to autocommit.
   in_transaction_ = false;
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+  // Freed now, out of the transaction (OdbcStatementCache.h).
+  statements_.Ended();
   if (!failure.empty()) {
     DatabaseFaults::NoteServer(failure);
     throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed), std::move(failure));
@@ -311,23 +354,31 @@ void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   odbc::Check(rc, SQL_HANDLE_DBC, dbc, source);
 }
 
-void OdbcConnection::Savepoint(std::string_view name) {
-  Connection::Savepoint(name);
-  RestoreDriverSavepoint();
-}
-
-void OdbcConnection::ReleaseSavepoint(std::string_view name) {
-  Connection::ReleaseSavepoint(name);
-  RestoreDriverSavepoint();
-}
-
 void OdbcConnection::RollbackToSavepoint(std::string_view name) {
   Connection::RollbackToSavepoint(name);
-  RestoreDriverSavepoint();
+  // A statement that failed after the savepoint is undone with it; one
+  // that failed before would have refused the savepoint itself.
+  failed_statement_.clear();
 }
 
-void OdbcConnection::RestoreDriverSavepoint() {
-  if (!driver_savepoint_.empty()) Execute("SAVEPOINT " + driver_savepoint_);
+bool OdbcConnection::ChangesSchemaByRollback(std::string_view sql) noexcept {
+  size_t i = 0;
+  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])) != 0) ++i;
+  return sql.size() - i >= 8 && odbc::Lower(sql.substr(i, 8)) == "rollback";
+}
+
+void OdbcConnection::RefuseAfterFailure() {
+  std::vector<EngineError> refusal{EngineError{
+      0, "The transaction takes no more statements: a statement in it failed (" + failed_statement_ + ").", "25P02"}};
+  DatabaseFaults::NoteServer(refusal);
+  throw Error(err::kOdbcCallFailed, "OdbcStatement:Execute", Error::StandardText(err::kOdbcCallFailed),
+              std::move(refusal));
+}
+
+void OdbcConnection::StatementFailed(const Error& error) noexcept {
+  if (!in_transaction_ || !failed_statement_.empty()) return;
+  failed_statement_ = error.EngineErrors().empty() ? error.Description() : error.EngineErrors().front().description;
+  if (failed_statement_.empty()) failed_statement_ = "a statement failed";
 }
 
 std::string OdbcConnection::TablePattern(std::string_view table) const {
@@ -343,23 +394,29 @@ bool OdbcConnection::TableExists(std::string_view table) {
   const std::string name = odbc::Lower(table);
   std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(table));
   std::vector<SQLWCHAR> types = odbc::Wide("TABLE,VIEW");
-  const auto rows = CatalogRows(
+  const auto rows = Asked([&] { return CatalogRows(
       dbc_.get(), watchdog_,
       [&](SQLHSTMT stmt) {
         return SQLTablesW(stmt, nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, types.data(), SQL_NTS);
       },
-      {3});
+      {3}); });
   return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return odbc::Lower(row[0]) == name; });
 }
 
 std::vector<std::string> OdbcConnection::TableColumns(std::string_view table) {
   const std::string name = odbc::Lower(table);
+  // Each record set with an ORDER BY checks its columns when it opens, once
+  // per group: asked of the catalog once per table and epoch.
+  const bool keep = SchemaEpoch() != 0;
+  if (keep) {
+    if (auto it = table_columns_.find(name); it != table_columns_.end()) return it->second;
+  }
   std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(table));
   // TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, in ordinal order within a table.
-  const auto rows = CatalogRows(
+  const auto rows = Asked([&] { return CatalogRows(
       dbc_.get(), watchdog_,
       [&](SQLHSTMT stmt) { return SQLColumnsW(stmt, nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, nullptr, 0); },
-      {2, 3, 4});
+      {2, 3, 4}); });
   std::vector<std::string> columns;
   const std::string* schema = nullptr;  // the first schema that has the table
   for (const auto& row : rows) {
@@ -367,16 +424,26 @@ std::vector<std::string> OdbcConnection::TableColumns(std::string_view table) {
     if (schema == nullptr) schema = &row[0];
     if (row[0] == *schema) columns.push_back(odbc::Lower(row[2]));
   }
+  // An unknown table has no columns yet; it is asked again next time.
+  if (keep && !columns.empty()) table_columns_.emplace(name, columns);
   return columns;
 }
 
 std::vector<std::string> OdbcConnection::PrimaryKey(std::string_view table) {
-  std::vector<SQLWCHAR> name = odbc::Wide(odbc::Lower(table));
+  // Every updatable record set asks when it opens: asked of the catalog
+  // once per table and epoch (each question costs the server a plan of a
+  // catalog query, more than reading a group's rows).
+  const std::string lower = odbc::Lower(table);
+  const bool keep = SchemaEpoch() != 0;
+  if (keep) {
+    if (auto it = primary_keys_.find(lower); it != primary_keys_.end()) return it->second;
+  }
+  std::vector<SQLWCHAR> name = odbc::Wide(lower);
   // TABLE_SCHEM, COLUMN_NAME, KEY_SEQ.
-  const auto rows = CatalogRows(
+  const auto rows = Asked([&] { return CatalogRows(
       dbc_.get(), watchdog_,
       [&](SQLHSTMT stmt) { return SQLPrimaryKeysW(stmt, nullptr, 0, nullptr, 0, name.data(), SQL_NTS); },
-      {2, 4, 5});
+      {2, 4, 5}); });
   std::vector<std::pair<int, std::string>> keyed;
   for (const auto& row : rows) {
     if (row[0] != rows.front()[0]) continue;
@@ -385,6 +452,7 @@ std::vector<std::string> OdbcConnection::PrimaryKey(std::string_view table) {
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> key;
   for (auto& [seq, column] : keyed) key.push_back(std::move(column));
+  if (keep) primary_keys_.emplace(lower, key);
   return key;
 }
 

@@ -18,7 +18,25 @@
 // themselves read-only.
 //
 // Transactions: BeginTrans turns autocommit off until CommitTrans or Rollback.
-// A connection dropped inside a transaction rolls it back.
+// A connection dropped inside a transaction rolls it back. The driver is
+// asked to set no savepoint of its own before each statement, which
+// tripled the statements a transaction sent. Instead a write (INSERT,
+// UPDATE, DELETE) inside a transaction runs past a savepoint of the
+// connection's own, so that a failed write (a constraint, a trigger) undoes
+// only itself and the transaction goes on, as on a file: the report's
+// writes, whose failures a run records before it ends. A read that fails
+// inside a transaction ends it on the server (PostgreSQL): every later
+// statement but a rollback is refused with 3146, SQLSTATE 25P02, naming
+// that failure, until a rollback to a savepoint set before it or the
+// transaction's end; CommitTrans then rolls back and raises the same.
+//
+// What the connection learns of the schema (primary keys, column lists,
+// the shapes of its recordsets) it keeps for one schema epoch: inside one
+// transaction, until a statement of its own that may change the schema
+// (CREATE, DROP, ALTER, a rollback to a savepoint) or the transaction's
+// end. A run is one transaction, and another session cannot alter a table
+// the transaction has read before it ends; outside a transaction nothing
+// is kept (epoch 0), as another session's change could not be told.
 //
 // A server that stops answering (its backend suspended, its machine frozen)
 // holds a call in the driver for as long as it stays so. Each connection's
@@ -37,9 +55,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Connection.h"
+#include "Error.h"
+#include "OdbcStatementCache.h"
 #include "OdbcWatchdog.h"
 
 namespace nimbrel {
@@ -71,8 +92,6 @@ class OdbcConnection : public Connection {
   void CommitTrans() override;
   void Rollback() override;
   bool InTransaction() const noexcept override { return in_transaction_; }
-  void Savepoint(std::string_view name) override;
-  void ReleaseSavepoint(std::string_view name) override;
   void RollbackToSavepoint(std::string_view name) override;
   // How long a statement waits for a lock another connection holds, and how
   // long one statement may run (zero keeps the server's own): on PostgreSQL
@@ -95,6 +114,7 @@ class OdbcConnection : public Connection {
   std::vector<std::string> TableColumns(std::string_view table) override;
   std::vector<std::string> PrimaryKey(std::string_view table) override;
   std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
+  uint64_t SchemaEpoch() const noexcept override { return in_transaction_ ? schema_epoch_ : 0; }
   // The data source opened again as a read-only session (PostgreSQL:
   // default_transaction_read_only on), with the same waits, under the
   // reader's login when SetReaderLogin named one, else under this
@@ -119,18 +139,34 @@ class OdbcConnection : public Connection {
   // The session's statement_timeout (PostgreSQL); zero: none.
   void SetStatementTimeout(std::chrono::milliseconds limit);
   void EndTransaction(bool commit, const std::string& source);
-  // PostgreSQL's driver undoes a failed statement alone by keeping one
-  // savepoint of its own, released and set again before each statement; a
-  // savepoint of ours set after it would go with it. After each of our
-  // savepoint statements the driver's savepoint is set again, later than
-  // ours, so that the driver releases only that one.
-  void RestoreDriverSavepoint();
+  // Called by a statement of this connection that failed (see above).
+  friend class OdbcStatement;
+  void StatementFailed(const Error& error) noexcept;
+  // Raises 3146 (SQLSTATE 25P02) naming the failure that ended the open
+  // transaction, without a round trip: the server would refuse the statement.
+  [[noreturn]] void RefuseAfterFailure();
+  // Runs a write past a savepoint (see above).
+  template <typename Write>
+  auto SurvivingFailure(Write write) -> decltype(write());
+  // Whether a statement that may change the schema is a rollback.
+  static bool ChangesSchemaByRollback(std::string_view sql) noexcept;
+  // Counts the rollbacks to a savepoint run so far.
+  uint64_t Rollbacks() const noexcept { return rollbacks_; }
+  // Whether a failed statement has ended the open transaction.
+  bool HoldsFailure() const noexcept { return in_transaction_ && !failed_statement_.empty(); }
+  // Runs a catalog question; a failure is told as a statement's.
+  template <typename Call>
+  auto Asked(Call call) -> decltype(call());
+  // Ends the schema epoch: what was learnt of the schema goes.
+  void SchemaChanging() noexcept;
   // The table name as a catalog search pattern: lower case, with the
   // driver's escape before '_' and '%' so that they match only themselves.
   std::string TablePattern(std::string_view table) const;
 
   OdbcWatchdog watchdog_;
   std::unique_ptr<void, Disconnector> dbc_;
+  // Idle statements of the open transaction; emptied before dbc_ goes.
+  OdbcStatementCache statements_;
   // How this connection and its read-only peer log in, kept for
   // OpenReadOnlyPeer; never shown.
   std::string user_;
@@ -143,10 +179,39 @@ class OdbcConnection : public Connection {
   std::string dbms_name_;
   std::string row_id_column_;
   std::string search_escape_;
-  std::string driver_savepoint_;  // "" when the driver keeps none
+  // The server's text of the statement that ended the open transaction;
+  // "" while none has.
+  std::string failed_statement_;
+  uint64_t rollbacks_ = 0;
+  // Moves on at every transaction's begin and end and before a statement
+  // that may change the schema (see above).
+  uint64_t schema_epoch_ = 1;
+  // Primary keys and column names by lower-case table, read in the epoch
+  // schema_epoch_ names.
+  std::unordered_map<std::string, std::vector<std::string>> primary_keys_;
+  std::unordered_map<std::string, std::vector<std::string>> table_columns_;
   // What SetWaits was given, for OpenReadOnlyPeer.
   std::chrono::milliseconds lock_wait_{0};
   std::chrono::milliseconds statement_limit_{0};
 };
+
+template <typename Write>
+auto OdbcConnection::SurvivingFailure(Write write) -> decltype(write()) {
+  static constexpr char kWrite[] = "nimbrel_write";
+  Savepoint(kWrite);
+  try {
+    auto result = write();
+    ReleaseSavepoint(kWrite);
+    return result;
+  } catch (const Error&) {
+    try {
+      RollbackToSavepoint(kWrite);
+      ReleaseSavepoint(kWrite);
+    } catch (const Error&) {
+      // The write's own failure says more; the transaction stays refused.
+    }
+    throw;
+  }
+}
 
 }  // namespace nimbrel

@@ -1,11 +1,15 @@
 #include "OdbcStatement.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
 
 #include "CellCodec.h"
+#include "Connection.h"
+#include "OdbcConnection.h"
+#include "StatementsRun.h"
 
 namespace nimbrel {
 
@@ -75,13 +79,79 @@ double SerialOfTimestamp(const SQL_TIMESTAMP_STRUCT& ts) {
   return days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time;
 }
 
+// Whether a statement's text begins with `word` (any case), after blanks.
+bool BeginsWith(std::string_view sql, std::string_view word) {
+  size_t i = 0;
+  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])) != 0) ++i;
+  if (sql.size() - i < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k) {
+    if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-OdbcStatement::OdbcStatement(SQLHDBC dbc, OdbcWatchdog& watchdog, std::string_view sql)
-    : watchdog_(watchdog), stmt_(odbc::NewStatement(dbc, watchdog, kPrepare)) {
+template <typename Call>
+auto OdbcStatement::OnServer(Call call) const -> decltype(call()) {
+  try {
+    return call();
+  } catch (const Error& e) {
+    failed_ = true;
+    cn_.StatementFailed(e);
+    throw;
+  }
+}
+
+OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql)
+    : cn_(cn),
+      watchdog_(cn.watchdog_),
+      sql_(sql),
+      writes_(BeginsWith(sql, "INSERT") || BeginsWith(sql, "UPDATE") || BeginsWith(sql, "DELETE")),
+      ends_failure_(BeginsWith(sql, "ROLLBACK")),
+      rollbacks_(cn.Rollbacks()) {
+  if (cn.InTransaction()) {
+    cache_epoch_ = cn.statements_.Epoch();
+    OdbcStatementCache::Entry idle;
+    if (cn.statements_.Take(sql, idle)) {
+      stmt_ = std::move(idle.stmt);
+      described_ = idle.described;
+      columns_ = std::move(idle.columns);
+      fetch_.clear();
+      for (uint8_t how : idle.fetch) fetch_.push_back(static_cast<Fetch>(how));
+      return;
+    }
+  }
+  stmt_ = odbc::NewStatement(cn.dbc_.get(), cn.watchdog_, kPrepare);
   std::vector<SQLWCHAR> text = odbc::Wide(sql);
   const OdbcWatchdog::Call watched(watchdog_, "prepare");
-  odbc::Check(SQLPrepareW(stmt_.get(), text.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
+  OnServer([&] {
+    odbc::Check(SQLPrepareW(stmt_.get(), text.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
+  });
+}
+
+OdbcStatement::~OdbcStatement() {
+  if (!stmt_) return;
+  CloseCursor();
+  OdbcStatementCache& cache = cn_.statements_;
+  const bool reuse =
+      cache_epoch_ != 0 && !failed_ && !ends_failure_ && cn_.InTransaction() && cn_.Rollbacks() == rollbacks_;
+  try {
+    if (reuse) {
+      // The next user binds its own values; ours go with this object.
+      SQLFreeStmt(stmt_.get(), SQL_RESET_PARAMS);
+      OdbcStatementCache::Entry entry{.stmt = std::move(stmt_), .described = described_, .columns = std::move(columns_)};
+      for (Fetch how : fetch_) entry.fetch.push_back(static_cast<uint8_t>(how));
+      cache.Give(sql_, cache_epoch_, std::move(entry));
+      return;
+    }
+  } catch (const std::exception&) {
+    // Not kept: let it go below.
+  }
+  using Keep = OdbcStatementCache::Keep;
+  const bool forgotten = (failed_ && cn_.InTransaction()) || ends_failure_ || cn_.Rollbacks() != rollbacks_;
+  const Keep keep = forgotten ? Keep::UntilClosed : cn_.HoldsFailure() ? Keep::UntilEnded : Keep::None;
+  if (stmt_) cache.Discard(std::move(stmt_), keep);
 }
 
 void OdbcStatement::CloseCursor() noexcept {
@@ -99,7 +169,7 @@ void OdbcStatement::Bind(std::span<const Value> values) {
   {
     // The driver may ask the server for the statement's parameters.
     const OdbcWatchdog::Call watched(watchdog_, "describe parameters");
-    odbc::Check(SQLNumParams(stmt, &markers), SQL_HANDLE_STMT, stmt, kBind);
+    OnServer([&] { odbc::Check(SQLNumParams(stmt, &markers), SQL_HANDLE_STMT, stmt, kBind); });
   }
   if (static_cast<size_t>(markers) != values.size()) {
     odbc::RaiseOwn(kBind,
@@ -169,10 +239,19 @@ void OdbcStatement::Bind(std::span<const Value> values) {
 }
 
 bool OdbcStatement::Step() {
+  if (!started_ && cn_.HoldsFailure() && !ends_failure_) cn_.RefuseAfterFailure();
+  if (!started_ && writes_ && cn_.InTransaction()) {
+    return cn_.SurvivingFailure([&] { return OnServer([&] { return StepOnServer(); }); });
+  }
+  return OnServer([&] { return StepOnServer(); });
+}
+
+bool OdbcStatement::StepOnServer() {
   SQLHSTMT stmt = stmt_.get();
   if (!started_) {
     CloseCursor();
     const OdbcWatchdog::Call watched(watchdog_, "execute");
+    StatementsRun::Note(Backend::Odbc, StatementsRun::Kind::Execute);
     const SQLRETURN rc = SQLExecute(stmt);
     odbc::Check(rc, SQL_HANDLE_STMT, stmt, kExecute);
     started_ = true;
@@ -217,6 +296,10 @@ const ColumnInfo& OdbcStatement::Column(int i) const {
 }
 
 void OdbcStatement::Describe() const {
+  OnServer([&] { DescribeOnServer(); });
+}
+
+void OdbcStatement::DescribeOnServer() const {
   SQLHSTMT stmt = stmt_.get();
   // Before execution the driver may ask the server.
   const OdbcWatchdog::Call watched(watchdog_, "describe");

@@ -2,7 +2,9 @@
 // OdbcStatement: a prepared statement of an OdbcConnection (made only by
 // OdbcConnection::Prepare; callers see the Statement interface). It owns its
 // statement handle; the connection (its handle and its watchdog, which
-// watches each call that may wait on the server) must outlive it.
+// watches each call that may wait on the server) must outlive it. A failure
+// of the server's is told to the connection, whose open transaction it
+// ends (OdbcConnection.h).
 //
 // Values bind as the classic types: Integer and Boolean (-1/0) as SMALLINT,
 // Long as INTEGER, Single as REAL, Double as DOUBLE, String as wide VARCHAR,
@@ -28,10 +30,15 @@
 
 namespace nimbrel {
 
+class OdbcConnection;
+
 class OdbcStatement : public Statement {
  public:
-  OdbcStatement(SQLHDBC dbc, OdbcWatchdog& watchdog, std::string_view sql);
-  ~OdbcStatement() override = default;
+  // Takes an idle handle of the same text from the connection's cache
+  // inside a transaction (OdbcStatementCache.h), else prepares one.
+  OdbcStatement(OdbcConnection& cn, std::string_view sql);
+  // Gives the handle back to the cache, or lets it go.
+  ~OdbcStatement() override;
 
   void Bind(std::span<const Value> values) override;
   bool Step() override;
@@ -62,13 +69,26 @@ class OdbcStatement : public Statement {
     SQLLEN indicator = 0;
   };
 
+  // Runs a call that reaches the server: a failure is told to the
+  // connection before it goes on to the caller.
+  template <typename Call>
+  auto OnServer(Call call) const -> decltype(call());
   void Describe() const;
+  void DescribeOnServer() const;
+  bool StepOnServer();
   void CloseCursor() noexcept;
   // The current row's column i, read (with the columns before it) on first use.
   const Value& Cached(int i);
   void ReadColumn(int i, Value& into);
 
+  OdbcConnection& cn_;
   OdbcWatchdog& watchdog_;
+  std::string sql_;
+  bool writes_;        // INSERT, UPDATE or DELETE: run past a savepoint in a transaction
+  bool ends_failure_;  // a rollback: taken by a transaction a failed statement ended
+  uint64_t rollbacks_;  // the connection's Rollbacks() when this handle was made or taken
+  uint64_t cache_epoch_ = 0;  // 0: made outside a transaction, never kept
+  mutable bool failed_ = false;  // a call to the server failed: never kept
   odbc::StatementHandle stmt_;
   std::vector<Parameter> params_;
   // Result columns, read from the driver on first need (after execution when

@@ -12,6 +12,7 @@
 #include "Error.h"
 #include "SqliteConnection.h"
 #include "RowsRead.h"
+#include "StatementsRun.h"
 #include "SqliteStatementCache.h"
 
 namespace nimbrel {
@@ -180,6 +181,7 @@ bool SqliteStatement::Step() {
     sqlite3_clear_bindings(stmt_.get());
     stale_bindings_ = false;
   }
+  if (!started_) StatementsRun::Note(Backend::Sqlite, StatementsRun::Kind::Execute);
   started_ = true;
   int rc = sqlite3_step(stmt_.get());
   if (rc == SQLITE_ROW) {

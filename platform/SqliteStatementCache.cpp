@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "Connection.h"
+
 namespace nimbrel {
 
 size_t SqliteStatementCache::Hash::operator()(std::string_view s) const noexcept {
@@ -64,37 +66,6 @@ void SqliteStatementCache::Clear() noexcept {
   ++epoch_;
 }
 
-bool SqliteStatementCache::ChangesSchema(std::string_view sql) noexcept {
-  size_t i = 0;
-  for (;;) {
-    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])) != 0) ++i;
-    if (sql.substr(i, 2) == "--") {
-      const size_t end = sql.find('\n', i);
-      i = end == std::string_view::npos ? sql.size() : end + 1;
-    } else if (sql.substr(i, 2) == "/*") {
-      const size_t end = sql.find("*/", i + 2);
-      i = end == std::string_view::npos ? sql.size() : end + 2;
-    } else {
-      break;
-    }
-  }
-  // Most statements are SELECT, INSERT or UPDATE: told by the first letter.
-  if (i >= sql.size()) return false;
-  switch (sql[i] | 0x20) {
-    case 'c':
-    case 'd':
-    case 'a':
-    case 'r': break;
-    default: return false;
-  }
-  auto starts = [&](std::string_view word) {
-    if (sql.size() - i < word.size()) return false;
-    for (size_t k = 0; k < word.size(); ++k) {
-      if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
-    }
-    return true;
-  };
-  return starts("CREATE") || starts("DROP") || starts("ALTER") || starts("ROLLBACK");
-}
+bool SqliteStatementCache::ChangesSchema(std::string_view sql) noexcept { return nimbrel::ChangesSchema(sql); }
 
 }  // namespace nimbrel

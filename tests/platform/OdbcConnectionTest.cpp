@@ -379,7 +379,7 @@ TEST_F(OdbcConnectionPostgresTest, TransactionsShowToOthersOnlyWhenCommitted) {
 
   cn_->BeginTrans();
   cn_->Execute("INSERT INTO ledger (id) VALUES (1)");
-  // A failed statement undoes only itself, not the transaction's earlier work.
+  // A failed write undoes only itself, not the transaction's earlier work.
   EXPECT_TRUE(ErrorOf([&] { cn_->Execute("INSERT INTO ledger (id) VALUES (1)"); }).IsConstraintViolation());
   cn_->Execute("INSERT INTO ledger (id) VALUES (2)");
   EXPECT_EQ(count(), 0);
@@ -397,6 +397,44 @@ TEST_F(OdbcConnectionPostgresTest, TransactionsShowToOthersOnlyWhenCommitted) {
   }
   EXPECT_FALSE(cn_->InTransaction());
   EXPECT_EQ(count(), 3);
+}
+
+// Only writes run past a savepoint: a failed read ends the transaction,
+// which then refuses every statement but a rollback, naming the failure,
+// and its commit must not look as if it kept anything. A rollback to a
+// savepoint set before the failure takes the transaction back.
+TEST_F(OdbcConnectionPostgresTest, AFailedReadEndsTheTransactionAndItsCommitSaysSo) {
+  cn_->Execute("CREATE TABLE ledger (id INTEGER PRIMARY KEY)");
+  cn_->Execute("INSERT INTO ledger (id) VALUES (1)");
+  const auto fail_a_read = [&] {
+    ExpectOdbcFailure(ErrorOf([&] { cn_->Scalar("SELECT 1 / (count(*) - 1) FROM ledger"); }), "22012",
+                      "division by zero");
+  };
+  for (const bool statement_after : {false, true}) {
+    SCOPED_TRACE(statement_after ? "a statement after the failure" : "the commit right after it");
+    cn_->BeginTrans();
+    cn_->Execute("INSERT INTO ledger (id) VALUES (2)");
+    cn_->Execute("DELETE FROM ledger WHERE id = 2");
+    fail_a_read();
+    if (statement_after) {
+      ExpectOdbcFailure(ErrorOf([&] { cn_->Execute("INSERT INTO ledger (id) VALUES (3)"); }), "25P02",
+                        "division by zero");
+    }
+    const Error commit = ErrorOf([&] { cn_->CommitTrans(); });
+    ExpectOdbcFailure(commit, "25P02", "division by zero");
+    EXPECT_FALSE(cn_->InTransaction());
+    EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger").RawLong(), 1) << "nothing of the transaction was kept";
+  }
+  // The next transaction starts clean, and one past a savepoint goes on.
+  cn_->BeginTrans();
+  cn_->Execute("INSERT INTO ledger (id) VALUES (3)");
+  cn_->Savepoint("step");
+  cn_->Execute("DELETE FROM ledger WHERE id = 3");
+  fail_a_read();
+  cn_->RollbackToSavepoint("step");
+  cn_->ReleaseSavepoint("step");
+  cn_->CommitTrans();
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger").RawLong(), 2);
 }
 
 TEST_F(OdbcConnectionPostgresTest, ReadOnlyConnectionRefusesWrites) {

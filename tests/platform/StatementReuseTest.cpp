@@ -10,6 +10,7 @@
 #include "RowsRead.h"
 #include "SqliteConnection.h"
 #include "Statement.h"
+#include "StatementsRun.h"
 #include "TestDatabases.h"
 
 namespace nimbrel {
@@ -186,6 +187,49 @@ TEST_P(StatementReuseTest, ARecordsetOpenedAgainKeepsItsKindAndFollowsTheTable) 
   EXPECT_THROW(open(RecordsetType::Snapshot, LockType::ReadOnly), Error);
 }
 
+// Inside a transaction (a run is one) what a writable open learnt of its
+// table holds until the connection itself changes the schema: a second
+// open asks the catalog nothing, and a table dropped and made anew, or a
+// column added and undone by a rollback to a savepoint, is read as it now
+// stands.
+TEST_P(StatementReuseTest, InATransactionTheTableIsLearntOnceAndFollowsItsOwnChanges) {
+  auto open = [&] {
+    return cn_->OpenRecordset(kSelectAll, RecordsetType::Dynaset, LockType::Optimistic, std::vector<Value>{Value(7)});
+  };
+  cn_->BeginTrans();
+  open();
+  cn_->TableColumns("memo");
+  const int64_t asked = StatementsRun::Of(Backend::Odbc).catalog;
+  EXPECT_EQ(open()->FieldCount(), 3);
+  EXPECT_EQ(cn_->PrimaryKey("memo"), std::vector<std::string>{});
+  EXPECT_EQ(cn_->TableColumns("memo"), (std::vector<std::string>{"ntc_id", "seq", "txt"}));
+  EXPECT_EQ(StatementsRun::Of(Backend::Odbc).catalog, asked) << "asked the catalog again";
+
+  RunDdl(*cn_, "DROP TABLE memo;\n"
+               "CREATE TABLE memo (ntc_id INTEGER NOT NULL, seq SMALLINT NOT NULL, note VARCHAR(20),\n"
+               "  PRIMARY KEY (ntc_id, seq));\n");
+  cn_->Execute("INSERT INTO memo (ntc_id, seq, note) VALUES (7, 1, 'n1'), (7, 2, 'n2')");
+  EXPECT_EQ(cn_->PrimaryKey("memo"), (std::vector<std::string>{"ntc_id", "seq"}));
+  {
+    auto rs = open();
+    EXPECT_TRUE(rs->HasField("note"));
+    rs->Edit();
+    rs->SetField("note", Value("first"));
+    rs->Update();
+  }
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM memo WHERE note = 'first'").NumberAsDouble(), 1);
+
+  cn_->Savepoint("widen");
+  cn_->Execute("ALTER TABLE memo ADD COLUMN pwr REAL");
+  EXPECT_EQ(open()->FieldCount(), 4);
+  EXPECT_EQ(cn_->TableColumns("memo").size(), 4u);
+  cn_->RollbackToSavepoint("widen");
+  cn_->ReleaseSavepoint("widen");
+  EXPECT_EQ(open()->FieldCount(), 3);
+  EXPECT_EQ(cn_->TableColumns("memo"), (std::vector<std::string>{"ntc_id", "seq", "note"}));
+  cn_->CommitTrans();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StatementReuseTest, AllBackends(), BackendParamName());
 
 // A read-only peer kept open while another connection changes the file's
@@ -221,6 +265,37 @@ TEST(StatementReuseTest, APeerFollowsTablesAnotherConnectionChanged) {
   EXPECT_EQ(names(), (std::vector<std::string>{"ntc_id", "txt", "pwr"}));
   EXPECT_EQ(peer->TableColumns("memo"), (std::vector<std::string>{"ntc_id", "txt", "pwr"}));
   EXPECT_TRUE(peer->TableExists("other"));
+}
+
+// Inside a transaction a text run again runs the statement the server
+// prepared the first time, bound anew each time (each prepare and each
+// deallocation would be a round trip); a failed write in between, which
+// the connection undoes alone, leaves the others usable.
+TEST(StatementReusePostgresTest, InATransactionTheServerPreparesATextOnce) {
+  NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
+  TempDir dir;
+  auto cn = OpenFreshDatabase(TestBackend::Postgres, dir);
+  RunDdl(*cn, "CREATE TABLE memo (ntc_id INTEGER, seq SMALLINT PRIMARY KEY);\n");
+  constexpr char kCount[] = "SELECT count(*) FROM memo WHERE ntc_id = ?";
+  const auto runs_of_count = [&] {
+    return cn->Scalar("SELECT sum(generic_plans + custom_plans) FROM pg_prepared_statements WHERE statement LIKE ?",
+                      {Value("SELECT count(*) FROM memo WHERE ntc_id = %")})
+        .NumberAsDouble();
+  };
+  cn->BeginTrans();
+  for (int i = 0; i < 5; ++i) {
+    cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(static_cast<int16_t>(i))});
+    EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), i + 1);
+    EXPECT_EQ(cn->Scalar(kCount, {Value(8)}).NumberAsDouble(), 0);
+  }
+  EXPECT_EQ(runs_of_count(), 10);
+  EXPECT_THROW(cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(int16_t{0})}), Error);
+  for (int i = 5; i < 8; ++i) {
+    cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(static_cast<int16_t>(i))});
+    EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), i + 1);
+  }
+  cn->CommitTrans();
+  EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), 8);
 }
 
 // Whether a table exists follows every change of the schema: this
