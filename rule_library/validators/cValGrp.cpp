@@ -25,7 +25,10 @@ namespace {
 
 constexpr int32_t kGroupErrBase = 7500;
 constexpr char kSrvClsRows[] = "SELECT grp_id, seq_no, stn_cls, nat_srv FROM srv_cls WHERE grp_id = ? ORDER BY seq_no";
-constexpr char kSrvAreaRows[] = "SELECT grp_id, ctry FROM srv_area WHERE grp_id = ?";
+// The areas' findings are numbered in the order they are read: in country
+// order, as a file reads them through its (grp_id, ctry) index, so that a
+// server, which would read them as they were stored, numbers them alike.
+constexpr char kSrvAreaRows[] = "SELECT grp_id, ctry FROM srv_area WHERE grp_id = ? ORDER BY ctry";
 constexpr char kNoData[] = "Error when getting data in grp class";
 
 // The eirp_nom field's own check: an advance publication under 9.1/IA
