@@ -1,23 +1,21 @@
 // The associated-station validators on the demo notices, as delivered and
-// with deliberate errors, on both backends. The run's notice and beam
-// validators go first; the group context (current group, its frequency
-// bounds and assigned frequencies, its freq_min and freq_max values) and
-// the satellite's nominal longitude are set here as the group and position
-// validators set them. Only the associated stations' findings are compared.
+// with deliberate errors, on both backends. The validators are reached
+// through the run's own sequence: the notice, position, beam and group
+// validators before them have set the group's context (current group, its
+// frequency bounds and assigned frequencies, its freq_min and freq_max
+// values, the satellite's nominal longitude) and written their findings.
+// Only what the associated stations' validators wrote is compared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
-#include "CurrentValues.h"
 #include "NoticeContext.h"
 #include "RowsRead.h"
 #include "ValidatorDemoFixture.h"
 #include "cValE_As_Stn.h"
-#include "cValNotice.h"
-#include "cValS_Beam.h"
 #include "cValS_as_Stn.h"
 
 namespace nimbrel {
@@ -32,98 +30,79 @@ constexpr int32_t kUpGroup = 126500103;
 
 class ValAsStnGoldenTest : public validator_test::ValidatorDemoFixture {
  protected:
-  // The run up to the group: notice, beam, then the group's context.
-  void EnterGroup(int32_t ntc_id, int32_t grp_id, float long_nom) {
-    auto grp = notices_->Prepare("SELECT beam_name, emi_rcp, freq_min, freq_max FROM grp WHERE grp_id = ?");
-    grp->Bind(std::vector<Value>{Value(grp_id)});
-    ASSERT_TRUE(grp->Step());
-    const std::string beam = basic::CStr(grp->Get(0));
-    const std::string emi_rcp = basic::CStr(grp->Get(1));
-    const Value freq_min = grp->Get(2), freq_max = grp->Get(3);
-    std::string flag = " ";
-    // The beam's boresight check reads the satellite's longitude, which the
-    // position validator stores before the beams.
-    SetCurrValue(ntc_id, " ", " ", 0, "geo", "long_nom", Value(long_nom), flag);
-    cValS_Beam().ValSBeam(ntc_id, beam, emi_rcp);
-    NoticeContext& ctx = CurNtc();
-    ctx.CurGrpId = grp_id;
-    ctx.CurGrpFreqMin = freq_min;
-    ctx.CurGrpFreqMax = freq_max;
-    auto assgn = notices_->Prepare("SELECT min(freq_mhz), max(freq_mhz) FROM assgn WHERE grp_id = ?");
-    assgn->Bind(std::vector<Value>{Value(grp_id)});
-    ASSERT_TRUE(assgn->Step());
-    ctx.CurGrpAssgnMin = assgn->Get(0);
-    ctx.CurGrpAssgnMax = assgn->Get(1);
-    SetCurrValue(ntc_id, beam, emi_rcp, grp_id, "grp", "freq_min", freq_min, flag);
-    SetCurrValue(ntc_id, beam, emi_rcp, grp_id, "grp", "freq_max", freq_max, flag);
-  }
-
-  std::vector<int16_t> Stations(int32_t grp_id) {
-    std::vector<int16_t> seq;
-    auto st = notices_->Prepare("SELECT seq_no FROM e_as_stn WHERE grp_id = ? ORDER BY seq_no");
-    st->Bind(std::vector<Value>{Value(grp_id)});
-    while (st->Step()) seq.push_back(basic::CInt(st->Get(0)));
-    return seq;
-  }
-
-  // The group's associated stations as the run validates them: the space
-  // stations, then each earth station on one object.
-  void ValidateGroup(int32_t grp_id) {
-    cValS_as_Stn().ValSAsStn(grp_id);
-    cValE_As_Stn stations;
-    const std::vector<int16_t> seq = Stations(grp_id);
-    for (int16_t s : seq) stations.ValEAsStn(grp_id, s, static_cast<int16_t>(seq.size()));
-  }
-
-  // Validates the notice's groups after the changes; the error number
-  // raised, 0 for none.
+  // After the changes: the run of the notice (ValidatorRunSequence) until
+  // the groups named are validated; the error number that ended it, 0 for
+  // none. StationFindings then holds what the associated stations'
+  // validators wrote for those groups, in report order.
   // In the run's transaction (`in_transaction`) the validators keep what
   // they read for the rest of the run; the findings must not tell.
-  int32_t Run(int32_t ntc_id, const std::vector<int32_t>& groups, float long_nom,
-              const std::vector<const char*>& changes, const std::function<void()>& before = nullptr,
+  int32_t Run(int32_t ntc_id, const std::vector<int32_t>& groups, const std::vector<const char*>& changes,
               bool in_transaction = false) {
     // The group validator's demo keeps an unknown station class (ZZ) in the
     // second down-link group; the stations' class checks are shown here
     // against the classes the group declares in earnest.
     if (ntc_id == kGeoNotice) notices_->Execute("DELETE FROM srv_cls WHERE grp_id = 126500102 AND stn_cls = 'ZZ'");
     for (const char* sql : changes) notices_->Execute(sql);
+    return RunGroups(ntc_id, groups, in_transaction);
+  }
+
+  // Init and the run of the notice as it stands, in the run's transaction
+  // or not, stopped at the next beam or group after the groups named.
+  int32_t RunGroups(int32_t ntc_id, const std::vector<int32_t>& groups, bool in_transaction) {
     if (in_transaction) notices_->BeginTrans();
     Init(ntc_id);
-    int32_t raised = 0;
-    try {
-      cValNotice().ValNotice(ntc_id);
-      for (int32_t g : groups) {
-        EnterGroup(ntc_id, g, long_nom);
-        if (before) before();
-        notices_->Execute("DELETE FROM vr_rep_det");
-        ValidateGroup(g);
-      }
-    } catch (const Error& e) {
-      raised = e.Number();
-    }
+    size_t entered = 0;
+    validator_test::RunHooks hooks;
+    hooks.before = [&](const validator_test::RunStep& step) {
+      if (step.entry != "ValGrp" && step.entry != "ValSBeam") return true;
+      if (entered == groups.size()) return false;
+      if (step.entry == "ValGrp" && std::count(groups.begin(), groups.end(), step.grp_id) != 0) ++entered;
+      return true;
+    };
+    std::vector<std::string> written;
+    const int32_t raised = RunValidatorsWriting(ntc_id, {"ValSAsStn", "ValEAsStn"}, written, hooks);
     if (in_transaction) notices_->CommitTrans();
+    found_.clear();
+    for (const std::string& line : written) {
+      if (std::count(groups.begin(), groups.end(), GroupOf(line)) != 0) found_.push_back(line);
+    }
     return raised;
   }
 
-  // The findings of one group at a time are compared: Run clears the report
-  // before each group, so a test of several groups sees the last one's.
-  std::vector<std::string> StationFindings(int32_t ntc_id) { return Findings(ntc_id); }
-  // The findings of the geostationary notice's groups, validated one after
-  // the other, in a transaction or not. The report is cleared before the
-  // run only: the run's own clearing keeps its memory of fatal findings right.
-  std::vector<std::string> ValidateGroupsOfGeo(std::initializer_list<int32_t> groups, bool in_transaction) {
-    notices_->Execute("DELETE FROM vr_rep_det");
-    if (in_transaction) notices_->BeginTrans();
-    Init(kGeoNotice);
-    cValNotice().ValNotice(kGeoNotice);
-    for (int32_t g : groups) {
-      EnterGroup(kGeoNotice, g, 13.0F);
-      ValidateGroup(g);
-    }
-    const std::vector<std::string> found = Findings(kGeoNotice);
-    if (in_transaction) notices_->CommitTrans();
-    return found;
+  // The group of a line val_no|rul_id|sever|text|beam|emi|grp|...
+  static int32_t GroupOf(const std::string& line) {
+    size_t at = 0;
+    for (int bar = 0; bar < 6; ++bar) at = line.find('|', at) + 1;
+    const std::string grp = line.substr(at, line.find('|', at) - at);
+    return grp == "~" ? 0 : std::stoi(grp);
   }
+
+  std::vector<std::string> StationFindings() const { return found_; }
+
+  // The findings of the geostationary notice's groups, validated as the
+  // run validates them, in a transaction or not.
+  std::vector<std::string> ValidateGroupsOfGeo(std::initializer_list<int32_t> groups, bool in_transaction) {
+    EXPECT_EQ(RunGroups(kGeoNotice, groups, in_transaction), 0);
+    return found_;
+  }
+
+  // After Init: the run of the notice until `entry` ("ValSAsStn",
+  // "ValEAsStn") is next for the group. EnteredFindings then names the
+  // findings written after this point.
+  void EnterGroup(int32_t ntc_id, int32_t grp_id, const char* entry = "ValSAsStn") {
+    bool reached = false;
+    validator_test::RunHooks hooks;
+    hooks.before = [&](const validator_test::RunStep& step) {
+      reached = step.entry == entry && step.grp_id == grp_id;
+      return !reached;
+    };
+    RunValidators(ntc_id, hooks);
+    ASSERT_TRUE(reached) << "the run ended before " << entry << " of group " << grp_id;
+    entered_ = Findings(ntc_id);
+  }
+  std::vector<std::string> EnteredFindings(int32_t ntc_id) { return Beyond(entered_, Findings(ntc_id)); }
+
+  std::vector<std::string> found_, entered_;
 };
 
 TEST_P(ValAsStnGoldenTest, FindingsOfTheDemoGroups) {
@@ -273,8 +252,8 @@ TEST_P(ValAsStnGoldenTest, FindingsOfTheDemoGroups) {
       SCOPED_TRACE(std::string(c.name) + (in_transaction ? " in a transaction" : ""));
       TearDown();
       SetUp();
-      EXPECT_EQ(Run(kGeoNotice, {c.grp_id}, 13.0F, c.changes, nullptr, in_transaction), c.raised);
-      EXPECT_EQ(StationFindings(kGeoNotice), c.findings);
+      EXPECT_EQ(Run(kGeoNotice, {c.grp_id}, c.changes, in_transaction), c.raised);
+      EXPECT_EQ(StationFindings(), c.findings);
     }
   }
 }
@@ -314,17 +293,15 @@ TEST_P(ValAsStnGoldenTest, FindingsOfThePlanNotice) {
       SCOPED_TRACE(std::string(c.name) + (in_transaction ? " in a transaction" : ""));
       TearDown();
       SetUp();
-      EXPECT_EQ(Run(kPlanNotice, {c.grp_id}, -7.0F, c.changes, nullptr, in_transaction), 0);
-      EXPECT_EQ(StationFindings(kPlanNotice), c.findings);
+      EXPECT_EQ(Run(kPlanNotice, {c.grp_id}, c.changes, in_transaction), 0);
+      EXPECT_EQ(StationFindings(), c.findings);
     }
   }
 }
 
 TEST_P(ValAsStnGoldenTest, AGroupOtherThanTheCurrentOneIsRefused) {
   Init(kGeoNotice);
-  cValNotice().ValNotice(kGeoNotice);
-  EnterGroup(kGeoNotice, kDownGroup, 13.0F);
-  notices_->Execute("DELETE FROM vr_rep_det");
+  EnterGroup(kGeoNotice, kDownGroup);
   const Error space = Raised([] { cValS_as_Stn().ValSAsStn(kUpGroup); });
   EXPECT_EQ(space.Number(), 7700);
   EXPECT_EQ(space.Description(), "Invalid GrpId - as parameter - in SAsStn class ");
@@ -333,7 +310,7 @@ TEST_P(ValAsStnGoldenTest, AGroupOtherThanTheCurrentOneIsRefused) {
   EXPECT_EQ(earth.Description(), "Invalid GrpId - as parameter - in EAsStn class ");
   const Error whole = Raised([] { cValE_As_Stn().ValAllEAsStn(kUpGroup); });
   EXPECT_EQ(whole.Number(), 7680);
-  const std::vector<std::string> findings = Findings(kGeoNotice);
+  const std::vector<std::string> findings = EnteredFindings(kGeoNotice);
   ASSERT_EQ(findings.size(), 3U);
   EXPECT_EQ(findings[0].substr(0, 5), "0|A|F") << findings[0];
 }
@@ -343,13 +320,11 @@ TEST_P(ValAsStnGoldenTest, AGroupWithoutSpaceStationsStillFailsOnATableItCannotS
   // be read even for a group that has no station in it.
   notices_->Execute("ALTER TABLE s_as_stn RENAME COLUMN sat_name TO sat_nm");
   Init(kGeoNotice);
-  cValNotice().ValNotice(kGeoNotice);
-  EnterGroup(kGeoNotice, kDownGroup, 13.0F);
-  notices_->Execute("DELETE FROM vr_rep_det");
+  EnterGroup(kGeoNotice, kDownGroup);
   const Error e = Raised([] { cValS_as_Stn().ValSAsStn(kDownGroup); });
   EXPECT_EQ(e.Number(), 7700);
   EXPECT_EQ(e.Description(), "SAsStn data couldn't be taken; Routine name GetAllSAsStnData in SAsStn class ");
-  const std::vector<std::string> findings = Findings(kGeoNotice);
+  const std::vector<std::string> findings = EnteredFindings(kGeoNotice);
   ASSERT_EQ(findings.size(), 1U);
   EXPECT_NE(findings[0].find("|F|Rows of the validator could not be read|HES13E-DL|E|126500101|s_as_stn|grp_id|"),
             std::string::npos)
@@ -387,20 +362,20 @@ TEST_P(ValAsStnGoldenTest, AGroupValidatedInOnePassMatchesEachStationValidatedAl
     SCOPED_TRACE(grp_id);
     TearDown();
     SetUp();
-    ASSERT_EQ(Run(kGeoNotice, {grp_id}, 13.0F, changes), 0);
-    const std::vector<std::string> alone = CommonFields(StationFindings(kGeoNotice));
+    ASSERT_EQ(Run(kGeoNotice, {grp_id}, changes), 0);
+    const std::vector<std::string> alone = CommonFields(StationFindings());
     ASSERT_FALSE(alone.empty());
 
     TearDown();
     SetUp();
     for (const char* sql : changes) notices_->Execute(sql);
+    notices_->Execute("DELETE FROM srv_cls WHERE grp_id = 126500102 AND stn_cls = 'ZZ'");
     Init(kGeoNotice);
-    cValNotice().ValNotice(kGeoNotice);
-    EnterGroup(kGeoNotice, grp_id, 13.0F);
-    notices_->Execute("DELETE FROM vr_rep_det");
+    // The run up to the group's earth stations, which one pass validates.
+    EnterGroup(kGeoNotice, grp_id, "ValEAsStn");
     cValE_As_Stn group;
     group.ValAllEAsStn(grp_id);
-    EXPECT_EQ(CommonFields(StationFindings(kGeoNotice)), alone);
+    EXPECT_EQ(CommonFields(EnteredFindings(kGeoNotice)), alone);
     // The last station read is the station in hand when the pass ends.
     EXPECT_EQ(group.StnSeqNo(), group.StnTotal());
     EXPECT_EQ(basic::CInt(group.SeqNo()), group.StnTotal());
@@ -411,7 +386,8 @@ TEST_P(ValAsStnGoldenTest, AGroupValidatedInOnePassMatchesEachStationValidatedAl
 // stations of a name are read once per beam and kept: the down-link groups
 // validated one after the other (the second compares with what the first
 // read) find what they find outside a transaction, and a change committed
-// between two runs is seen by the next.
+// between two runs is seen by the next. Each station of the name differs
+// from the other: both are reported, the first group's first.
 TEST_P(ValAsStnGoldenTest, TheSameNameComparisonInsideTheRunsTransaction) {
   const auto names = [](const std::vector<std::string>& findings) {
     std::vector<std::string> kept;
@@ -420,15 +396,14 @@ TEST_P(ValAsStnGoldenTest, TheSameNameComparisonInsideTheRunsTransaction) {
     }
     return kept;
   };
-  // Both down-link groups, the second first.
   const auto validate = [&](bool in_transaction) {
-    return ValidateGroupsOfGeo({kSecondDownGroup, kDownGroup}, in_transaction);
+    return ValidateGroupsOfGeo({kDownGroup, kSecondDownGroup}, in_transaction);
   };
   const std::string gain_differs =
       "680|5|F|An associated earth station of the same name in this beam has other data (gain)|HES13E-DL|E|";
   const std::vector<std::string> outside = validate(false);
-  EXPECT_EQ(names(outside), (std::vector<std::string>{gain_differs + "126500102|e_as_stn|stn_name|TYPICAL-TC-1|2",
-                                                       gain_differs + "126500101|e_as_stn|stn_name|TYPICAL-TC-1|1"}));
+  EXPECT_EQ(names(outside), (std::vector<std::string>{gain_differs + "126500101|e_as_stn|stn_name|TYPICAL-TC-1|1",
+                                                       gain_differs + "126500102|e_as_stn|stn_name|TYPICAL-TC-1|2"}));
   EXPECT_EQ(validate(true), outside);
 
   // The second group's station takes the first's gain between two runs:
@@ -490,11 +465,11 @@ TEST_P(ValAsStnGoldenTest, TheBeamsStationsReadOnceStandForEachGroupsAndNamesOwn
     EXPECT_EQ(ValidateGroupsOfGeo({kDownGroup, kSecondDownGroup}, true), outside);
     if (sqlite) {
       // The beam's stations (a group without any as one row) read once for
-      // both groups and the names, besides the lists this test reads.
+      // both groups, the names and the run's lists of each group's
+      // stations.
       const Value beam_rows = notices_->Scalar(
           "SELECT count(*) FROM grp g LEFT JOIN e_as_stn e ON e.grp_id = g.grp_id WHERE g.beam_name = 'HES13E-DL'");
-      const Value listed = notices_->Scalar("SELECT count(*) FROM e_as_stn WHERE grp_id IN (126500101, 126500102)");
-      EXPECT_EQ(RowsRead::ByTable()["e_as_stn"], basic::CLng(beam_rows) + basic::CLng(listed) + c.own_rows);
+      EXPECT_EQ(RowsRead::ByTable()["e_as_stn"], basic::CLng(beam_rows) + c.own_rows);
     }
   }
 }
@@ -537,11 +512,11 @@ TEST_P(ValAsStnGoldenTest, APatternWithdrawnBetweenRunsIsMissingInTheNext) {
   const auto pattern_findings = [&] {
     notices_->BeginTrans();
     reference_->Execute("BEGIN");
-    EXPECT_EQ(Run(kGeoNotice, {kDownGroup}, 13.0F, {}), 0);
+    EXPECT_EQ(Run(kGeoNotice, {kDownGroup}, {}), 0);
     reference_->Execute("COMMIT");
     notices_->CommitTrans();
     std::vector<std::string> kept;
-    for (const std::string& f : StationFindings(kGeoNotice)) {
+    for (const std::string& f : StationFindings()) {
       if (f.rfind("708|", 0) == 0) kept.push_back(f);
     }
     return kept;

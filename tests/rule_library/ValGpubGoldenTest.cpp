@@ -20,8 +20,7 @@ using validator_test::kNonGeoNotice;
 class ValGpubGoldenTest : public validator_test::GroupTableFixture {
  protected:
   int32_t Run(int32_t ntc_id, const std::function<void(int32_t)>& before = {}) {
-    return RunGroups(
-        ntc_id, [](int32_t grp_id) { cValGpub().ValGPub(grp_id); }, before);
+    return RunGroups(ntc_id, "ValGPub", before);
   }
 };
 
@@ -165,22 +164,25 @@ TEST_P(ValGpubGoldenTest, FindingsOfTheDemoReferences) {
   }
 }
 
-// The nominal longitude of the earth station as its validator stores it:
-// an empty text is missing, a stored Null reads as a blank and is not.
+// The nominal longitude of the earth station as its validator stores it
+// from the station's row: an empty text is missing, a Null (stored, and
+// read as a blank) is not. Only a database file keeps an empty text in
+// the number column.
 TEST_P(ValGpubGoldenTest, ACoordinationReferenceNeedsTheNominalLongitude) {
   for (const bool empty : {true, false}) {
+    if (empty && GetParam() != TestBackend::Sqlite) continue;
     SCOPED_TRACE(empty ? "empty" : "Null");
     TearDown();
     SetUp();
     notices_->Execute("INSERT INTO gpub (grp_id, seq_no, pub_ref, pub_no) VALUES (126500301, 2, 'AR11/C', 5140)");
+    notices_->Execute(std::string("UPDATE e_stn SET long_nom = ") + (empty ? "''" : "NULL") +
+                      " WHERE ntc_id = 126500003");
     Init(kEarthNotice);
-    const int32_t raised = Run(kEarthNotice, [this, empty](int32_t) {
-      PublishNotice(kEarthNotice, "e_stn", "long_nom", empty ? Value("") : Value::Null());
-    });
-    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(Run(kEarthNotice), 0);
+    // In the order the run meets the station's beams: the transmitting beam first.
     const std::vector<std::string> missing = {
-        "1611|4.2|W|Nominal longitude needed for this publication reference|KER1-RX|R|126500302|gpub|pub_ref|CR/C|~",
-        "1611|4.2|W|Nominal longitude needed for this publication reference|KER1-TX|E|126500301|gpub|pub_ref|AR11/C|~"};
+        "1611|4.2|W|Nominal longitude needed for this publication reference|KER1-TX|E|126500301|gpub|pub_ref|AR11/C|~",
+        "1611|4.2|W|Nominal longitude needed for this publication reference|KER1-RX|R|126500302|gpub|pub_ref|CR/C|~"};
     EXPECT_EQ(FindingsOf(kEarthNotice, {"gpub"}), empty ? missing : std::vector<std::string>{});
   }
 }

@@ -20,10 +20,7 @@ using validator_test::kPlanNotice;
 
 class ValModCharGoldenTest : public validator_test::GroupTableFixture {
  protected:
-  int32_t Run(int32_t ntc_id, const std::function<void(int32_t)>& before = {}) {
-    return RunGroups(
-        ntc_id, [](int32_t grp_id) { cValMod_Char().ValModChar(grp_id); }, before);
-  }
+  int32_t Run(int32_t ntc_id) { return RunGroups(ntc_id, "ValModChar"); }
 };
 
 struct Case {
@@ -72,12 +69,13 @@ TEST_P(ValModCharGoldenTest, FindingsOfTheDemoCharacteristics) {
 
 // The energy dispersal of a plan emission in category 1 or 2 that has none:
 // needed unless the emission is digital (fifth character of its
-// designation "G") or of modulation type 3; without a designation stored
-// for the group the validator stops with run-time message 44.
+// designation "G") or of modulation type 3, the designation being the one
+// the emission validator stored for the group; a group without emissions
+// has none stored, and the validator stops with run-time message 44.
 TEST_P(ValModCharGoldenTest, EnergyDispersalOfAnAnalogueEmission) {
   struct DispersalCase {
     const char* name;
-    const char* design_emi;  // nullptr: none stored
+    const char* design_emi;  // nullptr: the group has no emission
     const char* i_mod_typ;
     int32_t raised;
     std::vector<std::string> findings;
@@ -103,7 +101,7 @@ TEST_P(ValModCharGoldenTest, EnergyDispersalOfAnAnalogueEmission) {
         "none is allowed|ALD7W-FL|R|126500503|mod_char|range_agc| |1",
         "768|3|F|Energy dispersal missing for an emission that is neither digital nor of modulation type "
         "3|ALD7W-BSS|E|126500502|mod_char|i_nrgy_dsp| |1"}},
-      {"no designation stored",
+      {"no emission, so no designation stored",
        nullptr,
        "2",
        7700,
@@ -118,11 +116,13 @@ TEST_P(ValModCharGoldenTest, EnergyDispersalOfAnAnalogueEmission) {
     SetUp();
     notices_->Execute(std::string("UPDATE mod_char SET i_nrgy_dsp = NULL, i_mod_typ = '") + c.i_mod_typ +
                       "' WHERE grp_id = 126500502");
+    if (c.design_emi != nullptr) {
+      notices_->Execute("UPDATE emiss SET design_emi = ? WHERE grp_id = 126500502", {Value(c.design_emi)});
+    } else {
+      notices_->Execute("DELETE FROM emiss WHERE grp_id = 126500502");
+    }
     Init(kPlanNotice);
-    const int32_t raised = Run(kPlanNotice, [this, &c](int32_t grp_id) {
-      if (c.design_emi != nullptr) Publish(kPlanNotice, grp_id, "emiss", "design_emi", Value(c.design_emi));
-    });
-    EXPECT_EQ(raised, c.raised);
+    EXPECT_EQ(Run(kPlanNotice), c.raised);
     EXPECT_EQ(FindingsOf(kPlanNotice, {"mod_char", "grp"}), c.findings);
   }
 }
@@ -130,24 +130,26 @@ TEST_P(ValModCharGoldenTest, EnergyDispersalOfAnAnalogueEmission) {
 // A group of a non-geostationary notice in a 9.11A band of its station
 // class: only i_mod_typ is validated, and it must be given; each emission
 // without characteristics is reported. With sr_type A or P nothing is
-// validated, and without a stored sr_type the validator stops.
+// validated. The sr_type is the one the group validator stored; a client
+// validating the table alone in mode "O" has none stored, and the
+// validator stops.
 TEST_P(ValModCharGoldenTest, NonGeostationaryGroupInA911ABand) {
   struct BandCase {
     const char* name;
-    const char* sr_type;  // nullptr: none stored
+    const char* sr_type;  // "": as delivered, none; nullptr: the table validated alone in mode "O"
     int32_t raised;
     std::vector<std::string> findings;
   };
   const BandCase cases[] = {
-      {"sr_type blank",
-       " ",
+      {"sr_type not given (read as a blank)",
+       "",
        0,
        {"770|3|F|Modulation type missing for an emission of a group in a 9.11A "
         "band|POL-KA-DL|E|126500601|mod_char|i_mod_typ| |1",
         "770|3|F|Emission without modulation characteristics (provision "
         "9.11A)|POL-KA-DL|E|126500601|mod_char|i_mod_typ| |2"}},
       {"sr_type A", "A", 0, {}},
-      {"sr_type none stored",
+      {"sr_type none stored (mode O)",
        nullptr,
        7700,
        {"666||F|Value of a related field could not be read|POL-KA-DL|E|126500601|grp|sr_type| |~",
@@ -161,25 +163,27 @@ TEST_P(ValModCharGoldenTest, NonGeostationaryGroupInA911ABand) {
     notices_->Execute("UPDATE freq SET freq_min = 2530, freq_max = 2660 WHERE grp_id = 126500601");
     notices_->Execute("INSERT INTO emiss (grp_id, seq_no, design_emi) VALUES (126500601, 2, '2M00G7W')");
     notices_->Execute("INSERT INTO mod_char (grp_id, seq_emiss, i_mod_typ) VALUES (126500601, 1, NULL)");
-    Init(kConstellationNotice);
-    const int32_t raised = Run(kConstellationNotice, [this, &c](int32_t grp_id) {
-      if (c.sr_type == nullptr) {
-        ResetCurrValues("grp");
-      } else {
-        Publish(kConstellationNotice, grp_id, "grp", "sr_type", Value(c.sr_type));
+    int32_t raised = 0;
+    if (c.sr_type == nullptr) {
+      Init(kConstellationNotice, false, "O");
+      raised = RunAlone(kConstellationNotice, [] { cValMod_Char().ValModChar(126500601); });
+    } else {
+      if (*c.sr_type != '\0') {
+        notices_->Execute("UPDATE grp SET sr_type = ? WHERE grp_id = 126500601", {Value(c.sr_type)});
       }
-    });
+      Init(kConstellationNotice);
+      raised = Run(kConstellationNotice);
+    }
     EXPECT_EQ(raised, c.raised);
     EXPECT_EQ(FindingsOf(kConstellationNotice, {"mod_char", "grp"}), c.findings);
   }
 }
 
-// Each row starts from empty characteristics: a value an earlier row or
-// group stored is not read as this row's.
-TEST_P(ValModCharGoldenTest, NoRowReadsTheCharacteristicsOfAnother) {
+// Outside plan notices a row's characteristics are not stored, but for
+// its modulation type, which the later checks of the group read.
+TEST_P(ValModCharGoldenTest, OutsidePlanNoticesOnlyTheModulationTypeIsStored) {
   Init(kGeoNotice);
-  EnterGroup(126500101);
-  Publish(kGeoNotice, 126500101, "mod_char", "range_agc", Value(40));
+  EnterGroup(126500101, "ValModChar");
   cValMod_Char().ValModChar(126500101);
   Value value;
   int32_t nbr = 0;

@@ -21,9 +21,7 @@ using validator_test::kGeoNotice;
 
 class ValProvnGoldenTest : public validator_test::GroupTableFixture {
  protected:
-  int32_t Run(int32_t ntc_id) {
-    return RunGroups(ntc_id, [](int32_t grp_id) { cValProvn().ValProvn(grp_id); });
-  }
+  int32_t Run(int32_t ntc_id) { return RunGroups(ntc_id, "ValProvn"); }
 };
 
 std::vector<std::string> Sorted(std::vector<std::string> lines) {
@@ -247,7 +245,7 @@ TEST_P(ValProvnGoldenTest, TheOutcomeOfCoordinationIsReadAgainInEachTransaction)
 
 TEST_P(ValProvnGoldenTest, GuardsOfTheEntry) {
   Init(kGeoNotice);
-  EnterGroup(126500101);
+  EnterGroup(126500101, "ValProvn");
   const Error other = Raised([] { cValProvn().ValProvn(126500102); });
   EXPECT_EQ(other.Number(), 7700);
   EXPECT_EQ(other.Source(), "Provn Class");
@@ -261,30 +259,43 @@ TEST_P(ValProvnGoldenTest, GuardsOfTheEntry) {
 // and its error, instead of leaving the group's rows unvalidated unseen.
 TEST_P(ValProvnGoldenTest, AValueThatCannotBeStoredIsAFindingAndAnError) {
   Init(kGeoNotice);
-  EnterGroup(126500101);
+  EnterGroup(126500101, "ValProvn");
   Rules().CurValNtcId.resize(1);
   const Error stored = Raised([] { cValProvn().ValProvn(126500101); });
   EXPECT_EQ(stored.Number(), 7700);
   EXPECT_EQ(stored.Source(), " error in subroutine SetCurrValue in Provn class");
   EXPECT_EQ(stored.Description(), " invalid index or invalid field name when processing SeqNo");
+  // Under the validation number and rule the run left: 679, the emission
+  // validator's last field (emiss.attch_c2n, which reported nothing), and
+  // rule "5", the last rule that reported before it (pep_min of the group's
+  // second emission).
   EXPECT_EQ(FindingsOf(kGeoNotice, {"provn"}),
             (std::vector<std::string>{
-                "0||F|Rows of the validator could not be read|HES13E-DL|E|126500101|provn|seq_no|1|~",
-                "0||F|Error:7700; invalid index or invalid field name when processing "
+                "679|5|F|Rows of the validator could not be read|HES13E-DL|E|126500101|provn|seq_no|1|~",
+                "679|5|F|Error:7700; invalid index or invalid field name when processing "
                 "SeqNo|HES13E-DL|E|126500101|provn|seq_no|1|~"}));
 }
 
 // Mode "O" reads the group's keys from its row and replaces the group's
-// earlier findings of the table.
+// earlier findings of the table: a client's validation of the table again,
+// after a run, leaves the report as the run left it.
 TEST_P(ValProvnGoldenTest, ModeOReplacesTheGroupsEarlierFindings) {
+  const auto provn = [this] {
+    std::vector<std::string> out;
+    for (const std::string& line : Findings(kGeoNotice)) {
+      if (line.find("|provn|") != std::string::npos) out.push_back(line);
+    }
+    return out;
+  };
+  Init(kGeoNotice);
+  ASSERT_EQ(Run(kGeoNotice), 0);
+  const std::vector<std::string> first = provn();
+  ASSERT_NE(std::count_if(first.begin(), first.end(),
+                          [](const std::string& line) { return line.find("|126500101|provn|") != std::string::npos; }),
+            0);
   Init(kGeoNotice, false, "O");
-  CurNtc().CurGrpId = 0;
-  CurNtc().CurBeamName = " ";
-  cValProvn().ValProvn(126500101);
-  const std::vector<std::string> first = FindingsOf(kGeoNotice, {"provn"});
-  EXPECT_FALSE(first.empty());
-  cValProvn().ValProvn(126500101);
-  EXPECT_EQ(FindingsOf(kGeoNotice, {"provn"}), first);
+  EXPECT_EQ(RunAlone(kGeoNotice, [] { cValProvn().ValProvn(126500101); }), 0);
+  EXPECT_EQ(Sorted(provn()), Sorted(first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ValProvnGoldenTest, AllBackends(), BackendParamName());

@@ -7,11 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "CurrentValues.h"
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ValidatorDemoFixture.h"
-#include "cValGeo.h"
-#include "cValNon_Geo.h"
-#include "cValNotice.h"
 
 namespace nimbrel {
 namespace {
@@ -23,50 +24,45 @@ using validator_test::kPlanNotice;
 
 class ValSBeamTest : public validator_test::ValidatorDemoFixture {
  protected:
-  // Init, the notice validator and then every beam of the notice, as a
-  // run calls them; the number of the first error raised (0: none).
-  int32_t RunBeams(int32_t ntc_id, bool qx_adm = false, const std::function<void()>& before_beams = {}) {
+  // Init and the validators of a run of the notice, as the run calls them:
+  // the position, strap and link validators before the beams, each beam's
+  // groups after it. What the beam validator wrote is kept for
+  // BeamFindings and FieldFindings; the number of the error that ended the
+  // run (0: none).
+  int32_t RunBeams(int32_t ntc_id, bool qx_adm = false) {
     Init(ntc_id, qx_adm);
-    cValNotice().ValNotice(ntc_id);
-    // The position validators run before the beams, as in a run: the beams
-    // read the satellite's longitude and reference body they store.
-    try {
-      if (CurNtc().NtcType == "G") cValGeo().ValGeo(ntc_id);
-      if (CurNtc().NtcType == "N") cValNon_Geo().ValNonGeo(ntc_id);
-    } catch (const Error& e) {
-      return e.Number();
-    }
-    if (before_beams) before_beams();
-    auto st = notices_->Prepare("SELECT beam_name, emi_rcp FROM s_beam WHERE ntc_id = ? ORDER BY beam_name, emi_rcp");
-    st->Bind(std::vector<Value>{Value(ntc_id)});
-    std::vector<std::pair<std::string, std::string>> beams;
-    while (st->Step()) beams.emplace_back(basic::ToText(st->Get(0)), basic::ToText(st->Get(1)));
-    for (const auto& [beam, emi_rcp] : beams) {
-      try {
-        cValS_Beam().ValSBeam(ntc_id, beam, emi_rcp);
-      } catch (const Error& e) {
-        return e.Number();
-      }
-    }
-    return 0;
+    return RunValidatorsWriting(ntc_id, {"ValSBeam"}, written_);
   }
 
-  // The findings of the beams (tables s_beam and grp).
-  std::vector<std::string> BeamFindings(int32_t ntc_id) {
+  // The findings the beam validator wrote on tables s_beam and grp, or
+  // those among `lines`.
+  std::vector<std::string> BeamFindings() const { return BeamFindings(written_); }
+  static std::vector<std::string> BeamFindings(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
-    for (const std::string& line : Findings(ntc_id)) {
-      if (line.find("|s_beam|") != std::string::npos || line.find("|grp|") != std::string::npos) {
-        out.push_back(line);
-      }
+    for (const std::string& line : lines) {
+      if (Column(line, 7) == "s_beam" || Column(line, 7) == "grp") out.push_back(line);
     }
     return out;
   }
 
-  // The plan notice's satellite longitude, as the position validator stores it.
-  static void StoreSatelliteLongitude(double long_nom) {
-    std::string flag = " ";
-    SetCurrValue(kPlanNotice, " ", " ", 0, "geo", "long_nom", Value(long_nom), flag);
+  // rul_id:text of the findings the beam validator wrote on one field of
+  // one beam.
+  std::vector<std::string> FieldFindings(const char* beam, const char* field) const {
+    std::vector<std::string> out;
+    for (const std::string& line : written_) {
+      if (Column(line, 4) == beam && Column(line, 8) == field) out.push_back(Column(line, 1) + ":" + Column(line, 3));
+    }
+    return out;
   }
+
+  // Column n of a line val_no|rul_id|sever|text|beam|emi|grp|table|field|...
+  static std::string Column(const std::string& line, int n) {
+    size_t at = 0;
+    for (int bar = 0; bar < n; ++bar) at = line.find('|', at) + 1;
+    return line.substr(at, line.find('|', at) - at);
+  }
+
+  std::vector<std::string> written_;
 };
 
 TEST_P(ValSBeamTest, FindingsOfTheDemoNotices) {
@@ -152,18 +148,8 @@ TEST_P(ValSBeamTest, FindingsOfTheDemoNotices) {
     SetUp();
     for (const char* sql : c.changes) notices_->Execute(sql);
     EXPECT_EQ(RunBeams(c.ntc_id, c.qx_adm), c.raised);
-    EXPECT_EQ(BeamFindings(c.ntc_id), c.findings);
+    EXPECT_EQ(BeamFindings(), c.findings);
   }
-}
-
-// rul_id:text of the findings of one field of one beam.
-std::vector<std::string> FieldFindings(Connection& cn, int32_t ntc_id, const char* beam, const char* field) {
-  std::vector<std::string> out;
-  auto st = cn.Prepare(
-      "SELECT rul_id, msg_txt FROM vr_rep_det WHERE ntc_id = ? AND beam_name = ? AND field_name = ? ORDER BY seq_no");
-  st->Bind(std::vector<Value>{Value(ntc_id), Value(beam), Value(field)});
-  while (st->Step()) out.push_back(basic::ToText(st->Get(0)) + ":" + basic::ToText(st->Get(1)));
-  return out;
 }
 
 TEST_P(ValSBeamTest, PlanGainAgainstTheEllipse) {
@@ -184,7 +170,7 @@ TEST_P(ValSBeamTest, PlanGainAgainstTheEllipse) {
     notices_->Execute(std::string("UPDATE s_beam SET gain = ") + c.gain + ", min_axis = " + c.min_axis +
                       ", maj_axis = 2.5 WHERE ntc_id = 126500005 AND beam_name = 'ALD7W-BSS'");
     EXPECT_EQ(RunBeams(kPlanNotice), 0);
-    EXPECT_EQ(FieldFindings(*notices_, kPlanNotice, "ALD7W-BSS", "gain"), c.findings);
+    EXPECT_EQ(FieldFindings("ALD7W-BSS", "gain"), c.findings);
   }
 }
 
@@ -199,7 +185,7 @@ TEST_P(ValSBeamTest, PointingAccuracyAgainstTheBeamwidthOfTheGain) {
     notices_->Execute(std::string("UPDATE s_beam SET gain = 30, pnt_acc = ") + pnt_acc +
                       " WHERE ntc_id = 126500001 AND beam_name = 'HES13E-UL'");
     EXPECT_EQ(RunBeams(kGeoNotice), 0);
-    EXPECT_EQ(FieldFindings(*notices_, kGeoNotice, "HES13E-UL", "pnt_acc"), findings);
+    EXPECT_EQ(FieldFindings("HES13E-UL", "pnt_acc"), findings);
   }
 }
 
@@ -208,7 +194,7 @@ TEST_P(ValSBeamTest, OrbitDiagramOfABeamInABidBandDecidedByTheTablesFirstRowInTh
   notices_->Execute("UPDATE freq SET freq_min = 14600, freq_max = 14700 WHERE grp_id = 126500103");
   const std::vector<std::string> kMissing = {"3:Diagram of the orbital arc missing for a beam in a planned band"};
   EXPECT_EQ(RunBeams(kGeoNotice), 0);
-  EXPECT_EQ(FieldFindings(*notices_, kGeoNotice, "HES13E-UL", "diag_orb_e"), kMissing);
+  EXPECT_EQ(FieldFindings("HES13E-UL", "diag_orb_e"), kMissing);
   // A database file keeps text in a number column. A band that is no
   // number fails the check only when the table holds it before the first
   // row in a band, whatever the frequencies of the two rows.
@@ -221,7 +207,7 @@ TEST_P(ValSBeamTest, OrbitDiagramOfABeamInABidBandDecidedByTheTablesFirstRowInTh
   notices_->Execute("UPDATE freq SET freq_min = 14600, freq_max = 14700 WHERE grp_id = 126500103");
   notices_->Execute(kTextBand);
   EXPECT_EQ(RunBeams(kGeoNotice), 0);
-  EXPECT_EQ(FieldFindings(*notices_, kGeoNotice, "HES13E-UL", "diag_orb_e"), kMissing);
+  EXPECT_EQ(FieldFindings("HES13E-UL", "diag_orb_e"), kMissing);
   TearDown();
   SetUp();
   notices_->Execute("DELETE FROM freq WHERE grp_id = 126500103");
@@ -231,7 +217,7 @@ TEST_P(ValSBeamTest, OrbitDiagramOfABeamInABidBandDecidedByTheTablesFirstRowInTh
       "VALUES (126500103, 1, 126500001, 'R', 'HES13E-UL', 14600, 14700)");
   // Type mismatch: the check fails and ends the beam.
   EXPECT_EQ(RunBeams(kGeoNotice), 13);
-  EXPECT_EQ(FieldFindings(*notices_, kGeoNotice, "HES13E-UL", "diag_orb_e"),
+  EXPECT_EQ(FieldFindings("HES13E-UL", "diag_orb_e"),
             std::vector<std::string>{"A:Validation of the beam stopped: fatal error in s_beam.diag_orb_e"});
 }
 
@@ -252,17 +238,18 @@ TEST_P(ValSBeamTest, BoresightSeenFromTheSatellite) {
                       " WHERE ntc_id = 126500005 AND beam_name = 'ALD7W-BSS'");
     // At 7 west the 12.2-12.5 GHz band of plan 30_2 is off its orbital arc:
     // a fatal finding on the longitude, which the boresight check respects.
-    // Under plan 00DN that band has no arc test.
+    // Under plan 00DN that band has no arc test, and the position validator
+    // stores the longitude for the beams.
     notices_->Execute("UPDATE notice SET plan_id = '00DN' WHERE ntc_id = 126500005");
-    EXPECT_EQ(RunBeams(kPlanNotice, false, [] { StoreSatelliteLongitude(-7); }), 0);
-    EXPECT_EQ(FieldFindings(*notices_, kPlanNotice, "ALD7W-BSS", "bore_long"), findings);
+    EXPECT_EQ(RunBeams(kPlanNotice), 0);
+    EXPECT_EQ(FieldFindings("ALD7W-BSS", "bore_long"), findings);
   }
 }
 
 TEST_P(ValSBeamTest, AxisLimitsByBandAndPlan) {
   struct Case {
     const char* what;
-    bool category_56;  // else the notice's own category 2, plan 30_2
+    bool category_56;  // notified under 8.1 (category 6); else the notice's own category 2, plan 30_2
     const char* beam;
     const char* set;
     const char* field;
@@ -291,15 +278,9 @@ TEST_P(ValSBeamTest, AxisLimitsByBandAndPlan) {
     notices_->Execute(std::string("UPDATE s_beam SET ") + c.set + " WHERE ntc_id = 126500005 AND beam_name = '" +
                       c.beam + "'");
     if (std::string(c.what).starts_with("00DN")) notices_->Execute("UPDATE notice SET plan_id = '00DN'");
-    const bool cat56 = c.category_56;
-    EXPECT_EQ(RunBeams(kPlanNotice, false,
-                       [cat56] {
-                         if (!cat56) return;
-                         CurNtc().ValCat12 = false;
-                         CurNtc().ValCat56 = true;
-                       }),
-              0);
-    EXPECT_EQ(FieldFindings(*notices_, kPlanNotice, c.beam, c.field), c.findings);
+    if (c.category_56) notices_->Execute("UPDATE notice SET prov = '8.1' WHERE ntc_id = 126500005");
+    EXPECT_EQ(RunBeams(kPlanNotice), 0);
+    EXPECT_EQ(FieldFindings(c.beam, c.field), c.findings);
   }
 }
 
@@ -310,21 +291,29 @@ TEST_P(ValSBeamTest, EachBeamHandsItsOwnStateToItsGroups) {
   notices_->Execute("INSERT INTO s_as_stn (grp_id, sat_name, beam_name, act_code, stn_type, long_nom) VALUES "
                     "(126500101, 'CORVUS-19.2E', 'COR192E-FEED', 'A', 'G', 19.2)");
   notices_->Execute("UPDATE s_beam SET act_code = 'S' WHERE ntc_id = 126500001 AND beam_name = 'HES13E-UL'");
-  Init(kGeoNotice);
-  cValNotice().ValNotice(kGeoNotice);
   NoticeContext& ctx = CurNtc();
-  cValS_Beam().ValSBeam(kGeoNotice, "HES13E-DL", "E");
-  EXPECT_EQ(ctx.IssNtcType, "Y");
-  EXPECT_TRUE(ctx.IsIssBeam);
-  EXPECT_EQ(basic::ToText(ctx.CurBeamActCode), "A");
-  cValS_Beam().ValSBeam(kGeoNotice, "HES13E-UL", "R");
-  EXPECT_EQ(ctx.CurBeamName, "HES13E-UL");
-  EXPECT_EQ(ctx.IssNtcType, "B");
-  EXPECT_FALSE(ctx.IsIssBeam);
-  EXPECT_EQ(basic::ToText(ctx.CurBeamActCode), "S");
+  // What the first group of each beam meets: current beam, ISS type, ISS
+  // beam, the beam's action code.
+  std::map<std::string, std::string> met;
+  validator_test::RunHooks hooks;
+  hooks.before = [&](const validator_test::RunStep& step) {
+    if (step.entry == "ValGrp" && met.count(step.beam_name) == 0) {
+      met[step.beam_name] = ctx.CurBeamName + "|" + ctx.IssNtcType + "|" + (ctx.IsIssBeam ? "ISS" : "-") + "|" +
+                            basic::ToText(ctx.CurBeamActCode);
+    }
+    return true;
+  };
+  Init(kGeoNotice);
+  EXPECT_EQ(RunValidators(kGeoNotice, hooks), 0);
+  EXPECT_EQ(met, (std::map<std::string, std::string>{{"HES13E-DL", "HES13E-DL|Y|ISS|A"},
+                                                      {"HES13E-UL", "HES13E-UL|B|-|S"}}));
 
   // A beam without a row: run-time finding 50, and nothing of the previous
   // beam stays.
+  Init(kGeoNotice);
+  hooks.before = [](const validator_test::RunStep& step) { return step.entry != "ValGrp"; };
+  RunValidators(kGeoNotice, hooks);
+  ASSERT_TRUE(ctx.IsIssBeam);
   const Error e = Raised([] { cValS_Beam().ValSBeam(kGeoNotice, "NO-SUCH", "E"); });
   EXPECT_EQ(e.Number(), 7300);
   EXPECT_EQ(e.Source(), "Beam");
@@ -332,27 +321,44 @@ TEST_P(ValSBeamTest, EachBeamHandsItsOwnStateToItsGroups) {
   EXPECT_FALSE(ctx.IsIssBeam);
   EXPECT_TRUE(ctx.CurBeamActCode.IsNull());
 
-  // The next run starts without any beam's state.
-  ctx.IsApiIb = ctx.IsIssBeam = true;
+  // The next run starts without any beam's state: the run stopped after the
+  // ISS beam.
   Init(kGeoNotice);
-  EXPECT_FALSE(ctx.IsApiIb);
+  RunValidators(kGeoNotice, hooks);
+  ASSERT_TRUE(ctx.IsIssBeam);
+  Init(kGeoNotice);
   EXPECT_FALSE(ctx.IsIssBeam);
   EXPECT_EQ(ctx.IssNtcType, "");
 }
 
 TEST_P(ValSBeamTest, AdvancePublicationSplitFollowsTheBeamName) {
   notices_->Execute("UPDATE notice SET ntf_rsn = 'A', prov = '9.1/IA' WHERE ntc_id = 126500002");
-  notices_->Execute("UPDATE s_beam SET beam_name = ' ADVP ' WHERE ntc_id = 126500002 AND emi_rcp = 'E'");
-  Init(kNonGeoNotice);
-  cValNotice().ValNotice(kNonGeoNotice);
+  for (const char* table : {"s_beam", "grp", "freq"}) {
+    notices_->Execute(std::string("UPDATE ") + table +
+                      " SET beam_name = ' ADVP ' WHERE ntc_id = 126500002 AND beam_name = 'ALT-KU-DL'");
+  }
   NoticeContext& ctx = CurNtc();
+  // The split as each beam's first group meets it.
+  std::map<std::string, std::pair<bool, bool>> met;
+  validator_test::RunHooks hooks;
+  hooks.before = [&](const validator_test::RunStep& step) {
+    if (step.entry == "ValGrp" && met.count(step.beam_name) == 0) met[step.beam_name] = {ctx.IsApiIb, ctx.IsApiIa};
+    return true;
+  };
+  Init(kNonGeoNotice);
+  RunValidators(kNonGeoNotice, hooks);
   ASSERT_TRUE(ctx.IsApiNtc);
-  cValS_Beam().ValSBeam(kNonGeoNotice, " ADVP ", "E");
-  EXPECT_TRUE(ctx.IsApiIb);
-  EXPECT_FALSE(ctx.IsApiIa);
-  cValS_Beam().ValSBeam(kNonGeoNotice, "ALT-KU-UL", "R");
+  EXPECT_EQ(met, (std::map<std::string, std::pair<bool, bool>>{{" ADVP ", {true, false}},
+                                                              {"ALT-KU-UL", {false, true}}}));
+
+  // The next run starts without the split: the run stopped after the
+  // advance-publication beam.
+  Init(kNonGeoNotice);
+  hooks.before = [](const validator_test::RunStep& step) { return step.entry != "ValGrp"; };
+  RunValidators(kNonGeoNotice, hooks);
+  ASSERT_TRUE(ctx.IsApiIb);
+  Init(kNonGeoNotice);
   EXPECT_FALSE(ctx.IsApiIb);
-  EXPECT_TRUE(ctx.IsApiIa);
 }
 
 TEST_P(ValSBeamTest, AnotherNoticeIdIsRefused) {
@@ -360,7 +366,7 @@ TEST_P(ValSBeamTest, AnotherNoticeIdIsRefused) {
   const Error e = Raised([] { cValS_Beam().ValSBeam(kNonGeoNotice, "ALT-KU-DL", "E"); });
   EXPECT_EQ(e.Number(), 7300);
   EXPECT_EQ(e.Source(), "Beam Class");
-  EXPECT_EQ(BeamFindings(kNonGeoNotice).size(), 0u);
+  EXPECT_EQ(BeamFindings(Findings(kNonGeoNotice)).size(), 0u);
   ASSERT_EQ(Findings(kNonGeoNotice).size(), 1u);
   EXPECT_NE(Findings(kNonGeoNotice)[0].find("|notice|ntc_id|126500002|"), std::string::npos);
 }
@@ -368,7 +374,7 @@ TEST_P(ValSBeamTest, AnotherNoticeIdIsRefused) {
 TEST_P(ValSBeamTest, AFailedDependencyStageIsReportedWithoutARuleId) {
   RulesFor(kGeoNotice)->Execute("UPDATE vr_basic SET dpnd_chk = -1 WHERE val_no = 503");
   EXPECT_EQ(RunBeams(kGeoNotice), 7300);
-  const auto findings = BeamFindings(kGeoNotice);
+  const auto findings = BeamFindings();
   EXPECT_EQ(findings, (std::vector<std::string>{
                           "0|A|F|Validation of the beam stopped: fatal error in s_beam.beam_old|HES13E-DL|E|~|s_beam|"
                           "beam_old| |~",
@@ -387,9 +393,9 @@ TEST_P(ValSBeamTest, KeysAndPatternIdsAreBoundNotPasted) {
   EXPECT_EQ(RunBeams(kNonGeoNotice), 0);
   // Pattern 3 is only an outdated one; sensor type A without its groups and
   // without a receiving beam of the same name.
-  EXPECT_EQ(FieldFindings(*notices_, kNonGeoNotice, "ALT'KU-DL", "pattern_id"),
+  EXPECT_EQ(FieldFindings("ALT'KU-DL", "pattern_id"),
             std::vector<std::string>{"5:Antenna pattern not found in the reference patterns"});
-  EXPECT_EQ(FieldFindings(*notices_, kNonGeoNotice, "ALT'KU-DL", "sr_type"),
+  EXPECT_EQ(FieldFindings("ALT'KU-DL", "sr_type"),
             (std::vector<std::string>{
                 "5:Sensor type A of the beam differs from the sensor type of a group",
                 "6:Sensor type A needs a beam of the same name and sensor type A in the other direction"}));
@@ -400,8 +406,8 @@ TEST_P(ValSBeamTest, PatternOfTheReferenceGivesTypeAndCoefficients) {
   notices_->Execute("UPDATE s_beam SET pattern_id = 1 WHERE ntc_id = 126500002 AND emi_rcp = 'R'");
   EXPECT_EQ(RunBeams(kNonGeoNotice), 0);
   // A-B*LOG(FI) with its coefficients fits; REC-465 has none to carry.
-  EXPECT_TRUE(FieldFindings(*notices_, kNonGeoNotice, "ALT-KU-DL", "coefb").empty());
-  EXPECT_EQ(FieldFindings(*notices_, kNonGeoNotice, "ALT-KU-UL", "coefb"),
+  EXPECT_TRUE(FieldFindings("ALT-KU-DL", "coefb").empty());
+  EXPECT_EQ(FieldFindings("ALT-KU-UL", "coefb"),
             std::vector<std::string>{"6:Pattern coefficients A and B do not go with the antenna type"});
 }
 
