@@ -32,6 +32,7 @@
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
+#include "DemoOnServer.h"
 #include "DemoScripts.h"
 #include "OdbcIni.h"
 #include "ProgramRunner.h"
@@ -171,26 +172,8 @@ class DemoReportGoldenTest : public ::testing::TestWithParam<std::tuple<TestBack
       notices_ = test::CopyDemoSet(dir_);
       return;
     }
-    cn_ = OpenFreshDatabase(TestBackend::Postgres, dir_);
-    RunDdl(*cn_, NoticeSchemaDdl());
-    for (const std::string& script : test::DemoScripts("notices")) cn_->ExecuteScript(script);
-    for (const char* name : {"demo_rules.db3", "demo_plan_rules.db3", "demo_reference.db3"}) {
-      test::CopyDemo(dir_, name);
-    }
-    const auto env_or = [](const char* name, const std::string& fallback) {
-      const char* v = std::getenv(name);
-      return v != nullptr && *v != '\0' ? std::string(v) : fallback;
-    };
-    const std::string sys_dir = env_or("ODBCSYSINI", "");
-    std::filesystem::copy_file(env_or("ODBCINI", sys_dir + "/odbc.ini"), dir_.File("odbc.ini"));
-    std::filesystem::copy_file(sys_dir + "/odbcinst.ini", dir_.File("odbcinst.ini"));
-    // Logged on as the data source's own user (the test server trusts
-    // loopback), the rules' statements run under the server's reader role.
-    const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
-    test::WriteFile(dir_.File("QX_SOFT.ini"),
-                    test::DemoSettings(dir_, dir_.File("demo_rules.db3")) + "[ServerLogin]\nServiceUser=" +
-                        UserAccount::Name() + "\nServiceLogin=" + login + "\nSharedUser=" + login +
-                        "\nStructureReader=nimbrel_reader\n");
+    // The rules' statements run under the server's reader role.
+    cn_ = test::LoadDemoOnServer(dir_, "StructureReader=nimbrel_reader\n");
   }
 
   TestBackend Backend() const { return std::get<0>(GetParam()); }

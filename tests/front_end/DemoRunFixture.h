@@ -17,6 +17,7 @@
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
+#include "DemoOnServer.h"
 #include "DemoScripts.h"
 #include "FrontEndTestFiles.h"
 #include "OdbcIni.h"
@@ -49,21 +50,7 @@ class DemoRunFixture : public ::testing::TestWithParam<TestBackend> {
     if (GetParam() == TestBackend::Sqlite) {
       notices_ = CopyDemoSet(dir_);
     } else {
-      cn_ = OpenFreshDatabase(TestBackend::Postgres, dir_);
-      RunDdl(*cn_, NoticeSchemaDdl());
-      for (const std::string& script : DemoScripts("notices")) cn_->ExecuteScript(script);
-      for (const char* name : {"demo_rules.db3", "demo_plan_rules.db3", "demo_reference.db3"}) CopyDemo(dir_, name);
-      const auto env_or = [](const char* name, const std::string& fallback) {
-        const char* v = std::getenv(name);
-        return v != nullptr && *v != '\0' ? std::string(v) : fallback;
-      };
-      const std::string sys_dir = env_or("ODBCSYSINI", "");
-      std::filesystem::copy_file(env_or("ODBCINI", sys_dir + "/odbc.ini"), dir_.File("odbc.ini"));
-      std::filesystem::copy_file(sys_dir + "/odbcinst.ini", dir_.File("odbcinst.ini"));
-      const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
-      WriteFile(dir_.File("QX_SOFT.ini"), DemoSettings(dir_, dir_.File("demo_rules.db3")) +
-                                              "[ServerLogin]\nServiceUser=" + UserAccount::Name() +
-                                              "\nServiceLogin=" + login + "\nSharedUser=" + login + "\n");
+      cn_ = LoadDemoOnServer(dir_);
       options_.db_type = "Ingres";
       options_.dsn = PostgresDsn();
     }

@@ -17,8 +17,12 @@ using validator_test::kConstellationNotice;
 using validator_test::kGeoNotice;
 using validator_test::kNonGeoNotice;
 
+struct Case;
+
 class ValNonGeoGoldenTest : public validator_test::ValidatorDemoFixture {
  protected:
+  void Check(const Case& c);
+
   std::vector<std::string> PositionFindings(int32_t ntc_id) {
     std::vector<std::string> out;
     for (const std::string& line : Findings(ntc_id)) {
@@ -45,6 +49,25 @@ struct Case {
   int32_t raised;  // 0: none
   std::vector<std::string> findings;
 };
+
+// The case on a fresh copy of the demo: the notice and its non_geo row
+// validated as a run does, the error raised and the position findings.
+void ValNonGeoGoldenTest::Check(const Case& c) {
+  SCOPED_TRACE(c.name);
+  TearDown();
+  SetUp();
+  for (const char* sql : c.changes) notices_->Execute(sql);
+  Init(c.ntc_id, c.qx_adm);
+  int32_t raised = 0;
+  try {
+    cValNotice().ValNotice(c.ntc_id);
+    cValNon_Geo().ValNonGeo(c.ntc_id);
+  } catch (const Error& e) {
+    raised = e.Number();
+  }
+  EXPECT_EQ(raised, c.raised);
+  EXPECT_EQ(PositionFindings(c.ntc_id), c.findings);
+}
 
 TEST_P(ValNonGeoGoldenTest, FindingsOfTheDemoNonGeostationaryNotices) {
   const Case cases[] = {
@@ -101,22 +124,7 @@ TEST_P(ValNonGeoGoldenTest, FindingsOfTheDemoNonGeostationaryNotices) {
       {"no non_geo row", kConstellationNotice, {"DELETE FROM non_geo WHERE ntc_id = 126500006"}, false, 7200,
        {"9999|1|F|Missing rows in table (non_geo)|~|~|~|non_geo| | |~"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    for (const char* sql : c.changes) notices_->Execute(sql);
-    Init(c.ntc_id, c.qx_adm);
-    int32_t raised = 0;
-    try {
-      cValNotice().ValNotice(c.ntc_id);
-      cValNon_Geo().ValNonGeo(c.ntc_id);
-    } catch (const Error& e) {
-      raised = e.Number();
-    }
-    EXPECT_EQ(raised, c.raised);
-    EXPECT_EQ(PositionFindings(c.ntc_id), c.findings);
-  }
+  for (const Case& c : cases) Check(c);
 }
 
 // The notice's own flags, set by the notice validator as a run sets them:
@@ -202,22 +210,7 @@ TEST_P(ValNonGeoGoldenTest, GatesAndPathsOfTheNoticeFlags) {
        {"273|7|F|Aggregate pfd row 15350-15400 MHz missing (EC groups in 15430-15630 MHz)|~|x|~|c_pfd|pfd|0|~",
         "273|9|F|Aggregate pfd row 42500-43500 MHz missing (EC, EB or EV groups in 42000-42500 MHz)|~|x|~|c_pfd|pfd|0|~"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    for (const char* sql : c.changes) notices_->Execute(sql);
-    Init(c.ntc_id, c.qx_adm);
-    int32_t raised = 0;
-    try {
-      cValNotice().ValNotice(c.ntc_id);
-      cValNon_Geo().ValNonGeo(c.ntc_id);
-    } catch (const Error& e) {
-      raised = e.Number();
-    }
-    EXPECT_EQ(raised, c.raised);
-    EXPECT_EQ(PositionFindings(c.ntc_id), c.findings);
-  }
+  for (const Case& c : cases) Check(c);
 }
 
 TEST_P(ValNonGeoGoldenTest, GuardsOfTheEntry) {

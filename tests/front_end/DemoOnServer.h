@@ -1,0 +1,43 @@
+#pragma once
+// The demo on the test server as a run of the program meets it: a fresh
+// database loaded with the demo notice scripts, the demo rules and
+// reference files beside it, copies of this process's ODBC files, and a
+// settings file that logs on as the data source's own user (the test
+// server trusts loopback).
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DdlScript.h"
+#include "DemoScripts.h"
+#include "FrontEndTestFiles.h"
+#include "OdbcIni.h"
+#include "SchemaScripts.h"
+#include "UserAccount.h"
+
+namespace nimbrel::test {
+
+// Gives the connection to the loaded database; `more_login` is added to
+// the settings' [ServerLogin] section.
+inline std::shared_ptr<Connection> LoadDemoOnServer(TempDir& dir, const std::string& more_login = "") {
+  std::shared_ptr<Connection> cn = OpenFreshDatabase(TestBackend::Postgres, dir);
+  RunDdl(*cn, NoticeSchemaDdl());
+  for (const std::string& script : DemoScripts("notices")) cn->ExecuteScript(script);
+  for (const char* name : {"demo_rules.db3", "demo_plan_rules.db3", "demo_reference.db3"}) CopyDemo(dir, name);
+  const auto env_or = [](const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::string(v) : fallback;
+  };
+  const std::string sys_dir = env_or("ODBCSYSINI", "");
+  std::filesystem::copy_file(env_or("ODBCINI", sys_dir + "/odbc.ini"), dir.File("odbc.ini"));
+  std::filesystem::copy_file(sys_dir + "/odbcinst.ini", dir.File("odbcinst.ini"));
+  const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
+  WriteFile(dir.File("QX_SOFT.ini"), DemoSettings(dir, dir.File("demo_rules.db3")) + "[ServerLogin]\nServiceUser=" +
+                                         UserAccount::Name() + "\nServiceLogin=" + login + "\nSharedUser=" + login +
+                                         "\n" + more_login);
+  return cn;
+}
+
+}  // namespace nimbrel::test
