@@ -59,6 +59,7 @@ using nimbrel::bench::Clock;
 using nimbrel::bench::Median;
 using nimbrel::bench::Notice;
 using nimbrel::bench::Seconds;
+using nimbrel::bench::TimeProcess;
 
 // The file opened for the bare read as the run opens its connections: a
 // connection used by one thread at a time takes no mutex of its own.
@@ -90,27 +91,6 @@ std::map<std::string, int64_t> BareRead(sqlite3* db, const std::vector<Notice>& 
     }
   }
   return rows;
-}
-
-// Runs a program to its end; its wall time in seconds, or -1 when it could
-// not start or did not end well. Its output goes nowhere.
-double TimeProcess(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto t0 = Clock::now();
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = Seconds(t0, Clock::now());
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
 // What a child reports to the parent about its size.

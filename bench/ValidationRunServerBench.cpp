@@ -63,22 +63,8 @@ using nimbrel::bench::WorkDir;
 
 constexpr char kDsn[] = "NimbrelBench-ING";
 
-// Runs a program to its end, its output nowhere; true when it ended well.
-bool RunProgram(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+// Runs a program to its end, its errors shown; true when it ended well.
+bool RunProgram(const std::vector<std::string>& args) { return nimbrel::bench::TimeProcess(args, true) >= 0; }
 
 // The throwaway server: started fresh in the work folder (which then holds
 // the ODBC files naming the data source), stopped when the object goes.
