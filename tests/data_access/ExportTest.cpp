@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,9 @@ class ExportTest : public testing_support::TamblinFixture {
     ex->InitExportODBC();
     return ex;
   }
+
+  std::unique_ptr<cExport> ExportChainedPlanNotice(const std::string& source_more, const std::string& target_more,
+                                                   std::map<std::string, std::vector<std::string>>& other_before);
 
   int32_t Export(cExport& ex, int32_t ntc_id, int32_t newntc_id = 0) {
     ex.ntc_id(Value(ntc_id));
@@ -230,15 +234,32 @@ std::map<std::string, std::vector<std::string>> OtherNoticeRows(Connection& cn) 
                                              " OR grp_id_dn IN " + groups, {})}};
 }
 
-TEST_P(ExportTest, EachAppendix30BReferenceIsRemappedOnce) {
+// The chained plan notice 4001, with the source rows `source_more`, exported
+// into a target that holds its own plan notice 4002 and `target_more`; the
+// target's rows of 4002 before the export go to `other_before`. The export
+// is kept for its target connection.
+std::unique_ptr<cExport> ExportTest::ExportChainedPlanNotice(
+    const std::string& source_more, const std::string& target_more,
+    std::map<std::string, std::vector<std::string>>& other_before) {
   const std::string source_file = SourceFile();
-  SqliteConnection::Open(source_file, false, false)->ExecuteScript(kChainedPlanNotice);
+  auto source = SqliteConnection::Open(source_file, false, false);
+  source->ExecuteScript(kChainedPlanNotice);
+  if (!source_more.empty()) source->ExecuteScript(source_more);
   auto ex = NewExport(source_file);
   Connection& target = *ex->TargetCN();
   target.ExecuteScript(kTargetsOwnPlanNotice);
-  const auto other_before = OtherNoticeRows(target);
+  if (!target_more.empty()) target.ExecuteScript(target_more);
+  other_before = OtherNoticeRows(target);
   Export(*ex, 4001);
-  ASSERT_EQ(GroupIds(target, 4001), (std::vector<int32_t>{600001, 600002, 600003}));
+  EXPECT_EQ(GroupIds(target, 4001), (std::vector<int32_t>{600001, 600002, 600003}));
+  return ex;
+}
+
+TEST_P(ExportTest, EachAppendix30BReferenceIsRemappedOnce) {
+  std::map<std::string, std::vector<std::string>> other_before;
+  auto ex = ExportChainedPlanNotice("", "", other_before);
+  ASSERT_FALSE(HasFailure());
+  Connection& target = *ex->TargetCN();
   const std::string groups = std::string(kGroups);
   EXPECT_EQ(DumpRows(target, "SELECT * FROM ap30b_ref_agg WHERE grp_id_dn" + groups + " OR grp_id_up" + groups,
                      {Value(4001), Value(4001)}),
@@ -251,14 +272,10 @@ TEST_P(ExportTest, EachAppendix30BReferenceIsRemappedOnce) {
 // the copy left a source id: an up-link-only strap is written with its new
 // group already.
 TEST_P(ExportTest, PlannedStrapsAreRemappedInTheNewNoticeOnly) {
-  const std::string source_file = SourceFile();
-  SqliteConnection::Open(source_file, false, false)->ExecuteScript(kChainedPlanNotice);
-  auto ex = NewExport(source_file);
+  std::map<std::string, std::vector<std::string>> other_before;
+  auto ex = ExportChainedPlanNotice("", "", other_before);
+  ASSERT_FALSE(HasFailure());
   Connection& target = *ex->TargetCN();
-  target.ExecuteScript(kTargetsOwnPlanNotice);
-  const auto other_before = OtherNoticeRows(target);
-  Export(*ex, 4001);
-  ASSERT_EQ(GroupIds(target, 4001), (std::vector<int32_t>{600001, 600002, 600003}));
   EXPECT_EQ(DumpRows(target, "SELECT grp_id_up, grp_id_dn, freq_up FROM pl_strap WHERE ntc_id = 4001", {}),
             (std::vector<std::string>{"freq_up=14000; grp_id_dn=600003; grp_id_up=600001; ",
                                       "freq_up=14010; grp_id_dn=0; grp_id_up=600001; ",
@@ -272,24 +289,18 @@ TEST_P(ExportTest, PlannedStrapsAreRemappedInTheNewNoticeOnly) {
 // own rows beside them and changes none. A reference by group takes its new
 // group in grp_id_a only; grp_id_i is copied as it stands.
 TEST_P(ExportTest, StrapsAndReferencesTheTargetHoldsStayAsTheyAre) {
-  const std::string source_file = SourceFile();
-  auto source = SqliteConnection::Open(source_file, false, false);
-  source->ExecuteScript(kChainedPlanNotice);
-  source->ExecuteScript(
+  std::map<std::string, std::vector<std::string>> other_before;
+  auto ex = ExportChainedPlanNotice(
       "INSERT INTO strap (ntc_id, strp_id, beam_up, beam_dn, freq_up, freq_dn) VALUES (4001, 1, 'U1', 'D1', 14000, "
       "10800);\n"
-      "INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (600002, 777);");
-  auto ex = NewExport(source_file);
-  Connection& target = *ex->TargetCN();
-  target.ExecuteScript(kTargetsOwnPlanNotice);
-  target.ExecuteScript(
+      "INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (600002, 777);",
       "INSERT INTO strap (ntc_id, strp_id, beam_up, beam_dn, freq_up, freq_dn) VALUES (4002, 1, 'U9', 'D9', 14200, "
       "11000);\n"
       "INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (599999, 600000), (600003, 888);\n"
-      "INSERT INTO ap30b_ref_agg (grp_id_up, grp_id_dn) VALUES (599000, 600003);");
-  const auto other_before = OtherNoticeRows(target);
-  Export(*ex, 4001);
-  ASSERT_EQ(GroupIds(target, 4001), (std::vector<int32_t>{600001, 600002, 600003}));
+      "INSERT INTO ap30b_ref_agg (grp_id_up, grp_id_dn) VALUES (599000, 600003);",
+      other_before);
+  ASSERT_FALSE(HasFailure());
+  Connection& target = *ex->TargetCN();
   EXPECT_EQ(DumpRows(target, "SELECT ntc_id, strp_id, beam_up, beam_dn, freq_up, freq_dn FROM strap", {}),
             (std::vector<std::string>{
                 "beam_dn='D1'; beam_up='U1'; freq_dn=10800; freq_up=14000; ntc_id=4001; strp_id=1; ",
