@@ -19,6 +19,7 @@
 #include "OdbcConnection.h"
 #include "Recordset.h"
 #include "RunNeeds.h"
+#include "GroupReadsKept.h"
 #include "RunTransaction.h"
 #include "SqliteConnection.h"
 #include "TamblinState.h"
@@ -494,6 +495,7 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
         ctx.NtcDbReadCn.reset();
       }
     }
+    const GroupReadsKept group_reads(ctx.NtcDbCn);
     outcome = sequence.Run(ntc_id, notice, seq_options);
   }
   if (outcome.failed) {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "DatabaseFaults.h"
 #include "OdbcApi.h"
+#include "OdbcGroupRead.h"
 #include "OdbcStatement.h"
 #include "StatementsRun.h"
 
@@ -292,6 +294,14 @@ void OdbcConnection::SchemaChanging() noexcept {
 }
 
 std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
+  if (keep_group_reads_) {
+    if (in_transaction_ && dbms_name_ == "PostgreSQL") {
+      if (std::optional<NoticeWideRead> wide = NoticeWideRead::Of(sql)) {
+        return std::make_unique<OdbcGroupRead>(*this, sql, std::move(*wide));
+      }
+    }
+    if (MayWriteKeptRows(sql)) group_rows_.Clear();
+  }
   if (ChangesSchema(sql)) {
     SchemaChanging();
     using Keep = OdbcStatementCache::Keep;
@@ -307,6 +317,7 @@ std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
 void OdbcConnection::BeginTrans() {
   if (in_transaction_) odbc::RaiseOwn(kBegin, "A transaction is already open on this connection.", "25000");
   TransactionChanging();
+  ForgetGroupReads();
   SchemaChanging();
   failed_statement_.clear();
   SQLHDBC dbc = dbc_.get();
@@ -341,6 +352,7 @@ void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
                                "25P02"});
   }
   failed_statement_.clear();
+  ForgetGroupReads();
   // Whatever the outcome, the transaction is over (a server that refuses a
   // commit has rolled it back) and the connection returns to autocommit.
   in_transaction_ = false;
@@ -359,6 +371,81 @@ void OdbcConnection::RollbackToSavepoint(std::string_view name) {
   // A statement that failed after the savepoint is undone with it; one
   // that failed before would have refused the savepoint itself.
   failed_statement_.clear();
+}
+
+void OdbcConnection::KeepGroupReads(bool on) noexcept {
+  keep_group_reads_ = on;
+  if (!on) ForgetGroupReads();
+}
+
+void OdbcConnection::ForgetGroupReads() noexcept {
+  group_rows_.Clear();
+  wide_refused_.clear();
+}
+
+bool OdbcConnection::MayWriteKeptRows(std::string_view sql) noexcept {
+  size_t i = 0;
+  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])) != 0) ++i;
+  const std::string head = odbc::Lower(sql.substr(i, 22));
+  for (std::string_view reads : {"select", "savepoint", "release"}) {
+    if (head.starts_with(reads) && (head.size() == reads.size() || std::isspace(static_cast<unsigned char>(head[reads.size()])) != 0)) {
+      return false;
+    }
+  }
+  // A finding written while the run reads its notice.
+  return head != "insert into vr_rep_det";
+}
+
+bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& wide, std::span<const Value> params,
+                                   KeptGroupRows::Group& out) {
+  if (!keep_group_reads_ || !in_transaction_ || HoldsFailure()) return false;
+  const std::optional<int64_t> grp = KeptGroupRows::GroupKey(params[NoticeWideRead::kGroupParam]);
+  if (!grp) return false;
+  KeptGroupRows::Read& kept = group_rows_.Of(sql, params, NoticeWideRead::kGroupParam);
+  if (kept.Find(*grp, out)) return true;
+  if (kept.Unknown(*grp) || wide_refused_.count(std::string(sql)) > 0) return false;
+
+  // The group's own columns, as its statement describes them.
+  std::vector<ColumnInfo> columns;
+  {
+    OdbcStatement own(*this, sql);
+    for (int i = 0; i < own.ColumnCount(); ++i) columns.push_back(own.Column(i));
+  }
+  std::vector<Value> wide_params;
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (static_cast<int>(i) != NoticeWideRead::kGroupParam) wide_params.push_back(params[i]);
+  }
+  wide_params.push_back(params[NoticeWideRead::kGroupParam]);
+  // A wide read that fails must not end the run's transaction, which the
+  // group's own read would not have ended: it runs past a savepoint.
+  static constexpr char kWide[] = "nimbrel_wide";
+  bool taken = false;
+  try {
+    Savepoint(kWide);
+    {
+      OdbcStatement read(*this, wide.Sql());
+      read.Bind(wide_params);
+      taken = kept.Take(read, NoticeWideRead::kFirstColumn, std::move(columns));
+    }
+    ReleaseSavepoint(kWide);
+  } catch (const Error&) {
+    // Read group by group from here on; the rollback forgets what was kept.
+    wide_refused_.insert(std::string(sql));
+    try {
+      RollbackToSavepoint(kWide);
+      ReleaseSavepoint(kWide);
+    } catch (const Error&) {
+      // The group's own read meets what is wrong and tells it.
+    }
+    return false;
+  }
+  if (!taken) {
+    wide_refused_.insert(std::string(sql));
+    return false;
+  }
+  if (kept.Find(*grp, out)) return true;
+  kept.NoteUnknown(*grp);
+  return false;
 }
 
 bool OdbcConnection::ChangesSchemaByRollback(std::string_view sql) noexcept {

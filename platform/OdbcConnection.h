@@ -55,11 +55,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Connection.h"
 #include "Error.h"
+#include "KeptGroupRows.h"
+#include "NoticeWideRead.h"
 #include "OdbcStatementCache.h"
 #include "OdbcWatchdog.h"
 
@@ -127,6 +131,21 @@ class OdbcConnection : public Connection {
   // Whether SetReaderLogin named a reader.
   bool HasReaderLogin() const noexcept { return !reader_user_.empty(); }
 
+  // While on, inside a transaction on PostgreSQL, a read of one group's
+  // rows (NoticeWideRead) is answered from one read of every group of that
+  // group's notice, made at the first such read and kept until this
+  // connection runs a statement that may write (any but a SELECT, a
+  // savepoint's own statements and a finding's insert into vr_rep_det),
+  // the transaction ends or it is turned off. Only a caller that writes no
+  // notice rows meanwhile turns it on: a validation run, whose reads go
+  // group by group through the notice. Off by default.
+  void KeepGroupReads(bool on) noexcept;
+  // The kept rows of the group that params name for the group read `sql`
+  // (read wide now when its notice was not read yet); false when none can
+  // stand for the group's own read (see OdbcGroupRead.h).
+  bool KeptGroupRead(std::string_view sql, const NoticeWideRead& wide, std::span<const Value> params,
+                     KeptGroupRows::Group& out);
+
   // The engine's product name as the driver reports it ("PostgreSQL").
   const std::string& DbmsName() const noexcept { return dbms_name_; }
 
@@ -163,6 +182,11 @@ class OdbcConnection : public Connection {
   // driver's escape before '_' and '%' so that they match only themselves.
   std::string TablePattern(std::string_view table) const;
 
+  // Whether a statement may write what KeepGroupReads keeps.
+  static bool MayWriteKeptRows(std::string_view sql) noexcept;
+  // What KeepGroupReads keeps goes.
+  void ForgetGroupReads() noexcept;
+
   OdbcWatchdog watchdog_;
   std::unique_ptr<void, Disconnector> dbc_;
   // Idle statements of the open transaction; emptied before dbc_ goes.
@@ -190,6 +214,11 @@ class OdbcConnection : public Connection {
   // schema_epoch_ names.
   std::unordered_map<std::string, std::vector<std::string>> primary_keys_;
   std::unordered_map<std::string, std::vector<std::string>> table_columns_;
+  bool keep_group_reads_ = false;
+  KeptGroupRows group_rows_;
+  // Group-read texts whose wide read failed in this transaction: read group
+  // by group until it ends.
+  std::unordered_set<std::string> wide_refused_;
   // What SetWaits was given, for OpenReadOnlyPeer.
   std::chrono::milliseconds lock_wait_{0};
   std::chrono::milliseconds statement_limit_{0};

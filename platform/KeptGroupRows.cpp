@@ -1,0 +1,85 @@
+#include "KeptGroupRows.h"
+
+#include <optional>
+#include <string_view>
+
+#include "CellCodec.h"
+
+namespace nimbrel {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<int64_t> KeptGroupRows::GroupKey(const Value& v) {
+  switch (v.Type()) {
+    case VType::Integer:
+      return v.RawInteger();
+    case VType::Long:
+      return v.RawLong();
+    case VType::Double: {
+      const double d = v.RawDouble();
+      if (d >= -2147483648.0 && d <= 2147483647.0 && d == static_cast<double>(static_cast<int64_t>(d))) {
+        return static_cast<int64_t>(d);
+      }
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+bool KeptGroupRows::Read::Find(int64_t grp_id, Group& out) const {
+  const auto it = groups_.find(grp_id);
+  if (it == groups_.end()) return false;
+  out = it->second;
+  return true;
+}
+
+bool KeptGroupRows::Read::Take(Statement& wide, int first_column, std::vector<ColumnInfo> columns) {
+  const int count = static_cast<int>(columns.size());
+  if (count == 0 || wide.ColumnCount() != first_column + count) return false;
+  for (int c = 0; c < count; ++c) {
+    const ColumnInfo& got = wide.Column(first_column + c);
+    if (got.type != columns[c].type || !SameName(got.name, columns[c].name)) return false;
+  }
+  auto chunk = std::make_shared<Chunk>();
+  chunk->columns = std::move(columns);
+  // Each group's rows in the order read: the read is ordered by group.
+  std::vector<std::pair<int64_t, std::pair<size_t, size_t>>> read;
+  size_t rows = 0;
+  while (wide.Step()) {
+    const std::optional<int64_t> id = GroupKey(wide.Get(0));
+    if (!id) continue;
+    if (read.empty() || read.back().first != *id) read.push_back({*id, {rows, 0}});
+    if (wide.IsNull(1)) continue;  // a group without rows
+    for (int c = 0; c < count; ++c) {
+      chunk->values.emplace_back();
+      wide.Read(first_column + c, chunk->values.back());
+    }
+    ++read.back().second.second;
+    ++rows;
+  }
+  std::shared_ptr<const Chunk> kept = std::move(chunk);
+  for (const auto& [id, place] : read) groups_[id] = Group{kept, place.first, place.second};
+  return true;
+}
+
+KeptGroupRows::Read& KeptGroupRows::Of(std::string_view sql, std::span<const Value> params, int group_param) {
+  std::string key(sql);
+  key += '\0';
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (static_cast<int>(i) != group_param) cells::Put(key, params[i]);
+  }
+  return reads_[key];
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,147 @@
+// A validation run on a server reads each table group by group; while a
+// connection keeps group reads, those reads are answered from one read per
+// notice. What each read gives must be what the group's own statement
+// gives, and a write must never leave an earlier answer standing.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DdlScript.h"
+#include "NoticeWideRead.h"
+#include "OdbcConnection.h"
+#include "Recordset.h"
+#include "Statement.h"
+#include "StatementsRun.h"
+#include "TestDatabases.h"
+
+namespace nimbrel {
+namespace {
+
+TEST(NoticeWideReadTest, TakesOnlyAPlainReadOfOneGroupsRows) {
+  struct Case {
+    const char* sql;
+    int params;  // 0: not taken
+  };
+  const Case cases[] = {
+      {"SELECT * FROM emiss WHERE grp_id = ? ORDER BY seq_no", 1},
+      {"  select seq_no, pattern_id from e_as_stn where grp_id = ? and seq_no = ?", 2},
+      {"SELECT count(*) AS n FROM provn WHERE grp_id = ?", 1},
+      {"SELECT provn.ctid AS nimbrel_row_id_, * FROM provn WHERE grp_id = ? ORDER BY adm", 1},
+      // The group's placeholder is not the first.
+      {"SELECT * FROM emiss WHERE seq_no = ? AND grp_id = ?", 0},
+      // An alias, a join, a subquery: more than one table or name.
+      {"SELECT * FROM emiss e WHERE e.grp_id = ?", 0},
+      {"SELECT a.* FROM assgn a, grp g WHERE a.grp_id = ?", 0},
+      {"SELECT count(*) FROM (SELECT grp_id FROM s_as_stn WHERE grp_id = ?) x", 0},
+      // What the run writes while it reads, and a locking read.
+      {"SELECT * FROM vr_rep_det WHERE grp_id = ?", 0},
+      {"SELECT * FROM emiss WHERE grp_id = ? FOR UPDATE", 0},
+      // A quote may hide a "?"; a column only named like the group's.
+      {"SELECT * FROM emiss WHERE grp_id = ? AND design_emi = 'a?'", 0},
+      {"SELECT * FROM emiss WHERE grp_id_x = ?", 0},
+      {"SELECT * FROM emiss WHERE grp_id = ?5", 0},
+      {"UPDATE emiss SET pep_max = 1 WHERE grp_id = ?", 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<NoticeWideRead> wide = NoticeWideRead::Of(c.sql);
+    EXPECT_EQ(wide ? wide->Params() : 0, c.params) << c.sql;
+  }
+}
+
+class GroupReadsKeptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
+    cn_ = OpenFreshDatabase(TestBackend::Postgres, dir_);
+    RunDdl(*cn_,
+           "CREATE TABLE grp (grp_id INTEGER PRIMARY KEY, ntc_id INTEGER);\n"
+           "CREATE TABLE emiss (grp_id INTEGER, seq_no SMALLINT, design_emi VARCHAR(9), PRIMARY KEY (grp_id, seq_no));\n");
+    // Notice 1: groups 11 (three emissions), 12 (none) and 13 (one);
+    // notice 2: group 21 (one).
+    for (auto [grp, ntc] : {std::pair{11, 1}, {12, 1}, {13, 1}, {21, 2}}) {
+      cn_->Execute("INSERT INTO grp (grp_id, ntc_id) VALUES (?, ?)", {Value(grp), Value(ntc)});
+    }
+    for (auto [grp, seq, design] : {std::tuple{11, 1, "1M00G7W"}, {11, 2, "2M00G7W"}, {11, 3, "3M00G7W"},
+                                    {13, 1, "8K00F3E"}, {21, 1, "5M00G7W"}}) {
+      cn_->Execute("INSERT INTO emiss (grp_id, seq_no, design_emi) VALUES (?, ?, ?)",
+                   {Value(grp), Value(static_cast<int16_t>(seq)), Value(design)});
+    }
+    odbc_ = std::dynamic_pointer_cast<OdbcConnection>(cn_);
+    ASSERT_TRUE(odbc_);
+  }
+
+  // A group's emissions as "seq:design", in the statement's (descending) order.
+  std::vector<std::string> Emissions(int32_t grp) {
+    const Value id(grp);
+    auto st = cn_->Prepare("SELECT seq_no, design_emi FROM emiss WHERE grp_id = ? ORDER BY seq_no DESC");
+    st->Bind({&id, 1});
+    std::vector<std::string> out;
+    while (st->Step()) out.push_back(std::to_string(st->Get(0).RawInteger()) + ":" + st->Get(1).RawString());
+    return out;
+  }
+
+  int64_t Executes() const { return StatementsRun::Of(Backend::Odbc).executes; }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+  std::shared_ptr<OdbcConnection> odbc_;
+};
+
+TEST_F(GroupReadsKeptTest, EachGroupGetsItsOwnRowsFromOneReadOfItsNotice) {
+  using Rows = std::vector<std::string>;
+  const Rows g11{"3:3M00G7W", "2:2M00G7W", "1:1M00G7W"};
+  cn_->BeginTrans();
+  odbc_->KeepGroupReads(true);
+  EXPECT_EQ(Emissions(11), g11);
+  const int64_t after_first = Executes();
+  EXPECT_EQ(Emissions(12), Rows{});
+  EXPECT_EQ(Emissions(13), Rows{"1:8K00F3E"});
+  EXPECT_EQ(Emissions(11), g11);
+  EXPECT_EQ(Executes(), after_first) << "the notice's other groups were read again";
+  // Another notice is read once more; a group of no notice by its own statement.
+  EXPECT_EQ(Emissions(21), Rows{"1:5M00G7W"});
+  EXPECT_EQ(Emissions(99), Rows{});
+  EXPECT_EQ(Emissions(99), Rows{});
+  // A recordset learns its shape before it binds, and reads the same rows.
+  auto rs = cn_->OpenRecordset("SELECT seq_no, design_emi FROM emiss WHERE grp_id = ? ORDER BY seq_no DESC",
+                               RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(11)});
+  Rows read;
+  for (; !rs->Eof(); rs->MoveNext()) read.push_back(std::to_string(rs->Field(0).RawInteger()) + ":" + rs->Field(1).RawString());
+  EXPECT_EQ(read, g11);
+  cn_->Rollback();
+}
+
+TEST_F(GroupReadsKeptTest, AWriteOrTheTransactionsEndLetsNoEarlierAnswerStand) {
+  cn_->BeginTrans();
+  odbc_->KeepGroupReads(true);
+  EXPECT_EQ(Emissions(13), std::vector<std::string>{"1:8K00F3E"});
+  cn_->Execute("UPDATE emiss SET design_emi = 'X' WHERE grp_id = 13");
+  EXPECT_EQ(Emissions(13), std::vector<std::string>{"1:X"});
+  cn_->Execute("DELETE FROM emiss WHERE grp_id = 11 AND seq_no = 2");
+  EXPECT_EQ(Emissions(11), (std::vector<std::string>{"3:3M00G7W", "1:1M00G7W"}));
+  cn_->Rollback();
+  // What changed after the transaction is seen in the next one.
+  cn_->Execute("UPDATE emiss SET design_emi = 'Y' WHERE grp_id = 13");
+  cn_->BeginTrans();
+  EXPECT_EQ(Emissions(13), std::vector<std::string>{"1:Y"});
+  cn_->Rollback();
+}
+
+TEST_F(GroupReadsKeptTest, OffOrOutsideATransactionEachGroupIsReadByItself) {
+  odbc_->KeepGroupReads(true);
+  const int64_t before = Executes();
+  Emissions(11);
+  Emissions(13);
+  EXPECT_EQ(Executes(), before + 2);
+  odbc_->KeepGroupReads(false);
+  cn_->BeginTrans();
+  Emissions(11);
+  Emissions(13);
+  EXPECT_EQ(Executes(), before + 4);
+  cn_->Rollback();
+}
+
+}  // namespace
+}  // namespace nimbrel
