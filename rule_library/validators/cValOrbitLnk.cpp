@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "BasicRuntime.h"
+#include "CellCodec.h"
 #include "CurrentValues.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
@@ -53,14 +54,6 @@ void OneResult(CheckCall& call, int16_t msg_seq_no) {
   call.results.Recreate(1);
   call.results[1] = {"2", "V", msg_seq_no};
   call.results.nMsg = 1;
-}
-
-// The first row of a query on the notice database, the values bound.
-std::unique_ptr<Statement> FirstRow(const char* sql, std::vector<Value> params, bool& found) {
-  auto st = CurNtc().NtcDbCn->Prepare(sql);
-  st->Bind(params);
-  found = st->Step();
-  return st;
 }
 
 }  // namespace
@@ -189,6 +182,21 @@ void cValOrbitLnk::HardCodedCheck(CheckCall& call) {
   }
 }
 
+bool cValOrbitLnk::FirstRow(const char* sql, std::initializer_list<Value> params, Value& second) {
+  std::string key(sql);
+  for (const Value& v : params) cells::Put(key, v);
+  if (const auto it = answers_.find(key); it != answers_.end()) {
+    second = it->second.second;
+    return it->second.first;
+  }
+  auto st = CurNtc().NtcDbCn->Prepare(sql);
+  st->Bind(std::span<const Value>(params.begin(), params.size()));
+  const bool found = st->Step();
+  second = found ? st->Get(1) : Value();
+  answers_.emplace(std::move(key), std::pair{found, second});
+  return found;
+}
+
 bool cValOrbitLnk::IsMissing(const Value& v) {
   return v.IsNullOrEmpty() || basic::Trim(basic::ToText(v)).empty();
 }
@@ -196,21 +204,21 @@ bool cValOrbitLnk::IsMissing(const Value& v) {
 void cValOrbitLnk::XtendValOfBeamName(CheckCall& call) {
   if (FatalFindingExists(call)) return;
   // The beam name as the row holds it, untrimmed; a quote in it is data.
-  bool found = false;
-  FirstRow("SELECT ntc_id, beam_name FROM s_beam WHERE ntc_id = ? AND beam_name = ?",
-           {Value(call.keys.ntc_id), Value(basic::CStr(call.value))}, found);
-  if (!found) OneResult(call, 1);
+  Value ignored;
+  if (!FirstRow("SELECT ntc_id, beam_name FROM s_beam WHERE ntc_id = ? AND beam_name = ?",
+                {Value(call.keys.ntc_id), Value(basic::CStr(call.value))}, ignored)) {
+    OneResult(call, 1);
+  }
 }
 
 void cValOrbitLnk::XtendValOfOrbId(CheckCall& call) {
   if (FatalFindingExists(call)) return;
-  bool found = false;
-  const auto st = FirstRow("SELECT ntc_id, nbr_plane FROM non_geo WHERE ntc_id = ?", {Value(call.keys.ntc_id)},
-                           found);
-  if (!found) return OneResult(call, 2);
+  Value nbr_plane;
+  if (!FirstRow("SELECT ntc_id, nbr_plane FROM non_geo WHERE ntc_id = ?", {Value(call.keys.ntc_id)}, nbr_plane)) {
+    return OneResult(call, 2);
+  }
   // No number of planes given: no bound to hold the plane against (the
   // non_geo row's own rules report it missing).
-  const Value nbr_plane = st->Get(1);
   if (IsMissing(nbr_plane)) return;
   const int16_t planes = basic::CInt(nbr_plane);
   if (basic::CDbl(call.value) > planes) OneResult(call, 1);
@@ -218,12 +226,11 @@ void cValOrbitLnk::XtendValOfOrbId(CheckCall& call) {
 
 void cValOrbitLnk::XtendValOfOrbSatId(CheckCall& call) {
   if (IsMissing(call.value)) return;
-  bool found = false;
-  const auto st = FirstRow("SELECT ntc_id, nbr_sat_pl FROM orbit WHERE ntc_id = ? AND orb_id = ?",
-                           {Value(call.keys.ntc_id), Value(basic::CInt(orb_id_))}, found);
-  if (!found) {
+  Value nbr_sat_pl;
+  if (!FirstRow("SELECT ntc_id, nbr_sat_pl FROM orbit WHERE ntc_id = ? AND orb_id = ?",
+                {Value(call.keys.ntc_id), Value(basic::CInt(orb_id_))}, nbr_sat_pl)) {
     OneResult(call, 2);
-  } else if (const Value nbr_sat_pl = st->Get(1); !IsMissing(nbr_sat_pl)) {
+  } else if (!IsMissing(nbr_sat_pl)) {
     // Without the plane's number of satellites there is no bound (the orbit
     // row's own rules report it missing).
     const int16_t satellites = basic::CInt(nbr_sat_pl);

@@ -40,6 +40,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "FieldValidatorFrame.h"
@@ -82,6 +83,11 @@ class cValOrbitLnk : public FieldValidatorFrame {
   void XtendValOfOrbSatId(CheckCall& call);
   // Null, or a text of blanks only.
   static bool IsMissing(const Value& v);
+  // Whether a query on the notice database finds a row, and its second
+  // column. Every link asks the same few questions (its beam, its plane,
+  // the number of planes) of tables the run does not write: each distinct
+  // question is asked of the database once per validation of the links.
+  bool FirstRow(const char* sql, std::initializer_list<Value> params, Value& second);
 
   MessageBlock block_;
   ErrorBlock error_;
@@ -91,6 +97,8 @@ class cValOrbitLnk : public FieldValidatorFrame {
   // The rows, 1..count (element 0 unused).
   std::vector<std::string> row_emi_rcp_, row_beam_name_;
   std::vector<int16_t> row_orb_id_, row_orb_sat_id_;
+  // FirstRow's answers by query and values: whether found, the column.
+  std::unordered_map<std::string, std::pair<bool, Value>> answers_;
 };
 
 }  // namespace nimbrel
