@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "BasicRuntime.h"
 #include "DatabaseFaults.h"
 #include "OdbcApi.h"
 #include "OdbcGroupRead.h"
@@ -479,6 +480,12 @@ std::string OdbcConnection::TablePattern(std::string_view table) const {
 
 bool OdbcConnection::TableExists(std::string_view table) {
   const std::string name = odbc::Lower(table);
+  // A run asks about every table it checks: a table or view read at once
+  // in this epoch exists; any other is asked of the driver.
+  if (SchemaEpoch() != 0) {
+    if (table_columns_.count(name) > 0) return true;
+    if (ReadSchemaAtOnce() && table_columns_.count(name) > 0) return true;
+  }
   std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(table));
   std::vector<SQLWCHAR> types = odbc::Wide("TABLE,VIEW");
   const auto rows = Asked([&] { return CatalogRows(
@@ -490,6 +497,34 @@ bool OdbcConnection::TableExists(std::string_view table) {
   return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return odbc::Lower(row[0]) == name; });
 }
 
+bool OdbcConnection::ReadSchemaAtOnce() {
+  if (!in_transaction_ || dbms_name_ != "PostgreSQL" || schema_read_epoch_ == schema_epoch_) return false;
+  schema_read_epoch_ = schema_epoch_;
+  static constexpr char kColumns[] =
+      "SELECT c.relname, a.attname FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid"
+      " WHERE a.attnum > 0 AND NOT a.attisdropped AND c.relkind IN ('r', 'v', 'p')"
+      " AND pg_catalog.pg_table_is_visible(c.oid) ORDER BY c.relname, a.attnum";
+  static constexpr char kKeys[] =
+      "SELECT c.relname, a.attname FROM pg_catalog.pg_index i JOIN pg_catalog.pg_class c ON c.oid = i.indrelid"
+      " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey)"
+      " WHERE i.indisprimary AND pg_catalog.pg_table_is_visible(c.oid)"
+      " ORDER BY c.relname, array_position(i.indkey::int2[], a.attnum)";
+  const auto read = [&](const char* sql) {
+    std::unordered_map<std::string, std::vector<std::string>> by_table;
+    OdbcStatement st(*this, sql);
+    while (st.Step()) by_table[odbc::Lower(basic::ToText(st.Get(0)))].push_back(odbc::Lower(basic::ToText(st.Get(1))));
+    return by_table;
+  };
+  auto columns = read(kColumns);
+  auto keys = read(kKeys);
+  for (auto& [table, names] : columns) {
+    auto key = keys.find(table);
+    primary_keys_.try_emplace(table, key == keys.end() ? std::vector<std::string>{} : std::move(key->second));
+    table_columns_.try_emplace(table, std::move(names));
+  }
+  return true;
+}
+
 std::vector<std::string> OdbcConnection::TableColumns(std::string_view table) {
   const std::string name = odbc::Lower(table);
   // Each record set with an ORDER BY checks its columns when it opens, once
@@ -497,6 +532,9 @@ std::vector<std::string> OdbcConnection::TableColumns(std::string_view table) {
   const bool keep = SchemaEpoch() != 0;
   if (keep) {
     if (auto it = table_columns_.find(name); it != table_columns_.end()) return it->second;
+    if (ReadSchemaAtOnce()) {
+      if (auto it = table_columns_.find(name); it != table_columns_.end()) return it->second;
+    }
   }
   std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(table));
   // TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, in ordinal order within a table.
@@ -524,6 +562,9 @@ std::vector<std::string> OdbcConnection::PrimaryKey(std::string_view table) {
   const bool keep = SchemaEpoch() != 0;
   if (keep) {
     if (auto it = primary_keys_.find(lower); it != primary_keys_.end()) return it->second;
+    if (ReadSchemaAtOnce()) {
+      if (auto it = primary_keys_.find(lower); it != primary_keys_.end()) return it->second;
+    }
   }
   std::vector<SQLWCHAR> name = odbc::Wide(lower);
   // TABLE_SCHEM, COLUMN_NAME, KEY_SEQ.

@@ -176,6 +176,14 @@ class OdbcConnection : public Connection {
   // Runs a catalog question; a failure is told as a statement's.
   template <typename Call>
   auto Asked(Call call) -> decltype(call());
+  // Inside a transaction on PostgreSQL: the columns and primary keys of
+  // every table the search path shows, read with two catalog statements
+  // into this epoch's caches, once per epoch; a run asks about tens of
+  // tables, and each of the driver's own catalog questions costs the
+  // server the plan of a large query. A table not among them is asked of
+  // the driver as before. False when not read (outside a transaction,
+  // another engine, already read in this epoch).
+  bool ReadSchemaAtOnce();
   // Ends the schema epoch: what was learnt of the schema goes.
   void SchemaChanging() noexcept;
   // The table name as a catalog search pattern: lower case, with the
@@ -214,6 +222,9 @@ class OdbcConnection : public Connection {
   // schema_epoch_ names.
   std::unordered_map<std::string, std::vector<std::string>> primary_keys_;
   std::unordered_map<std::string, std::vector<std::string>> table_columns_;
+  // The epoch in which every visible table's columns and key were read at
+  // once (ReadSchemaAtOnce); 0: not yet.
+  uint64_t schema_read_epoch_ = 0;
   bool keep_group_reads_ = false;
   KeptGroupRows group_rows_;
   // Group-read texts whose wide read failed in this transaction: read group

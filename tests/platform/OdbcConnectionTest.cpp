@@ -21,6 +21,7 @@
 #include "Error.h"
 #include "OdbcIni.h"
 #include "OdbcWatchdog.h"
+#include "StatementsRun.h"
 #include "TestDatabases.h"
 #include "Transaction.h"
 
@@ -464,6 +465,19 @@ TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
   EXPECT_EQ(cn_->TableColumns("nosuch"), std::vector<std::string>{});
   EXPECT_EQ(cn_->PrimaryKey("a_b"), (std::vector<std::string>{"mid", "zeta"}));
   EXPECT_EQ(cn_->PrimaryKey("plain"), std::vector<std::string>{});
+  // Inside a transaction every table is read at once, with the same answers
+  // (a key in its own order, not the columns'), and no driver catalog call.
+  cn_->BeginTrans();
+  const int64_t asked = StatementsRun::Of(Backend::Odbc).catalog;
+  EXPECT_EQ(cn_->PrimaryKey("A_B"), (std::vector<std::string>{"mid", "zeta"}));
+  EXPECT_EQ(cn_->PrimaryKey("plain"), std::vector<std::string>{});
+  EXPECT_EQ(cn_->PrimaryKey("axb"), std::vector<std::string>{"other"});
+  EXPECT_EQ(cn_->TableColumns("a_b"), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+  EXPECT_TRUE(cn_->TableExists("A_B"));
+  EXPECT_EQ(StatementsRun::Of(Backend::Odbc).catalog, asked);
+  EXPECT_FALSE(cn_->TableExists("a%"));
+  EXPECT_EQ(cn_->TableColumns("nosuch"), std::vector<std::string>{});
+  cn_->Rollback();
 }
 
 TEST_F(OdbcConnectionPostgresTest, DeadServerNamesTheReason) {
