@@ -135,18 +135,18 @@ void cErrMsg::WriteRepDetRec(int32_t ntcId, RepDetRec& rec) {
   auto cn = Require(CurNtc().NtcDbCn, "WriteRepDetRec");
   // The text, often the longest value of the row, moves instead of being copied.
   FindingBatch::Row row{Value(ntcId),
-                            Value(rec.val_no),
-                            Value(rec.rul_id),
-                            Value(),  // seq_no, below
-                            TextOrBlank(rec.sever_code),
-                            IsBlank(rec.msg_txt) ? Value(kNoText) : Value(std::move(rec.msg_txt)),
-                            TextOrNull(rec.beam_name),
-                            TextOrNull(rec.emi_rcp),
-                            rec.grp_id == 0 ? Value::Null() : Value(rec.grp_id),
-                            TextOrBlank(rec.table_name),
-                            TextOrBlank(rec.field_name),
-                            ValueText(rec.value_val),
-                            SeqNoRec(rec.seq_no_rec)};
+                        Value(rec.val_no),
+                        Value(rec.rul_id),
+                        Value(),  // seq_no, below
+                        TextOrBlank(rec.sever_code),
+                        IsBlank(rec.msg_txt) ? Value(kNoText) : Value(std::move(rec.msg_txt)),
+                        TextOrNull(rec.beam_name),
+                        TextOrNull(rec.emi_rcp),
+                        rec.grp_id == 0 ? Value::Null() : Value(rec.grp_id),
+                        TextOrBlank(rec.table_name),
+                        TextOrBlank(rec.field_name),
+                        ValueText(rec.value_val),
+                        SeqNoRec(rec.seq_no_rec)};
   rec.msg_txt.clear();
   // Inside the run's transaction the cache knows the highest number of a key
   // once the database was asked for it: the run alone writes the report.
