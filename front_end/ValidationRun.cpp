@@ -65,6 +65,17 @@ std::string RulesKind(Connection& cn) {
   return v.IsNullOrEmpty() ? std::string("N") : basic::UCase(basic::CStr(v));
 }
 
+// Stores the findings the recorder holds back on a server before the run
+// decides whether to keep what it wrote: a batch that cannot be stored is
+// the run's LostFinding, which that decision reads.
+void SendHeldFindings(Connection& cn) {
+  try {
+    cn.SendHeldWrites();
+  } catch (const std::exception&) {
+    // Told by LostFinding.
+  }
+}
+
 }  // namespace
 
 ValidationRun::ValidationRun(ValidatorEntries entries, std::function<void(const std::string&)> log)
@@ -321,6 +332,7 @@ RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& text
                                          std::vector<std::string> skipped) {
   const NoticeContext& ctx = CurNtc();
   if (!transaction_) return RollBackRun(number, text, "", ntc_id, std::move(skipped));
+  SendHeldFindings(*notice_cn_);
   if (std::string why = AbnormalEnd::WhyNotKept(ctx, fault_mark_, *transaction_); !why.empty()) {
     return RollBackRun(number, text, why, ntc_id, std::move(skipped));
   }
@@ -514,6 +526,7 @@ RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& n
   // A finding that could not be stored makes the report incomplete, whoever
   // ignored the recorder's answer.
   const auto lost = [&] { return CurNtc().LostFinding; };
+  SendHeldFindings(*notice_cn_);
   if (!lost().empty()) {
     return RollBackRun(cValInit::kErrBase, "A finding could not be stored: " + lost(), "", ntc_id, skipped);
   }
@@ -544,6 +557,7 @@ RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& n
     return RollBackRun(e.Number() > 0 ? e.Number() : cValInit::kErrBase, "History: " + Described(e), "", ntc_id,
                        skipped);
   }
+  SendHeldFindings(*notice_cn_);
   if (!lost().empty()) {
     return RollBackRun(cValInit::kErrBase, "A finding could not be stored: " + lost(), "", ntc_id, skipped);
   }

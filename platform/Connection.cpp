@@ -35,6 +35,10 @@ std::unique_ptr<Recordset> Connection::OpenRecordset(std::string_view sql, Recor
   return std::make_unique<Recordset>(shared_from_this(), std::string(sql), type, lock, params);
 }
 
+void Connection::SendHeldWrites() {
+  if (held_ && held_->Holding()) held_->Send();
+}
+
 void Connection::ExecuteScript(std::string_view script) {
   // Statements end with ";" at the end of a line; "--" lines are comments.
   std::string statement;

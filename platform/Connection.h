@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HeldWrites.h"
 #include "RecordsetShape.h"
 #include "Statement.h"
 #include "Value.h"
@@ -98,6 +99,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Raises 3146 when the engine cannot open it.
   virtual std::shared_ptr<Connection> OpenReadOnlyPeer() const = 0;
 
+  // Rows held back to go to the database several at a time (HeldWrites.h).
+  // Only a connection on which every statement is a round trip takes them,
+  // and only inside a transaction (TakesHeldWrites); elsewhere a caller
+  // writes at once. One holder per connection, kept alive by it.
+  virtual bool TakesHeldWrites() const noexcept { return false; }
+  HeldWrites* Held() const noexcept { return held_.get(); }
+  void SetHeld(std::shared_ptr<HeldWrites> held) noexcept { held_ = std::move(held); }
+  // Stores what is held now; raises as HeldWrites::Send does.
+  virtual void SendHeldWrites();
+
   // Runs a script of statements separated by ";" at line ends (DDL files).
   void ExecuteScript(std::string_view script);
 
@@ -121,6 +132,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   uint64_t transaction_serial_ = 0;
+  std::shared_ptr<HeldWrites> held_;
 };
 
 // True for statements after which what was learnt of the schema (column

@@ -332,8 +332,43 @@ void OdbcConnection::CommitTrans() { EndTransaction(true, kCommit); }
 
 void OdbcConnection::Rollback() { EndTransaction(false, kRollback); }
 
+void OdbcConnection::SendHeldWrites() {
+  HeldWrites* held = Held();
+  if (held == nullptr || !held->Holding()) return;
+  if (HoldsFailure()) return held->Drop();  // see the header
+  held->Send();
+}
+
+void OdbcConnection::SendHeldBefore(std::string_view sql) {
+  const HeldWrites* held = Held();
+  if (held != nullptr && held->Holding() && held->Concerns(sql)) SendHeldWrites();
+}
+
 void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   if (!in_transaction_) odbc::RaiseOwn(source, "No transaction is open on this connection.", "25000");
+  if (HeldWrites* held = Held(); held != nullptr && held->Holding()) {
+    if (!commit) {
+      held->Drop();
+    } else {
+      try {
+        SendHeldWrites();
+      } catch (const Error& e) {
+        // A commit without them would keep a transaction that lacks them.
+        try {
+          EndTransaction(false, source);
+        } catch (const Error&) {
+          // The send's failure says more; the transaction is over either way.
+        }
+        std::vector<EngineError> failure = e.EngineErrors();
+        failure.insert(failure.begin(),
+                       EngineError{0,
+                                   "The transaction was not committed: the writes held for it could not be stored (" +
+                                       e.DescriptionWithEngineText() + "); nothing of it was kept.",
+                                   "25P02"});
+        throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed), std::move(failure));
+      }
+    }
+  }
   TransactionChanging();
   SchemaChanging();
   SQLHDBC dbc = dbc_.get();

@@ -30,6 +30,14 @@
 // that failure, until a rollback to a savepoint set before it or the
 // transaction's end; CommitTrans then rolls back and raises the same.
 //
+// Inside a transaction it takes held writes (HeldWrites.h): a statement that
+// concerns them sends them before it runs, as does CommitTrans (a send that
+// fails makes it roll back and raise, 25P02, saying so); Rollback drops them.
+// Once a failed statement has ended the transaction they are dropped instead
+// of sent: no row can join it, and whatever follows (a rollback to a
+// savepoint, which a sent row would have preceded, or the transaction's
+// end) undoes them as it undoes what was written.
+//
 // What the connection learns of the schema (primary keys, column lists,
 // the shapes of its recordsets) it keeps for one schema epoch: inside one
 // transaction, until a statement of its own that may change the schema
@@ -97,6 +105,8 @@ class OdbcConnection : public Connection {
   void Rollback() override;
   bool InTransaction() const noexcept override { return in_transaction_; }
   void RollbackToSavepoint(std::string_view name) override;
+  bool TakesHeldWrites() const noexcept override { return in_transaction_; }
+  void SendHeldWrites() override;
   // How long a statement waits for a lock another connection holds, and how
   // long one statement may run (zero keeps the server's own): on PostgreSQL
   // the session's lock_timeout and statement_timeout, which end such a
@@ -164,6 +174,8 @@ class OdbcConnection : public Connection {
   // Raises 3146 (SQLSTATE 25P02) naming the failure that ended the open
   // transaction, without a round trip: the server would refuse the statement.
   [[noreturn]] void RefuseAfterFailure();
+  // Sends the held writes before `sql` runs when it concerns them.
+  void SendHeldBefore(std::string_view sql);
   // Runs a write past a savepoint (see above).
   template <typename Write>
   auto SurvivingFailure(Write write) -> decltype(write());

@@ -11,6 +11,7 @@
 #include "Error.h"
 #include "ErrorTriple.h"
 #include "FatalFindingCache.h"
+#include "FindingBatch.h"
 #include "NoticeContext.h"
 #include "Statement.h"
 #include "ValMsgCache.h"
@@ -133,29 +134,36 @@ void cErrMsg::GetValMsg(const ValMsgKey& key, std::string& sever_code, std::stri
 void cErrMsg::WriteRepDetRec(int32_t ntcId, RepDetRec& rec) {
   auto cn = Require(CurNtc().NtcDbCn, "WriteRepDetRec");
   // The text, often the longest value of the row, moves instead of being copied.
-  std::array<Value, 13> row{Value(ntcId),
-                            Value(rec.val_no),
-                            Value(rec.rul_id),
-                            Value(),  // seq_no, below
-                            TextOrBlank(rec.sever_code),
-                            IsBlank(rec.msg_txt) ? Value(kNoText) : Value(std::move(rec.msg_txt)),
-                            TextOrNull(rec.beam_name),
-                            TextOrNull(rec.emi_rcp),
-                            rec.grp_id == 0 ? Value::Null() : Value(rec.grp_id),
-                            TextOrBlank(rec.table_name),
-                            TextOrBlank(rec.field_name),
-                            ValueText(rec.value_val),
-                            SeqNoRec(rec.seq_no_rec)};
+  FindingBatch::Row row{Value(ntcId),
+                        Value(rec.val_no),
+                        Value(rec.rul_id),
+                        Value(),  // seq_no, below
+                        TextOrBlank(rec.sever_code),
+                        IsBlank(rec.msg_txt) ? Value(kNoText) : Value(std::move(rec.msg_txt)),
+                        TextOrNull(rec.beam_name),
+                        TextOrNull(rec.emi_rcp),
+                        rec.grp_id == 0 ? Value::Null() : Value(rec.grp_id),
+                        TextOrBlank(rec.table_name),
+                        TextOrBlank(rec.field_name),
+                        ValueText(rec.value_val),
+                        SeqNoRec(rec.seq_no_rec)};
   rec.msg_txt.clear();
   // Inside the run's transaction the cache knows the highest number of a key
   // once the database was asked for it: the run alone writes the report.
   FatalFindingCache& cache = FatalFindingCache::OfThread();
+  // On a server inside the run's transaction the finding is held and sent
+  // with others; the batch goes before anything that could read it.
+  FindingBatch* batch = FindingBatch::On(*cn);
   for (int attempt = 0; attempt < kSeqAttempts; ++attempt) {
     int32_t next = 0;
     if (const std::optional<int32_t> last = cache.LastSeqNo(*cn, ntcId, rec.val_no, rec.rul_id)) {
       next = *last + 1;
     } else {
-      const Value max_seq = cn->Scalar(kSelectMaxSeqNo, {Value(ntcId), Value(rec.val_no), Value(rec.rul_id)});
+      const auto read_max = [&] {
+        return cn->Scalar(kSelectMaxSeqNo, {Value(ntcId), Value(rec.val_no), Value(rec.rul_id)});
+      };
+      const Value max_seq =
+          batch != nullptr ? batch->ReadingKey(ntcId, rec.val_no, rec.rul_id, read_max) : read_max();
       next = max_seq.IsNull() ? 1 : basic::CLng(max_seq) + 1;
       cache.SeqNoRead(*cn, ntcId, rec.val_no, rec.rul_id, max_seq);
     }
@@ -165,6 +173,13 @@ void cErrMsg::WriteRepDetRec(int32_t ntcId, RepDetRec& rec) {
                               kMaxSeqNo, rec.val_no, rec.rul_id));
     }
     row[3] = Value(static_cast<int16_t>(next));
+    if (batch != nullptr) {
+      // Noted as stored: a batch that fails to store it fails the run.
+      cache.SeqNoTaken(*cn, ntcId, rec.val_no, rec.rul_id, next);
+      cache.Recorded(*cn, ntcId, rec.val_no, row[4], row[6], row[7], row[8], row[12]);
+      batch->Add(std::move(row));
+      return;
+    }
     if (cn->Execute(kInsertFinding, row) > 0) {
       // The run's answers to "is there a fatal finding" follow what it stores.
       cache.SeqNoTaken(*cn, ntcId, rec.val_no, rec.rul_id, next);

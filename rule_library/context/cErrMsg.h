@@ -20,7 +20,10 @@
 // number within its (notice, val_no, rul_id) would pass 32767 (6, overflow),
 // and a key that other writers keep taking (3022). When another
 // writer takes the sequence number between the count and the insert, the
-// finding moves to the next free number.
+// finding moves to the next free number. On a server inside a transaction
+// (a run) findings are held and sent in batches (FindingBatch): a batch that
+// cannot be stored, a taken number included, sets LostFinding when it is
+// sent, which may be after the member returned.
 //
 // A message key without a row in vr_val_msg gives severity " " and the text
 // "??????????????????????" (22); a row whose msg_txt is null gives

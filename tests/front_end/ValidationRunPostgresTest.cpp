@@ -20,6 +20,7 @@
 #include "SchemaScripts.h"
 #include "TamblinState.h"
 #include "UserAccount.h"
+#include "cErrMsg.h"
 #include "ValidationRun.h"
 
 namespace nimbrel {
@@ -210,6 +211,60 @@ TEST_F(ValidationRunPostgresTest, AFailureOfTheServerInAValidatorRollsTheWholeRu
   EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?"), "07");
   EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?"), 0);
   EXPECT_FALSE(Tamblin().gCn && Tamblin().gCn->InTransaction()) << "the run leaves no transaction open";
+}
+
+// The recorder holds a server run's findings and sends them in batches: a
+// reader of the report inside the run sees every finding recorded before
+// it, and a batch that cannot be stored, whenever it is sent, ends the run
+// as a finding that could not be stored, keeping nothing, whether the run
+// went on to its end or stopped by its own error.
+TEST_F(ValidationRunPostgresTest, FindingsHeldByTheRunAreReadByItAndStoredOrTheRunKeepsNothing) {
+  AddEarlierReport();
+  const auto record = [](int16_t val_no) {
+    int32_t nbr = 0;
+    std::string src, dscr, flag = " ";
+    cErrMsg().CreateValMsg(kNotice, val_no, "SN", "1", "E", 2, "B1", "E", 0, "geo", "long_nom", Value("3"), Value(),
+                           nbr, src, dscr, flag);
+    EXPECT_EQ(flag, " ") << "a held finding fails only when it is sent: " << dscr;
+  };
+  int32_t seen = -1;
+  ValidatorEntries entries;
+  entries.ValNotice = [&](int32_t) {
+    record(150);
+    record(150);
+  };
+  entries.ValGeo = [&](int32_t) {
+    seen = basic::CLng(Tamblin().gCn->Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no = 150",
+                                             {Value(kNotice)}));
+    record(151);
+  };
+  const RunResult kept = RunWith(entries);
+  ASSERT_EQ(kept.end, RunEnd::Completed) << kept.reason;
+  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no IN (150, 151)"), 3);
+
+  cn_->Execute("CREATE FUNCTION injected_failure() RETURNS trigger LANGUAGE plpgsql AS "
+               "'BEGIN RAISE EXCEPTION ''injected failure''; END'");
+  cn_->Execute("CREATE TRIGGER injected BEFORE INSERT ON vr_rep_det FOR EACH ROW WHEN (NEW.val_no = 151) "
+               "EXECUTE FUNCTION injected_failure()");
+  const std::string before = Text("SELECT string_agg(val_no || ':' || seq_no, ',' ORDER BY val_no, seq_no) "
+                                  "FROM vr_rep_det WHERE ntc_id = ?");
+  for (const bool stops : {false, true}) {
+    SCOPED_TRACE(stops ? "the run stops by its own error" : "the run goes on to its end");
+    entries.ValGeo = [&](int32_t) {
+      record(151);
+      if (stops) throw Error(7500, "cValGeo", "position validator failed");
+    };
+    const RunResult result = RunWith(entries);
+    ASSERT_EQ(result.end, RunEnd::Abnormal) << result.reason;
+    EXPECT_FALSE(result.report_kept);
+    EXPECT_NE(result.reason.find("could not be stored: Error no:3146; Routine WriteRepDetRec in cErrMsg class"),
+              std::string::npos) << result.reason;
+    EXPECT_NE(result.reason.find("injected failure"), std::string::npos) << result.reason;
+    EXPECT_EQ(Text("SELECT string_agg(val_no || ':' || seq_no, ',' ORDER BY val_no, seq_no) FROM vr_rep_det "
+                   "WHERE ntc_id = ?"), before) << "the earlier report stays";
+    EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?"), 1) << "only the first run's";
+  }
 }
 
 }  // namespace

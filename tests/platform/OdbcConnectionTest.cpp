@@ -19,6 +19,7 @@
 
 #include "BasicRuntime.h"
 #include "Error.h"
+#include "HeldWrites.h"
 #include "OdbcIni.h"
 #include "OdbcWatchdog.h"
 #include "StatementsRun.h"
@@ -436,6 +437,90 @@ TEST_F(OdbcConnectionPostgresTest, AFailedReadEndsTheTransactionAndItsCommitSays
   cn_->ReleaseSavepoint("step");
   cn_->CommitTrans();
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger").RawLong(), 2);
+}
+
+// Rows held back on the connection (a stand-in for the recorder's batch of
+// findings, which concerns itself with every statement but a read of
+// another table): they go before a statement that concerns them and before
+// the commit, never into a transaction a failure ended, and a send that
+// fails at the commit keeps nothing of the transaction.
+class HeldLedgerRows : public HeldWrites {
+ public:
+  explicit HeldLedgerRows(Connection& cn) : cn_(cn) {}
+  void Hold(int id) { ids_.push_back(id); }
+  bool Holding() const noexcept override { return !ids_.empty(); }
+  bool Concerns(std::string_view sql) const noexcept override {
+    return !sql.starts_with("SELECT") || sql.find("ledger") != std::string_view::npos;
+  }
+  void Send() override {
+    std::vector<int> ids;
+    ids.swap(ids_);
+    ++sends;
+    for (int id : ids) cn_.Execute("INSERT INTO ledger (id) VALUES (?)", {Value(id)});
+  }
+  void Drop() noexcept override {
+    ids_.clear();
+    ++drops;
+  }
+  int sends = 0;
+  int drops = 0;
+
+ private:
+  Connection& cn_;
+  std::vector<int> ids_;
+};
+
+TEST_F(OdbcConnectionPostgresTest, HeldRowsGoBeforeWhatConcernsThemAndNeverPastTheTransaction) {
+  cn_->Execute("CREATE TABLE ledger (id INTEGER PRIMARY KEY)");
+  cn_->Execute("CREATE TABLE other (id INTEGER)");
+  auto held_rows = std::make_shared<HeldLedgerRows>(*cn_);
+  HeldLedgerRows& held = *held_rows;
+  cn_->SetHeld(held_rows);
+  const auto stored = [&] { return Second()->Scalar("SELECT count(*) FROM ledger").RawLong(); };
+  EXPECT_FALSE(cn_->TakesHeldWrites()) << "outside a transaction everything is written at once";
+
+  cn_->BeginTrans();
+  EXPECT_TRUE(cn_->TakesHeldWrites());
+  held.Hold(1);
+  cn_->Scalar("SELECT count(*) FROM other");
+  EXPECT_TRUE(held.Holding()) << "a read of another table does not send them";
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger").RawLong(), 1) << "a read of theirs sees them";
+  held.Hold(2);
+  cn_->Execute("INSERT INTO other (id) VALUES (1)");
+  EXPECT_FALSE(held.Holding()) << "a write goes after them";
+  held.Hold(3);
+  cn_->CommitTrans();
+  EXPECT_EQ(held.sends, 3);
+  EXPECT_EQ(stored(), 3) << "the commit sends them first";
+
+  cn_->BeginTrans();
+  held.Hold(4);
+  cn_->Rollback();
+  EXPECT_EQ(held.drops, 1);
+  EXPECT_FALSE(held.Holding());
+
+  // A failed read ends the transaction: the rows are dropped, never sent
+  // into it, and the commit says what ended it.
+  cn_->BeginTrans();
+  held.Hold(5);
+  ExpectOdbcFailure(ErrorOf([&] { cn_->Scalar("SELECT 1 / (count(*) - 1) FROM other"); }), "22012",
+                    "division by zero");
+  ExpectOdbcFailure(ErrorOf([&] { cn_->CommitTrans(); }), "25P02", "division by zero");
+  EXPECT_EQ(held.drops, 2);
+  EXPECT_EQ(held.sends, 3);
+
+  // Rows the commit cannot store (a key taken): nothing of the transaction is kept.
+  cn_->BeginTrans();
+  cn_->Execute("INSERT INTO other (id) VALUES (2)");
+  held.Hold(6);
+  held.Hold(1);
+  const Error commit = ErrorOf([&] { cn_->CommitTrans(); });
+  ExpectOdbcFailure(commit, "25P02", "the writes held for it could not be stored");
+  EXPECT_NE(commit.EngineErrors()[0].description.find("duplicate key"), std::string::npos)
+      << commit.EngineErrors()[0].description;
+  EXPECT_FALSE(cn_->InTransaction());
+  EXPECT_EQ(stored(), 3);
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM other").RawLong(), 1);
 }
 
 TEST_F(OdbcConnectionPostgresTest, ReadOnlyConnectionRefusesWrites) {

@@ -12,6 +12,7 @@
 #include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "Error.h"
+#include "FatalFindingCache.h"
 #include "NoticeContext.h"
 #include "OdbcConnection.h"
 #include "Recordset.h"
@@ -558,6 +559,96 @@ TEST_P(ErrMsgTest, SequenceNumbersFollowTheReportAsItIsNow) {
                              " ORDER BY seq_no");
     while (rows->Step()) seq_nos.push_back(basic::CLng(rows->Get(0)));
     EXPECT_EQ(seq_nos, c.seq_nos);
+  }
+}
+
+// Inside a transaction a server's findings are held and sent in batches;
+// every reader of the report on the run's connection (a read, the
+// numbering, the fatal-finding questions, a clearing) still sees every
+// finding recorded before it, and the commit keeps them all.
+TEST_P(ErrMsgTest, HeldFindingsReachEveryReaderOfTheReport) {
+  const bool held = GetParam() == TestBackend::Postgres;
+  const auto holding = [this] { return cn_->Held() != nullptr && cn_->Held()->Holding(); };
+  Status st;
+  cn_->BeginTrans();
+  for (int i = 0; i < 3; ++i) ValFinding(st);
+  cn_->Scalar("SELECT count(*) FROM vr_val_msg");
+  EXPECT_EQ(holding(), held) << "a read of another table leaves them held";
+  EXPECT_EQ(Findings(100, 150, "1").size(), 3u) << "a read of the report sees them, numbered 1 to 3";
+  EXPECT_FALSE(holding());
+
+  cErrMsg().CreateAdmMsg(100, "B1", "E", 7, "s_beam", "pwr", Value("3"), 1, st.nbr, st.src, st.dscr, st.flag);
+  EXPECT_EQ(st.flag, " ") << st.dscr;
+  FatalFindingCache::OfThread().Forget();  // the fatal findings are read again
+  bool fatal = false;
+  CountFatalFindingsNtc(100, 0, fatal, st.nbr, st.src, st.dscr, st.flag);
+  EXPECT_TRUE(fatal) << "the held administrative finding is fatal";
+
+  ValFinding(st);
+  FatalFindingCache::OfThread().Forget();  // the next number is asked of the database
+  ValFinding(st);
+  EXPECT_EQ(Findings(100, 150, "1").size(), 5u) << "numbered 1 to 5";
+
+  // Clearing a table's findings deletes the held ones too.
+  ValFinding(st);
+  std::string table = "s_beam";
+  ClearRepDetScopeTable(100, table, st.nbr, st.src, st.dscr, st.flag);
+  ValFinding(st);
+  EXPECT_EQ(holding(), held);
+  cn_->CommitTrans();
+  EXPECT_FALSE(holding());
+  EXPECT_EQ(st.flag, " ") << st.dscr;
+  EXPECT_EQ(Findings(100, 150, "1").size(), 1u) << "the one after the clearing, numbered 1";
+  EXPECT_EQ(RowCount(), 1);
+}
+
+// A finding that cannot be stored fails the run when its batch is sent,
+// whatever sends it: the database refused it, or passed it over without a
+// word. A file writes each at once and tells the member itself.
+TEST_P(ErrMsgTest, AFindingItsBatchCannotStoreIsALostFinding) {
+  const bool server = GetParam() == TestBackend::Postgres;
+  struct Case {
+    const char* name;
+    const char* server_result;  // what the trigger function of the server does
+    const char* file_action;    // what the file's trigger does
+    const char* told;           // in LostFinding
+  };
+  const Case cases[] = {
+      {"refused", "RAISE EXCEPTION ''injected failure''", "RAISE(ABORT, 'injected failure')", "injected failure"},
+      {"passed over", "RETURN NULL", "RAISE(IGNORE)", server ? "Only 2 of 4 findings were stored" : "No free"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurNtc().LostFinding.clear();
+    cn_->Execute("DELETE FROM vr_rep_det");
+    if (server) {
+      cn_->Execute(std::string("CREATE OR REPLACE FUNCTION injected() RETURNS trigger LANGUAGE plpgsql AS "
+                               "'BEGIN IF NEW.seq_no IN (2, 3) THEN ") + c.server_result +
+                   "; END IF; RETURN NEW; END'");
+      cn_->Execute("DROP TRIGGER IF EXISTS injected ON vr_rep_det");
+      cn_->Execute("CREATE TRIGGER injected BEFORE INSERT ON vr_rep_det FOR EACH ROW EXECUTE FUNCTION injected()");
+    } else {
+      cn_->Execute("DROP TRIGGER IF EXISTS injected");
+      cn_->Execute(std::string("CREATE TRIGGER injected BEFORE INSERT ON vr_rep_det WHEN NEW.seq_no IN (2, 3) "
+                               "BEGIN SELECT ") + c.file_action + "; END");
+    }
+    cn_->BeginTrans();
+    Status st;
+    for (int i = 0; i < 4 && st.flag == "X"; ++i) ValFinding(st);
+    EXPECT_EQ(st.flag, server ? "X" : "E") << "a server tells when the batch is sent";
+    if (server) {
+      EXPECT_TRUE(CurNtc().LostFinding.empty());
+      std::string failure;
+      try {
+        RowCount();
+      } catch (const Error& e) {
+        failure = e.DescriptionWithEngineText();
+      }
+      EXPECT_NE(failure.find(c.told), std::string::npos) << "the read that sent the batch fails: " << failure;
+    }
+    EXPECT_NE(CurNtc().LostFinding.find(c.told), std::string::npos) << CurNtc().LostFinding;
+    cn_->Rollback();
+    EXPECT_EQ(RowCount(), 0);
   }
 }
 

@@ -1,0 +1,149 @@
+#include "FindingBatch.h"
+
+#include <cctype>
+#include <exception>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "Connection.h"
+#include "Error.h"
+#include "ErrorTriple.h"
+#include "FatalFindingCache.h"
+#include "NoticeContext.h"
+
+namespace nimbrel {
+namespace {
+
+bool StartsWithWord(std::string_view sql, std::string_view word) {
+  if (sql.size() < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k) {
+    if (std::toupper(static_cast<unsigned char>(sql[k])) != word[k]) return false;
+  }
+  return sql.size() == word.size() || std::isalnum(static_cast<unsigned char>(sql[word.size()])) == 0;
+}
+
+// Whether the text names a report table, in any case.
+bool NamesReport(std::string_view sql) {
+  constexpr std::string_view kReport = "vr_rep_";
+  for (size_t at = 0; at + kReport.size() <= sql.size(); ++at) {
+    size_t k = 0;
+    while (k < kReport.size() && std::tolower(static_cast<unsigned char>(sql[at + k])) == kReport[k]) ++k;
+    if (k == kReport.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+FindingBatch* FindingBatch::On(Connection& cn) {
+  if (!cn.TakesHeldWrites()) return nullptr;
+  if (auto* batch = dynamic_cast<FindingBatch*>(cn.Held())) return batch;
+  if (cn.Held() != nullptr) return nullptr;  // another holder's: written at once
+  auto batch = std::make_shared<FindingBatch>(cn);
+  FindingBatch* held = batch.get();
+  cn.SetHeld(std::move(batch));
+  return held;
+}
+
+void FindingBatch::Add(Row&& row) {
+  if (values_.empty()) values_.reserve(kColumns * kRows);
+  for (Value& v : row) values_.push_back(std::move(v));
+  if (values_.size() >= kColumns * kRows) Send();
+}
+
+bool FindingBatch::Concerns(std::string_view sql) const noexcept {
+  const size_t first = sql.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return false;
+  sql.remove_prefix(first);
+  // Anything but a read may write beside the findings, set or undo a
+  // savepoint, or end the transaction: the findings must be in first.
+  if (StartsWithWord(sql, "SELECT") && key_read_) return false;
+  const bool read = StartsWithWord(sql, "SELECT") || StartsWithWord(sql, "WITH");
+  return !read || NamesReport(sql);
+}
+
+bool FindingBatch::HoldsKey(int32_t ntc_id, int16_t val_no, std::string_view rul_id) const noexcept {
+  const auto folded = [](std::string_view text, std::string& out) {
+    out.clear();
+    for (const char c : text) {
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+      out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return true;
+  };
+  std::string wanted, held;
+  if (!folded(rul_id, wanted)) return Holding();
+  for (size_t at = 0; at < values_.size(); at += kColumns) {
+    const Value& ntc = values_[at];
+    const Value& val = values_[at + 1];
+    const Value& rul = values_[at + 2];
+    // The recorder binds them so; anything else is taken to match.
+    const bool other_notice = ntc.Type() == VType::Long && ntc.RawLong() != ntc_id;
+    const bool other_val_no = val.Type() == VType::Integer && val.RawInteger() != val_no;
+    if (other_notice || other_val_no) continue;
+    if (!rul.IsString() || !folded(rul.RawString(), held) || held == wanted) return true;
+  }
+  return false;
+}
+
+std::string FindingBatch::InsertText(size_t rows) {
+  std::string row = "(";
+  for (size_t c = 0; c < kColumns; ++c) row += c == 0 ? "?" : ", ?";
+  row += ")";
+  std::string sql = "INSERT INTO vr_rep_det (";
+  for (size_t c = 0; c < kColumns; ++c) {
+    if (c > 0) sql += ", ";
+    sql += kColumnNames[c];
+  }
+  sql += ") VALUES ";
+  sql.reserve(sql.size() + rows * (row.size() + 2));
+  for (size_t r = 0; r < rows; ++r) {
+    if (r > 0) sql += ", ";
+    sql += row;
+  }
+  return sql;
+}
+
+void FindingBatch::Send() {
+  if (values_.empty()) return;
+  // Nothing is held from here on, so that the statements below (and a
+  // failure's) do not send it again.
+  std::vector<Value> values;
+  values.swap(values_);
+  const size_t rows = values.size() / kColumns;
+  try {
+    // Most batches are full: one text, prepared once per transaction.
+    static const std::string kFull = InsertText(kRows);
+    const int64_t stored = rows == kRows ? cn_.Execute(kFull, values) : cn_.Execute(InsertText(rows), values);
+    if (stored != static_cast<int64_t>(rows)) {
+      throw Error(err::kDuplicateKey, "WriteRepDetRec",
+                  fmt::format("Only {} of {} findings were stored: the database passed the others over", stored,
+                              rows));
+    }
+  } catch (const std::exception& e) {
+    Lost(e);
+    throw;
+  }
+  values.clear();
+  if (values_.empty()) values_.swap(values);  // its room serves the next batch
+}
+
+void FindingBatch::Drop() noexcept {
+  values_.clear();
+  // Its findings were noted as stored.
+  FatalFindingCache::OfThread().Forget();
+}
+
+void FindingBatch::Lost(const std::exception& e) {
+  FatalFindingCache::OfThread().Forget();
+  std::string& lost = CurNtc().LostFinding;
+  if (!lost.empty()) return;
+  int32_t number = 0;
+  std::string source, description;
+  FillErrorTriple(e, "Routine WriteRepDetRec in cErrMsg class;  ", number, source, description);
+  lost = fmt::format("Error no:{}; {}{}", number, source, description);
+}
+
+}  // namespace nimbrel
