@@ -47,9 +47,17 @@ bool NoticeQueries::GetNtcData(int32_t ntc_id, NoticeData& data) const {
 
 std::vector<BeamEntry> NoticeQueries::GetBeamNameEmiRcp(int32_t ntc_id, bool is_space) const {
   const Value id(ntc_id);
-  auto st = Select(*cn_,
-                   is_space ? "SELECT beam_name, emi_rcp, act_code, f_fdg_reqd FROM s_beam WHERE ntc_id = ?"
-                            : "SELECT beam_name, emi_rcp, act_code, f_fdg_reqd FROM e_ant WHERE ntc_id = ?",
+  // In key order: the findings of a run are numbered in the order it walks
+  // the beams and groups, which must not be whatever order an engine's
+  // plan finds the rows in (a file reads them by its key, a server may read
+  // them as they lie in the table). A file compares the names without case
+  // by their bytes; a server compares them by its own collation unless told
+  // to compare bytes too.
+  const bool server = cn_->SqlDialect().server;
+  const std::string sql = std::string("SELECT beam_name, emi_rcp, act_code, f_fdg_reqd FROM ") +
+                          (is_space ? "s_beam" : "e_ant") + " WHERE ntc_id = ? ORDER BY " +
+                          (server ? "emi_rcp COLLATE \"C\", beam_name COLLATE \"C\"" : "emi_rcp, beam_name");
+  auto st = Select(*cn_, sql,
                    {&id, 1});
   std::vector<BeamEntry> beams;
   while (st->Step()) beams.push_back({basic::CStr(st->Get(0)), basic::CStr(st->Get(1)), st->Get(2), st->Get(3)});
@@ -59,7 +67,8 @@ std::vector<BeamEntry> NoticeQueries::GetBeamNameEmiRcp(int32_t ntc_id, bool is_
 std::vector<GroupEntry> NoticeQueries::GetGrpIds(int32_t ntc_id, const std::string& beam_name,
                                                  const std::string& emi_rcp) const {
   const std::vector<Value> params = {Value(ntc_id), Value(beam_name), Value(emi_rcp)};
-  auto st = Select(*cn_, "SELECT grp_id, act_code, f_fdg_reqd FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ?",
+  auto st = Select(*cn_, "SELECT grp_id, act_code, f_fdg_reqd FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ?"
+                   " ORDER BY grp_id",
                    params);
   std::vector<GroupEntry> groups;
   while (st->Step()) groups.push_back({basic::CLng(st->Get(0)), st->Get(1), st->Get(2)});
