@@ -196,12 +196,27 @@ std::string IniFile::SettingsFolder() {
 
 std::string IniFile::GetString(std::string_view section, std::string_view key, std::string_view default_value,
                                size_t buffer_size) const {
+  const Wanted wanted[] = {{key, default_value}};
+  return std::move(GetStrings(section, wanted, buffer_size).front());
+}
+
+std::vector<std::string> IniFile::GetStrings(std::string_view section, std::span<const Wanted> wanted,
+                                             size_t buffer_size) const {
   const std::optional<FileLines> file = ReadLines(path_);
-  if (file) {
-    if (auto value = Lookup(file->lines, section, key)) return Cut(*value, buffer_size);
+  std::vector<std::string> out;
+  out.reserve(wanted.size());
+  for (const Wanted& w : wanted) {
+    std::optional<std::string_view> value;
+    if (file) value = Lookup(file->lines, section, w.key);
+    if (value) {
+      out.push_back(Cut(*value, buffer_size));
+      continue;
+    }
+    const size_t last = w.default_value.find_last_not_of(' ');
+    out.push_back(
+        Cut(last == std::string_view::npos ? std::string_view() : w.default_value.substr(0, last + 1), buffer_size));
   }
-  const size_t last = default_value.find_last_not_of(' ');
-  return Cut(last == std::string_view::npos ? std::string_view() : default_value.substr(0, last + 1), buffer_size);
+  return out;
 }
 
 int IniFile::GetInt(std::string_view section, std::string_view key, int default_value) const {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "TestDatabases.h"
 
@@ -68,8 +69,18 @@ TEST_F(IniFileTest, ReadsLikeTheProfileCalls) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ini_.GetString(c.section, c.key, c.default_value, c.buffer), c.expected) << c.section << "/" << c.key;
+    const IniFile::Wanted one[] = {{c.key, c.default_value}};
+    EXPECT_EQ(ini_.GetStrings(c.section, one, c.buffer), std::vector<std::string>{c.expected})
+        << c.section << "/" << c.key;
   }
   EXPECT_EQ(IniFile(dir_.File("absent.ini")).GetString("Global", "Key", "dflt"), "dflt");
+
+  // Several keys of a section at once, each as it alone would read.
+  const IniFile::Wanted several[] = {{"Twice", "x"}, {"Missing", "dflt  "}, {"Empty", "x"}, {"pellidordb", ""}};
+  EXPECT_EQ(ini_.GetStrings("Global", several, 8),
+            (std::vector<std::string>{"first", "dflt", "", "/data/r"}));
+  EXPECT_EQ(IniFile(dir_.File("absent.ini")).GetStrings("Global", several),
+            (std::vector<std::string>{"x", "dflt", "x", ""}));
 }
 
 TEST_F(IniFileTest, CutNeverSplitsACharacter) {
