@@ -83,6 +83,23 @@ TEST_F(IniFileTest, ReadsLikeTheProfileCalls) {
             (std::vector<std::string>{"x", "dflt", "x", ""}));
 }
 
+// The file's lines as the classic calls split them: a last line without a
+// line end counts, blank lines and a file of no lines are no entries; a
+// path under a plain file (no such file) gives the defaults, and a folder
+// where the file should be cannot be read or written.
+TEST_F(IniFileTest, ReadsEveryLineAndTellsAMissingFileFromAnUnreadableOne) {
+  Write("[s]\n\na=1\r\nb=2");
+  EXPECT_EQ(ini_.GetString("s", "a", "x"), "1");
+  EXPECT_EQ(ini_.GetString("s", "b", "x"), "2");
+  Write("");
+  EXPECT_EQ(ini_.GetString("s", "a", "x"), "x");
+  std::ofstream(dir_.File("plain")) << "x";
+  EXPECT_EQ(IniFile(dir_.File("plain/QX_SOFT.ini")).GetString("s", "a", "x"), "x");
+  const IniFile folder(dir_.File(""));
+  EXPECT_EQ(folder.GetString("s", "a", "x"), "x");
+  EXPECT_FALSE(folder.WriteString("s", "a", "1"));
+}
+
 TEST_F(IniFileTest, CutNeverSplitsACharacter) {
   Write("[s]\nk=\xC3\xA9\xC3\xA9\n");  // two two-byte characters
   EXPECT_EQ(ini_.GetString("s", "k", "", 4), "\xC3\xA9");
