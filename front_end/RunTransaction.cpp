@@ -97,15 +97,16 @@ std::string RunTransaction::Overdue(const OdbcWatchdog::Overdue& overdue) {
 std::string RunTransaction::Begin(int32_t ntc_id, const std::string& db_name) {
   if (!cn_) return "No notice database is open.";
   const bool server = cn_->SqlDialect().server;
-  const auto wait = DatabaseWaits::Current().lock_wait.count();
   const auto refuse = [&](const Error& e) {
     Rollback();
     if (IsBusy(e)) {
       if (server) {
+        // The settings are read for the message only: a run that begins
+        // reads no settings file here.
         return fmt::format("Notice {} is being validated by another run, which did not end within {} s "
                            "([Database] LockWaitSeconds). Nothing was changed; validate it again when that "
                            "run has ended.",
-                           ntc_id, wait);
+                           ntc_id, DatabaseWaits::Current().lock_wait.count());
       }
       return BusyFile(db_name);
     }

@@ -88,8 +88,10 @@ void Connection::ReleaseSavepoint(std::string_view name) {
 
 void Connection::RollbackToSavepoint(std::string_view name) {
   TransactionChanging();
-  Execute("ROLLBACK TO SAVEPOINT " + SavepointIdent(*this, name, "Connection:RollbackToSavepoint"));
+  RunRollbackTo("ROLLBACK TO SAVEPOINT " + SavepointIdent(*this, name, "Connection:RollbackToSavepoint"));
 }
+
+void Connection::RunRollbackTo(const std::string& sql) { Execute(sql); }
 
 bool ChangesSchema(std::string_view sql) noexcept {
   size_t i = 0;

@@ -126,6 +126,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   explicit Connection(std::string name) : name_(std::move(name)) {}
   // Called by each transaction statement before it runs, whatever its outcome.
   void TransactionChanging() noexcept { ++transaction_serial_; }
+  // Runs RollbackToSavepoint's statement, its name already checked. As any
+  // ROLLBACK, it counts as a schema change unless the engine can tell better.
+  virtual void RunRollbackTo(const std::string& sql);
   std::string name_;
   Dialect dialect_;
   RecordsetShapes shapes_;

@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -79,19 +78,39 @@ struct FileLines {
   bool crlf = false;               // the file's own line end, for lines we add
 };
 
-// nullopt when the file exists but cannot be read.
+// nullopt when the file exists but cannot be read. Read whole with one
+// open and plain reads: the settings are read at every run, where a stream
+// with its buffer and locale cost more than the file's few hundred bytes.
 std::optional<FileLines> ReadLines(const std::string& path) {
   FileLines out;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    if (ec) return std::nullopt;
-    return out;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    // No file there (nor a folder of its path): no entries.
+    if (errno == ENOENT || errno == ENOTDIR) return out;
+    return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string line;
-  while (std::getline(in, line)) out.lines.push_back(line);
-  if (in.bad()) return std::nullopt;
+  std::string content;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  // Lines as getline splits them: at '\n', the last one kept when the
+  // file does not end with a line end.
+  size_t pos = 0;
+  while (pos < content.size()) {
+    size_t eol = content.find('\n', pos);
+    if (eol == std::string::npos) eol = content.size();
+    out.lines.emplace_back(content, pos, eol - pos);
+    pos = eol + 1;
+  }
   out.crlf = !out.lines.empty() && !out.lines.front().empty() && out.lines.front().back() == '\r';
   return out;
 }
@@ -196,12 +215,27 @@ std::string IniFile::SettingsFolder() {
 
 std::string IniFile::GetString(std::string_view section, std::string_view key, std::string_view default_value,
                                size_t buffer_size) const {
+  const Wanted wanted[] = {{key, default_value}};
+  return std::move(GetStrings(section, wanted, buffer_size).front());
+}
+
+std::vector<std::string> IniFile::GetStrings(std::string_view section, std::span<const Wanted> wanted,
+                                             size_t buffer_size) const {
   const std::optional<FileLines> file = ReadLines(path_);
-  if (file) {
-    if (auto value = Lookup(file->lines, section, key)) return Cut(*value, buffer_size);
+  std::vector<std::string> out;
+  out.reserve(wanted.size());
+  for (const Wanted& w : wanted) {
+    std::optional<std::string_view> value;
+    if (file) value = Lookup(file->lines, section, w.key);
+    if (value) {
+      out.push_back(Cut(*value, buffer_size));
+      continue;
+    }
+    const size_t last = w.default_value.find_last_not_of(' ');
+    out.push_back(
+        Cut(last == std::string_view::npos ? std::string_view() : w.default_value.substr(0, last + 1), buffer_size));
   }
-  const size_t last = default_value.find_last_not_of(' ');
-  return Cut(last == std::string_view::npos ? std::string_view() : default_value.substr(0, last + 1), buffer_size);
+  return out;
 }
 
 int IniFile::GetInt(std::string_view section, std::string_view key, int default_value) const {

@@ -21,8 +21,10 @@
 // report failure by their result and never raise; reads never fail.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nimbrel {
 
@@ -47,6 +49,17 @@ class IniFile {
   // buffer_size of 0 gives "". A key present with nothing after '=' gives "".
   std::string GetString(std::string_view section, std::string_view key, std::string_view default_value,
                         size_t buffer_size = kDefaultBuffer) const;
+
+  // One key of GetStrings, with the value given when it is absent.
+  struct Wanted {
+    std::string_view key;
+    std::string_view default_value;
+  };
+  // What GetString gives for each key of section, in order, from one
+  // reading of the file: a caller that needs several settings at once (the
+  // regional settings, at every run) opens and parses the file once.
+  std::vector<std::string> GetStrings(std::string_view section, std::span<const Wanted> wanted,
+                                      size_t buffer_size = kDefaultBuffer) const;
 
   // The leading whole number of the value (an optional sign, then digits); 0
   // when the value starts with no number; default_value when the key is absent.

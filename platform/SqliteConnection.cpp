@@ -202,6 +202,20 @@ void SqliteConnection::Run(const char* sql, const char* op) {
 void SqliteConnection::BeginTrans() {
   TransactionChanging();
   Run(Updatable() ? "BEGIN IMMEDIATE" : "BEGIN", "Connection:BeginTrans");
+  // A connection kept open from one transaction to the next (the run's
+  // notice connection) keeps its statements, column lists and keys: what
+  // another connection or program changed of the tables since the last
+  // transaction drops them, checked once this one reads the file, so that
+  // nothing can change them until it ends. A connection's first
+  // transaction drops what it kept from before: it knows no earlier state.
+  try {
+    if (!followed_schema_) statements_->SchemaChanging();
+    FollowSchemaChanges();
+  } catch (const Error&) {
+    statements_->SchemaChanging();
+    followed_schema_.reset();
+  }
+  begun_epoch_ = statements_->SchemaEpoch();
 }
 void SqliteConnection::CommitTrans() {
   TransactionChanging();
@@ -213,6 +227,35 @@ void SqliteConnection::Rollback() {
   statements_->SchemaChanging();
   Run("ROLLBACK", "Connection:Rollback");
 }
+void SqliteConnection::RunRollbackTo(const std::string& sql) {
+  // The statement cache takes any ROLLBACK for a schema change and empties
+  // itself, and every column list and key goes with it. A run probes the
+  // file's write access by a savepoint it rolls back to at its start, so
+  // that would make every run prepare all its statements anew. While the
+  // schema epoch has not moved since this connection's BeginTrans, no
+  // statement prepared in the transaction changed the schema (CREATE,
+  // DROP, ALTER and rollbacks move it first; a transaction begun by a
+  // "BEGIN" or "SAVEPOINT" of its own began later than that BeginTrans), so
+  // the statement runs past the cache and leaves it as it is. A schema
+  // change it undid all the same (a statement prepared before the
+  // transaction) moves the file's schema cookie back, which empties the
+  // cache as before.
+  if (begun_epoch_ != statements_->SchemaEpoch() || !InTransaction()) {
+    Connection::RunRollbackTo(sql);
+    return;
+  }
+  const int64_t cookie = CurrentSchema().cookie;
+  try {
+    SqliteStatement st(db_.get(), sql, nullptr);
+    while (st.Step()) {
+    }
+  } catch (const Error&) {
+    statements_->SchemaChanging();
+    throw;
+  }
+  if (CurrentSchema().cookie != cookie) statements_->SchemaChanging();
+}
+
 bool SqliteConnection::InTransaction() const noexcept { return sqlite3_get_autocommit(db_.get()) == 0; }
 
 void SqliteConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds) {

@@ -74,8 +74,8 @@ class SqliteConnection : public Connection {
   // this connection's busy time.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
   // For a connection kept open from one run to the next while others write
-  // the file: when the file's schema changed since the open or the last
-  // call (its schema cookie moved: a table made, dropped or altered by any
+  // the file (BeginTrans calls it too): when the file's schema changed since
+  // the open or the last call (its schema cookie moved: a table made, dropped or altered by any
   // connection or program), the idle statements and every column list and
   // key read from the catalog are dropped, as after this connection's own
   // CREATE. Called inside a read transaction, what it checked holds for all
@@ -95,6 +95,7 @@ class SqliteConnection : public Connection {
   };
   SqliteConnection(std::string path, sqlite3* db, bool read_only);
   void Run(const char* sql, const char* op);
+  void RunRollbackTo(const std::string& sql) override;
 
   std::unique_ptr<sqlite3, Closer> db_;
   // Declared after db_, so its statements are finalized before the close.
@@ -117,6 +118,10 @@ class SqliteConnection : public Connection {
     bool operator==(const SchemaMark&) const = default;
   };
   SchemaMark CurrentSchema();
+  // The statement cache's schema epoch when BeginTrans last began a
+  // transaction (0: never). While the epoch is still the same, no statement
+  // of the open transaction can have changed the schema.
+  uint64_t begun_epoch_ = 0;
   // When FollowSchemaChanges last looked.
   std::optional<SchemaMark> followed_schema_;
   // The names (ASCII lower case) of the file's tables and views, read under

@@ -111,11 +111,14 @@ std::vector<int> Split(const std::string& text, const std::string& sep) {
 
 void ReadRegionalSettings() {
   const LocaleDates locale = FromLocale();
-  const IniFile ini = IniFile::Settings();
+  // Read at every run and every regional date: the file once for the three.
+  const IniFile::Wanted wanted[] = {
+      {"sDate", locale.date_sep}, {"sDecimal", locale.decimal_sep}, {"sShortDate", locale.short_date}};
+  std::vector<std::string> values = IniFile::Settings().GetStrings("intl", wanted, kBuffer);
   TamblinState& state = Tamblin();
-  state.gDateSep = ini.GetString("intl", "sDate", locale.date_sep, kBuffer);
-  state.gDecimalSep = ini.GetString("intl", "sDecimal", locale.decimal_sep, kBuffer);
-  state.gShortDateFmt = ini.GetString("intl", "sShortDate", locale.short_date, kBuffer);
+  state.gDateSep = std::move(values[0]);
+  state.gDecimalSep = std::move(values[1]);
+  state.gShortDateFmt = std::move(values[2]);
 }
 
 Value RegionalDate(const Value& date) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "TestDatabases.h"
 
@@ -68,8 +69,35 @@ TEST_F(IniFileTest, ReadsLikeTheProfileCalls) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ini_.GetString(c.section, c.key, c.default_value, c.buffer), c.expected) << c.section << "/" << c.key;
+    const IniFile::Wanted one[] = {{c.key, c.default_value}};
+    EXPECT_EQ(ini_.GetStrings(c.section, one, c.buffer), std::vector<std::string>{c.expected})
+        << c.section << "/" << c.key;
   }
   EXPECT_EQ(IniFile(dir_.File("absent.ini")).GetString("Global", "Key", "dflt"), "dflt");
+
+  // Several keys of a section at once, each as it alone would read.
+  const IniFile::Wanted several[] = {{"Twice", "x"}, {"Missing", "dflt  "}, {"Empty", "x"}, {"pellidordb", ""}};
+  EXPECT_EQ(ini_.GetStrings("Global", several, 8),
+            (std::vector<std::string>{"first", "dflt", "", "/data/r"}));
+  EXPECT_EQ(IniFile(dir_.File("absent.ini")).GetStrings("Global", several),
+            (std::vector<std::string>{"x", "dflt", "x", ""}));
+}
+
+// The file's lines as the classic calls split them: a last line without a
+// line end counts, blank lines and a file of no lines are no entries; a
+// path under a plain file (no such file) gives the defaults, and a folder
+// where the file should be cannot be read or written.
+TEST_F(IniFileTest, ReadsEveryLineAndTellsAMissingFileFromAnUnreadableOne) {
+  Write("[s]\n\na=1\r\nb=2");
+  EXPECT_EQ(ini_.GetString("s", "a", "x"), "1");
+  EXPECT_EQ(ini_.GetString("s", "b", "x"), "2");
+  Write("");
+  EXPECT_EQ(ini_.GetString("s", "a", "x"), "x");
+  std::ofstream(dir_.File("plain")) << "x";
+  EXPECT_EQ(IniFile(dir_.File("plain/QX_SOFT.ini")).GetString("s", "a", "x"), "x");
+  const IniFile folder(dir_.File(""));
+  EXPECT_EQ(folder.GetString("s", "a", "x"), "x");
+  EXPECT_FALSE(folder.WriteString("s", "a", "1"));
 }
 
 TEST_F(IniFileTest, CutNeverSplitsACharacter) {

@@ -298,6 +298,72 @@ TEST(StatementReusePostgresTest, InATransactionTheServerPreparesATextOnce) {
   EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), 8);
 }
 
+// A run probes that the file can be written by a savepoint it rolls back
+// to at its start: a rollback to a savepoint that undid only rows keeps the
+// prepared statements and what was learnt of the tables, and one that undid
+// a change of the schema drops them, whenever its statement was prepared.
+TEST(StatementReuseTest, ARollbackToASavepointKeepsTheSchemaUnlessItUndidAChangeOfIt) {
+  TempDir dir;
+  auto cn = SqliteConnection::Open(dir.File("probe.db3"), true, false);
+  RunDdl(*cn, "CREATE TABLE memo (ntc_id INTEGER, txt VARCHAR(20));\n");
+  cn->Execute("INSERT INTO memo (ntc_id, txt) VALUES (7, 'a')");
+  auto widen = cn->Prepare("ALTER TABLE memo ADD COLUMN pwr REAL");
+
+  cn->BeginTrans();
+  const uint64_t epoch = cn->SchemaEpoch();
+  const uint64_t serial = cn->TransactionSerial();
+  cn->Savepoint("probe");
+  cn->Execute("UPDATE memo SET ntc_id = ntc_id + 1");
+  cn->RollbackToSavepoint("probe");
+  cn->ReleaseSavepoint("probe");
+  EXPECT_EQ(cn->SchemaEpoch(), epoch);
+  EXPECT_NE(cn->TransactionSerial(), serial);
+  EXPECT_EQ(cn->Scalar("SELECT ntc_id FROM memo").NumberAsDouble(), 7);
+
+  cn->Savepoint("probe");
+  widen->Step();
+  EXPECT_EQ(cn->TableColumns("memo").size(), 3u);
+  cn->RollbackToSavepoint("probe");
+  cn->ReleaseSavepoint("probe");
+  EXPECT_NE(cn->SchemaEpoch(), epoch);
+  EXPECT_EQ(cn->TableColumns("memo"), (std::vector<std::string>{"ntc_id", "txt"}));
+  cn->CommitTrans();
+  EXPECT_THROW(cn->Scalar("SELECT pwr FROM memo"), Error);
+}
+
+// A connection kept from one run to the next (the run's notice connection)
+// keeps its statements, column lists and keys across transactions; a
+// table another program changed in between is read as it now stands from
+// the next transaction on.
+TEST(StatementReuseTest, ATransactionReadsTablesAnotherProgramChangedSinceTheLast) {
+  TempDir dir;
+  auto cn = SqliteConnection::Open(dir.File("kept.db3"), true, false);
+  RunDdl(*cn, "CREATE TABLE memo (ntc_id INTEGER, txt VARCHAR(20));\n");
+  cn->Execute("INSERT INTO memo (ntc_id, txt) VALUES (7, 'a')");
+  auto fields = [&] {
+    auto rs = cn->OpenRecordset(kSelectAll, RecordsetType::Dynaset, LockType::Optimistic,
+                                std::vector<Value>{Value(7)});
+    return rs->FieldCount();
+  };
+  auto run = [&] {
+    cn->BeginTrans();
+    cn->Savepoint("probe");
+    cn->Execute("UPDATE memo SET ntc_id = ntc_id + 1");
+    cn->RollbackToSavepoint("probe");
+    cn->ReleaseSavepoint("probe");
+    const int n = fields();
+    const std::vector<std::string> columns = cn->TableColumns("memo");
+    cn->CommitTrans();
+    EXPECT_EQ(columns.size(), static_cast<size_t>(n));
+    return n;
+  };
+  EXPECT_EQ(run(), 2);
+  auto other = SqliteConnection::Open(dir.File("kept.db3"), false, false);
+  other->Execute("ALTER TABLE memo ADD COLUMN pwr REAL");
+  EXPECT_EQ(run(), 3);
+  EXPECT_EQ(run(), 3);
+}
+
 // Whether a table exists follows every change of the schema: this
 // connection's own (also undone by a rollback) and another's.
 TEST(StatementReuseTest, TableExistsFollowsEveryChangeOfTheSchema) {
