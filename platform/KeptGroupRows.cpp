@@ -4,20 +4,9 @@
 #include <string_view>
 
 #include "CellCodec.h"
+#include "OdbcApi.h"
 
 namespace nimbrel {
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<int64_t> KeptGroupRows::GroupKey(const Value& v) {
   switch (v.Type()) {
@@ -49,7 +38,7 @@ bool KeptGroupRows::Read::Take(Statement& wide, int first_column, std::vector<Co
   if (count == 0 || wide.ColumnCount() != first_column + count) return false;
   for (int c = 0; c < count; ++c) {
     const ColumnInfo& got = wide.Column(first_column + c);
-    if (got.type != columns[c].type || !SameName(got.name, columns[c].name)) return false;
+    if (got.type != columns[c].type || odbc::Lower(got.name) != odbc::Lower(columns[c].name)) return false;
   }
   auto chunk = std::make_shared<Chunk>();
   chunk->columns = std::move(columns);

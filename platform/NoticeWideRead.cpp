@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "OdbcApi.h"
+
 namespace nimbrel {
 namespace {
 
 bool IsIdentChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 size_t SkipBlanks(std::string_view s, size_t i) {
@@ -47,7 +41,7 @@ constexpr std::string_view kAlias = "nimbrel_wide";
 }  // namespace
 
 std::optional<NoticeWideRead> NoticeWideRead::Of(std::string_view sql) {
-  const std::string low = Lower(sql);
+  const std::string low = odbc::Lower(sql);
   const std::string_view s = low;
   const size_t start = SkipBlanks(s, 0);
   if (Expect(s, start, "select") == std::string_view::npos) return std::nullopt;

@@ -13,6 +13,7 @@
 #include "OdbcApi.h"
 #include "OdbcGroupRead.h"
 #include "OdbcStatement.h"
+#include "SqlText.h"
 #include "StatementsRun.h"
 
 namespace nimbrel {
@@ -420,16 +421,12 @@ void OdbcConnection::ForgetGroupReads() noexcept {
 }
 
 bool OdbcConnection::MayWriteKeptRows(std::string_view sql) noexcept {
-  size_t i = 0;
-  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])) != 0) ++i;
-  const std::string head = odbc::Lower(sql.substr(i, 22));
-  for (std::string_view reads : {"select", "savepoint", "release"}) {
-    if (head.starts_with(reads) && (head.size() == reads.size() || std::isspace(static_cast<unsigned char>(head[reads.size()])) != 0)) {
-      return false;
-    }
+  if (BeginsWithWord(sql, "SELECT") || BeginsWithWord(sql, "SAVEPOINT") || BeginsWithWord(sql, "RELEASE")) {
+    return false;
   }
   // A finding written while the run reads its notice.
-  return head != "insert into vr_rep_det";
+  const size_t first = sql.find_first_not_of(" \t\r\n");
+  return first == std::string_view::npos || odbc::Lower(sql.substr(first, 22)) != "insert into vr_rep_det";
 }
 
 bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& wide, std::span<const Value> params,
@@ -485,9 +482,7 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
 }
 
 bool OdbcConnection::ChangesSchemaByRollback(std::string_view sql) noexcept {
-  size_t i = 0;
-  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])) != 0) ++i;
-  return sql.size() - i >= 8 && odbc::Lower(sql.substr(i, 8)) == "rollback";
+  return BeginsWithWord(sql, "ROLLBACK");
 }
 
 void OdbcConnection::RefuseAfterFailure() {

@@ -9,6 +9,7 @@
 #include "CellCodec.h"
 #include "Connection.h"
 #include "OdbcConnection.h"
+#include "SqlText.h"
 #include "StatementsRun.h"
 
 namespace nimbrel {
@@ -79,17 +80,6 @@ double SerialOfTimestamp(const SQL_TIMESTAMP_STRUCT& ts) {
   return days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time;
 }
 
-// Whether a statement's text begins with `word` (any case), after blanks.
-bool BeginsWith(std::string_view sql, std::string_view word) {
-  size_t i = 0;
-  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])) != 0) ++i;
-  if (sql.size() - i < word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k) {
-    if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 template <typename Call>
@@ -107,8 +97,8 @@ OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql)
     : cn_(cn),
       watchdog_(cn.watchdog_),
       sql_(sql),
-      writes_(BeginsWith(sql, "INSERT") || BeginsWith(sql, "UPDATE") || BeginsWith(sql, "DELETE")),
-      ends_failure_(BeginsWith(sql, "ROLLBACK")),
+      writes_(BeginsWithWord(sql, "INSERT") || BeginsWithWord(sql, "UPDATE") || BeginsWithWord(sql, "DELETE")),
+      ends_failure_(BeginsWithWord(sql, "ROLLBACK")),
       rollbacks_(cn.Rollbacks()) {
   if (cn.InTransaction()) {
     cache_epoch_ = cn.statements_.Epoch();

@@ -11,17 +11,10 @@
 #include "ErrorTriple.h"
 #include "FatalFindingCache.h"
 #include "NoticeContext.h"
+#include "SqlText.h"
 
 namespace nimbrel {
 namespace {
-
-bool StartsWithWord(std::string_view sql, std::string_view word) {
-  if (sql.size() < word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k) {
-    if (std::toupper(static_cast<unsigned char>(sql[k])) != word[k]) return false;
-  }
-  return sql.size() == word.size() || std::isalnum(static_cast<unsigned char>(sql[word.size()])) == 0;
-}
 
 // Whether the text names a report table, in any case.
 bool NamesReport(std::string_view sql) {
@@ -58,8 +51,8 @@ bool FindingBatch::Concerns(std::string_view sql) const noexcept {
   sql.remove_prefix(first);
   // Anything but a read may write beside the findings, set or undo a
   // savepoint, or end the transaction: the findings must be in first.
-  if (StartsWithWord(sql, "SELECT") && key_read_) return false;
-  const bool read = StartsWithWord(sql, "SELECT") || StartsWithWord(sql, "WITH");
+  if (BeginsWithWord(sql, "SELECT") && key_read_) return false;
+  const bool read = BeginsWithWord(sql, "SELECT") || BeginsWithWord(sql, "WITH");
   return !read || NamesReport(sql);
 }
 
