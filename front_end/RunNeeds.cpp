@@ -62,11 +62,15 @@ std::string CheckMessages(Connection& rules, const std::string& rules_name) {
 
 // The role the statements of the rules database run under on a server: one
 // that cannot log in would fail every structure check of the run.
-std::string CheckReader(Connection& notice, const std::string& notice_name) {
+std::string CheckReader(Connection& notice, const std::string& notice_name, const RunNeeds::PeerSource& reader_peer) {
   auto* server = dynamic_cast<OdbcConnection*>(&notice);
   if (server == nullptr || !server->HasReaderLogin()) return {};
   try {
-    server->OpenReadOnlyPeer();
+    if (reader_peer) {
+      reader_peer();
+    } else {
+      server->OpenReadOnlyPeer();
+    }
   } catch (const Error& e) {
     return fmt::format("The role that [ServerLogin] StructureReader names cannot log in to the notice database {}: {}",
                        notice_name, RunTransaction::Why(e));
@@ -77,7 +81,8 @@ std::string CheckReader(Connection& notice, const std::string& notice_name) {
 }  // namespace
 
 std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name, Connection& rules,
-                              const std::string& rules_name, Connection& reference) {
+                              const std::string& rules_name, Connection& reference,
+                              const PeerSource& reader_peer) {
   if (std::string problem = Check(rules, kRulesTables, "rules database " + rules_name); !problem.empty()) {
     return problem;
   }
@@ -92,7 +97,7 @@ std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name
   if (!notice.Updatable()) {
     return "The notice database " + notice_name + " is read only: this account may not write it.";
   }
-  return CheckReader(notice, notice_name);
+  return CheckReader(notice, notice_name, reader_peer);
 }
 
 }  // namespace nimbrel

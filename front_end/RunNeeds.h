@@ -4,7 +4,7 @@
 // and message texts in its vr_val_msg, the reference lists in the
 // reference database, the notice tables in the notice database, leave to
 // write the notice database, and on a server a reader role (cDb's
-// StructureReader) that can log in. A run that would fail half way on a
+// StructureReader) that can log in (or whose kept connection still answers). A run that would fail half way on a
 // missing table or a read-only file, or record findings without their
 // texts, is refused before the earlier report, status and history are
 // touched, with a message that names the database and what it lacks.
@@ -13,6 +13,8 @@
 // once. Never raises: an engine failure while checking is itself the
 // answer.
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace nimbrel {
@@ -21,9 +23,17 @@ class Connection;
 
 class RunNeeds {
  public:
-  // "" when the run has all it needs, else why not (one sentence).
+  // The notice connection's read-only peer as the run will use it; raises
+  // Error when it cannot be had.
+  using PeerSource = std::function<std::shared_ptr<Connection>()>;
+
+  // "" when the run has all it needs, else why not (one sentence). The
+  // reader's login is proven by `reader_peer` when given (the run's own
+  // peer, kept for its structure checks), else by a connection opened and
+  // closed at once.
   static std::string Missing(Connection& notice, const std::string& notice_name, Connection& rules,
-                             const std::string& rules_name, Connection& reference);
+                             const std::string& rules_name, Connection& reference,
+                             const PeerSource& reader_peer = {});
 };
 
 }  // namespace nimbrel

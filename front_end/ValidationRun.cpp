@@ -271,6 +271,34 @@ void ValidationRun::ChooseValDb(const RunOptions& options, bool plan_notice) {
   }
 }
 
+std::shared_ptr<Connection> ValidationRun::NoticePeer() {
+  const auto* server_peer = dynamic_cast<const OdbcConnection*>(notice_peer_.get());
+  // A server's peer that keeps statements of failed reads until it closes
+  // is closed after its run, so that they do not pile up run after run.
+  if (notice_peer_ && notice_peer_of_.lock() == notice_cn_ &&
+      (server_peer == nullptr || !server_peer->KeepsRetiredStatements())) {
+    if (peer_answered_ || server_peer == nullptr) return notice_peer_;
+    // The server may have ended the session while it lay idle between runs.
+    try {
+      notice_peer_->Scalar("SELECT 1");
+      peer_answered_ = true;
+      return notice_peer_;
+    } catch (const Error&) {
+      // A new one below.
+    }
+  }
+  notice_peer_.reset();
+  std::shared_ptr<Connection> peer = notice_cn_->OpenReadOnlyPeer();
+  // Kept for the next run only when it keeps nothing of the schema past a
+  // transaction or can tell the schema's changes.
+  if (dynamic_cast<SqliteConnection*>(peer.get()) != nullptr || dynamic_cast<OdbcConnection*>(peer.get()) != nullptr) {
+    notice_peer_ = peer;
+    notice_peer_of_ = notice_cn_;
+  }
+  peer_answered_ = true;
+  return peer;
+}
+
 RunResult ValidationRun::Refuse(const std::string& message) {
   Tell(message);
   RunResult r;
@@ -362,6 +390,7 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   std::string id_problem;
   const int32_t ntc_id = ParseNoticeId(ntc_id_text, id_problem);
   if (!id_problem.empty()) return Refuse(id_problem);
+  peer_answered_ = false;
 
   const NoticeQueries queries(notice_cn_);
   bool exists = false;
@@ -396,7 +425,7 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   std::string missing;
   {
     ReadPhase reads({notice_cn_, rules_cn_, ref_cn_});
-    missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_);
+    missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_, [this] { return NoticePeer(); });
   }
   if (!missing.empty()) return Refuse(missing);
 
@@ -470,29 +499,19 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     // sequence, ended before the run's commit.
     NoticeContext& ctx = CurNtc();
     bool kept_peer = false;
-    if (ctx.NtcDbCn && ctx.NtcDbCn->Kind() == Backend::Sqlite &&
-        (!ctx.NtcDbReadCn || ctx.NtcDbReadOf.lock() != ctx.NtcDbCn)) {
+    if (ctx.NtcDbCn && ctx.NtcDbCn == notice_cn_ && (!ctx.NtcDbReadCn || ctx.NtcDbReadOf.lock() != ctx.NtcDbCn)) {
       // The peer the structure checks would open on first use, opened now
-      // so that its reads share the phase's transaction too; the last
-      // run's when it was opened for this notice connection.
-      if (notice_peer_ && notice_peer_of_.lock() == ctx.NtcDbCn) {
-        ctx.NtcDbReadCn = notice_peer_;
+      // (on a file so that its reads share the phase's transaction too);
+      // the last run's when it was opened for this notice connection.
+      kept_peer = notice_peer_ && notice_peer_of_.lock() == notice_cn_;
+      try {
+        ctx.NtcDbReadCn = NoticePeer();
         ctx.NtcDbReadOf = ctx.NtcDbCn;
-        kept_peer = true;
-      } else {
-        notice_peer_.reset();
-        try {
-          ctx.NtcDbReadCn = ctx.NtcDbCn->OpenReadOnlyPeer();
-          ctx.NtcDbReadOf = ctx.NtcDbCn;
-          // Kept for the next run only when it can tell schema changes.
-          if (dynamic_cast<SqliteConnection*>(ctx.NtcDbReadCn.get()) != nullptr) {
-            notice_peer_ = ctx.NtcDbReadCn;
-            notice_peer_of_ = ctx.NtcDbCn;
-          }
-        } catch (const Error&) {
-          ctx.NtcDbReadCn.reset();  // the checks open it themselves and report what fails
-        }
+      } catch (const Error&) {
+        ctx.NtcDbReadCn.reset();  // the checks open it themselves and report what fails
+        kept_peer = false;
       }
+      kept_peer = kept_peer && ctx.NtcDbReadCn->Kind() == Backend::Sqlite;
     }
     ReadPhase reads({ctx.ValDbCn, ctx.RefDbCn, ctx.NtcDbReadCn});
     if (kept_peer) {

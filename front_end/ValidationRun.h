@@ -142,6 +142,10 @@ class ValidationRun {
   RunResult EndSteps(const RunOptions& options, const NoticeData& notice, int32_t ntc_id,
                      std::vector<std::string> skipped);
   RunResult Refuse(const std::string& message);
+  // The notice connection's read-only peer: the last run's while it is
+  // opened for this notice connection and (on a server, asked once per
+  // run) still answers, else a new one. Raises Error when none opens.
+  std::shared_ptr<Connection> NoticePeer();
 
   ValidatorEntries entries_;
   std::function<void(const std::string&)> log_;
@@ -164,14 +168,18 @@ class ValidationRun {
   std::shared_ptr<Connection> ref_cn_;
 
   // The notice connection's read-only peer, kept from one run to the next
-  // (opening one parses the whole notice schema): reused while the run's
-  // notice connection is the one it was opened for. It carries no rows
-  // from run to run: its read transaction ends with each run's validator
-  // sequence, and nothing keeps what was read on it under a
-  // TransactionStamp (its plain "BEGIN" would not move the stamp); what it
-  // keeps of the schema follows the file (FollowSchemaChanges).
+  // (opening one parses the whole notice schema of a file, and on a server
+  // costs a login and the driver's setting up, more than a small notice's
+  // checks): reused while the run's notice connection is the one it was
+  // opened for. It carries no rows from run to run: its read transaction
+  // ends with each run's validator sequence (on a server each of its reads
+  // is a transaction of its own), and nothing keeps what was read on it
+  // under a TransactionStamp (its plain "BEGIN" would not move the stamp);
+  // what a file's peer keeps of the schema follows the file
+  // (FollowSchemaChanges), a server's keeps none past a transaction.
   std::shared_ptr<Connection> notice_peer_;
   std::weak_ptr<Connection> notice_peer_of_;
+  bool peer_answered_ = false;  // the kept peer answered during this run
 
   std::unique_ptr<cTamblinParam> run_param_;
   std::unique_ptr<RunTransaction> transaction_;

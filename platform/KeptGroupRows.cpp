@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "CellCodec.h"
-#include "OdbcApi.h"
 
 namespace nimbrel {
 
@@ -33,19 +32,17 @@ bool KeptGroupRows::Read::Find(int64_t grp_id, Group& out) const {
   return true;
 }
 
-bool KeptGroupRows::Read::Take(Statement& wide, int first_column, std::vector<ColumnInfo> columns) {
-  const int count = static_cast<int>(columns.size());
-  if (count == 0 || wide.ColumnCount() != first_column + count) return false;
-  for (int c = 0; c < count; ++c) {
-    const ColumnInfo& got = wide.Column(first_column + c);
-    if (got.type != columns[c].type || odbc::Lower(got.name) != odbc::Lower(columns[c].name)) return false;
-  }
+bool KeptGroupRows::Read::Take(Statement& wide, int first_column) {
+  // Described once it has run: a statement run once is described by its run.
+  bool on_row = wide.Step();
+  const int count = wide.ColumnCount() - first_column;
+  if (count <= 0) return false;
   auto chunk = std::make_shared<Chunk>();
-  chunk->columns = std::move(columns);
+  for (int c = 0; c < count; ++c) chunk->columns.push_back(wide.Column(first_column + c));
   // Each group's rows in the order read: the read is ordered by group.
   std::vector<std::pair<int64_t, std::pair<size_t, size_t>>> read;
   size_t rows = 0;
-  while (wide.Step()) {
+  for (; on_row; on_row = wide.Step()) {
     const std::optional<int64_t> id = GroupKey(wide.Get(0));
     if (!id) continue;
     if (read.empty() || read.back().first != *id) read.push_back({*id, {rows, 0}});

@@ -47,10 +47,11 @@ class KeptGroupRows {
     // Whether the group was asked for and found in no notice read.
     bool Unknown(int64_t grp_id) const { return unknown_.count(grp_id) > 0; }
     void NoteUnknown(int64_t grp_id) { unknown_.insert(grp_id); }
-    // Takes the rows of a wide read (its columns from first_column on)
-    // under the group statement's own columns; false, nothing taken, when
-    // the wide read's columns are not those columns.
-    bool Take(Statement& wide, int first_column, std::vector<ColumnInfo> columns);
+    // Takes the rows of a wide read, its columns from first_column on: the
+    // group statement's own, as the wide read passes them through (names,
+    // types and the tables they come from). False, nothing taken, when it
+    // has no such column.
+    bool Take(Statement& wide, int first_column);
 
    private:
     std::unordered_map<int64_t, Group> groups_;

@@ -341,6 +341,7 @@ void OdbcConnection::SendHeldWrites() {
 }
 
 void OdbcConnection::SendHeldBefore(std::string_view sql) {
+  if (held_aside_) return;
   const HeldWrites* held = Held();
   if (held != nullptr && held->Holding() && held->Concerns(sql)) SendHeldWrites();
 }
@@ -438,27 +439,28 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
   if (kept.Find(*grp, out)) return true;
   if (kept.Unknown(*grp) || wide_refused_.count(std::string(sql)) > 0) return false;
 
-  // The group's own columns, as its statement describes them.
-  std::vector<ColumnInfo> columns;
-  {
-    OdbcStatement own(*this, sql);
-    for (int i = 0; i < own.ColumnCount(); ++i) columns.push_back(own.Column(i));
-  }
   std::vector<Value> wide_params;
   for (size_t i = 0; i < params.size(); ++i) {
     if (static_cast<int>(i) != NoticeWideRead::kGroupParam) wide_params.push_back(params[i]);
   }
   wide_params.push_back(params[NoticeWideRead::kGroupParam]);
   // A wide read that fails must not end the run's transaction, which the
-  // group's own read would not have ended: it runs past a savepoint.
+  // group's own read would not have ended: it runs past a savepoint. Writes
+  // held back (findings) stay held across it: they were made before the
+  // savepoint and belong before it whenever they are sent, nothing between
+  // the savepoint and its end writes, and after a failed read they must
+  // not go into the transaction before the rollback has mended it.
   static constexpr char kWide[] = "nimbrel_wide";
   bool taken = false;
+  held_aside_ = true;
   try {
     Savepoint(kWide);
     {
-      OdbcStatement read(*this, wide.Sql());
+      // Run once in this transaction: not kept for a second use, so the
+      // server is not asked to forget it at the transaction's end.
+      OdbcStatement read(*this, wide.Sql(), OdbcStatement::Use::Once);
       read.Bind(wide_params);
-      taken = kept.Take(read, NoticeWideRead::kFirstColumn, std::move(columns));
+      taken = kept.Take(read, NoticeWideRead::kFirstColumn);
     }
     ReleaseSavepoint(kWide);
   } catch (const Error&) {
@@ -470,8 +472,10 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
     } catch (const Error&) {
       // The group's own read meets what is wrong and tells it.
     }
+    held_aside_ = false;
     return false;
   }
+  held_aside_ = false;
   if (!taken) {
     wide_refused_.insert(std::string(sql));
     return false;

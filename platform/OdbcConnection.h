@@ -158,6 +158,10 @@ class OdbcConnection : public Connection {
 
   // The engine's product name as the driver reports it ("PostgreSQL").
   const std::string& DbmsName() const noexcept { return dbms_name_; }
+  // Whether statements that failed inside a transaction (or were prepared
+  // before a rollback to a savepoint) are kept until the connection closes,
+  // each holding a prepared statement on the server (OdbcStatementCache.h).
+  bool KeepsRetiredStatements() const noexcept { return statements_.Retired() > 0; }
 
  private:
   struct Disconnector {
@@ -242,6 +246,8 @@ class OdbcConnection : public Connection {
   // Group-read texts whose wide read failed in this transaction: read group
   // by group until it ends.
   std::unordered_set<std::string> wide_refused_;
+  // While a wide read runs past its savepoint: held writes stay held.
+  bool held_aside_ = false;
   // What SetWaits was given, for OpenReadOnlyPeer.
   std::chrono::milliseconds lock_wait_{0};
   std::chrono::milliseconds statement_limit_{0};

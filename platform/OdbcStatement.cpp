@@ -93,13 +93,19 @@ auto OdbcStatement::OnServer(Call call) const -> decltype(call()) {
   }
 }
 
-OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql)
+OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql, Use use)
     : cn_(cn),
       watchdog_(cn.watchdog_),
       sql_(sql),
+      once_(use == Use::Once),
       writes_(BeginsWithWord(sql, "INSERT") || BeginsWithWord(sql, "UPDATE") || BeginsWithWord(sql, "DELETE")),
       ends_failure_(BeginsWithWord(sql, "ROLLBACK")),
       rollbacks_(cn.Rollbacks()) {
+  if (once_) {
+    stmt_ = odbc::NewStatement(cn.dbc_.get(), cn.watchdog_, kPrepare);
+    once_text_ = odbc::Wide(sql);
+    return;
+  }
   if (cn.InTransaction()) {
     cache_epoch_ = cn.statements_.Epoch();
     OdbcStatementCache::Entry idle;
@@ -155,8 +161,8 @@ void OdbcStatement::CloseCursor() noexcept {
 void OdbcStatement::Bind(std::span<const Value> values) {
   CloseCursor();
   SQLHSTMT stmt = stmt_.get();
-  SQLSMALLINT markers = 0;
-  {
+  SQLSMALLINT markers = static_cast<SQLSMALLINT>(values.size());
+  if (!once_) {
     // The driver may ask the server for the statement's parameters.
     const OdbcWatchdog::Call watched(watchdog_, "describe parameters");
     OnServer([&] { odbc::Check(SQLNumParams(stmt, &markers), SQL_HANDLE_STMT, stmt, kBind); });
@@ -244,7 +250,7 @@ bool OdbcStatement::StepOnServer() {
     CloseCursor();
     const OdbcWatchdog::Call watched(watchdog_, "execute");
     StatementsRun::Note(Backend::Odbc, StatementsRun::Kind::Execute);
-    const SQLRETURN rc = SQLExecute(stmt);
+    const SQLRETURN rc = once_ ? SQLExecDirectW(stmt, once_text_.data(), SQL_NTS) : SQLExecute(stmt);
     odbc::Check(rc, SQL_HANDLE_STMT, stmt, kExecute);
     started_ = true;
     SQLSMALLINT count = 0;

@@ -34,9 +34,15 @@ class OdbcConnection;
 
 class OdbcStatement : public Statement {
  public:
-  // Takes an idle handle of the same text from the connection's cache
-  // inside a transaction (OdbcStatementCache.h), else prepares one.
-  OdbcStatement(OdbcConnection& cn, std::string_view sql);
+  // Reused: takes an idle handle of the same text from the connection's
+  // cache inside a transaction (OdbcStatementCache.h), else prepares one.
+  // Once: a statement its caller runs once in the transaction, sent with
+  // its values when it first runs and never kept, so that the server keeps
+  // no prepared statement of it to be freed later (each freeing is a round
+  // trip); its values are not counted against its placeholders before it
+  // runs, and it is described by its run.
+  enum class Use : uint8_t { Reused, Once };
+  OdbcStatement(OdbcConnection& cn, std::string_view sql, Use use = Use::Reused);
   // Gives the handle back to the cache, or lets it go.
   ~OdbcStatement() override;
 
@@ -84,6 +90,8 @@ class OdbcStatement : public Statement {
   OdbcConnection& cn_;
   OdbcWatchdog& watchdog_;
   std::string sql_;
+  bool once_;          // Use::Once: run by SQLExecDirect, never kept
+  std::vector<SQLWCHAR> once_text_;
   bool writes_;        // INSERT, UPDATE or DELETE: run past a savepoint in a transaction
   bool ends_failure_;  // a rollback: taken by a transaction a failed statement ended
   uint64_t rollbacks_;  // the connection's Rollbacks() when this handle was made or taken

@@ -76,6 +76,8 @@ class OdbcStatementCache {
   // The connection is closing: everything goes.
   void Closing();
   uint64_t Epoch() const noexcept { return epoch_; }
+  // How many handles are kept until the connection closes.
+  size_t Retired() const noexcept { return retired_.size(); }
 
  private:
   struct Hash {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
@@ -265,6 +266,38 @@ TEST_F(ValidationRunPostgresTest, FindingsHeldByTheRunAreReadByItAndStoredOrTheR
                    "WHERE ntc_id = ?"), before) << "the earlier report stays";
     EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?"), 1) << "only the first run's";
   }
+}
+
+TEST_F(ValidationRunPostgresTest, TheReadOnlyPeerIsKeptFromRunToRunAndReplacedOnceItsSessionEnded) {
+  std::vector<int32_t> backends;
+  ValidatorEntries entries;
+  entries.ValNotice = [&](int32_t) {
+    const std::shared_ptr<Connection>& peer = CurNtc().NtcDbReadCn;
+    backends.push_back(peer ? basic::CLng(peer->Scalar("SELECT pg_backend_pid()")) : 0);
+  };
+  ValidationRun run(entries, [this](const std::string& t) { log_.push_back(t); });
+  ASSERT_TRUE(run.OpenReferenceDatabase(dir_.File("demo_reference.db3")));
+  ASSERT_TRUE(run.OpenNoticeDatabase(options_, ""));
+  const auto completes = [&] {
+    const RunResult result = run.Run(options_, std::to_string(kNotice));
+    EXPECT_EQ(result.end, RunEnd::Completed) << result.reason;
+  };
+  completes();
+  completes();
+  ASSERT_EQ(backends.size(), 2u);
+  EXPECT_NE(backends[0], 0);
+  EXPECT_EQ(backends[1], backends[0]) << "a new peer for each run";
+
+  // The server ends the idle peer's session between runs.
+  cn_->Scalar("SELECT pg_terminate_backend(?)", {Value(backends[0])});
+  for (int wait = 0; wait < 100 && Count("SELECT count(*) FROM pg_stat_activity WHERE pid = " +
+                                         std::to_string(backends[0]) + " AND ? > 0") > 0; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  completes();
+  ASSERT_EQ(backends.size(), 3u);
+  EXPECT_NE(backends[2], 0);
+  EXPECT_NE(backends[2], backends[0]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DdlScript.h"
+#include "HeldWrites.h"
 #include "NoticeWideRead.h"
 #include "OdbcConnection.h"
 #include "Recordset.h"
@@ -141,6 +142,77 @@ TEST_F(GroupReadsKeptTest, OffOrOutsideATransactionEachGroupIsReadByItself) {
   Emissions(13);
   EXPECT_EQ(Executes(), before + 4);
   cn_->Rollback();
+}
+
+TEST_F(GroupReadsKeptTest, AKeptAnswerDescribesItsColumnsAsTheGroupsOwnStatement) {
+  // A recordset edits through what its columns say of their tables.
+  const char* sql = "SELECT seq_no, design_emi, grp_id + 1 AS next_id FROM emiss WHERE grp_id = ? ORDER BY seq_no";
+  const auto described = [&](int32_t grp) {
+    const Value id(grp);
+    auto st = cn_->Prepare(sql);
+    st->Bind({&id, 1});
+    st->Step();
+    std::vector<std::string> columns;
+    for (int i = 0; i < st->ColumnCount(); ++i) {
+      const ColumnInfo& c = st->Column(i);
+      columns.push_back(c.name + "|" + c.base_table + "|" + std::to_string(static_cast<int>(c.type)));
+    }
+    return columns;
+  };
+  cn_->BeginTrans();
+  const std::vector<std::string> own = described(13);
+  EXPECT_EQ(own[0], "seq_no|emiss|" + std::to_string(static_cast<int>(VType::Integer)));
+  odbc_->KeepGroupReads(true);
+  described(11);
+  const int64_t after_wide = Executes();
+  EXPECT_EQ(described(13), own);
+  EXPECT_EQ(Executes(), after_wide) << "not answered from the notice's read";
+  cn_->Rollback();
+}
+
+// Stand-in for the run's batch of findings: rows held back on the
+// connection, concerned with every statement but a read of another table.
+class HeldNotes : public HeldWrites {
+ public:
+  explicit HeldNotes(Connection& cn) : cn_(cn) {}
+  void Hold(int id) { ids_.push_back(id); }
+  bool Holding() const noexcept override { return !ids_.empty(); }
+  bool Concerns(std::string_view sql) const noexcept override {
+    return !sql.starts_with("SELECT") || sql.find("note") != std::string_view::npos;
+  }
+  void Send() override {
+    std::vector<int> ids;
+    ids.swap(ids_);
+    for (int id : ids) cn_.Execute("INSERT INTO note (id) VALUES (?)", {Value(id)});
+  }
+  void Drop() noexcept override { ids_.clear(); }
+
+ private:
+  Connection& cn_;
+  std::vector<int> ids_;
+};
+
+TEST_F(GroupReadsKeptTest, HeldRowsStayHeldAcrossAWideReadAndOutliveOneThatFails) {
+  cn_->Execute("CREATE TABLE note (id INTEGER PRIMARY KEY)");
+  auto held = std::make_shared<HeldNotes>(*cn_);
+  cn_->SetHeld(held);
+  cn_->BeginTrans();
+  odbc_->KeepGroupReads(true);
+  held->Hold(1);
+  EXPECT_EQ(Emissions(13), std::vector<std::string>{"1:8K00F3E"});
+  EXPECT_TRUE(held->Holding()) << "the notice's read sent them needlessly";
+  // Read for the whole notice this fails on group 11's second emission;
+  // group 13's own read does not: it is read by itself.
+  const Value id(13);
+  auto st = cn_->Prepare("SELECT seq_no FROM emiss WHERE grp_id = ? AND 10 / (seq_no - 2) <> 0");
+  st->Bind({&id, 1});
+  ASSERT_TRUE(st->Step());
+  EXPECT_EQ(st->Get(0).RawInteger(), 1);
+  EXPECT_FALSE(st->Step());
+  st.reset();
+  held->Hold(2);
+  cn_->CommitTrans();
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM note").RawLong(), 2) << "a held row was lost";
 }
 
 }  // namespace
