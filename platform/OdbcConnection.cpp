@@ -531,30 +531,64 @@ bool OdbcConnection::TableExists(std::string_view table) {
   return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return odbc::Lower(row[0]) == name; });
 }
 
+namespace {
+
+// The names of a list written as ReadSchemaAtOnce writes it ("6:seq_no7:grp_id"),
+// in lower case; lengths count characters (UTF-8 sequences). A list that
+// does not read so gives no names.
+std::vector<std::string> NamesOf(const std::string& list) {
+  std::vector<std::string> names;
+  size_t at = 0;
+  while (at < list.size()) {
+    const size_t colon = list.find(':', at);
+    if (colon == std::string::npos || colon == at || colon - at > 9) return {};
+    size_t chars = 0;
+    for (size_t i = at; i < colon; ++i) {
+      if (list[i] < '0' || list[i] > '9') return {};
+      chars = chars * 10 + static_cast<size_t>(list[i] - '0');
+    }
+    size_t end = colon + 1;
+    for (size_t n = 0; n < chars; ++n) {
+      if (end >= list.size()) return {};
+      ++end;
+      while (end < list.size() && (static_cast<unsigned char>(list[end]) & 0xC0) == 0x80) ++end;
+    }
+    names.push_back(odbc::Lower(list.substr(colon + 1, end - colon - 1)));
+    at = end;
+  }
+  return names;
+}
+
+}  // namespace
+
 bool OdbcConnection::ReadSchemaAtOnce() {
   if (!in_transaction_ || dbms_name_ != "PostgreSQL" || schema_read_epoch_ == schema_epoch_) return false;
   schema_read_epoch_ = schema_epoch_;
-  static constexpr char kColumns[] =
-      "SELECT c.relname, a.attname FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid"
-      " WHERE a.attnum > 0 AND NOT a.attisdropped AND c.relkind IN ('r', 'v', 'p')"
-      " AND pg_catalog.pg_table_is_visible(c.oid) ORDER BY c.relname, a.attnum";
-  static constexpr char kKeys[] =
-      "SELECT c.relname, a.attname FROM pg_catalog.pg_index i JOIN pg_catalog.pg_class c ON c.oid = i.indrelid"
-      " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey)"
-      " WHERE i.indisprimary AND pg_catalog.pg_table_is_visible(c.oid)"
-      " ORDER BY c.relname, array_position(i.indkey::int2[], a.attnum)";
-  const auto read = [&](const char* sql) {
-    std::unordered_map<std::string, std::vector<std::string>> by_table;
-    OdbcStatement st(*this, sql);
-    while (st.Step()) by_table[odbc::Lower(basic::ToText(st.Get(0)))].push_back(odbc::Lower(basic::ToText(st.Get(1))));
-    return by_table;
-  };
-  auto columns = read(kColumns);
-  auto keys = read(kKeys);
-  for (auto& [table, names] : columns) {
-    auto key = keys.find(table);
-    primary_keys_.try_emplace(table, key == keys.end() ? std::vector<std::string>{} : std::move(key->second));
-    table_columns_.try_emplace(table, std::move(names));
+  // One row per table of the search path's own schemas (the system's
+  // catalogs are asked of the driver): its columns in order and its
+  // primary key in key order, each name written as its length in
+  // characters, ":" and the name, so that any name reads back whole
+  // (NamesOf).
+  static constexpr char kTables[] =
+      "WITH t AS (SELECT c.oid, c.relname FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'v', 'p')"
+      " AND c.relnamespace IN (SELECT n.oid FROM pg_catalog.pg_namespace n"
+      " WHERE n.nspname = ANY (pg_catalog.current_schemas(false))) AND pg_catalog.pg_table_is_visible(c.oid)),"
+      " cols AS (SELECT a.attrelid, string_agg(length(a.attname) || ':' || a.attname, '' ORDER BY a.attnum) AS names"
+      " FROM pg_catalog.pg_attribute a JOIN t ON t.oid = a.attrelid WHERE a.attnum > 0 AND NOT a.attisdropped"
+      " GROUP BY a.attrelid),"
+      " keys AS (SELECT i.indrelid, string_agg(length(a.attname) || ':' || a.attname, ''"
+      " ORDER BY array_position(i.indkey::int2[], a.attnum)) AS names FROM pg_catalog.pg_index i"
+      " JOIN t ON t.oid = i.indrelid JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid"
+      " AND a.attnum = ANY(i.indkey) WHERE i.indisprimary GROUP BY i.indrelid)"
+      " SELECT t.relname, cols.names, keys.names FROM t JOIN cols ON cols.attrelid = t.oid"
+      " LEFT JOIN keys ON keys.indrelid = t.oid";
+  OdbcStatement st(*this, kTables);
+  while (st.Step()) {
+    const std::string table = odbc::Lower(basic::ToText(st.Get(0)));
+    std::vector<std::string> columns = NamesOf(basic::ToText(st.Get(1)));
+    if (columns.empty()) continue;  // a table of no columns: asked of the driver
+    primary_keys_.try_emplace(table, NamesOf(basic::ToText(st.Get(2))));
+    table_columns_.try_emplace(table, std::move(columns));
   }
   return true;
 }

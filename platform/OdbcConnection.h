@@ -193,7 +193,7 @@ class OdbcConnection : public Connection {
   template <typename Call>
   auto Asked(Call call) -> decltype(call());
   // Inside a transaction on PostgreSQL: the columns and primary keys of
-  // every table the search path shows, read with two catalog statements
+  // every table the search path shows, read with one catalog statement
   // into this epoch's caches, once per epoch; a run asks about tens of
   // tables, and each of the driver's own catalog questions costs the
   // server the plan of a large query. A table not among them is asked of

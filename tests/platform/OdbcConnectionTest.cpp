@@ -542,6 +542,12 @@ TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
   // Matches "a_b" if '_' were taken as a wildcard.
   cn_->Execute("CREATE TABLE axb (other INTEGER PRIMARY KEY)");
   cn_->Execute("CREATE TABLE plain (x INTEGER)");
+  // Names that look like the catalog read's own "length:name" lists.
+  cn_->Execute("CREATE TABLE odd (\"12:ab\" INTEGER, \"Größe\" TEXT, \"3:x\" TEXT, PRIMARY KEY (\"3:x\", \"12:ab\"))");
+  const std::vector<std::string> odd_columns{"12:ab", "größe", "3:x"};
+  const std::vector<std::string> odd_key{"3:x", "12:ab"};
+  EXPECT_EQ(cn_->TableColumns("odd"), odd_columns);
+  EXPECT_EQ(cn_->PrimaryKey("odd"), odd_key);
   EXPECT_TRUE(cn_->TableExists("a_b"));
   EXPECT_TRUE(cn_->TableExists("A_B"));
   EXPECT_FALSE(cn_->TableExists("a%"));
@@ -559,6 +565,8 @@ TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
   EXPECT_EQ(cn_->PrimaryKey("axb"), std::vector<std::string>{"other"});
   EXPECT_EQ(cn_->TableColumns("a_b"), (std::vector<std::string>{"zeta", "alpha", "mid"}));
   EXPECT_TRUE(cn_->TableExists("A_B"));
+  EXPECT_EQ(cn_->TableColumns("odd"), odd_columns);
+  EXPECT_EQ(cn_->PrimaryKey("odd"), odd_key);
   EXPECT_EQ(StatementsRun::Of(Backend::Odbc).catalog, asked);
   EXPECT_FALSE(cn_->TableExists("a%"));
   EXPECT_EQ(cn_->TableColumns("nosuch"), std::vector<std::string>{});
