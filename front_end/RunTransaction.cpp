@@ -13,14 +13,6 @@ namespace nimbrel {
 namespace {
 
 constexpr char kLockSql[] = "SELECT ntc_id FROM notice WHERE ntc_id = ? FOR UPDATE";
-// The run sends each of its statements a few times (once per beam, say)
-// with other values; PostgreSQL would plan each of the first five
-// executions anew, which costs more than the look-up by key itself. One
-// plan per statement for the rest of the run's transaction (the setting
-// ends with it); servers before version 12 lack the setting and keep theirs.
-constexpr char kOnePlanSql[] =
-    "SELECT set_config('plan_cache_mode', 'force_generic_plan', true)"
-    " WHERE current_setting('server_version_num')::int >= 120000";
 // A write that changes a page, taken back at once: the engine writes the
 // page's old content into the file's journal first, so a file whose folder
 // (where the journal goes) or journal cannot be written refuses it here,
@@ -132,7 +124,6 @@ std::string RunTransaction::Begin(int32_t ntc_id, const std::string& db_name) {
       const auto lock = [&] { cn_->Scalar(kLockSql, {Value(ntc_id)}); };
       if (auto* odbc = dynamic_cast<OdbcConnection*>(cn_.get())) {
         odbc->RunWaitingForLock(lock);
-        if (odbc->DbmsName() == "PostgreSQL") odbc->Scalar(kOnePlanSql);
       } else {
         lock();
       }

@@ -132,12 +132,8 @@ class ValidationRunPostgresTest : public ::testing::Test {
 
 TEST_F(ValidationRunPostgresTest, TheRunCommitsOnceAtItsEndAndTheEndStepsFollowTheFindings) {
   int32_t seen_by_others = -1;
-  std::string plans;
   ValidatorEntries entries;
-  entries.ValNotice = [&plans](int32_t) {
-    plans = basic::CStr(Tamblin().gCn->Scalar("SELECT current_setting('plan_cache_mode')"));
-    AddFinding(10, "W", "from the notice validator");
-  };
+  entries.ValNotice = [](int32_t) { AddFinding(10, "W", "from the notice validator"); };
   entries.ValGeo = [this, &seen_by_others](int32_t) {
     seen_by_others = Count("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no = 10");
     AddFinding(11, "F", "from the position validator");
@@ -160,10 +156,6 @@ TEST_F(ValidationRunPostgresTest, TheRunCommitsOnceAtItsEndAndTheEndStepsFollowT
   EXPECT_TRUE(Text("SELECT hist_text FROM history WHERE ntc_id = ?").ends_with("; Errors F/W: 1/1"));
   EXPECT_EQ(Text("SELECT oper_id FROM history WHERE ntc_id = ?"), "TESTER");
   EXPECT_FALSE(Tamblin().gCn && Tamblin().gCn->InTransaction()) << "the run leaves no transaction open";
-  EXPECT_EQ(plans, "force_generic_plan") << "the run's statements are planned once each";
-  ASSERT_TRUE(Tamblin().gCn);
-  EXPECT_EQ(basic::CStr(Tamblin().gCn->Scalar("SELECT current_setting('plan_cache_mode')")), "auto")
-      << "the setting outlived the run";
 }
 
 TEST_F(ValidationRunPostgresTest, AFailedValidatorCommitsTheFindingsSoFarAndNoEndStep) {
