@@ -327,6 +327,7 @@ void OdbcConnection::BeginTrans() {
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
   odbc::Check(rc, SQL_HANDLE_DBC, dbc, kBegin);
   in_transaction_ = true;
+  wide_savepoint_ = false;
 }
 
 void OdbcConnection::CommitTrans() { EndTransaction(true, kCommit); }
@@ -394,6 +395,7 @@ void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   // Whatever the outcome, the transaction is over (a server that refuses a
   // commit has rolled it back) and the connection returns to autocommit.
   in_transaction_ = false;
+  wide_savepoint_ = false;
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
   // Freed now, out of the transaction (OdbcStatementCache.h).
   statements_.Ended();
@@ -445,30 +447,35 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
   }
   wide_params.push_back(params[NoticeWideRead::kGroupParam]);
   // A wide read that fails must not end the run's transaction, which the
-  // group's own read would not have ended: it runs past a savepoint. Writes
-  // held back (findings) stay held across it: they were made before the
-  // savepoint and belong before it whenever they are sent, nothing between
-  // the savepoint and its end writes, and after a failed read they must
-  // not go into the transaction before the rollback has mended it.
-  static constexpr char kWide[] = "nimbrel_wide";
+  // group's own read would not have ended: it runs past a savepoint, which
+  // stays set for the wide reads after it while nothing but plain reads
+  // runs (EndWideSavepoint). Writes held back (findings) stay held across
+  // it: they were made before the savepoint and belong before it whenever
+  // they are sent, nothing inside it writes, and after a failed read they
+  // must not go into the transaction before the rollback has mended it.
   bool taken = false;
   held_aside_ = true;
   try {
-    Savepoint(kWide);
-    {
-      // Run once in this transaction: not kept for a second use, so the
-      // server is not asked to forget it at the transaction's end.
-      OdbcStatement read(*this, wide.Sql(), OdbcStatement::Use::Once);
-      read.Bind(wide_params);
-      taken = kept.Take(read, NoticeWideRead::kFirstColumn);
+    if (!wide_savepoint_) {
+      Savepoint(kWideSavepoint);
+      wide_savepoint_ = true;
     }
-    ReleaseSavepoint(kWide);
+    // Run once in this transaction: not kept for a second use, so the
+    // server is not asked to forget it at the transaction's end.
+    OdbcStatement read(*this, wide.Sql(), OdbcStatement::Use::Once);
+    read.Bind(wide_params);
+    taken = kept.Take(read, NoticeWideRead::kFirstColumn);
   } catch (const Error&) {
-    // Read group by group from here on; the rollback forgets what was kept.
+    // Read group by group from here on; the rollback forgets what was kept
+    // (of the earlier wide reads inside the savepoint too).
     wide_refused_.insert(std::string(sql));
+    const bool set = wide_savepoint_;
+    wide_savepoint_ = false;
     try {
-      RollbackToSavepoint(kWide);
-      ReleaseSavepoint(kWide);
+      if (set) {
+        RollbackToSavepoint(kWideSavepoint);
+        ReleaseSavepoint(kWideSavepoint);
+      }
     } catch (const Error&) {
       // The group's own read meets what is wrong and tells it.
     }
@@ -483,6 +490,37 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
   if (kept.Find(*grp, out)) return true;
   kept.NoteUnknown(*grp);
   return false;
+}
+
+void OdbcConnection::BeforeRunning(std::string_view sql) {
+  if (wide_savepoint_ && !StaysInsideWideSavepoint(sql)) EndWideSavepoint();
+  SendHeldBefore(sql);
+}
+
+bool OdbcConnection::StaysInsideWideSavepoint(std::string_view sql) noexcept {
+  // A plain read: undone by a rollback to the savepoint without a trace.
+  // A lock taken (FOR UPDATE, FOR SHARE) would be let go by it.
+  if (!BeginsWithWord(sql, "SELECT")) return false;
+  for (size_t at = sql.find_first_of("Ff"); at != std::string_view::npos; at = sql.find_first_of("Ff", at + 1)) {
+    if (BeginsWithWord(sql.substr(at), "FOR")) return false;
+  }
+  return true;
+}
+
+void OdbcConnection::EndWideSavepoint() {
+  wide_savepoint_ = false;
+  // A failed statement has ended the transaction, and the savepoint with it
+  // as far as the run is concerned: the server refuses anything but a
+  // rollback now.
+  if (HoldsFailure()) return;
+  held_aside_ = true;
+  try {
+    ReleaseSavepoint(kWideSavepoint);
+  } catch (...) {
+    held_aside_ = false;
+    throw;
+  }
+  held_aside_ = false;
 }
 
 bool OdbcConnection::ChangesSchemaByRollback(std::string_view sql) noexcept {

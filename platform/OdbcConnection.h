@@ -180,6 +180,14 @@ class OdbcConnection : public Connection {
   [[noreturn]] void RefuseAfterFailure();
   // Sends the held writes before `sql` runs when it concerns them.
   void SendHeldBefore(std::string_view sql);
+  // What a statement's first run needs first: the wide reads' savepoint
+  // released unless it is a plain read, then the held writes it concerns.
+  void BeforeRunning(std::string_view sql);
+  // Whether `sql` may run inside the wide reads' savepoint: a rollback to
+  // it must undo nothing but reads.
+  static bool StaysInsideWideSavepoint(std::string_view sql) noexcept;
+  // Releases the wide reads' savepoint (KeptGroupRead).
+  void EndWideSavepoint();
   // Runs a write past a savepoint (see above).
   template <typename Write>
   auto SurvivingFailure(Write write) -> decltype(write());
@@ -248,6 +256,10 @@ class OdbcConnection : public Connection {
   std::unordered_set<std::string> wide_refused_;
   // While a wide read runs past its savepoint: held writes stay held.
   bool held_aside_ = false;
+  // The savepoint the wide reads run past is set, and only plain reads
+  // have run since (see KeptGroupRead).
+  static constexpr char kWideSavepoint[] = "nimbrel_wide";
+  bool wide_savepoint_ = false;
   // What SetWaits was given, for OpenReadOnlyPeer.
   std::chrono::milliseconds lock_wait_{0};
   std::chrono::milliseconds statement_limit_{0};

@@ -236,7 +236,7 @@ void OdbcStatement::Bind(std::span<const Value> values) {
 
 bool OdbcStatement::Step() {
   // Held writes this statement may depend on go first (HeldWrites.h).
-  if (!started_) cn_.SendHeldBefore(sql_);
+  if (!started_) cn_.BeforeRunning(sql_);
   if (!started_ && cn_.HoldsFailure() && !ends_failure_) cn_.RefuseAfterFailure();
   if (!started_ && writes_ && cn_.InTransaction()) {
     return cn_.SurvivingFailure([&] { return OnServer([&] { return StepOnServer(); }); });

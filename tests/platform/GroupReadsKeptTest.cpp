@@ -215,5 +215,28 @@ TEST_F(GroupReadsKeptTest, HeldRowsStayHeldAcrossAWideReadAndOutliveOneThatFails
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM note").RawLong(), 2) << "a held row was lost";
 }
 
+TEST_F(GroupReadsKeptTest, WhatIsWrittenBetweenWideReadsOutlivesOneThatFailsLater) {
+  cn_->Execute("CREATE TABLE note (id INTEGER PRIMARY KEY)");
+  auto held = std::make_shared<HeldNotes>(*cn_);
+  cn_->SetHeld(held);
+  cn_->BeginTrans();
+  odbc_->KeepGroupReads(true);
+  EXPECT_EQ(Emissions(13), std::vector<std::string>{"1:8K00F3E"});
+  cn_->Execute("INSERT INTO note (id) VALUES (1)");
+  // A second notice read, then held rows sent by a read that concerns them.
+  EXPECT_EQ(Emissions(21), std::vector<std::string>{"1:5M00G7W"});
+  held->Hold(2);
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM note").RawLong(), 2);
+  // A notice read that fails (group 11's second emission) is undone alone.
+  const Value id(13);
+  auto st = cn_->Prepare("SELECT seq_no FROM emiss WHERE grp_id = ? AND 10 / (seq_no - 2) <> 0");
+  st->Bind({&id, 1});
+  ASSERT_TRUE(st->Step());
+  st.reset();
+  EXPECT_EQ(Emissions(13), std::vector<std::string>{"1:8K00F3E"});
+  cn_->CommitTrans();
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM note").RawLong(), 2) << "a write was undone with a failed read";
+}
+
 }  // namespace
 }  // namespace nimbrel
