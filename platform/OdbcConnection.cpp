@@ -177,6 +177,9 @@ std::shared_ptr<Connection> OdbcConnection::OpenReadOnlyPeer() const {
   const bool reader = !reader_user_.empty();
   auto peer = Open(name_, reader ? reader_user_ : user_, reader ? reader_password_ : password_, true);
   peer->SetWaits(lock_wait_, statement_limit_);
+  // Each of its reads runs in a transaction of its own (the structure
+  // checks'), so none of its statements would be used twice.
+  peer->runs_once_ = true;
   return peer;
 }
 
@@ -313,7 +316,7 @@ std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
     if (rollback) ++rollbacks_;
     statements_.Clear(rollback ? Keep::UntilClosed : HoldsFailure() ? Keep::UntilEnded : Keep::None);
   }
-  return std::make_unique<OdbcStatement>(*this, sql);
+  return std::make_unique<OdbcStatement>(*this, sql, runs_once_ ? OdbcStatement::Use::Once : OdbcStatement::Use::Reused);
 }
 
 void OdbcConnection::BeginTrans() {

@@ -260,6 +260,9 @@ class OdbcConnection : public Connection {
   // have run since (see KeptGroupRead).
   static constexpr char kWideSavepoint[] = "nimbrel_wide";
   bool wide_savepoint_ = false;
+  // Every statement is sent once with its values (OdbcStatement::Use::Once):
+  // the read-only peer's.
+  bool runs_once_ = false;
   // What SetWaits was given, for OpenReadOnlyPeer.
   std::chrono::milliseconds lock_wait_{0};
   std::chrono::milliseconds statement_limit_{0};

@@ -294,6 +294,14 @@ const ColumnInfo& OdbcStatement::Column(int i) const {
 }
 
 void OdbcStatement::Describe() const {
+  // Described before it runs: prepared after all, to be asked.
+  if (once_ && !started_) {
+    const OdbcWatchdog::Call watched(watchdog_, "prepare");
+    OnServer([&] {
+      odbc::Check(SQLPrepareW(stmt_.get(), once_text_.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
+    });
+    once_ = false;
+  }
   OnServer([&] { DescribeOnServer(); });
 }
 

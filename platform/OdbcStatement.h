@@ -40,7 +40,8 @@ class OdbcStatement : public Statement {
   // its values when it first runs and never kept, so that the server keeps
   // no prepared statement of it to be freed later (each freeing is a round
   // trip); its values are not counted against its placeholders before it
-  // runs, and it is described by its run.
+  // runs, and it is described by its run (one described before it runs is
+  // prepared then, as a Reused one is).
   enum class Use : uint8_t { Reused, Once };
   OdbcStatement(OdbcConnection& cn, std::string_view sql, Use use = Use::Reused);
   // Gives the handle back to the cache, or lets it go.
@@ -90,8 +91,8 @@ class OdbcStatement : public Statement {
   OdbcConnection& cn_;
   OdbcWatchdog& watchdog_;
   std::string sql_;
-  bool once_;          // Use::Once: run by SQLExecDirect, never kept
-  std::vector<SQLWCHAR> once_text_;
+  mutable bool once_;  // Use::Once: run by SQLExecDirect, never kept
+  mutable std::vector<SQLWCHAR> once_text_;
   bool writes_;        // INSERT, UPDATE or DELETE: run past a savepoint in a transaction
   bool ends_failure_;  // a rollback: taken by a transaction a failed statement ended
   uint64_t rollbacks_;  // the connection's Rollbacks() when this handle was made or taken
