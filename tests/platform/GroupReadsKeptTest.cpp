@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DdlScript.h"
-#include "HeldWrites.h"
+#include "HeldTableRows.h"
 #include "NoticeWideRead.h"
 #include "OdbcConnection.h"
 #include "Recordset.h"
@@ -170,31 +170,9 @@ TEST_F(GroupReadsKeptTest, AKeptAnswerDescribesItsColumnsAsTheGroupsOwnStatement
   cn_->Rollback();
 }
 
-// Stand-in for the run's batch of findings: rows held back on the
-// connection, concerned with every statement but a read of another table.
-class HeldNotes : public HeldWrites {
- public:
-  explicit HeldNotes(Connection& cn) : cn_(cn) {}
-  void Hold(int id) { ids_.push_back(id); }
-  bool Holding() const noexcept override { return !ids_.empty(); }
-  bool Concerns(std::string_view sql) const noexcept override {
-    return !sql.starts_with("SELECT") || sql.find("note") != std::string_view::npos;
-  }
-  void Send() override {
-    std::vector<int> ids;
-    ids.swap(ids_);
-    for (int id : ids) cn_.Execute("INSERT INTO note (id) VALUES (?)", {Value(id)});
-  }
-  void Drop() noexcept override { ids_.clear(); }
-
- private:
-  Connection& cn_;
-  std::vector<int> ids_;
-};
-
 TEST_F(GroupReadsKeptTest, HeldRowsStayHeldAcrossAWideReadAndOutliveOneThatFails) {
   cn_->Execute("CREATE TABLE note (id INTEGER PRIMARY KEY)");
-  auto held = std::make_shared<HeldNotes>(*cn_);
+  auto held = std::make_shared<test::HeldTableRows>(*cn_, "note");
   cn_->SetHeld(held);
   cn_->BeginTrans();
   odbc_->KeepGroupReads(true);
@@ -217,7 +195,7 @@ TEST_F(GroupReadsKeptTest, HeldRowsStayHeldAcrossAWideReadAndOutliveOneThatFails
 
 TEST_F(GroupReadsKeptTest, WhatIsWrittenBetweenWideReadsOutlivesOneThatFailsLater) {
   cn_->Execute("CREATE TABLE note (id INTEGER PRIMARY KEY)");
-  auto held = std::make_shared<HeldNotes>(*cn_);
+  auto held = std::make_shared<test::HeldTableRows>(*cn_, "note");
   cn_->SetHeld(held);
   cn_->BeginTrans();
   odbc_->KeepGroupReads(true);

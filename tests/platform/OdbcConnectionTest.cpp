@@ -19,7 +19,7 @@
 
 #include "BasicRuntime.h"
 #include "Error.h"
-#include "HeldWrites.h"
+#include "HeldTableRows.h"
 #include "OdbcIni.h"
 #include "OdbcWatchdog.h"
 #include "StatementsRun.h"
@@ -439,42 +439,14 @@ TEST_F(OdbcConnectionPostgresTest, AFailedReadEndsTheTransactionAndItsCommitSays
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger").RawLong(), 2);
 }
 
-// Rows held back on the connection (a stand-in for the recorder's batch of
-// findings, which concerns itself with every statement but a read of
-// another table): they go before a statement that concerns them and before
-// the commit, never into a transaction a failure ended, and a send that
-// fails at the commit keeps nothing of the transaction.
-class HeldLedgerRows : public HeldWrites {
- public:
-  explicit HeldLedgerRows(Connection& cn) : cn_(cn) {}
-  void Hold(int id) { ids_.push_back(id); }
-  bool Holding() const noexcept override { return !ids_.empty(); }
-  bool Concerns(std::string_view sql) const noexcept override {
-    return !sql.starts_with("SELECT") || sql.find("ledger") != std::string_view::npos;
-  }
-  void Send() override {
-    std::vector<int> ids;
-    ids.swap(ids_);
-    ++sends;
-    for (int id : ids) cn_.Execute("INSERT INTO ledger (id) VALUES (?)", {Value(id)});
-  }
-  void Drop() noexcept override {
-    ids_.clear();
-    ++drops;
-  }
-  int sends = 0;
-  int drops = 0;
-
- private:
-  Connection& cn_;
-  std::vector<int> ids_;
-};
-
+// Held rows go before a statement that concerns them and before the
+// commit, never into a transaction a failure ended, and a send that fails
+// at the commit keeps nothing of the transaction.
 TEST_F(OdbcConnectionPostgresTest, HeldRowsGoBeforeWhatConcernsThemAndNeverPastTheTransaction) {
   cn_->Execute("CREATE TABLE ledger (id INTEGER PRIMARY KEY)");
   cn_->Execute("CREATE TABLE other (id INTEGER)");
-  auto held_rows = std::make_shared<HeldLedgerRows>(*cn_);
-  HeldLedgerRows& held = *held_rows;
+  auto held_rows = std::make_shared<test::HeldTableRows>(*cn_, "ledger");
+  test::HeldTableRows& held = *held_rows;
   cn_->SetHeld(held_rows);
   const auto stored = [&] { return Second()->Scalar("SELECT count(*) FROM ledger").RawLong(); };
   EXPECT_FALSE(cn_->TakesHeldWrites()) << "outside a transaction everything is written at once";
