@@ -145,7 +145,10 @@ OdbcStatement::~OdbcStatement() {
     // Not kept: let it go below.
   }
   using Keep = OdbcStatementCache::Keep;
-  const bool forgotten = (failed_ && cn_.InTransaction()) || ends_failure_ || cn_.Rollbacks() != rollbacks_;
+  // One run once left no prepared statement on the server whose name the
+  // driver could give again (see OdbcStatementCache.h).
+  const bool forgotten =
+      !once_ && ((failed_ && cn_.InTransaction()) || ends_failure_ || cn_.Rollbacks() != rollbacks_);
   const Keep keep = forgotten ? Keep::UntilClosed : cn_.HoldsFailure() ? Keep::UntilEnded : Keep::None;
   if (stmt_) cache.Discard(std::move(stmt_), keep);
 }

@@ -509,6 +509,25 @@ TEST_F(OdbcConnectionPostgresTest, ReadOnlyConnectionRefusesWrites) {
   EXPECT_EQ(declared->Scalar("SELECT count(*) FROM fixed").RawLong(), 0);
 }
 
+// A statement prepared on the server and failed inside a transaction is
+// kept until the connection closes (its name must not be given again); the
+// read-only peer sends each statement once, unnamed, and keeps nothing, so
+// a peer kept from run to run does not pile them up.
+TEST_F(OdbcConnectionPostgresTest, OnlyAPreparedStatementThatFailedIsKeptUntilTheConnectionCloses) {
+  auto own = std::dynamic_pointer_cast<OdbcConnection>(cn_);
+  auto peer = std::dynamic_pointer_cast<OdbcConnection>(cn_->OpenReadOnlyPeer());
+  ASSERT_TRUE(own && peer);
+  for (OdbcConnection* c : {own.get(), peer.get()}) {
+    c->BeginTrans();
+    ExpectOdbcFailure(ErrorOf([&] { c->Scalar("SELECT 1 / (count(*) - 1) FROM (SELECT 1) one"); }),
+                      "22012", "division by zero");
+    c->Rollback();
+    EXPECT_EQ(c->Scalar("SELECT 2").RawLong(), 2);
+  }
+  EXPECT_TRUE(own->KeepsRetiredStatements());
+  EXPECT_FALSE(peer->KeepsRetiredStatements());
+}
+
 TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
   cn_->Execute("CREATE TABLE a_b (\"Zeta\" INTEGER, alpha TEXT, mid SMALLINT, PRIMARY KEY (mid, \"Zeta\"))");
   // Matches "a_b" if '_' were taken as a wildcard.
