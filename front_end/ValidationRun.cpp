@@ -503,15 +503,14 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
       // The peer the structure checks would open on first use, opened now
       // (on a file so that its reads share the phase's transaction too);
       // the last run's when it was opened for this notice connection.
-      kept_peer = notice_peer_ && notice_peer_of_.lock() == notice_cn_;
+      const std::shared_ptr<Connection> last = notice_peer_of_.lock() == notice_cn_ ? notice_peer_ : nullptr;
       try {
         ctx.NtcDbReadCn = NoticePeer();
         ctx.NtcDbReadOf = ctx.NtcDbCn;
       } catch (const Error&) {
         ctx.NtcDbReadCn.reset();  // the checks open it themselves and report what fails
-        kept_peer = false;
       }
-      kept_peer = kept_peer && ctx.NtcDbReadCn->Kind() == Backend::Sqlite;
+      kept_peer = last && ctx.NtcDbReadCn == last && last->Kind() == Backend::Sqlite;
     }
     ReadPhase reads({ctx.ValDbCn, ctx.RefDbCn, ctx.NtcDbReadCn});
     if (kept_peer) {

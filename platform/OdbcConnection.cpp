@@ -435,6 +435,23 @@ bool OdbcConnection::MayWriteKeptRows(std::string_view sql) noexcept {
   return first == std::string_view::npos || odbc::Lower(sql.substr(first, 22)) != "insert into vr_rep_det";
 }
 
+namespace {
+
+// Held writes stay held while it lives (the wide reads' savepoint).
+class HeldAside {
+ public:
+  explicit HeldAside(bool& flag) noexcept : flag_(flag), before_(flag) { flag_ = true; }
+  ~HeldAside() { flag_ = before_; }
+  HeldAside(const HeldAside&) = delete;
+  HeldAside& operator=(const HeldAside&) = delete;
+
+ private:
+  bool& flag_;
+  bool before_;
+};
+
+}  // namespace
+
 bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& wide, std::span<const Value> params,
                                    KeptGroupRows::Group& out) {
   if (!keep_group_reads_ || !in_transaction_ || HoldsFailure()) return false;
@@ -457,7 +474,7 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
   // they are sent, nothing inside it writes, and after a failed read they
   // must not go into the transaction before the rollback has mended it.
   bool taken = false;
-  held_aside_ = true;
+  const HeldAside aside(held_aside_);
   try {
     if (!wide_savepoint_) {
       Savepoint(kWideSavepoint);
@@ -482,10 +499,8 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
     } catch (const Error&) {
       // The group's own read meets what is wrong and tells it.
     }
-    held_aside_ = false;
     return false;
   }
-  held_aside_ = false;
   if (!taken) {
     wide_refused_.insert(std::string(sql));
     return false;
@@ -516,14 +531,8 @@ void OdbcConnection::EndWideSavepoint() {
   // as far as the run is concerned: the server refuses anything but a
   // rollback now.
   if (HoldsFailure()) return;
-  held_aside_ = true;
-  try {
-    ReleaseSavepoint(kWideSavepoint);
-  } catch (...) {
-    held_aside_ = false;
-    throw;
-  }
-  held_aside_ = false;
+  const HeldAside aside(held_aside_);
+  ReleaseSavepoint(kWideSavepoint);
 }
 
 bool OdbcConnection::ChangesSchemaByRollback(std::string_view sql) noexcept {
