@@ -244,28 +244,31 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
   return known.back();
 }
 
-// Whether each group of one beam has rows by a plain per-group statement
+// Whether each group of the notice has rows by a plain per-group statement
 // (BoundNtcStr::group_table), for a caller that asks only whether a
 // group's count is 0: each table's answers read by one statement on the
-// read-only peer when the first group of the beam asks, where each group
+// read-only peer when the notice's first group asks, where each group
 // would count its rows by its own; the structure check asks group after
-// group. A look-up of one row per group, not a walk of all its rows.
+// group, beam after beam. A look-up of one row per group, not a walk of
+// all its rows. Per notice rather than per beam: on a server every read of
+// the peer is a round trip and a transaction of its own (OnFreshSession),
+// and a notice has many beams.
 //
-// The beam's statement gives, per grp row of the notice's beam (the keys
-// the group was validated with), whether T has a row whose grp_id equals
-// that group's id compared as the bound id is ("+" takes the grp column's
-// own affinity off): exactly when the group's own statement counts more
-// than 0. A group the beam's statement did not list (another beam, an id
-// that is no whole number) and a beam whose statement failed get their
-// own statement, which meets its fault as ever.
+// The notice's statement gives, per grp row of the notice, whether T has a
+// row whose grp_id equals that group's id compared as the bound id is ("+"
+// takes the grp column's own affinity off): exactly when the group's own
+// statement counts more than 0, which depends on the group's id alone, not
+// on the beam it is asked under. A group the statement did not list
+// (another notice, an id that is no whole number) and a notice whose
+// statement failed get their own statement, which meets its fault as ever.
 //
-// The tables the previous beam asked about are read with the first one the
-// next beam asks about, in one statement (a column per table): each group's
-// row of the beam is then found once, not once per table, and the beam's
-// statements start once. Each column answers as its table's own statement
-// would. Where that statement fails (a table of the list gone, say), the
-// table asked about is read on its own as above and each other one when it
-// is asked about.
+// The tables the previous notice (or the same notice in an earlier
+// transaction) asked about are read with the first one asked about next,
+// in one statement (a column per table): each group's row is then found
+// once, not once per table, and the statements start once. Each column
+// answers as its table's own statement would. Where that statement fails
+// (a table of the list gone, say), the table asked about is read on its
+// own as above and each other one when it is asked about.
 //
 // Kept for one transaction of the notice connection (TransactionStamp) and
 // one peer: the peer sees only what is committed, and nothing commits while
@@ -273,34 +276,30 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
 // unseen until its end; fix_things writes notice rows before the run's
 // transaction begins); a peer on a file must be inside its read
 // transaction too, whose snapshot no other writer changes. Emptied when the
-// stamp or the peer is another and when another beam asks; outside a
-// transaction nothing is kept. One beam's answers at a time, so its memory
-// is a beam's, not the notice's. One per thread, as the run's NoticeContext.
-class BeamGroupRows {
+// stamp, the peer or the notice is another; outside a transaction nothing
+// is kept. A group's answer is a bit, so a notice's is small beside the
+// rows the run reads of it. One per thread, as the run's NoticeContext.
+class NoticeGroupRows {
  public:
-  static BeamGroupRows& OfThread() {
-    thread_local BeamGroupRows kept;
+  static NoticeGroupRows& OfThread() {
+    thread_local NoticeGroupRows kept;
     return kept;
   }
 
   // any := whether the group has rows by `bound`; false when that is not
   // kept and cannot be, and the caller runs the group's own statement.
-  bool Any(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound, const std::string& beam,
-           const std::string& emi_rcp, int32_t grp_id, bool& any) {
+  bool Any(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound, int32_t grp_id, bool& any) {
     const TransactionStamp::Holds holds = stamp_.Check(*ctx.NtcDbCn);
     const bool keepable = holds != TransactionStamp::Holds::kNone &&
                           (peer.SqlDialect().server || peer.InTransaction());
     const bool same_peer = peer_address_ == &peer && !peer_.expired();
-    if (holds != TransactionStamp::Holds::kKept || !keepable || !same_peer || ntc_id_ != ctx.CurNtcId ||
-        beam_ != beam || emi_rcp_ != emi_rcp) {
+    if (holds != TransactionStamp::Holds::kKept || !keepable || !same_peer || ntc_id_ != ctx.CurNtcId) {
       tables_.clear();
       if (!asked_.empty()) previous_ = std::move(asked_);
       asked_.clear();
       peer_ = peer.weak_from_this();
       peer_address_ = &peer;
       ntc_id_ = ctx.CurNtcId;
-      beam_ = beam;
-      emi_rcp_ = emi_rcp;
     }
     if (!keepable) {
       stamp_.Clear();
@@ -308,7 +307,7 @@ class BeamGroupRows {
     }
     Table* table = Find(bound.bound_sql);
     if (table == nullptr) table = &Read(ctx, peer, bound);
-    // A table its statement could not read is not read with the next beam's.
+    // A table its statement could not read is not read with the next notice's.
     if (table->read &&
         std::none_of(asked_.begin(), asked_.end(), [&](const Asked& a) { return a.bound_sql == bound.bound_sql; })) {
       asked_.push_back({bound.bound_sql, bound.group_table});
@@ -323,11 +322,11 @@ class BeamGroupRows {
  private:
   struct Table {
     std::string bound_sql;
-    bool read = false;  // false: the beam's statement failed
+    bool read = false;  // false: the notice's statement failed
     std::unordered_map<int32_t, bool> any;
   };
 
-  // A table the beam asked about: its statement and the table it counts.
+  // A table the notice asked about: its statement and the table it counts.
   struct Asked {
     std::string bound_sql;
     std::string group_table;
@@ -349,26 +348,18 @@ class BeamGroupRows {
     return ReadOne(ctx, peer, bound);
   }
 
-  // The beam's rows of `bound` and of `with` by one statement; false (and
+  // The notice's rows of `bound` and of `with` by one statement; false (and
   // nothing kept) when it fails.
   bool ReadTogether(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound,
                     const std::vector<const Asked*>& with) {
     std::vector<const std::string*> names{&bound.group_table};
     for (const Asked* a : with) names.push_back(&a->group_table);
-    std::string sql = "SELECT beam_grp.grp_id";
-    for (const std::string* name : names) sql += ", " + Exists(*name);
-    sql += " FROM grp beam_grp WHERE beam_grp.ntc_id = ? AND beam_grp.beam_name = ? AND beam_grp.emi_rcp = ?";
     std::vector<std::unordered_map<int32_t, bool>> any(names.size());
-    const Value params[] = {Value(ntc_id_), Value(beam_), Value(emi_rcp_)};
+    std::string columns;
+    for (const std::string* name : names) columns += ", " + Exists(*name);
     try {
-      OnFreshSession(ctx, peer, [&] {
-        auto st = ReadOnlyStatement(peer, sql, params);
-        while (st->Step()) {
-          int32_t id = 0;
-          if (!WholeGrpId(st->Get(0), id)) continue;
-          for (size_t i = 0; i < names.size(); ++i) any[i][id] = basic::CLng(st->Get(static_cast<int>(i) + 1)) != 0;
-        }
-        return true;
+      ReadGroups(ctx, peer, columns, [&](int32_t id, Statement& st) {
+        for (size_t i = 0; i < names.size(); ++i) any[i][id] = basic::CLng(st.Get(static_cast<int>(i) + 1)) != 0;
       });
     } catch (const std::exception&) {  // each table is read on its own
       return false;
@@ -384,29 +375,12 @@ class BeamGroupRows {
     return true;
   }
 
-  // Whether the table has a row of the beam's group, as a column.
-  static std::string Exists(const std::string& name) {
-    return "CASE WHEN EXISTS (SELECT 1 FROM " + name + " WHERE " + name +
-           ".grp_id = +beam_grp.grp_id) THEN 1 ELSE 0 END";
-  }
-
   Table& ReadOne(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound) {
     Table& t = tables_.emplace_back();
     t.bound_sql = bound.bound_sql;
-    const std::string& name = bound.group_table;
-    const std::string sql = "SELECT beam_grp.grp_id, " + Exists(name) +
-                            " AS n FROM grp beam_grp "
-                            "WHERE beam_grp.ntc_id = ? AND beam_grp.beam_name = ? AND beam_grp.emi_rcp = ?";
-    const Value params[] = {Value(ntc_id_), Value(beam_), Value(emi_rcp_)};
     try {
-      OnFreshSession(ctx, peer, [&] {
-        auto st = ReadOnlyStatement(peer, sql, params);
-        while (st->Step()) {
-          int32_t id = 0;
-          if (WholeGrpId(st->Get(0), id)) t.any[id] = basic::CLng(st->Get(1)) != 0;
-        }
-        return true;
-      });
+      ReadGroups(ctx, peer, ", " + Exists(bound.group_table) + " AS n",
+                 [&](int32_t id, Statement& st) { t.any[id] = basic::CLng(st.Get(1)) != 0; });
       t.read = true;
     } catch (const std::exception&) {  // each group's own statement meets it
       t.any.clear();
@@ -414,14 +388,35 @@ class BeamGroupRows {
     return t;
   }
 
+  // Whether the table has a row of the notice's group, as a column.
+  static std::string Exists(const std::string& name) {
+    return "CASE WHEN EXISTS (SELECT 1 FROM " + name + " WHERE " + name +
+           ".grp_id = +ntc_grp.grp_id) THEN 1 ELSE 0 END";
+  }
+
+  // Each grp row of the notice whose id is a whole number, with `columns`
+  // after its id, handed to `row`; throws what the statement meets.
+  template <typename Row>
+  void ReadGroups(NoticeContext& ctx, Connection& peer, const std::string& columns, Row row) {
+    const std::string sql = "SELECT ntc_grp.grp_id" + columns + " FROM grp ntc_grp WHERE ntc_grp.ntc_id = ?";
+    const Value params[] = {Value(ntc_id_)};
+    OnFreshSession(ctx, peer, [&] {
+      auto st = ReadOnlyStatement(peer, sql, params);
+      while (st->Step()) {
+        int32_t id = 0;
+        if (WholeGrpId(st->Get(0), id)) row(id, *st);
+      }
+      return true;
+    });
+  }
+
   TransactionStamp stamp_;
   std::weak_ptr<Connection> peer_;
   const Connection* peer_address_ = nullptr;
   int32_t ntc_id_ = 0;
-  std::string beam_, emi_rcp_;
   std::vector<Table> tables_;
-  std::vector<Asked> asked_;     // by this beam, in the order asked
-  std::vector<Asked> previous_;  // by the beam before
+  std::vector<Asked> asked_;     // by this notice, in the order asked
+  std::vector<Asked> previous_;  // by the notice before
 };
 
 }  // namespace
@@ -490,7 +485,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
     }
     bool any = false;
     if (ZeroOrNot && !bound.group_table.empty() &&
-        BeamGroupRows::OfThread().Any(ctx, peer, bound, BeamName, EmiRcp, GrpId, any)) {
+        NoticeGroupRows::OfThread().Any(ctx, peer, bound, GrpId, any)) {
       RowCount = any ? 1 : 0;
       return;
     }

@@ -268,13 +268,13 @@ TEST_P(EngineStructureRulesTest, AStatementReachesNeitherOtherSessionsNorTheStat
 INSTANTIATE_TEST_SUITE_P(Backends, EngineStructureRulesTest, AllBackends(), BackendParamName());
 
 // A caller that asks only whether a group's count is 0 gets, inside the
-// run's transaction, the answers of a plain per-group count read for a
-// whole beam at once. Every group's answer is still its own statement's,
-// whatever the table's layout: a column of another type compares as the
-// bound group id does, and a group the beam's rows do not list (another
-// notice, another beam) or a table the beam's statement cannot read gets
-// the group's own statement.
-TEST_P(EngineStructureRulesTest, WhetherAGroupHasRowsReadByBeamAnswersAsItsOwnCount) {
+// run's transaction, the answers of a plain per-group count read for the
+// whole notice at once. Every group's answer is still its own statement's,
+// whatever the table's layout and whichever beam it is asked under: a
+// column of another type compares as the bound group id does, and a group
+// the notice's rows do not list (another notice) or a table the notice's
+// statement cannot read gets the group's own statement.
+TEST_P(EngineStructureRulesTest, WhetherAGroupHasRowsReadByNoticeAnswersAsItsOwnCount) {
   const bool sqlite = GetParam() == TestBackend::Sqlite;
   for (int32_t grp_id : {9, 10}) {
     cn_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (?, 4711, 'B1', 'E')", {Value(grp_id)});
@@ -335,19 +335,28 @@ TEST_P(EngineStructureRulesTest, WhetherAGroupHasRowsReadByBeamAnswersAsItsOwnCo
   if (sqlite) peer.Execute("BEGIN");
   EXPECT_EQ(answers(), own);
   if (sqlite) {
-    // A table read once for the beam's groups, not once per group.
-    RowsRead::Reset();
-    for (int32_t grp_id : {5, 9, 10}) ask({"B1", "E", grp_id}, "assgn");
-    EXPECT_EQ(RowsRead::ByTable()["grp"], 3);
     peer.Execute("COMMIT");
   }
   cn_->CommitTrans();
+  if (sqlite) {
+    // The notice's groups (5, 6, 7, 9 and 10) found once, not once per
+    // group or beam, and for every table the transaction before asked
+    // about and could read at once.
+    cn_->BeginTrans();
+    peer.Execute("BEGIN");
+    RowsRead::Reset();
+    for (const Ask& a : asks) ask(a, "self");
+    EXPECT_EQ(RowsRead::ByTable()["grp"], 5);
+    peer.Execute("COMMIT");
+    cn_->CommitTrans();
+  }
 }
 
-// The tables one beam asked about are read with the next beam's first
-// question, by one statement; every answer stays that of the group's own
-// statement, and a table its statement cannot read is met as ever.
-TEST_P(EngineStructureRulesTest, TheTablesTheBeamBeforeAskedAboutAreReadTogether) {
+// The tables one transaction asked about of a notice are read with the
+// next one's first question, by one statement; every answer stays that of
+// the group's own statement, and a table its statement cannot read is met
+// as ever.
+TEST_P(EngineStructureRulesTest, TheTablesAskedAboutBeforeAreReadTogether) {
   const bool sqlite = GetParam() == TestBackend::Sqlite;
   for (const auto& [grp_id, beam] : std::vector<std::pair<int32_t, const char*>>{{9, "B1"}, {10, "B2"}, {11, "B2"}}) {
     cn_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (?, 4711, ?, 'E')",
@@ -389,21 +398,21 @@ TEST_P(EngineStructureRulesTest, TheTablesTheBeamBeforeAskedAboutAreReadTogether
   EXPECT_EQ(own[2].substr(0, 9), "gone 5: E");
   EXPECT_EQ(own[11], "emiss 11:   rows 0");
 
-  cn_->BeginTrans();
-  Connection& peer = *CurNtc().NtcDbReadCn;
-  if (sqlite) peer.Execute("BEGIN");
-  // Twice over: the second time the first beam too reads what the beam
-  // before it (the second) asked about.
-  EXPECT_EQ(answers(tables), own);
-  EXPECT_EQ(answers(tables), own);
-  if (sqlite) {
-    // The second beam's groups found once for both tables, not once each.
-    RowsRead::Reset();
-    answers({"assgn", "emiss"});
-    EXPECT_EQ(RowsRead::ByTable()["grp"], 4);
-    peer.Execute("COMMIT");
+  // Twice over, in a transaction each: the second time the first question
+  // reads what the first transaction asked about.
+  for (int pass = 0; pass < 2; ++pass) {
+    cn_->BeginTrans();
+    Connection& peer = *CurNtc().NtcDbReadCn;
+    if (sqlite) peer.Execute("BEGIN");
+    if (sqlite) RowsRead::Reset();
+    EXPECT_EQ(answers(tables), own);
+    // The notice's six groups found once per table the first time (assgn,
+    // then gone's failed statement, which reads no group, then emiss), and
+    // once for both the second.
+    if (sqlite) { EXPECT_EQ(RowsRead::ByTable()["grp"], pass == 0 ? 12 : 6); }
+    if (sqlite) peer.Execute("COMMIT");
+    cn_->CommitTrans();
   }
-  cn_->CommitTrans();
 }
 
 // Rows the caller has read already answer a plain per-group count asked
