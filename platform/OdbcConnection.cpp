@@ -316,15 +316,7 @@ std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
     if (rollback) ++rollbacks_;
     statements_.Clear(rollback ? Keep::UntilClosed : HoldsFailure() ? Keep::UntilEnded : Keep::None);
   }
-  return std::make_unique<OdbcStatement>(*this, sql, UseOf(sql));
-}
-
-OdbcStatement::Use OdbcConnection::UseOf(std::string_view sql) {
-  using Use = OdbcStatement::Use;
-  if (runs_once_) return Use::Once;
-  if (!in_transaction_ || dbms_name_ != "PostgreSQL") return Use::Reused;
-  if (ran_in_transaction_.size() >= kMostTextsKept) ran_in_transaction_.clear();
-  return ran_in_transaction_.emplace(sql).second ? Use::FirstOfTransaction : Use::Reused;
+  return std::make_unique<OdbcStatement>(*this, sql, runs_once_ ? OdbcStatement::Use::Once : OdbcStatement::Use::Reused);
 }
 
 void OdbcConnection::BeginTrans() {
@@ -339,7 +331,6 @@ void OdbcConnection::BeginTrans() {
   odbc::Check(rc, SQL_HANDLE_DBC, dbc, kBegin);
   in_transaction_ = true;
   wide_savepoint_ = false;
-  ran_in_transaction_.clear();
 }
 
 void OdbcConnection::CommitTrans() { EndTransaction(true, kCommit); }

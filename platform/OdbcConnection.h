@@ -73,9 +73,7 @@
 #include "KeptGroupRows.h"
 #include "NoticeWideRead.h"
 #include "OdbcStatementCache.h"
-#include "OdbcStatement.h"
 #include "OdbcWatchdog.h"
-#include "SqlText.h"
 
 namespace nimbrel {
 
@@ -216,11 +214,6 @@ class OdbcConnection : public Connection {
   // driver's escape before '_' and '%' so that they match only themselves.
   std::string TablePattern(std::string_view table) const;
 
-  // How a statement of that text is sent: on the read-only peer once; in a
-  // transaction on PostgreSQL, once at its first run in it and prepared
-  // from its second (most texts of a run run once); else prepared.
-  OdbcStatement::Use UseOf(std::string_view sql);
-
   // Whether a statement may write what KeepGroupReads keeps.
   static bool MayWriteKeptRows(std::string_view sql) noexcept;
   // What KeepGroupReads keeps goes.
@@ -270,10 +263,6 @@ class OdbcConnection : public Connection {
   // Every statement is sent once with its values (OdbcStatement::Use::Once):
   // the read-only peer's.
   bool runs_once_ = false;
-  // The texts run in the open transaction (UseOf); at most kMostTextsKept,
-  // emptied when full (a text then runs once more before it is prepared).
-  std::unordered_set<std::string, SqlTextHash, std::equal_to<>> ran_in_transaction_;
-  static constexpr size_t kMostTextsKept = 4096;
   // What SetWaits was given, for OpenReadOnlyPeer.
   std::chrono::milliseconds lock_wait_{0};
   std::chrono::milliseconds statement_limit_{0};

@@ -97,9 +97,7 @@ OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql, Use use)
     : cn_(cn),
       watchdog_(cn.watchdog_),
       sql_(sql),
-      use_(use),
-      once_(use != Use::Reused),
-      checks_markers_(use == Use::FirstOfTransaction),
+      once_(use == Use::Once),
       writes_(BeginsWithWord(sql, "INSERT") || BeginsWithWord(sql, "UPDATE") || BeginsWithWord(sql, "DELETE")),
       ends_failure_(BeginsWithWord(sql, "ROLLBACK")),
       rollbacks_(cn.Rollbacks()) {
@@ -138,10 +136,7 @@ OdbcStatement::~OdbcStatement() {
     if (reuse) {
       // The next user binds its own values; ours go with this object.
       SQLFreeStmt(stmt_.get(), SQL_RESET_PARAMS);
-      OdbcStatementCache::Entry entry;
-      entry.stmt = std::move(stmt_);
-      entry.described = described_;
-      entry.columns = std::move(columns_);
+      OdbcStatementCache::Entry entry{.stmt = std::move(stmt_), .described = described_, .columns = std::move(columns_)};
       for (Fetch how : fetch_) entry.fetch.push_back(static_cast<uint8_t>(how));
       cache.Give(sql_, cache_epoch_, std::move(entry));
       return;
@@ -174,9 +169,6 @@ void OdbcStatement::Bind(std::span<const Value> values) {
     // The driver may ask the server for the statement's parameters.
     const OdbcWatchdog::Call watched(watchdog_, "describe parameters");
     OnServer([&] { odbc::Check(SQLNumParams(stmt, &markers), SQL_HANDLE_STMT, stmt, kBind); });
-  } else if (checks_markers_) {
-    // Not prepared, so not asked of the driver: counted as it counts them.
-    markers = static_cast<SQLSMALLINT>(CountPlaceholders(sql_));
   }
   if (static_cast<size_t>(markers) != values.size()) {
     odbc::RaiseOwn(kBind,
@@ -312,8 +304,6 @@ void OdbcStatement::Describe() const {
       odbc::Check(SQLPrepareW(stmt_.get(), once_text_.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
     });
     once_ = false;
-    // Prepared like a reused one, so kept like one.
-    if (use_ == Use::FirstOfTransaction && cn_.InTransaction()) cache_epoch_ = cn_.statements_.Epoch();
   }
   OnServer([&] { DescribeOnServer(); });
 }

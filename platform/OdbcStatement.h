@@ -42,12 +42,7 @@ class OdbcStatement : public Statement {
   // trip); its values are not counted against its placeholders before it
   // runs, and it is described by its run (one described before it runs is
   // prepared then, as a Reused one is).
-  // FirstOfTransaction: the first run of its text in the transaction, sent
-  // as a Once one is (most of a run's texts run once: a prepared statement
-  // would cost a round trip to describe it and another to free it), but
-  // its values are counted against its placeholders, and one described
-  // before it runs is prepared and kept as a Reused one is.
-  enum class Use : uint8_t { Reused, Once, FirstOfTransaction };
+  enum class Use : uint8_t { Reused, Once };
   OdbcStatement(OdbcConnection& cn, std::string_view sql, Use use = Use::Reused);
   // Gives the handle back to the cache, or lets it go.
   ~OdbcStatement() override;
@@ -96,14 +91,12 @@ class OdbcStatement : public Statement {
   OdbcConnection& cn_;
   OdbcWatchdog& watchdog_;
   std::string sql_;
-  Use use_;
-  mutable bool once_;  // run by SQLExecDirect, never kept
-  bool checks_markers_;  // values counted against the text's placeholders
+  mutable bool once_;  // Use::Once: run by SQLExecDirect, never kept
   mutable std::vector<SQLWCHAR> once_text_;
   bool writes_;        // INSERT, UPDATE or DELETE: run past a savepoint in a transaction
   bool ends_failure_;  // a rollback: taken by a transaction a failed statement ended
   uint64_t rollbacks_;  // the connection's Rollbacks() when this handle was made or taken
-  mutable uint64_t cache_epoch_ = 0;  // 0: made outside a transaction or sent once, never kept
+  uint64_t cache_epoch_ = 0;  // 0: made outside a transaction, never kept
   mutable bool failed_ = false;  // a call to the server failed: never kept
   odbc::StatementHandle stmt_;
   std::vector<Parameter> params_;

@@ -38,7 +38,6 @@
 #include <vector>
 
 #include "OdbcApi.h"
-#include "SqlText.h"
 #include "Statement.h"
 
 namespace nimbrel {
@@ -81,7 +80,11 @@ class OdbcStatementCache {
   size_t Retired() const noexcept { return retired_.size(); }
 
  private:
-  std::unordered_map<std::string, std::vector<Entry>, SqlTextHash, std::equal_to<>> idle_;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>> idle_;
   size_t idle_count_ = 0;
   std::vector<odbc::StatementHandle> held_;    // until the transaction ends
   std::vector<odbc::StatementHandle> retired_;  // until the connection closes

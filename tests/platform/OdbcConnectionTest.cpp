@@ -332,36 +332,6 @@ TEST_F(OdbcConnectionPostgresTest, PreparedStatementRunsAgainWithNewBindings) {
   ExpectOdbcFailure(e, "07002", "parameters");
 }
 
-// A text's first run in a transaction is sent once, unprepared; its values
-// are counted against its placeholders as the driver counts them, none in
-// a quoted text or name or in a comment, and too many or too few are
-// refused before anything runs, as a prepared statement's are.
-TEST_F(OdbcConnectionPostgresTest, AFirstRunInATransactionCountsItsPlaceholdersAsTheDriverDoes) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"SELECT ? || '?''?' AS t", "x?'?"},
-      {"SELECT ? AS t -- why?\n", "x"},
-      {"SELECT /* ? */ ? AS t", "x"},
-      {"SELECT $$?$$ || $q$?$q$ || ? AS t", "??x"},
-      {"SELECT \"a?\".t FROM (SELECT ? AS t) \"a?\"", "x"},
-      {"SELECT ? || ? AS t", ""},
-  };
-  for (const auto& [sql, expected] : cases) {
-    SCOPED_TRACE(sql);
-    const bool two = expected.empty();
-    cn_->BeginTrans();
-    const std::vector<Value> right = two ? std::vector<Value>{Value("x"), Value("y")} : std::vector<Value>{Value("x")};
-    EXPECT_EQ(cn_->Scalar(sql, right).RawString(), two ? "xy" : expected);
-    cn_->Rollback();
-    for (size_t n : {right.size() - 1, right.size() + 1}) {
-      cn_->BeginTrans();
-      const std::vector<Value> wrong(n, Value("x"));
-      ExpectOdbcFailure(ErrorOf([&] { cn_->Scalar(sql, wrong); }), "07002", "parameters");
-      EXPECT_EQ(cn_->Scalar("SELECT 2").RawLong(), 2) << "nothing ran: the transaction goes on";
-      cn_->Rollback();
-    }
-  }
-}
-
 TEST_F(OdbcConnectionPostgresTest, CitextComparesIgnoringCase) {
   cn_->Execute("CREATE TABLE word (w CITEXT PRIMARY KEY)");
   cn_->Execute("INSERT INTO word (w) VALUES (?), (?), (?)", {Value("Alpha"), Value("beta"), Value("GAMMA")});
@@ -540,27 +510,21 @@ TEST_F(OdbcConnectionPostgresTest, ReadOnlyConnectionRefusesWrites) {
 }
 
 // A statement prepared on the server and failed inside a transaction is
-// kept until the connection closes (its name must not be given again); one
-// sent once, unnamed, is not: a text's first run in a transaction, and
-// every statement of the read-only peer, so that a peer kept from run to
-// run does not pile them up.
+// kept until the connection closes (its name must not be given again); the
+// read-only peer sends each statement once, unnamed, and keeps nothing, so
+// a peer kept from run to run does not pile them up.
 TEST_F(OdbcConnectionPostgresTest, OnlyAPreparedStatementThatFailedIsKeptUntilTheConnectionCloses) {
   auto own = std::dynamic_pointer_cast<OdbcConnection>(cn_);
   auto peer = std::dynamic_pointer_cast<OdbcConnection>(cn_->OpenReadOnlyPeer());
   ASSERT_TRUE(own && peer);
-  constexpr char kDivide[] = "SELECT 10 / (count(*) - ?) FROM (SELECT 1) one";
   for (OdbcConnection* c : {own.get(), peer.get()}) {
     c->BeginTrans();
-    ExpectOdbcFailure(ErrorOf([&] { c->Scalar(kDivide, {Value(1)}); }), "22012", "division by zero");
-    c->Rollback();
-    EXPECT_FALSE(c->KeepsRetiredStatements()) << "its first run was sent once";
-    c->BeginTrans();
-    EXPECT_EQ(c->Scalar(kDivide, {Value(2)}).RawLong(), -10);
-    ExpectOdbcFailure(ErrorOf([&] { c->Scalar(kDivide, {Value(1)}); }), "22012", "division by zero");
+    ExpectOdbcFailure(ErrorOf([&] { c->Scalar("SELECT 1 / (count(*) - 1) FROM (SELECT 1) one"); }),
+                      "22012", "division by zero");
     c->Rollback();
     EXPECT_EQ(c->Scalar("SELECT 2").RawLong(), 2);
   }
-  EXPECT_TRUE(own->KeepsRetiredStatements()) << "its second run was prepared";
+  EXPECT_TRUE(own->KeepsRetiredStatements());
   EXPECT_FALSE(peer->KeepsRetiredStatements());
 }
 

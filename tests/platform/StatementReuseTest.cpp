@@ -267,11 +267,10 @@ TEST(StatementReuseTest, APeerFollowsTablesAnotherConnectionChanged) {
   EXPECT_TRUE(peer->TableExists("other"));
 }
 
-// Inside a transaction a text's first run is sent once with its values,
-// and from its second it runs the statement the server prepared then,
-// bound anew each time (each prepare and each deallocation would be a
-// round trip); a failed write in between, which the connection undoes
-// alone, leaves the others usable.
+// Inside a transaction a text run again runs the statement the server
+// prepared the first time, bound anew each time (each prepare and each
+// deallocation would be a round trip); a failed write in between, which
+// the connection undoes alone, leaves the others usable.
 TEST(StatementReusePostgresTest, InATransactionTheServerPreparesATextOnce) {
   NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
   TempDir dir;
@@ -289,7 +288,7 @@ TEST(StatementReusePostgresTest, InATransactionTheServerPreparesATextOnce) {
     EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), i + 1);
     EXPECT_EQ(cn->Scalar(kCount, {Value(8)}).NumberAsDouble(), 0);
   }
-  EXPECT_EQ(runs_of_count(), 10 - 1);
+  EXPECT_EQ(runs_of_count(), 10);
   EXPECT_THROW(cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(int16_t{0})}), Error);
   for (int i = 5; i < 8; ++i) {
     cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(static_cast<int16_t>(i))});
