@@ -136,7 +136,10 @@ OdbcStatement::~OdbcStatement() {
     if (reuse) {
       // The next user binds its own values; ours go with this object.
       SQLFreeStmt(stmt_.get(), SQL_RESET_PARAMS);
-      OdbcStatementCache::Entry entry{.stmt = std::move(stmt_), .described = described_, .columns = std::move(columns_)};
+      OdbcStatementCache::Entry entry;
+      entry.stmt = std::move(stmt_);
+      entry.described = described_;
+      entry.columns = std::move(columns_);
       for (Fetch how : fetch_) entry.fetch.push_back(static_cast<uint8_t>(how));
       cache.Give(sql_, cache_epoch_, std::move(entry));
       return;
