@@ -5,6 +5,8 @@
 #include <cctype>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <span>
 #include <unordered_map>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
 #include "RuleStore.h"
+#include "NoticeBeamRead.h"
 #include "Statement.h"
 #include "TransactionStamp.h"
 
@@ -419,6 +422,161 @@ class NoticeGroupRows {
   std::vector<Asked> previous_;  // by the notice before
 };
 
+// The count of a statement keyed by a beam's name and code (placeholders
+// &2 and &3, not the group's &4) for each beam of the notice, on a server:
+// read for the asked beam and up to 31 after it by one statement on the
+// read-only peer, where each beam would run its own (each a transaction of
+// its own there, so three round trips). The statement runs once per beam
+// as copies of its text joined by UNION ALL (NoticeBeamRead::Sql), each
+// copy bound with exactly the values that beam's own statement binds (the
+// beam's name and code as s_beam holds them): each copy is that
+// statement, compared and typed as the server does it. A beam asked with
+// values s_beam does not hold byte for byte, a copy without the column
+// "n", and a read that fails get the beam's own statement, which meets
+// its fault as ever. Kept on the footing of NoticeGroupRows (one
+// transaction of the notice connection, one peer, one notice). Files run
+// each beam's statement: it costs no round trip there.
+class NoticeBeamCounts {
+ public:
+  static NoticeBeamCounts& OfThread() {
+    thread_local NoticeBeamCounts kept;
+    return kept;
+  }
+
+  // count := the statement's count for the beam; false when that is not
+  // kept and cannot be, and the caller runs the beam's own statement.
+  bool Count(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound, const std::string& beam,
+             const std::string& emi_rcp, int32_t& count) {
+    if (!peer.SqlDialect().server || bound.keys.find('4') != std::string::npos ||
+        bound.keys.find('2') == std::string::npos || bound.keys.find('3') == std::string::npos) {
+      return false;
+    }
+    const TransactionStamp::Holds holds = stamp_.Check(*ctx.NtcDbCn);
+    const bool same_peer = peer_address_ == &peer && !peer_.expired();
+    if (holds != TransactionStamp::Holds::kKept || !same_peer || ntc_id_ != ctx.CurNtcId) {
+      counts_.clear();
+      beams_.reset();
+      refused_.clear();
+      peer_ = peer.weak_from_this();
+      peer_address_ = &peer;
+      ntc_id_ = ctx.CurNtcId;
+    }
+    if (holds == TransactionStamp::Holds::kNone) {
+      stamp_.Clear();
+      return false;
+    }
+    const std::string key = Key(bound.bound_sql, beam, emi_rcp);
+    if (const auto it = counts_.find(key); it != counts_.end()) {
+      count = it->second;
+      return true;
+    }
+    if (refused_.count(bound.bound_sql) > 0) return false;
+    if (!beams_) {
+      try {
+        beams_.emplace(ReadBeams(ctx, peer));
+      } catch (const std::exception&) {
+        beams_.emplace(std::vector<NoticeBeamRead::Beam>{});  // each beam runs its own statement
+      }
+    }
+    const std::optional<size_t> first = beams_->Index(beam, emi_rcp);
+    if (!first) return false;
+    const std::vector<NoticeBeamRead::Beam>& list = beams_->List();
+    const std::span<const NoticeBeamRead::Beam> read_for =
+        std::span(list).subspan(*first, std::min(NoticeBeamRead::kMostBeams, list.size() - *first));
+    if (!Read(ctx, peer, bound, read_for)) {
+      refused_.insert(bound.bound_sql);
+      return false;
+    }
+    const auto it = counts_.find(key);
+    if (it == counts_.end()) return false;
+    count = it->second;
+    return true;
+  }
+
+ private:
+  static std::string Key(const std::string& bound_sql, const std::string& beam, const std::string& emi_rcp) {
+    std::string key = bound_sql;
+    for (const std::string* part : {&beam, &emi_rcp}) {
+      key += '\0';
+      key += std::to_string(part->size());
+      key += ':';
+      key += *part;
+    }
+    return key;
+  }
+
+  std::vector<NoticeBeamRead::Beam> ReadBeams(NoticeContext& ctx, Connection& peer) const {
+    const Value params[] = {Value(ntc_id_)};
+    return OnFreshSession(ctx, peer, [&] {
+      auto st = ReadOnlyStatement(peer, "SELECT beam_name, emi_rcp FROM s_beam WHERE ntc_id = ?", params);
+      std::vector<NoticeBeamRead::Beam> beams;
+      while (st->Step()) {
+        const Value name = st->Get(0);
+        const Value emi_rcp = st->Get(1);
+        if (name.IsString() && emi_rcp.IsString()) beams.push_back({name.RawString(), emi_rcp.RawString()});
+      }
+      return beams;
+    });
+  }
+
+  // Each beam's count as its own statement counts (RunReadOnlyCount: the
+  // column "n" of the copy's first row, 0 without a row); false when the
+  // read fails or has no such column.
+  bool Read(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound,
+            std::span<const NoticeBeamRead::Beam> beams) {
+    // A line comment at the text's end must not reach the copy's close; a
+    // closing ";" may stand only at the end of a whole statement.
+    std::string text = bound.bound_sql;
+    while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) != 0 || text.back() == ';')) {
+      text.pop_back();
+    }
+    text += '\n';
+    std::vector<Value> params;
+    for (const NoticeBeamRead::Beam& b : beams) {
+      for (char k : bound.keys) {
+        if (k == '1') params.emplace_back(ntc_id_);
+        else if (k == '2') params.emplace_back(b.name);
+        else params.emplace_back(b.emi_rcp);
+      }
+    }
+    std::vector<std::optional<Value>> first(beams.size());
+    try {
+      const bool has_n = OnFreshSession(ctx, peer, [&] {
+        auto st = ReadOnlyStatement(peer, NoticeBeamRead::Sql(text, beams.size()), params);
+        int column = -1;
+        while (st->Step()) {
+          if (column < 0) {
+            for (int c = NoticeBeamRead::kFirstColumn; c < st->ColumnCount() && column < 0; ++c) {
+              if (basic::LCase(st->Column(c).name) == "n") column = c;
+            }
+            if (column < 0) return false;
+          }
+          const int32_t k = basic::CLng(st->Get(0));
+          if (k < 0 || static_cast<size_t>(k) >= first.size()) return false;
+          if (!first[static_cast<size_t>(k)]) first[static_cast<size_t>(k)] = st->Get(column);
+        }
+        // No row at all: every copy counts 0 whatever its columns.
+        return true;
+      });
+      if (!has_n) return false;
+    } catch (const std::exception&) {
+      return false;
+    }
+    for (size_t k = 0; k < beams.size(); ++k) {
+      counts_[Key(bound.bound_sql, beams[k].name, beams[k].emi_rcp)] = first[k] ? basic::CLng(*first[k]) : 0;
+    }
+    return true;
+  }
+
+  TransactionStamp stamp_;
+  std::weak_ptr<Connection> peer_;
+  const Connection* peer_address_ = nullptr;
+  int32_t ntc_id_ = 0;
+  std::optional<NoticeBeamRead::Beams> beams_;
+  std::unordered_map<std::string, int32_t> counts_;
+  std::unordered_set<std::string> refused_;
+};
+
 }  // namespace
 
 void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std::string& SqlStmt, int16_t& SeqNo,
@@ -489,6 +647,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
       RowCount = any ? 1 : 0;
       return;
     }
+    if (NoticeBeamCounts::OfThread().Count(ctx, peer, bound, BeamName, EmiRcp, RowCount)) return;
     std::vector<Value> params;
     params.reserve(bound.keys.size());
     for (char key : bound.keys) {

@@ -14,6 +14,7 @@
 #include "Error.h"
 #include "OdbcConnection.h"
 #include "SchemaScripts.h"
+#include "StatementsRun.h"
 #include "StructureRules.h"
 #include "TestDatabases.h"
 
@@ -413,6 +414,54 @@ TEST_P(EngineStructureRulesTest, TheTablesAskedAboutBeforeAreReadTogether) {
     if (sqlite) peer.Execute("COMMIT");
     cn_->CommitTrans();
   }
+}
+
+// On a server a statement keyed by a beam's name and code is read for the
+// beams after the asked one with it, by one statement on the peer; each
+// beam's count is still its own statement's, the names compared as the
+// server compares them ("b1" is group 9's beam B1), and a beam asked by
+// values s_beam does not hold byte for byte runs its own statement.
+TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadWithTheBeamsAfterIt) {
+  const bool postgres = GetParam() == TestBackend::Postgres;
+  cn_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (9, 4711, 'b1', 'E')");
+  for (const auto& [emi, beam] : std::vector<std::pair<const char*, const char*>>{
+           {"E", "B1"}, {"R", "B1"}, {"E", "O'Brien"}, {"E", "B2"}}) {
+    cn_->Execute("INSERT INTO s_beam (ntc_id, emi_rcp, beam_name) VALUES (4711, ?, ?)", {Value(emi), Value(beam)});
+  }
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  const std::vector<std::pair<std::string, std::string>> asks = {
+      {"B1", "E"}, {"B1", "R"}, {"O'Brien", "E"}, {"B2", "E"}, {"b1", "E"}, {"B9", "E"}};
+  const auto counts = [&](std::vector<int64_t>* executes) {
+    std::vector<int32_t> out;
+    for (const auto& [beam, emi] : asks) {
+      int32_t count = 99999, nbr = 0;
+      int16_t seq_no = -1;
+      std::string msg_type, src, dscr, status = "X";
+      EvalNtcStrRules(beam, emi, 0, "grp", count, seq_no, msg_type, nbr, src, dscr, status);
+      EXPECT_EQ(status, " ") << dscr;
+      EXPECT_EQ(seq_no, 4);
+      out.push_back(count);
+      if (executes != nullptr) executes->push_back(StatementsRun::Of(Backend::Odbc).executes);
+    }
+    return out;
+  };
+  const std::vector<int32_t> own = counts(nullptr);
+  EXPECT_EQ(own, (std::vector<int32_t>{2, 1, 1, 0, 2, 0}));
+  cn_->BeginTrans();
+  Connection& peer = *CurNtc().NtcDbReadCn;
+  if (!postgres) peer.Execute("BEGIN");
+  const int64_t before = StatementsRun::Of(Backend::Odbc).executes;
+  std::vector<int64_t> executes;
+  EXPECT_EQ(counts(&executes), own);
+  if (postgres) {
+    // The notice's beams and their counts by two statements; "b1" and B9
+    // by their own.
+    EXPECT_EQ(executes, (std::vector<int64_t>{before + 2, before + 2, before + 2, before + 2, before + 3, before + 4}));
+  } else {
+    peer.Execute("COMMIT");
+  }
+  cn_->CommitTrans();
 }
 
 // Rows the caller has read already answer a plain per-group count asked
