@@ -1,8 +1,8 @@
 #pragma once
 // GroupReadsKept: while it lives, the run's connection to a notice on a
 // server answers the validators' group-by-group reads from one read per
-// notice, and their beam-by-beam reads from one read per run of beams
-// (OdbcConnection::KeepGroupReads); a database file is read as it is. Held around the validators only: they write findings and nothing
+// notice (OdbcConnection::KeepGroupReads); a database file is read as it
+// is. Held around the validators only: they write findings and nothing
 // else of the notice database.
 
 #include <memory>
@@ -14,9 +14,9 @@ namespace nimbrel {
 
 class GroupReadsKept {
  public:
-  GroupReadsKept(const std::shared_ptr<Connection>& cn, int32_t ntc_id)
+  explicit GroupReadsKept(const std::shared_ptr<Connection>& cn)
       : odbc_(std::dynamic_pointer_cast<OdbcConnection>(cn)) {
-    if (odbc_) odbc_->KeepGroupReads(true, ntc_id);
+    if (odbc_) odbc_->KeepGroupReads(true);
   }
   ~GroupReadsKept() {
     if (odbc_) odbc_->KeepGroupReads(false);

@@ -525,7 +525,7 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
         ctx.NtcDbReadCn.reset();
       }
     }
-    const GroupReadsKept group_reads(ctx.NtcDbCn, ntc_id);
+    const GroupReadsKept group_reads(ctx.NtcDbCn);
     outcome = sequence.Run(ntc_id, notice, seq_options);
   }
   if (outcome.failed) {

@@ -59,50 +59,6 @@ bool KeptGroupRows::Read::Take(Statement& wide, int first_column) {
   return true;
 }
 
-std::string KeptGroupRows::ExactKey(std::string_view sql, std::span<const Value> params) {
-  std::string key(sql);
-  key += '\0';
-  for (const Value& v : params) cells::Put(key, v);
-  return key;
-}
-
-bool KeptGroupRows::FindExact(const std::string& key, Group& out) const {
-  const auto it = exact_.find(key);
-  if (it == exact_.end()) return false;
-  out = it->second;
-  return true;
-}
-
-bool KeptGroupRows::TakeExact(Statement& wide, int first_column, std::vector<ColumnInfo> columns,
-                              const std::vector<std::string>& keys) {
-  bool on_row = wide.Step();
-  const int count = wide.ColumnCount() - first_column;
-  if (count != static_cast<int>(columns.size())) return false;
-  for (int c = 0; c < count; ++c) {
-    if (wide.Column(first_column + c).type != columns[static_cast<size_t>(c)].type) return false;
-  }
-  auto chunk = std::make_shared<Chunk>();
-  chunk->columns = std::move(columns);
-  // Each copy's rows in the order read: the read is ordered by copy.
-  std::vector<std::pair<size_t, size_t>> places(keys.size(), {0, 0});
-  size_t rows = 0;
-  for (; on_row; on_row = wide.Step()) {
-    const std::optional<int64_t> k = GroupKey(wide.Get(0));
-    if (!k || *k < 0 || static_cast<size_t>(*k) >= keys.size()) return false;
-    auto& place = places[static_cast<size_t>(*k)];
-    if (place.second == 0) place.first = rows;
-    for (int c = 0; c < count; ++c) {
-      chunk->values.emplace_back();
-      wide.Read(first_column + c, chunk->values.back());
-    }
-    ++place.second;
-    ++rows;
-  }
-  std::shared_ptr<const Chunk> kept = std::move(chunk);
-  for (size_t k = 0; k < keys.size(); ++k) exact_[keys[k]] = Group{kept, places[k].first, places[k].second};
-  return true;
-}
-
 KeptGroupRows::Read& KeptGroupRows::Of(std::string_view sql, std::span<const Value> params, int group_param) {
   std::string key(sql);
   key += '\0';

@@ -3,9 +3,7 @@
 // connection keeps, so that each group's read after the first is answered
 // without a round trip: per statement text and the values of its other
 // placeholders, the statement's columns and, per group of the notices read
-// so far, that group's rows in the statement's order. Beside them the
-// answers of the beams' reads (NoticeBeamRead), each kept for its text and
-// all its values, and the notice's beams those reads are made for.
+// so far, that group's rows in the statement's order.
 //
 // What is kept holds only while nothing writes the tables read: the owner
 // empties it before any statement that may write them and at every
@@ -20,7 +18,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "NoticeBeamRead.h"
 #include "Statement.h"
 #include "Value.h"
 
@@ -67,30 +64,10 @@ class KeptGroupRows {
   // The kept read of a text and its placeholders' values (the group's,
   // at group_param, left out), made empty when new.
   Read& Of(std::string_view sql, std::span<const Value> params, int group_param);
-
-  // A read by its text and all its values, as one key.
-  static std::string ExactKey(std::string_view sql, std::span<const Value> params);
-  // The rows kept for exactly that read; false when none are.
-  bool FindExact(const std::string& key, Group& out) const;
-  // Takes the rows of a beams' read (NoticeBeamRead): copy k's rows, its
-  // columns from first_column on, kept for keys[k], described as `columns`
-  // (the read's own statement's). False, nothing taken, when the read's
-  // columns do not load as those do, in number and type.
-  bool TakeExact(Statement& wide, int first_column, std::vector<ColumnInfo> columns,
-                 const std::vector<std::string>& keys);
-  // The beams of the notice the beams' reads are made for, once read.
-  std::optional<NoticeBeamRead::Beams>& Beams() noexcept { return beams_; }
-
-  void Clear() noexcept {
-    reads_.clear();
-    exact_.clear();
-    beams_.reset();
-  }
+  void Clear() noexcept { reads_.clear(); }
 
  private:
   std::unordered_map<std::string, Read> reads_;
-  std::unordered_map<std::string, Group> exact_;
-  std::optional<NoticeBeamRead::Beams> beams_;
 };
 
 }  // namespace nimbrel

@@ -304,9 +304,6 @@ std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
       if (std::optional<NoticeWideRead> wide = NoticeWideRead::Of(sql)) {
         return std::make_unique<OdbcGroupRead>(*this, sql, std::move(*wide));
       }
-      if (kept_notice_ != 0 && NoticeBeamRead::Takes(sql)) {
-        return std::make_unique<OdbcGroupRead>(*this, sql, std::nullopt);
-      }
     }
     if (MayWriteKeptRows(sql)) group_rows_.Clear();
   }
@@ -419,9 +416,8 @@ void OdbcConnection::RollbackToSavepoint(std::string_view name) {
   failed_statement_.clear();
 }
 
-void OdbcConnection::KeepGroupReads(bool on, int32_t ntc_id) noexcept {
+void OdbcConnection::KeepGroupReads(bool on) noexcept {
   keep_group_reads_ = on;
-  kept_notice_ = on ? ntc_id : 0;
   if (!on) ForgetGroupReads();
 }
 
@@ -456,44 +452,6 @@ class HeldAside {
 
 }  // namespace
 
-template <typename Read>
-bool OdbcConnection::ReadWide(std::string_view sql, Read read) {
-  // A wide read that fails must not end the run's transaction, which the
-  // statement's own read would not have ended: it runs past a savepoint,
-  // which stays set for the wide reads after it while nothing but plain
-  // reads runs (EndWideSavepoint). Writes held back (findings) stay held
-  // across it: they were made before the savepoint and belong before it
-  // whenever they are sent, nothing inside it writes, and after a failed
-  // read they must not go into the transaction before the rollback has
-  // mended it.
-  bool taken = false;
-  const HeldAside aside(held_aside_);
-  try {
-    if (!wide_savepoint_) {
-      Savepoint(kWideSavepoint);
-      wide_savepoint_ = true;
-    }
-    taken = read();
-  } catch (const Error&) {
-    // Read as it stands from here on; the rollback forgets what was kept
-    // (of the earlier wide reads inside the savepoint too).
-    wide_refused_.insert(std::string(sql));
-    const bool set = wide_savepoint_;
-    wide_savepoint_ = false;
-    try {
-      if (set) {
-        RollbackToSavepoint(kWideSavepoint);
-        ReleaseSavepoint(kWideSavepoint);
-      }
-    } catch (const Error&) {
-      // The statement's own read meets what is wrong and tells it.
-    }
-    return false;
-  }
-  if (!taken) wide_refused_.insert(std::string(sql));
-  return taken;
-}
-
 bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& wide, std::span<const Value> params,
                                    KeptGroupRows::Group& out) {
   if (!keep_group_reads_ || !in_transaction_ || HoldsFailure()) return false;
@@ -508,73 +466,50 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
     if (static_cast<int>(i) != NoticeWideRead::kGroupParam) wide_params.push_back(params[i]);
   }
   wide_params.push_back(params[NoticeWideRead::kGroupParam]);
-  const bool taken = ReadWide(sql, [&] {
+  // A wide read that fails must not end the run's transaction, which the
+  // group's own read would not have ended: it runs past a savepoint, which
+  // stays set for the wide reads after it while nothing but plain reads
+  // runs (EndWideSavepoint). Writes held back (findings) stay held across
+  // it: they were made before the savepoint and belong before it whenever
+  // they are sent, nothing inside it writes, and after a failed read they
+  // must not go into the transaction before the rollback has mended it.
+  bool taken = false;
+  const HeldAside aside(held_aside_);
+  try {
+    if (!wide_savepoint_) {
+      Savepoint(kWideSavepoint);
+      wide_savepoint_ = true;
+    }
     // Run once in this transaction: not kept for a second use, so the
     // server is not asked to forget it at the transaction's end.
     OdbcStatement read(*this, wide.Sql(), OdbcStatement::Use::Once);
     read.Bind(wide_params);
-    return kept.Take(read, NoticeWideRead::kFirstColumn);
-  });
-  if (!taken) return false;
+    taken = kept.Take(read, NoticeWideRead::kFirstColumn);
+  } catch (const Error&) {
+    // Read group by group from here on; the rollback forgets what was kept
+    // (of the earlier wide reads inside the savepoint too).
+    wide_refused_.insert(std::string(sql));
+    const bool set = wide_savepoint_;
+    wide_savepoint_ = false;
+    try {
+      if (set) {
+        RollbackToSavepoint(kWideSavepoint);
+        ReleaseSavepoint(kWideSavepoint);
+      }
+    } catch (const Error&) {
+      // The group's own read meets what is wrong and tells it.
+    }
+    return false;
+  }
+  if (!taken) {
+    wide_refused_.insert(std::string(sql));
+    return false;
+  }
   if (kept.Find(*grp, out)) return true;
   kept.NoteUnknown(*grp);
   return false;
 }
 
-std::vector<NoticeBeamRead::Beam> OdbcConnection::ReadBeams() {
-  OdbcStatement read(*this,
-                     "SELECT beam_name, emi_rcp FROM s_beam WHERE ntc_id = ? "
-                     "ORDER BY emi_rcp COLLATE \"C\", beam_name COLLATE \"C\"",
-                     OdbcStatement::Use::Once);
-  const Value notice(kept_notice_);
-  read.Bind(std::span<const Value>(&notice, 1));
-  std::vector<NoticeBeamRead::Beam> beams;
-  while (read.Step()) {
-    const Value name = read.Get(0);
-    const Value emi_rcp = read.Get(1);
-    if (name.IsString() && emi_rcp.IsString()) beams.push_back({name.RawString(), emi_rcp.RawString()});
-  }
-  return beams;
-}
-
-bool OdbcConnection::KeptBeamRead(std::string_view sql, std::span<const Value> params, KeptGroupRows::Group& out) {
-  if (!keep_group_reads_ || !in_transaction_ || HoldsFailure() || kept_notice_ == 0) return false;
-  // A beam's name and its code: two texts at least.
-  const auto texts = std::count_if(params.begin(), params.end(), [](const Value& v) { return v.IsString(); });
-  if (texts < 2) return false;
-  const std::string key = KeptGroupRows::ExactKey(sql, params);
-  if (group_rows_.FindExact(key, out)) return true;
-  if (wide_refused_.count(std::string(sql)) > 0) return false;
-  std::optional<NoticeBeamRead::Beams>& beams = group_rows_.Beams();
-  if (!beams && !ReadWide(sql, [&] {
-        beams.emplace(ReadBeams());
-        return true;
-      })) {
-    return false;
-  }
-  const std::optional<NoticeBeamRead::Places> places = beams->Find(params);
-  if (!places) return false;
-  const std::vector<NoticeBeamRead::Beam>& list = beams->List();
-  const std::span<const NoticeBeamRead::Beam> read_for =
-      std::span(list).subspan(places->beam, std::min(NoticeBeamRead::kMostBeams, list.size() - places->beam));
-  const bool taken = ReadWide(sql, [&] {
-    // The columns as the read's own statement has them (its prepared
-    // statement stays for its own reads in this transaction).
-    std::vector<ColumnInfo> columns;
-    {
-      OdbcStatement own(*this, sql);
-      for (int i = 0; i < own.ColumnCount(); ++i) columns.push_back(own.Column(i));
-    }
-    std::vector<std::string> keys;
-    for (size_t k = 0; k < read_for.size(); ++k) {
-      keys.push_back(KeptGroupRows::ExactKey(sql, NoticeBeamRead::Params(params, *places, read_for.subspan(k, 1))));
-    }
-    OdbcStatement read(*this, NoticeBeamRead::Sql(sql, read_for.size()), OdbcStatement::Use::Once);
-    read.Bind(NoticeBeamRead::Params(params, *places, read_for));
-    return group_rows_.TakeExact(read, NoticeBeamRead::kFirstColumn, std::move(columns), keys);
-  });
-  return taken && group_rows_.FindExact(key, out);
-}
 void OdbcConnection::BeforeRunning(std::string_view sql) {
   if (wide_savepoint_ && !StaysInsideWideSavepoint(sql)) EndWideSavepoint();
   SendHeldBefore(sql);

@@ -71,7 +71,6 @@
 #include "Connection.h"
 #include "Error.h"
 #include "KeptGroupRows.h"
-#include "NoticeBeamRead.h"
 #include "NoticeWideRead.h"
 #include "OdbcStatementCache.h"
 #include "OdbcWatchdog.h"
@@ -149,19 +148,13 @@ class OdbcConnection : public Connection {
   // savepoint's own statements and a finding's insert into vr_rep_det),
   // the transaction ends or it is turned off. Only a caller that writes no
   // notice rows meanwhile turns it on: a validation run, whose reads go
-  // group by group through the notice. Off by default. Given the notice's
-  // id, a read made once per beam of that notice (NoticeBeamRead) is kept
-  // in the same way, read for the beams that follow it at its first beam.
-  void KeepGroupReads(bool on, int32_t ntc_id = 0) noexcept;
+  // group by group through the notice. Off by default.
+  void KeepGroupReads(bool on) noexcept;
   // The kept rows of the group that params name for the group read `sql`
   // (read wide now when its notice was not read yet); false when none can
   // stand for the group's own read (see OdbcGroupRead.h).
   bool KeptGroupRead(std::string_view sql, const NoticeWideRead& wide, std::span<const Value> params,
                      KeptGroupRows::Group& out);
-  // The kept rows of the beam read `sql` with exactly these values (read
-  // for its beam and the beams after it now when none are kept); false
-  // when none can stand for its own read.
-  bool KeptBeamRead(std::string_view sql, std::span<const Value> params, KeptGroupRows::Group& out);
 
   // The engine's product name as the driver reports it ("PostgreSQL").
   const std::string& DbmsName() const noexcept { return dbms_name_; }
@@ -221,15 +214,6 @@ class OdbcConnection : public Connection {
   // driver's escape before '_' and '%' so that they match only themselves.
   std::string TablePattern(std::string_view table) const;
 
-  // Runs `read` (a wide read, which keeps what it reads and says whether it
-  // could) past the wide reads' savepoint; false when it fails or could not
-  // keep, and the text is read as it stands until the transaction ends.
-  template <typename Read>
-  bool ReadWide(std::string_view sql, Read read);
-  // The beams of the notice KeepGroupReads names, in the order a run
-  // validates them.
-  std::vector<NoticeBeamRead::Beam> ReadBeams();
-
   // Whether a statement may write what KeepGroupReads keeps.
   static bool MayWriteKeptRows(std::string_view sql) noexcept;
   // What KeepGroupReads keeps goes.
@@ -266,7 +250,6 @@ class OdbcConnection : public Connection {
   // once (ReadSchemaAtOnce); 0: not yet.
   uint64_t schema_read_epoch_ = 0;
   bool keep_group_reads_ = false;
-  int32_t kept_notice_ = 0;  // the notice whose beam reads are kept; 0: none
   KeptGroupRows group_rows_;
   // Group-read texts whose wide read failed in this transaction: read group
   // by group until it ends.

@@ -1,7 +1,5 @@
 #include "OdbcGroupRead.h"
 
-#include <algorithm>
-
 #include "CellCodec.h"
 #include "Error.h"
 #include "OdbcConnection.h"
@@ -9,12 +7,8 @@
 
 namespace nimbrel {
 
-OdbcGroupRead::OdbcGroupRead(OdbcConnection& cn, std::string_view sql, std::optional<NoticeWideRead> wide)
-    : cn_(cn),
-      sql_(sql),
-      wide_(std::move(wide)),
-      // A beam read's text holds no quote or comment: every "?" is a placeholder.
-      params_wanted_(wide_ ? wide_->Params() : static_cast<int>(std::count(sql.begin(), sql.end(), '?'))) {}
+OdbcGroupRead::OdbcGroupRead(OdbcConnection& cn, std::string_view sql, NoticeWideRead wide)
+    : cn_(cn), sql_(sql), wide_(std::move(wide)) {}
 
 Statement& OdbcGroupRead::Direct() const {
   if (!direct_) direct_ = std::make_unique<OdbcStatement>(cn_, sql_);
@@ -25,7 +19,7 @@ void OdbcGroupRead::Bind(std::span<const Value> values) {
   started_ = false;
   bound_ = false;
   // A wrong number of values is refused here, as by any statement.
-  if (static_cast<int>(values.size()) != params_wanted_) Direct().Bind(values);
+  if (static_cast<int>(values.size()) != wide_.Params()) Direct().Bind(values);
   params_.assign(values.begin(), values.end());
   bound_ = true;
 }
@@ -37,8 +31,7 @@ void OdbcGroupRead::Start() const {
   next_ = 0;
   // Described before anything is bound (a recordset learning its shape),
   // the statement answers for itself.
-  direct_active_ = !bound_ || !(wide_ ? cn_.KeptGroupRead(sql_, *wide_, params_, group_)
-                                      : cn_.KeptBeamRead(sql_, params_, group_));
+  direct_active_ = !bound_ || !cn_.KeptGroupRead(sql_, wide_, params_, group_);
   if (direct_active_ && bound_) {
     Statement& direct = Direct();
     direct.Reset();

@@ -1,17 +1,15 @@
 #pragma once
 // OdbcGroupRead: the statement an OdbcConnection hands out for a read of
-// one group's rows (NoticeWideRead) or of one beam's (NoticeBeamRead) while
-// it keeps a run's group reads (OdbcConnection::KeepGroupReads). Each time
-// it runs it asks the connection for its rows from a wide read (made on
-// the first group of the notice, or the first of a run of beams, kept for
-// the others) and serves them; where none can stand for it (nothing kept,
-// the group in no notice, values that name no beam of the notice, the wide
+// one group's rows (NoticeWideRead) while it keeps a run's group reads
+// (OdbcConnection::KeepGroupReads). Each time it runs it asks the
+// connection for the group's rows from a notice-wide read (made on the
+// first group of the notice, kept for the others) and serves them; where
+// none can stand for it (nothing kept, the group in no notice, the wide
 // read refused, a group id that is no whole number) it runs its own
 // statement, as any other statement runs. Either way the caller sees the
 // same columns and rows.
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +24,7 @@ class OdbcConnection;
 
 class OdbcGroupRead : public Statement {
  public:
-  // A group read; without `wide` a beam read.
-  OdbcGroupRead(OdbcConnection& cn, std::string_view sql, std::optional<NoticeWideRead> wide);
+  OdbcGroupRead(OdbcConnection& cn, std::string_view sql, NoticeWideRead wide);
 
   void Bind(std::span<const Value> values) override;
   bool Step() override;
@@ -50,8 +47,7 @@ class OdbcGroupRead : public Statement {
 
   OdbcConnection& cn_;
   std::string sql_;
-  std::optional<NoticeWideRead> wide_;
-  int params_wanted_;
+  NoticeWideRead wide_;
   std::vector<Value> params_;
   bool bound_ = false;
   mutable bool started_ = false;

@@ -19,7 +19,6 @@
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
 #include "RuleStore.h"
-#include "NoticeBeamRead.h"
 #include "Statement.h"
 #include "TransactionStamp.h"
 
@@ -426,11 +425,12 @@ class NoticeGroupRows {
 // &2 and &3, not the group's &4) for each beam of the notice, on a server:
 // read for the asked beam and up to 31 after it by one statement on the
 // read-only peer, where each beam would run its own (each a transaction of
-// its own there, so three round trips). The statement runs once per beam
-// as copies of its text joined by UNION ALL (NoticeBeamRead::Sql), each
-// copy bound with exactly the values that beam's own statement binds (the
-// beam's name and code as s_beam holds them): each copy is that
-// statement, compared and typed as the server does it. A beam asked with
+// its own there, so three round trips; the peer plans each statement anew
+// either way). The statement runs once per beam as copies of its text
+// joined by UNION ALL (CopiesSql), each copy bound with exactly the values
+// that beam's own statement binds (the beam's name and code as s_beam
+// holds them): each copy is that statement, compared and typed as the
+// server does it. A beam asked with
 // values s_beam does not hold byte for byte, a copy without the column
 // "n", and a read that fails get the beam's own statement, which meets
 // its fault as ever. Kept on the footing of NoticeGroupRows (one
@@ -455,7 +455,9 @@ class NoticeBeamCounts {
     const bool same_peer = peer_address_ == &peer && !peer_.expired();
     if (holds != TransactionStamp::Holds::kKept || !same_peer || ntc_id_ != ctx.CurNtcId) {
       counts_.clear();
-      beams_.reset();
+      beams_.clear();
+      beam_index_.clear();
+      beams_read_ = false;
       refused_.clear();
       peer_ = peer.weak_from_this();
       peer_address_ = &peer;
@@ -471,18 +473,20 @@ class NoticeBeamCounts {
       return true;
     }
     if (refused_.count(bound.bound_sql) > 0) return false;
-    if (!beams_) {
+    if (!beams_read_) {
+      beams_read_ = true;
       try {
-        beams_.emplace(ReadBeams(ctx, peer));
+        ReadBeams(ctx, peer);
       } catch (const std::exception&) {
-        beams_.emplace(std::vector<NoticeBeamRead::Beam>{});  // each beam runs its own statement
+        beams_.clear();  // each beam runs its own statement
+        beam_index_.clear();
       }
     }
-    const std::optional<size_t> first = beams_->Index(beam, emi_rcp);
-    if (!first) return false;
-    const std::vector<NoticeBeamRead::Beam>& list = beams_->List();
-    const std::span<const NoticeBeamRead::Beam> read_for =
-        std::span(list).subspan(*first, std::min(NoticeBeamRead::kMostBeams, list.size() - *first));
+    const auto at = beam_index_.find(BeamKey(beam, emi_rcp));
+    if (at == beam_index_.end()) return false;
+    const size_t first = at->second;
+    const std::span<const Beam> read_for =
+        std::span(beams_).subspan(first, std::min(kMostBeams, beams_.size() - first));
     if (!Read(ctx, peer, bound, read_for)) {
       refused_.insert(bound.bound_sql);
       return false;
@@ -505,25 +509,51 @@ class NoticeBeamCounts {
     return key;
   }
 
-  std::vector<NoticeBeamRead::Beam> ReadBeams(NoticeContext& ctx, Connection& peer) const {
+  // A beam as s_beam holds it.
+  struct Beam {
+    std::string name;
+    std::string emi_rcp;
+  };
+  // The most beams one statement reads.
+  static constexpr size_t kMostBeams = 32;
+  // Where the text's own columns begin in CopiesSql's rows.
+  static constexpr int kFirstColumn = 2;
+
+  static std::string BeamKey(const std::string& name, const std::string& emi_rcp) {
+    return std::to_string(name.size()) + ":" + name + emi_rcp;
+  }
+
+  void ReadBeams(NoticeContext& ctx, Connection& peer) {
     const Value params[] = {Value(ntc_id_)};
-    return OnFreshSession(ctx, peer, [&] {
+    OnFreshSession(ctx, peer, [&] {
       auto st = ReadOnlyStatement(peer, "SELECT beam_name, emi_rcp FROM s_beam WHERE ntc_id = ?", params);
-      std::vector<NoticeBeamRead::Beam> beams;
       while (st->Step()) {
         const Value name = st->Get(0);
         const Value emi_rcp = st->Get(1);
-        if (name.IsString() && emi_rcp.IsString()) beams.push_back({name.RawString(), emi_rcp.RawString()});
+        if (!name.IsString() || !emi_rcp.IsString()) continue;
+        beam_index_.emplace(BeamKey(name.RawString(), emi_rcp.RawString()), beams_.size());
+        beams_.push_back({name.RawString(), emi_rcp.RawString()});
       }
-      return beams;
+      return true;
     });
+  }
+
+  // `copies` copies of text, each numbered (column 0, from 0) with its rows
+  // numbered in the order it gives them (column 1), ordered by both.
+  static std::string CopiesSql(const std::string& text, size_t copies) {
+    std::string out;
+    for (size_t k = 0; k < copies; ++k) {
+      if (k > 0) out += " UNION ALL ";
+      out += "SELECT " + std::to_string(k) + " AS nimbrel_beam_k, row_number() OVER () AS nimbrel_beam_ord, "
+             "nimbrel_beam_q.* FROM (" + text + ") nimbrel_beam_q";
+    }
+    return out + " ORDER BY 1, 2";
   }
 
   // Each beam's count as its own statement counts (RunReadOnlyCount: the
   // column "n" of the copy's first row, 0 without a row); false when the
   // read fails or has no such column.
-  bool Read(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound,
-            std::span<const NoticeBeamRead::Beam> beams) {
+  bool Read(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound, std::span<const Beam> beams) {
     // A line comment at the text's end must not reach the copy's close; a
     // closing ";" may stand only at the end of a whole statement.
     std::string text = bound.bound_sql;
@@ -532,7 +562,7 @@ class NoticeBeamCounts {
     }
     text += '\n';
     std::vector<Value> params;
-    for (const NoticeBeamRead::Beam& b : beams) {
+    for (const Beam& b : beams) {
       for (char k : bound.keys) {
         if (k == '1') params.emplace_back(ntc_id_);
         else if (k == '2') params.emplace_back(b.name);
@@ -542,11 +572,11 @@ class NoticeBeamCounts {
     std::vector<std::optional<Value>> first(beams.size());
     try {
       const bool has_n = OnFreshSession(ctx, peer, [&] {
-        auto st = ReadOnlyStatement(peer, NoticeBeamRead::Sql(text, beams.size()), params);
+        auto st = ReadOnlyStatement(peer, CopiesSql(text, beams.size()), params);
         int column = -1;
         while (st->Step()) {
           if (column < 0) {
-            for (int c = NoticeBeamRead::kFirstColumn; c < st->ColumnCount() && column < 0; ++c) {
+            for (int c = kFirstColumn; c < st->ColumnCount() && column < 0; ++c) {
               if (basic::LCase(st->Column(c).name) == "n") column = c;
             }
             if (column < 0) return false;
@@ -572,7 +602,9 @@ class NoticeBeamCounts {
   std::weak_ptr<Connection> peer_;
   const Connection* peer_address_ = nullptr;
   int32_t ntc_id_ = 0;
-  std::optional<NoticeBeamRead::Beams> beams_;
+  std::vector<Beam> beams_;  // in s_beam's order
+  std::unordered_map<std::string, size_t> beam_index_;  // BeamKey -> place in beams_
+  bool beams_read_ = false;
   std::unordered_map<std::string, int32_t> counts_;
   std::unordered_set<std::string> refused_;
 };

@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "HeldTableRows.h"
-#include "NoticeBeamRead.h"
 #include "NoticeWideRead.h"
 #include "OdbcConnection.h"
 #include "Recordset.h"
@@ -51,40 +49,6 @@ TEST(NoticeWideReadTest, TakesOnlyAPlainReadOfOneGroupsRows) {
     const std::optional<NoticeWideRead> wide = NoticeWideRead::Of(c.sql);
     EXPECT_EQ(wide ? wide->Params() : 0, c.params) << c.sql;
   }
-}
-
-TEST(NoticeBeamReadTest, TakesAPlainReadAndFindsABeamByItsValuesAlone) {
-  for (const auto& [sql, taken] : std::vector<std::pair<const char*, bool>>{
-           {"SELECT freq_min FROM freq WHERE emi_rcp = ? AND beam_name = ? AND ntc_id = ?", true},
-           {"select count(*) as n from (select grp_id from grp where ntc_id = ? and beam_name = ?) x", true},
-           {"SELECT * FROM freq WHERE beam_name = ? AND design = 'a?'", false},
-           {"SELECT * FROM freq WHERE beam_name = ? -- ?", false},
-           {"SELECT * FROM freq WHERE beam_name = ? FOR SHARE", false},
-           {"SELECT count(*) FROM vr_rep_det WHERE beam_name = ?", false},
-           {"UPDATE freq SET freq_min = 1 WHERE beam_name = ?", false},
-       }) {
-    EXPECT_EQ(NoticeBeamRead::Takes(sql), taken) << sql;
-  }
-  const std::vector<NoticeBeamRead::Beam> beams = {{"B1", "E"}, {"B2", "R"}, {"E", "E"}};
-  const NoticeBeamRead::Beams found(beams);
-  const auto find = [&](std::vector<Value> values) {
-    const auto places = found.Find(values);
-    return places ? std::to_string(places->beam) + ":" + std::to_string(places->name) + "," +
-                        std::to_string(places->emi_rcp)
-                  : std::string("none");
-  };
-  EXPECT_EQ(find({Value("E"), Value("B1"), Value(7)}), "0:1,0");
-  EXPECT_EQ(find({Value(7), Value("B2"), Value("R")}), "1:1,2");
-  EXPECT_EQ(find({Value("b1"), Value("E")}), "none") << "byte for byte, not as the server compares";
-  EXPECT_EQ(find({Value("B1"), Value("E"), Value("E")}), "none") << "the code twice: which is the beam's?";
-  EXPECT_EQ(find({Value("E"), Value("E")}), "none") << "a beam named as its code";
-  EXPECT_EQ(find({Value(1), Value(2)}), "none");
-  // Each copy takes its beam's name and code in their places, the rest as given.
-  const std::vector<Value> params =
-      NoticeBeamRead::Params(std::vector<Value>{Value("E"), Value("B1"), Value(7)}, {0, 1, 0}, beams);
-  std::string bound;
-  for (const Value& v : params) bound += (v.IsString() ? v.RawString() : std::to_string(v.RawLong())) + " ";
-  EXPECT_EQ(bound, "E B1 7 R B2 7 E E 7 ");
 }
 
 class GroupReadsKeptTest : public ::testing::Test {
@@ -250,99 +214,6 @@ TEST_F(GroupReadsKeptTest, WhatIsWrittenBetweenWideReadsOutlivesOneThatFailsLate
   EXPECT_EQ(Emissions(13), std::vector<std::string>{"1:8K00F3E"});
   cn_->CommitTrans();
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM note").RawLong(), 2) << "a write was undone with a failed read";
-}
-
-// A run reads some tables beam by beam; while a connection keeps group
-// reads for a notice, such a read is answered for the beams after it from
-// one read. Each beam's answer is its own statement's: the values the
-// server compares are the very values the beam's own read binds.
-class BeamReadsKeptTest : public GroupReadsKeptTest {
- protected:
-  void SetUp() override {
-    GroupReadsKeptTest::SetUp();
-    if (IsSkipped()) return;
-    RunDdl(*cn_,
-           "CREATE TABLE s_beam (ntc_id INTEGER, emi_rcp CITEXT, beam_name CITEXT, PRIMARY KEY (ntc_id, emi_rcp, beam_name));\n"
-           "CREATE TABLE freq (ntc_id INTEGER, emi_rcp CITEXT, beam_name CITEXT, seq_no SMALLINT, freq_min REAL);\n");
-    for (auto [ntc, emi, beam] : {std::tuple{1, "E", "B1"}, {1, "E", "B2"}, {1, "R", "B3"}, {1, "E", "E"}, {2, "E", "B1"}}) {
-      cn_->Execute("INSERT INTO s_beam (ntc_id, emi_rcp, beam_name) VALUES (?, ?, ?)", {Value(ntc), Value(emi), Value(beam)});
-    }
-    // B1's second frequency names its beam in another case, which the
-    // server's comparison of these columns takes as the same beam; B3 has
-    // none; beam "E" one; notice 2's B1 one of its own.
-    for (auto [ntc, emi, beam, seq, f] : {std::tuple{1, "E", "B1", 1, 10.5f}, {1, "e", "b1", 2, 11.5f},
-                                          {1, "E", "B2", 1, 20.5f}, {1, "E", "E", 1, 30.5f}, {2, "E", "B1", 1, 90.5f}}) {
-      cn_->Execute("INSERT INTO freq (ntc_id, emi_rcp, beam_name, seq_no, freq_min) VALUES (?, ?, ?, ?, ?)",
-                   {Value(ntc), Value(emi), Value(beam), Value(static_cast<int16_t>(seq)), Value(f)});
-    }
-  }
-
-  // A beam's frequencies as "seq:freq_min", in the statement's (descending) order.
-  std::vector<std::string> Frequencies(const std::string& emi, const std::string& beam, int32_t ntc = 1,
-                                       const char* sql = kFreq) {
-    auto st = cn_->Prepare(sql);
-    st->Bind(std::vector<Value>{Value(emi), Value(beam), Value(ntc)});
-    std::vector<std::string> out;
-    while (st->Step()) out.push_back(std::to_string(st->Get(0).RawInteger()) + ":" + basic::CStr(st->Get(1)));
-    if (!out.empty()) {
-      EXPECT_EQ(st->Column(0).base_table, "freq") << "described as its own statement";
-    }
-    return out;
-  }
-  static constexpr char kFreq[] =
-      "SELECT seq_no, freq_min FROM freq WHERE emi_rcp = ? AND beam_name = ? AND ntc_id = ? ORDER BY seq_no DESC";
-};
-
-TEST_F(BeamReadsKeptTest, EachBeamGetsItsOwnRowsFromOneReadOfTheBeamsAfterIt) {
-  using Rows = std::vector<std::string>;
-  // Each beam by its own statement first, then kept.
-  const std::vector<std::tuple<std::string, std::string, int32_t>> asks = {
-      {"E", "B1", 1}, {"E", "B2", 1}, {"R", "B3", 1}, {"E", "E", 1}, {"E", "b1", 1}, {"E", "B1", 2}, {"E", "B9", 1}};
-  cn_->BeginTrans();
-  Rows own;
-  for (const auto& [emi, beam, ntc] : asks) {
-    for (const std::string& row : Frequencies(emi, beam, ntc)) own.push_back(beam + " " + row);
-    own.push_back("|");
-  }
-  EXPECT_EQ(own[0], "B1 2:11.5") << "the other case's row is the beam's too";
-  cn_->Rollback();
-
-  cn_->BeginTrans();
-  odbc_->KeepGroupReads(true, 1);
-  Rows kept;
-  std::vector<int64_t> executes;
-  for (const auto& [emi, beam, ntc] : asks) {
-    for (const std::string& row : Frequencies(emi, beam, ntc)) kept.push_back(beam + " " + row);
-    kept.push_back("|");
-    executes.push_back(Executes());
-  }
-  EXPECT_EQ(kept, own);
-  // The notice's other beams (the one named as its code too: its copy was
-  // bound with exactly its values) from the first beam's read; a name in
-  // another case, another notice's values and a beam of no notice by a
-  // read of their own.
-  const int64_t first = executes[0];
-  EXPECT_EQ(executes, (std::vector<int64_t>{first, first, first, first, first + 1, first + 2, first + 3}));
-  // Other values than the beam's make another read, itself kept.
-  const int64_t before = Executes();
-  Frequencies("E", "B2", 1, "SELECT seq_no, freq_min FROM freq WHERE emi_rcp = ? AND beam_name = ? AND ntc_id = ? AND seq_no > 0");
-  EXPECT_EQ(Frequencies("R", "B3", 1, "SELECT seq_no, freq_min FROM freq WHERE emi_rcp = ? AND beam_name = ? AND ntc_id = ? AND seq_no > 0"), Rows{});
-  EXPECT_EQ(Executes(), before + 1);
-  // A write lets no earlier answer stand.
-  cn_->Execute("UPDATE freq SET freq_min = 21.5 WHERE beam_name = 'B2'");
-  EXPECT_EQ(Frequencies("E", "B2"), Rows{"1:21.5"});
-  cn_->Rollback();
-}
-
-TEST_F(BeamReadsKeptTest, AReadThatFailsForAnotherBeamLeavesEachBeamItsOwnStatement) {
-  cn_->Execute("UPDATE freq SET seq_no = 0 WHERE beam_name = 'B2'");
-  const char* sql =
-      "SELECT seq_no, 10 / seq_no FROM freq WHERE emi_rcp = ? AND beam_name = ? AND ntc_id = ? ORDER BY seq_no DESC";
-  cn_->BeginTrans();
-  odbc_->KeepGroupReads(true, 1);
-  EXPECT_EQ(Frequencies("E", "B1", 1, sql), (std::vector<std::string>{"2:5", "1:10"}));
-  EXPECT_EQ(Frequencies("E", "E", 1, sql), std::vector<std::string>{"1:10"});
-  cn_->CommitTrans();
 }
 
 }  // namespace
