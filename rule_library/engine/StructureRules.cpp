@@ -554,12 +554,21 @@ class NoticeBeamCounts {
   // column "n" of the copy's first row, 0 without a row); false when the
   // read fails or has no such column.
   bool Read(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound, std::span<const Beam> beams) {
-    // A line comment at the text's end must not reach the copy's close; a
-    // closing ";" may stand only at the end of a whole statement.
+    // A closing ";" (and what comes after it, blanks and comments only) may
+    // stand only at the end of a whole statement; a line comment at the
+    // text's end must not reach the copy's close.
     std::string text = bound.bound_sql;
-    while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) != 0 || text.back() == ';')) {
-      text.pop_back();
+    size_t code_end = 0;  // one past the text's last sign that is code
+    for (size_t i = 0; i < text.size();) {
+      const size_t skipped = SkipNonCode(text, i);
+      if (skipped != i) {
+        i = skipped;
+        continue;
+      }
+      if (std::isspace(static_cast<unsigned char>(text[i])) == 0) code_end = i + 1;
+      ++i;
     }
+    if (code_end > 0 && text[code_end - 1] == ';') text.resize(code_end - 1);
     text += '\n';
     std::vector<Value> params;
     for (const Beam& b : beams) {

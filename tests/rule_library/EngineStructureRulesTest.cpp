@@ -432,13 +432,13 @@ TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadWith
   CurNtc().SpaEarth = "S";
   const std::vector<std::pair<std::string, std::string>> asks = {
       {"B1", "E"}, {"B1", "R"}, {"O'Brien", "E"}, {"B2", "E"}, {"b1", "E"}, {"B9", "E"}};
-  const auto counts = [&](std::vector<int64_t>* executes) {
+  const auto counts = [&](std::vector<int64_t>* executes, const std::string& table = "grp") {
     std::vector<int32_t> out;
     for (const auto& [beam, emi] : asks) {
       int32_t count = 99999, nbr = 0;
       int16_t seq_no = -1;
       std::string msg_type, src, dscr, status = "X";
-      EvalNtcStrRules(beam, emi, 0, "grp", count, seq_no, msg_type, nbr, src, dscr, status);
+      EvalNtcStrRules(beam, emi, 0, table, count, seq_no, msg_type, nbr, src, dscr, status);
       EXPECT_EQ(status, " ") << dscr;
       EXPECT_EQ(seq_no, 4);
       out.push_back(count);
@@ -462,6 +462,25 @@ TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadWith
     peer.Execute("COMMIT");
   }
   cn_->CommitTrans();
+
+  // A key used twice, and a statement that ends in ";" and a comment.
+  SetNtcStr({
+      {"S", "twice", 4, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3 and &2 = beam_name"},
+      {"S", "ended", 4, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3; -- per beam"},
+  });
+  for (const char* table : {"twice", "ended"}) {
+    SCOPED_TRACE(table);
+    cn_->BeginTrans();
+    if (!postgres) peer.Execute("BEGIN");
+    const int64_t start = StatementsRun::Of(Backend::Odbc).executes;
+    std::vector<int64_t> ran;
+    EXPECT_EQ(counts(&ran, table), own);
+    if (postgres) {
+      EXPECT_EQ(ran, (std::vector<int64_t>{start + 2, start + 2, start + 2, start + 2, start + 3, start + 4}));
+    }
+    if (!postgres) peer.Execute("COMMIT");
+    cn_->CommitTrans();
+  }
 }
 
 // Rows the caller has read already answer a plain per-group count asked
