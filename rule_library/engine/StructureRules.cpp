@@ -64,6 +64,17 @@ size_t SkipNonCode(std::string_view s, size_t i) {
   return i;
 }
 
+// The value a statement's placeholder &1 to &4 binds: the notice's id, the
+// beam's name, its emission/reception code, the group's id.
+Value KeyValue(char key, int32_t ntc_id, const std::string& beam, const std::string& emi_rcp, int32_t grp_id) {
+  switch (key) {
+    case '1': return Value(ntc_id);
+    case '2': return Value(beam);
+    case '3': return Value(emi_rcp);
+    default: return Value(grp_id);
+  }
+}
+
 // Words that make a statement change data, schema, rights or the session.
 constexpr std::array<std::string_view, 21> kWritingWords = {
     "INSERT", "UPDATE",  "DELETE",   "MERGE",  "UPSERT", "INTO",   "CREATE",
@@ -246,6 +257,36 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
   return known.back();
 }
 
+// What the answers a structure check keeps of the read-only peer rest on:
+// one transaction of the notice connection (TransactionStamp), one peer
+// and one notice.
+class PeerFooting {
+ public:
+  // How the notice connection's transaction holds; same := whether it and
+  // the peer and notice are those what was kept was read on (false: it
+  // must go, and the footing is the current ones from now on).
+  TransactionStamp::Holds Check(NoticeContext& ctx, Connection& peer, bool& same) {
+    const TransactionStamp::Holds holds = stamp_.Check(*ctx.NtcDbCn);
+    same = holds == TransactionStamp::Holds::kKept && peer_address_ == &peer && !peer_.expired() &&
+           ntc_id_ == ctx.CurNtcId;
+    if (!same) {
+      peer_ = peer.weak_from_this();
+      peer_address_ = &peer;
+      ntc_id_ = ctx.CurNtcId;
+    }
+    return holds;
+  }
+  // The next Check stamps anew.
+  void Clear() noexcept { stamp_.Clear(); }
+  int32_t NtcId() const noexcept { return ntc_id_; }
+
+ private:
+  TransactionStamp stamp_;
+  std::weak_ptr<Connection> peer_;
+  const Connection* peer_address_ = nullptr;
+  int32_t ntc_id_ = 0;
+};
+
 // Whether each group of the notice has rows by a plain per-group statement
 // (BoundNtcStr::group_table), for a caller that asks only whether a
 // group's count is 0: each table's answers read by one statement on the
@@ -291,20 +332,17 @@ class NoticeGroupRows {
   // any := whether the group has rows by `bound`; false when that is not
   // kept and cannot be, and the caller runs the group's own statement.
   bool Any(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound, int32_t grp_id, bool& any) {
-    const TransactionStamp::Holds holds = stamp_.Check(*ctx.NtcDbCn);
+    bool same = false;
+    const TransactionStamp::Holds holds = footing_.Check(ctx, peer, same);
     const bool keepable = holds != TransactionStamp::Holds::kNone &&
                           (peer.SqlDialect().server || peer.InTransaction());
-    const bool same_peer = peer_address_ == &peer && !peer_.expired();
-    if (holds != TransactionStamp::Holds::kKept || !keepable || !same_peer || ntc_id_ != ctx.CurNtcId) {
+    if (!same || !keepable) {
       tables_.clear();
       if (!asked_.empty()) previous_ = std::move(asked_);
       asked_.clear();
-      peer_ = peer.weak_from_this();
-      peer_address_ = &peer;
-      ntc_id_ = ctx.CurNtcId;
     }
     if (!keepable) {
-      stamp_.Clear();
+      footing_.Clear();
       return false;
     }
     Table* table = Find(bound.bound_sql);
@@ -401,7 +439,7 @@ class NoticeGroupRows {
   template <typename Row>
   void ReadGroups(NoticeContext& ctx, Connection& peer, const std::string& columns, Row row) {
     const std::string sql = "SELECT ntc_grp.grp_id" + columns + " FROM grp ntc_grp WHERE ntc_grp.ntc_id = ?";
-    const Value params[] = {Value(ntc_id_)};
+    const Value params[] = {Value(footing_.NtcId())};
     OnFreshSession(ctx, peer, [&] {
       auto st = ReadOnlyStatement(peer, sql, params);
       while (st->Step()) {
@@ -412,10 +450,7 @@ class NoticeGroupRows {
     });
   }
 
-  TransactionStamp stamp_;
-  std::weak_ptr<Connection> peer_;
-  const Connection* peer_address_ = nullptr;
-  int32_t ntc_id_ = 0;
+  PeerFooting footing_;
   std::vector<Table> tables_;
   std::vector<Asked> asked_;     // by this notice, in the order asked
   std::vector<Asked> previous_;  // by the notice before
@@ -451,20 +486,17 @@ class NoticeBeamCounts {
         bound.keys.find('2') == std::string::npos || bound.keys.find('3') == std::string::npos) {
       return false;
     }
-    const TransactionStamp::Holds holds = stamp_.Check(*ctx.NtcDbCn);
-    const bool same_peer = peer_address_ == &peer && !peer_.expired();
-    if (holds != TransactionStamp::Holds::kKept || !same_peer || ntc_id_ != ctx.CurNtcId) {
+    bool same = false;
+    const TransactionStamp::Holds holds = footing_.Check(ctx, peer, same);
+    if (!same) {
       counts_.clear();
       beams_.clear();
       beam_index_.clear();
       beams_read_ = false;
       refused_.clear();
-      peer_ = peer.weak_from_this();
-      peer_address_ = &peer;
-      ntc_id_ = ctx.CurNtcId;
     }
     if (holds == TransactionStamp::Holds::kNone) {
-      stamp_.Clear();
+      footing_.Clear();
       return false;
     }
     const std::string key = Key(bound.bound_sql, beam, emi_rcp);
@@ -524,7 +556,7 @@ class NoticeBeamCounts {
   }
 
   void ReadBeams(NoticeContext& ctx, Connection& peer) {
-    const Value params[] = {Value(ntc_id_)};
+    const Value params[] = {Value(footing_.NtcId())};
     OnFreshSession(ctx, peer, [&] {
       auto st = ReadOnlyStatement(peer, "SELECT beam_name, emi_rcp FROM s_beam WHERE ntc_id = ?", params);
       while (st->Step()) {
@@ -572,11 +604,7 @@ class NoticeBeamCounts {
     text += '\n';
     std::vector<Value> params;
     for (const Beam& b : beams) {
-      for (char k : bound.keys) {
-        if (k == '1') params.emplace_back(ntc_id_);
-        else if (k == '2') params.emplace_back(b.name);
-        else params.emplace_back(b.emi_rcp);
-      }
+      for (char key : bound.keys) params.push_back(KeyValue(key, footing_.NtcId(), b.name, b.emi_rcp, 0));
     }
     std::vector<std::optional<Value>> first(beams.size());
     try {
@@ -607,10 +635,7 @@ class NoticeBeamCounts {
     return true;
   }
 
-  TransactionStamp stamp_;
-  std::weak_ptr<Connection> peer_;
-  const Connection* peer_address_ = nullptr;
-  int32_t ntc_id_ = 0;
+  PeerFooting footing_;
   std::vector<Beam> beams_;  // in s_beam's order
   std::unordered_map<std::string, size_t> beam_index_;  // BeamKey -> place in beams_
   bool beams_read_ = false;
@@ -691,14 +716,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
     if (NoticeBeamCounts::OfThread().Count(ctx, peer, bound, BeamName, EmiRcp, RowCount)) return;
     std::vector<Value> params;
     params.reserve(bound.keys.size());
-    for (char key : bound.keys) {
-      switch (key) {
-        case '1': params.emplace_back(ctx.CurNtcId); break;
-        case '2': params.emplace_back(BeamName); break;
-        case '3': params.emplace_back(EmiRcp); break;
-        default: params.emplace_back(GrpId); break;
-      }
-    }
+    for (char key : bound.keys) params.push_back(KeyValue(key, ctx.CurNtcId, BeamName, EmiRcp, GrpId));
     RowCount = RunReadOnlyCount(ctx, peer, bound.bound_sql, params);
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
@@ -727,12 +745,7 @@ void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::
       ++i;
       continue;
     }
-    switch (SqlStmt[i + 1]) {
-      case '1': Params.emplace_back(NtcId); break;
-      case '2': Params.emplace_back(BeamName); break;
-      case '3': Params.emplace_back(EmiRcp); break;
-      default: Params.emplace_back(GrpId); break;
-    }
+    Params.push_back(KeyValue(SqlStmt[i + 1], NtcId, BeamName, EmiRcp, GrpId));
     BoundSql += '?';
     i += 2;
   }
