@@ -42,14 +42,16 @@ bool KeptGroupRows::Read::Take(Statement& wide, int first_column) {
   // Each group's rows in the order read: the read is ordered by group.
   std::vector<std::pair<int64_t, std::pair<size_t, size_t>>> read;
   size_t rows = 0;
+  Value cell;  // its text's storage serves every cell
   for (; on_row; on_row = wide.Step()) {
     const std::optional<int64_t> id = GroupKey(wide.Get(0));
     if (!id) continue;
     if (read.empty() || read.back().first != *id) read.push_back({*id, {rows, 0}});
     if (wide.IsNull(1)) continue;  // a group without rows
+    std::string& packed = chunk->rows.AppendRow();
     for (int c = 0; c < count; ++c) {
-      chunk->values.emplace_back();
-      wide.Read(first_column + c, chunk->values.back());
+      wide.Read(first_column + c, cell);
+      cells::Put(packed, cell);
     }
     ++read.back().second.second;
     ++rows;

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "PackedRows.h"
 #include "Statement.h"
 #include "Value.h"
 
@@ -25,13 +26,16 @@ namespace nimbrel {
 
 class KeptGroupRows {
  public:
-  // The rows of one wide read: row r's column c is
-  // values[r * columns.size() + c]. Shared with the statements that serve
-  // them, so that emptying what is kept never pulls rows from under a
-  // statement still reading them.
+  // The rows of one wide read, each packed as a buffered recordset packs
+  // its rows: a notice's rows as Values, each 48 bytes and its text on the
+  // heap, grown in one array, took several times the memory, all of it
+  // fresh from the system, and that was most of what keeping them cost (far
+  // more while other processes on the machine did the same). Shared with
+  // the statements that serve them, so that emptying what is kept never
+  // pulls rows from under a statement still reading them.
   struct Chunk {
     std::vector<ColumnInfo> columns;
-    std::vector<Value> values;
+    PackedRows rows;
   };
   // One group's rows of one statement: rows of chunk from first on.
   struct Group {

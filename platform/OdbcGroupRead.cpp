@@ -17,6 +17,7 @@ Statement& OdbcGroupRead::Direct() const {
 
 void OdbcGroupRead::Bind(std::span<const Value> values) {
   started_ = false;
+  on_row_ = false;
   bound_ = false;
   // A wrong number of values is refused here, as by any statement.
   if (static_cast<int>(values.size()) != wide_.Params()) Direct().Bind(values);
@@ -29,6 +30,7 @@ void OdbcGroupRead::Start() const {
   started_ = true;
   group_ = {};
   next_ = 0;
+  on_row_ = false;
   // Described before anything is bound (a recordset learning its shape),
   // the statement answers for itself.
   direct_active_ = !bound_ || !cn_.KeptGroupRead(sql_, wide_, params_, group_);
@@ -42,13 +44,20 @@ void OdbcGroupRead::Start() const {
 bool OdbcGroupRead::Step() {
   Start();
   if (direct_active_) return Direct().Step();
-  if (next_ >= group_.rows) return false;
-  current_ = group_.first + next_++;
+  if (next_ >= group_.rows) {
+    on_row_ = false;
+    return false;
+  }
+  const char* packed = group_.chunk->rows.Row(group_.first + next_++);
+  row_.resize(group_.chunk->columns.size());
+  for (Value& v : row_) cells::Get(packed, v);
+  on_row_ = true;
   return true;
 }
 
 void OdbcGroupRead::Reset() {
   started_ = false;
+  on_row_ = false;
   if (direct_) direct_->Reset();
 }
 
@@ -66,15 +75,20 @@ const ColumnInfo& OdbcGroupRead::Column(int i) const {
 }
 
 const Value& OdbcGroupRead::Cell(int i) const {
-  const size_t width = group_.chunk->columns.size();
-  if (i < 0 || static_cast<size_t>(i) >= width) Raise(err::kSubscript, "OdbcStatement:Get");
-  return group_.chunk->values[current_ * width + static_cast<size_t>(i)];
+  if (i < 0 || static_cast<size_t>(i) >= group_.chunk->columns.size()) Raise(err::kSubscript, "OdbcStatement:Get");
+  if (!on_row_) Raise(err::kNoCurrentRecord, "OdbcStatement:Get");
+  return row_[static_cast<size_t>(i)];
 }
 
-Value OdbcGroupRead::Get(int i) { return direct_active_ ? Direct().Get(i) : Cell(i); }
+bool OdbcGroupRead::Kept() const {
+  Start();
+  return !direct_active_;
+}
+
+Value OdbcGroupRead::Get(int i) { return Kept() ? Cell(i) : Direct().Get(i); }
 
 void OdbcGroupRead::Read(int i, Value& out) {
-  if (direct_active_) return Direct().Read(i, out);
+  if (!Kept()) return Direct().Read(i, out);
   const Value& cell = Cell(i);
   if (cell.IsString()) {
     out.AssignString(cell.RawString());
@@ -84,14 +98,14 @@ void OdbcGroupRead::Read(int i, Value& out) {
 }
 
 void OdbcGroupRead::AppendCell(int i, std::string& out) {
-  if (direct_active_) return Direct().AppendCell(i, out);
+  if (!Kept()) return Direct().AppendCell(i, out);
   cells::Put(out, Cell(i));
 }
 
-bool OdbcGroupRead::IsNull(int i) { return direct_active_ ? Direct().IsNull(i) : Cell(i).IsNull(); }
+bool OdbcGroupRead::IsNull(int i) { return Kept() ? Cell(i).IsNull() : Direct().IsNull(i); }
 
 bool OdbcGroupRead::GetString(int i, std::string& out) {
-  if (direct_active_) return Direct().GetString(i, out);
+  if (!Kept()) return Direct().GetString(i, out);
   const Value& cell = Cell(i);
   if (!cell.IsString()) return false;
   out = cell.RawString();

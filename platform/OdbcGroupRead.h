@@ -42,6 +42,9 @@ class OdbcGroupRead : public Statement {
   // Decides, once per run of the statement, where its rows come from.
   void Start() const;
   Statement& Direct() const;
+  // Whether this run's rows are kept ones (deciding it first, so that a
+  // read before the first Step meets no current row either way).
+  bool Kept() const;
   // The current kept row's column i.
   const Value& Cell(int i) const;
 
@@ -55,7 +58,9 @@ class OdbcGroupRead : public Statement {
   mutable std::unique_ptr<Statement> direct_;
   mutable KeptGroupRows::Group group_;
   mutable size_t next_ = 0;  // the kept row Step moves to next
-  size_t current_ = 0;  // the kept row Step stands on
+  // The kept row Step stands on, unpacked.
+  mutable bool on_row_ = false;
+  std::vector<Value> row_;
 };
 
 }  // namespace nimbrel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DdlScript.h"
+#include "Error.h"
 #include "HeldTableRows.h"
 #include "NoticeWideRead.h"
 #include "OdbcConnection.h"
@@ -166,6 +167,44 @@ TEST_F(GroupReadsKeptTest, AKeptAnswerDescribesItsColumnsAsTheGroupsOwnStatement
   described(11);
   const int64_t after_wide = Executes();
   EXPECT_EQ(described(13), own);
+  EXPECT_EQ(Executes(), after_wide) << "not answered from the notice's read";
+  cn_->Rollback();
+}
+
+TEST_F(GroupReadsKeptTest, AKeptAnswerHasNoCurrentRowBeforeItsFirstOrAfterItsLastAsTheGroupsOwnStatement) {
+  // The error a read off the rows raises, 0 for none.
+  const auto error_of = [](Statement& st) {
+    try {
+      st.Get(1);
+      return 0;
+    } catch (const Error& e) {
+      return e.Number();
+    }
+  };
+  const char* sql = "SELECT seq_no, design_emi FROM emiss WHERE grp_id = ?";
+  // Before the first row, on it, and after the last: each error, and the
+  // one row's values.
+  const auto walk = [&](int32_t grp) {
+    const Value id(grp);
+    auto st = cn_->Prepare(sql);
+    st->Bind({&id, 1});
+    std::vector<std::string> seen{std::to_string(error_of(*st))};
+    EXPECT_TRUE(st->Step());
+    seen.push_back(std::to_string(error_of(*st)) + " " + st->Get(1).RawString());
+    EXPECT_FALSE(st->Step());
+    seen.push_back(std::to_string(error_of(*st)));
+    return seen;
+  };
+  cn_->BeginTrans();
+  const std::vector<std::string> own = walk(13);
+  EXPECT_EQ(own, (std::vector<std::string>{"3021", "0 8K00F3E", "3021"}));
+  odbc_->KeepGroupReads(true);
+  const Value first(11);
+  auto wide = cn_->Prepare(sql);
+  wide->Bind({&first, 1});
+  EXPECT_TRUE(wide->Step());
+  const int64_t after_wide = Executes();
+  EXPECT_EQ(walk(13), own);
   EXPECT_EQ(Executes(), after_wide) << "not answered from the notice's read";
   cn_->Rollback();
 }
