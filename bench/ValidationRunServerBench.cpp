@@ -15,7 +15,10 @@
 // groups each (1,000 by default) on the server, each validated first alone
 // and then all at once, each in a process of its own (the run's time only,
 // from a cold start of the run core, as a batch program makes it): each
-// run's time at once against its time alone.
+// run's time at once against its time alone, and the processor time the
+// machine was busy for per run either way. Beside them, as the machine's
+// own bound, sixteen processes that only compute, each as long as a run
+// alone, alone and at once.
 //
 // The notices are those of ValidationRunBench (BenchFiles.h).
 //
@@ -33,8 +36,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -316,55 +321,155 @@ Figures MeasureFactor(int factor, const WorkDir& dir) {
   return figures;
 }
 
-// Runs a function in a child process; its result (a double) through a pipe,
-// or a negative number when the child failed. `ready` (a pipe's read end,
-// or -1) is read once before the function runs, as a start signal.
+// What a child reports of a timed job: its wall time, and the processor time
+// the whole machine was busy for meanwhile (every processor, the server's
+// processes too). A negative time is a failure.
+struct Timed {
+  double seconds = -1;
+  double busy = 0;
+};
+
+bool Failed(double value) { return value < 0; }
+bool Failed(const Timed& value) { return value.seconds < 0; }
+
+// The processor time the machine has been busy for since it started, in
+// seconds (0 where the system does not tell).
+double MachineBusySeconds() {
+  std::ifstream stat("/proc/stat");
+  std::string cpu;
+  unsigned long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+  if (!(stat >> cpu >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal) || cpu != "cpu") return 0;
+  return static_cast<double>(user + nice + system + irq + softirq + steal) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Runs a function in a child process; its result (a double or a Timed)
+// through a pipe. `ready` (a pipe's read end, or -1) is read once before the
+// function runs, as a start signal.
 template <class F>
 pid_t StartChild(F&& f, int& result_fd, int ready = -1) {
+  using Result = decltype(f(ready));
   int fds[2];
   if (pipe(fds) != 0) return -1;
   const pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
-    double value = -1;
+    Result value{};
+    bool ok = false;
     try {
       value = f(ready);
+      ok = !Failed(value);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
     }
     const bool sent = write(fds[1], &value, sizeof value) == static_cast<ssize_t>(sizeof value);
-    _exit(sent && value >= 0 ? 0 : 1);
+    _exit(sent && ok ? 0 : 1);
   }
   close(fds[1]);
   result_fd = fds[0];
   return child;
 }
 
-double ChildResult(pid_t child, int fd) {
-  double value = -1;
-  if (read(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) value = -1;
+// The child's result; nothing when it failed.
+template <class Result>
+std::optional<Result> ChildResult(pid_t child, int fd) {
+  Result value{};
+  const bool got = read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value);
   close(fd);
   int status = 0;
   waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? value : -1;
+  if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return value;
 }
 
 // One run of a notice from a cold run core, as a batch program's: its time.
-double TimedRun(const WorkDir& dir, int32_t ntc_id, int ready) {
+Timed TimedRun(const WorkDir& dir, int32_t ntc_id, int ready) {
   std::vector<std::string> log;
   nimbrel::ValidationRun run(nimbrel::ValidatorEntries::Built(), [&log](const std::string& line) { log.push_back(line); });
   const nimbrel::RunOptions options = ServerOptions();
-  if (!run.OpenReferenceDatabase(dir.File("demo_reference.db3")) || !run.OpenNoticeDatabase(options, "")) return -1;
+  if (!run.OpenReferenceDatabase(dir.File("demo_reference.db3")) || !run.OpenNoticeDatabase(options, "")) return {};
   if (ready >= 0) {
     char go = 0;
-    if (read(ready, &go, 1) != 1) return -1;
+    if (read(ready, &go, 1) != 1) return {};
   }
+  const double busy = MachineBusySeconds();
   const auto t0 = Clock::now();
   nimbrel::SyntheticNoticeSize size;
-  if (!RunAll(run, options, {{ntc_id, size}}, log)) return -1;
-  return Seconds(t0, Clock::now());
+  if (!RunAll(run, options, {{ntc_id, size}}, log)) return {};
+  return {Seconds(t0, Clock::now()), MachineBusySeconds() - busy};
 }
 
+// Work for a processor alone, none for memory, the kernel or the server:
+// `steps` rounds of a generator the compiler cannot fold. Its time.
+Timed ProcessorWork(uint64_t steps, int ready) {
+  if (ready >= 0) {
+    char go = 0;
+    if (read(ready, &go, 1) != 1) return {};
+  }
+  const double busy = MachineBusySeconds();
+  const auto t0 = Clock::now();
+  uint64_t x = 1;
+  for (uint64_t i = 0; i < steps; ++i) {
+    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+    asm volatile("" : "+r"(x));
+  }
+  return {Seconds(t0, Clock::now()), MachineBusySeconds() - busy};
+}
+
+// Jobs run first alone, one after another, then all at once, each in a
+// child process of its own (job(i, ready) prepares, then waits for the
+// start signal on `ready` when it is not -1): each one's time alone and at
+// once, and the machine's busy processor time per job either way.
+struct AloneAndAtOnce {
+  std::vector<double> alone, together;
+  double busy_alone = 0;
+  double busy_together = 0;
+};
+
+template <class Job>
+std::optional<AloneAndAtOnce> RunAloneAndAtOnce(int jobs, Job job) {
+  AloneAndAtOnce out;
+  for (int i = 0; i < jobs; ++i) {
+    int fd = -1;
+    const pid_t child = StartChild([&](int ready) { return job(i, ready); }, fd);
+    const std::optional<Timed> t = ChildResult<Timed>(child, fd);
+    if (!t) return std::nullopt;
+    out.alone.push_back(t->seconds);
+    out.busy_alone += t->busy / jobs;
+  }
+  int go[2];
+  if (pipe(go) != 0) return std::nullopt;
+  std::vector<pid_t> children(jobs);
+  std::vector<int> fds(jobs);
+  for (int i = 0; i < jobs; ++i) children[i] = StartChild([&](int ready) { return job(i, ready); }, fds[i], go[0]);
+  // Every child has prepared (opened its databases) before they start.
+  sleep(2);
+  const std::string signal(jobs, 'g');
+  const bool signalled = write(go[1], signal.data(), signal.size()) == static_cast<ssize_t>(signal.size());
+  close(go[0]);
+  close(go[1]);
+  const double busy = MachineBusySeconds();
+  bool ok = signalled;
+  for (int i = 0; i < jobs; ++i) {
+    const std::optional<Timed> t = ChildResult<Timed>(children[i], fds[i]);
+    ok = ok && t.has_value();
+    if (t) out.together.push_back(t->seconds);
+  }
+  out.busy_together = (MachineBusySeconds() - busy) / jobs;
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+void PrintRatios(const AloneAndAtOnce& m) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < m.alone.size(); ++i) ratios.push_back(m.together[i] / m.alone[i]);
+  std::printf("alone %.3f s (median), at once %.3f s (median); at once / alone: min %.2f, median %.2f, max %.2f\n",
+              Median(m.alone), Median(m.together), *std::min_element(ratios.begin(), ratios.end()), Median(ratios),
+              *std::max_element(ratios.begin(), ratios.end()));
+}
+
+// Sixteen runs alone and at once; then, as the machine's own bound, sixteen
+// processes of processor work alone, each as long as a run alone, alone and
+// at once: work that waits for nothing cannot do better at once than that.
 void MeasureConcurrent(const WorkDir& dir, int groups) {
   constexpr int kRuns = 16;
   std::vector<Notice> notices;
@@ -385,42 +490,30 @@ void MeasureConcurrent(const WorkDir& dir, int groups) {
         return 0.0;
       },
       fd);
-  if (ChildResult(loader, fd) < 0) {
+  if (!ChildResult<double>(loader, fd)) {
     std::printf("runs at once: the notices could not be loaded\n");
     return;
   }
-  std::vector<double> alone(kRuns), together(kRuns);
-  for (int i = 0; i < kRuns; ++i) {
-    const pid_t child = StartChild([&](int ready) { return TimedRun(dir, notices[i].id, ready); }, fd);
-    alone[i] = ChildResult(child, fd);
+  const std::optional<AloneAndAtOnce> runs =
+      RunAloneAndAtOnce(kRuns, [&](int i, int ready) { return TimedRun(dir, notices[i].id, ready); });
+  if (!runs) {
+    std::printf("runs at once: a run failed\n");
+    return;
   }
-  int go[2];
-  if (pipe(go) != 0) return;
-  std::vector<pid_t> children(kRuns);
-  std::vector<int> fds(kRuns);
-  for (int i = 0; i < kRuns; ++i) {
-    children[i] = StartChild([&](int ready) { return TimedRun(dir, notices[i].id, ready); }, fds[i], go[0]);
-  }
-  // Every child has opened its databases before the runs start.
-  sleep(2);
-  const std::string signal(kRuns, 'g');
-  if (write(go[1], signal.data(), signal.size()) != static_cast<ssize_t>(signal.size())) return;
-  close(go[0]);
-  close(go[1]);
-  for (int i = 0; i < kRuns; ++i) together[i] = ChildResult(children[i], fds[i]);
-  std::vector<double> ratios;
-  for (int i = 0; i < kRuns; ++i) {
-    if (alone[i] <= 0 || together[i] <= 0) {
-      std::printf("runs at once: run %d failed (alone %.3f s, at once %.3f s)\n", i, alone[i], together[i]);
-      return;
-    }
-    ratios.push_back(together[i] / alone[i]);
-  }
-  std::printf("%d runs at once of %d groups each: alone %.3f s (median), at once %.3f s (median); at once / "
-              "alone: min %.2f, median %.2f, max %.2f\n",
-              kRuns, notices[0].size.beams * notices[0].size.groups, Median(alone), Median(together),
-              *std::min_element(ratios.begin(), ratios.end()), Median(ratios),
-              *std::max_element(ratios.begin(), ratios.end()));
+  std::printf("%d runs at once of %d groups each: ", kRuns, notices[0].size.beams * notices[0].size.groups);
+  PrintRatios(*runs);
+  std::printf("  the machine's processors busy per run: alone %.2f s, at once %.2f s (%ld processors)\n",
+              runs->busy_alone, runs->busy_together, sysconf(_SC_NPROCESSORS_ONLN));
+
+  // As many steps as take a run's time alone, from the rate of a short probe.
+  constexpr uint64_t kProbe = 20'000'000;
+  const Timed probe = ProcessorWork(kProbe, -1);
+  const auto steps = static_cast<uint64_t>(static_cast<double>(kProbe) * Median(runs->alone) / probe.seconds);
+  const std::optional<AloneAndAtOnce> work =
+      RunAloneAndAtOnce(kRuns, [&](int, int ready) { return ProcessorWork(steps, ready); });
+  if (!work) return;
+  std::printf("  the machine's bound, %d processes of processor work alone at once: ", kRuns);
+  PrintRatios(*work);
 }
 
 }  // namespace
@@ -453,12 +546,12 @@ int main(int argc, char** argv) {
           return f.ok != 0 ? f.per_row : -1.0;
         },
         fd);
-    const double result = ChildResult(child, fd);
-    if (result < 0) {
+    const std::optional<double> result = ChildResult<double>(child, fd);
+    if (!result) {
       ++failed;
       continue;
     }
-    per_row[factor] = result;
+    per_row[factor] = *result;
   }
   if (per_row.count(4) != 0 && per_row.count(64) != 0) {
     std::printf("time per row at 64x / at 4x: %.2f\n", per_row[64] / per_row[4]);
