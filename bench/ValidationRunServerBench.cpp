@@ -381,38 +381,44 @@ std::optional<Result> ChildResult(pid_t child, int fd) {
   return value;
 }
 
+// Once the start signal has come on `ready` (at once when it is -1), runs
+// `work` (true when it went well) and times it, with the machine's busy
+// processor time meanwhile; a failure when the signal or the work failed.
+template <class Work>
+Timed TimedOnSignal(int ready, Work work) {
+  if (ready >= 0) {
+    char go = 0;
+    if (read(ready, &go, 1) != 1) return {};
+  }
+  const double busy = MachineBusySeconds();
+  const auto t0 = Clock::now();
+  if (!work()) return {};
+  return {Seconds(t0, Clock::now()), MachineBusySeconds() - busy};
+}
+
 // One run of a notice from a cold run core, as a batch program's: its time.
 Timed TimedRun(const WorkDir& dir, int32_t ntc_id, int ready) {
   std::vector<std::string> log;
   nimbrel::ValidationRun run(nimbrel::ValidatorEntries::Built(), [&log](const std::string& line) { log.push_back(line); });
   const nimbrel::RunOptions options = ServerOptions();
   if (!run.OpenReferenceDatabase(dir.File("demo_reference.db3")) || !run.OpenNoticeDatabase(options, "")) return {};
-  if (ready >= 0) {
-    char go = 0;
-    if (read(ready, &go, 1) != 1) return {};
-  }
-  const double busy = MachineBusySeconds();
-  const auto t0 = Clock::now();
-  nimbrel::SyntheticNoticeSize size;
-  if (!RunAll(run, options, {{ntc_id, size}}, log)) return {};
-  return {Seconds(t0, Clock::now()), MachineBusySeconds() - busy};
+  return TimedOnSignal(ready, [&] {
+    nimbrel::SyntheticNoticeSize size;
+    return RunAll(run, options, {{ntc_id, size}}, log);
+  });
 }
 
 // Work for a processor alone, none for memory, the kernel or the server:
 // `steps` rounds of a generator the compiler cannot fold. Its time.
 Timed ProcessorWork(uint64_t steps, int ready) {
-  if (ready >= 0) {
-    char go = 0;
-    if (read(ready, &go, 1) != 1) return {};
-  }
-  const double busy = MachineBusySeconds();
-  const auto t0 = Clock::now();
-  uint64_t x = 1;
-  for (uint64_t i = 0; i < steps; ++i) {
-    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-    asm volatile("" : "+r"(x));
-  }
-  return {Seconds(t0, Clock::now()), MachineBusySeconds() - busy};
+  return TimedOnSignal(ready, [steps] {
+    uint64_t x = 1;
+    for (uint64_t i = 0; i < steps; ++i) {
+      x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+      asm volatile("" : "+r"(x));
+    }
+    return true;
+  });
 }
 
 // Jobs run first alone, one after another, then all at once, each in a

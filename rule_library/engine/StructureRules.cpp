@@ -64,6 +64,26 @@ size_t SkipNonCode(std::string_view s, size_t i) {
   return i;
 }
 
+// A statement as the inside of a larger one: without a closing ";" (and
+// the blanks and comments after it), which may stand only at the end of a
+// whole statement, and ending in a new line, so that a line comment at its
+// end cannot reach what follows it.
+std::string InnerStatement(std::string_view sql) {
+  size_t code_end = 0;  // one past the last sign that is code
+  for (size_t i = 0; i < sql.size();) {
+    const size_t skipped = SkipNonCode(sql, i);
+    if (skipped != i) {
+      i = skipped;
+      continue;
+    }
+    if (std::isspace(static_cast<unsigned char>(sql[i])) == 0) code_end = i + 1;
+    ++i;
+  }
+  std::string inner(sql.substr(0, code_end > 0 && sql[code_end - 1] == ';' ? code_end - 1 : sql.size()));
+  inner += '\n';
+  return inner;
+}
+
 // The value a statement's placeholder &1 to &4 binds: the notice's id, the
 // beam's name, its emission/reception code, the group's id.
 Value KeyValue(char key, int32_t ntc_id, const std::string& beam, const std::string& emi_rcp, int32_t grp_id) {
@@ -586,22 +606,7 @@ class NoticeBeamCounts {
   // column "n" of the copy's first row, 0 without a row); false when the
   // read fails or has no such column.
   bool Read(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound, std::span<const Beam> beams) {
-    // A closing ";" (and what comes after it, blanks and comments only) may
-    // stand only at the end of a whole statement; a line comment at the
-    // text's end must not reach the copy's close.
-    std::string text = bound.bound_sql;
-    size_t code_end = 0;  // one past the text's last sign that is code
-    for (size_t i = 0; i < text.size();) {
-      const size_t skipped = SkipNonCode(text, i);
-      if (skipped != i) {
-        i = skipped;
-        continue;
-      }
-      if (std::isspace(static_cast<unsigned char>(text[i])) == 0) code_end = i + 1;
-      ++i;
-    }
-    if (code_end > 0 && text[code_end - 1] == ';') text.resize(code_end - 1);
-    text += '\n';
+    const std::string text = InnerStatement(bound.bound_sql);
     std::vector<Value> params;
     for (const Beam& b : beams) {
       for (char key : bound.keys) params.push_back(KeyValue(key, footing_.NtcId(), b.name, b.emi_rcp, 0));
