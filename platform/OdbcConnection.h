@@ -193,6 +193,10 @@ class OdbcConnection : public Connection {
   auto SurvivingFailure(Write write) -> decltype(write());
   // Whether a statement that may change the schema is a rollback.
   static bool ChangesSchemaByRollback(std::string_view sql) noexcept;
+  // Whether a statement's first runs go unprepared (OdbcStatement.h): the
+  // PostgreSQL driver prepares a statement in two round trips of its own
+  // before its first run and frees it in a third.
+  bool SendsBeforePreparing() const noexcept { return dbms_name_ == "PostgreSQL"; }
   // Counts the rollbacks to a savepoint run so far.
   uint64_t Rollbacks() const noexcept { return rollbacks_; }
   // Whether a failed statement has ended the open transaction.

@@ -119,19 +119,32 @@ OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql, Use use)
     }
   }
   stmt_ = odbc::NewStatement(cn.dbc_.get(), cn.watchdog_, kPrepare);
-  std::vector<SQLWCHAR> text = odbc::Wide(sql);
+  once_text_ = odbc::Wide(sql);
+  if (cn.SendsBeforePreparing() && SentSoFar() < kSentBeforePreparing) {
+    once_ = true;
+    sends_first_ = true;
+    return;
+  }
+  PrepareNow();
+}
+
+void OdbcStatement::PrepareNow() const {
   const OdbcWatchdog::Call watched(watchdog_, "prepare");
   OnServer([&] {
-    odbc::Check(SQLPrepareW(stmt_.get(), text.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
+    odbc::Check(SQLPrepareW(stmt_.get(), once_text_.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
   });
+  once_ = false;
 }
+
+int OdbcStatement::SentSoFar() const { return cache_epoch_ != 0 ? cn_.statements_.Sent(sql_) : sent_; }
 
 OdbcStatement::~OdbcStatement() {
   if (!stmt_) return;
   CloseCursor();
   OdbcStatementCache& cache = cn_.statements_;
+  // A handle never prepared holds nothing on the server worth keeping.
   const bool reuse =
-      cache_epoch_ != 0 && !failed_ && !ends_failure_ && cn_.InTransaction() && cn_.Rollbacks() == rollbacks_;
+      cache_epoch_ != 0 && !once_ && !failed_ && !ends_failure_ && cn_.InTransaction() && cn_.Rollbacks() == rollbacks_;
   try {
     if (reuse) {
       // The next user binds its own values; ours go with this object.
@@ -166,6 +179,7 @@ void OdbcStatement::CloseCursor() noexcept {
 
 void OdbcStatement::Bind(std::span<const Value> values) {
   CloseCursor();
+  if (sends_first_ && once_ && SentSoFar() >= kSentBeforePreparing) PrepareNow();
   SQLHSTMT stmt = stmt_.get();
   SQLSMALLINT markers = static_cast<SQLSMALLINT>(values.size());
   if (!once_) {
@@ -182,6 +196,7 @@ void OdbcStatement::Bind(std::span<const Value> values) {
   SQLFreeStmt(stmt, SQL_RESET_PARAMS);
   params_.clear();
   params_.resize(values.size());  // no reallocation below: the driver keeps these addresses
+  const bool untyped = once_ && cn_.SendsBeforePreparing();
   for (size_t k = 0; k < values.size(); ++k) {
     const Value& v = values[k];
     Parameter& p = params_[k];
@@ -234,6 +249,7 @@ void OdbcStatement::Bind(std::span<const Value> values) {
         size = 1;
         break;
     }
+    if (untyped) sql_type = SQL_WVARCHAR;
     const SQLRETURN rc = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(k + 1), SQL_PARAM_INPUT,
                                           c_type, sql_type, size, 0, data, buffer_length, &p.indicator);
     odbc::Check(rc, SQL_HANDLE_STMT, stmt, kBind);
@@ -256,6 +272,10 @@ bool OdbcStatement::StepOnServer() {
     CloseCursor();
     const OdbcWatchdog::Call watched(watchdog_, "execute");
     StatementsRun::Note(Backend::Odbc, StatementsRun::Kind::Execute);
+    if (sends_first_ && once_) {
+      if (cache_epoch_ != 0) cn_.statements_.NoteSent(sql_, cache_epoch_);
+      else ++sent_;
+    }
     const SQLRETURN rc = once_ ? SQLExecDirectW(stmt, once_text_.data(), SQL_NTS) : SQLExecute(stmt);
     odbc::Check(rc, SQL_HANDLE_STMT, stmt, kExecute);
     started_ = true;
@@ -301,13 +321,7 @@ const ColumnInfo& OdbcStatement::Column(int i) const {
 
 void OdbcStatement::Describe() const {
   // Described before it runs: prepared after all, to be asked.
-  if (once_ && !started_) {
-    const OdbcWatchdog::Call watched(watchdog_, "prepare");
-    OnServer([&] {
-      odbc::Check(SQLPrepareW(stmt_.get(), once_text_.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
-    });
-    once_ = false;
-  }
+  if (once_ && !started_) PrepareNow();
   OnServer([&] { DescribeOnServer(); });
 }
 

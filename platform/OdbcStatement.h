@@ -8,7 +8,12 @@
 //
 // Values bind as the classic types: Integer and Boolean (-1/0) as SMALLINT,
 // Long as INTEGER, Single as REAL, Double as DOUBLE, String as wide VARCHAR,
-// Date as TIMESTAMP (to the second), Null and Empty as a NULL VARCHAR.
+// Date as TIMESTAMP (to the second), Null and Empty as a NULL VARCHAR. The
+// PostgreSQL driver leaves the parameters of a prepared statement untyped,
+// for the server to type from where each stands, but casts those of one it
+// sends unprepared to the bound type (a SMALLINT compared with a VARCHAR
+// column fails there); so an unprepared statement's values are bound as
+// VARCHAR of their own C type, typed by the server the same way.
 // Columns load by their SQL type: SMALLINT/TINYINT Integer, INTEGER Long,
 // BIGINT Long (Double when past the 32-bit range), REAL Single,
 // FLOAT/DOUBLE/NUMERIC/DECIMAL Double, BIT Boolean, DATE/TIME/TIMESTAMP Date,
@@ -35,7 +40,14 @@ class OdbcConnection;
 class OdbcStatement : public Statement {
  public:
   // Reused: takes an idle handle of the same text from the connection's
-  // cache inside a transaction (OdbcStatementCache.h), else prepares one.
+  // cache inside a transaction (OdbcStatementCache.h), else prepares one;
+  // where the driver prepares in round trips of its own
+  // (OdbcConnection::SendsBeforePreparing) it first goes as Once does, until
+  // its text has been sent kSentBeforePreparing times in the transaction
+  // (outside one: the statement itself), and is prepared from then on. A
+  // statement run once then costs one round trip instead of four (prepare,
+  // describe, run, free), and one run often is prepared as before; the
+  // server plans the first runs of a prepared statement anew anyway.
   // Once: a statement its caller runs once in the transaction, sent with
   // its values when it first runs and never kept, so that the server keeps
   // no prepared statement of it to be freed later (each freeing is a round
@@ -43,6 +55,7 @@ class OdbcStatement : public Statement {
   // runs, and it is described by its run (one described before it runs is
   // prepared then, as a Reused one is).
   enum class Use : uint8_t { Reused, Once };
+  static constexpr int kSentBeforePreparing = 5;
   OdbcStatement(OdbcConnection& cn, std::string_view sql, Use use = Use::Reused);
   // Gives the handle back to the cache, or lets it go.
   ~OdbcStatement() override;
@@ -81,6 +94,10 @@ class OdbcStatement : public Statement {
   template <typename Call>
   auto OnServer(Call call) const -> decltype(call());
   void Describe() const;
+  // Prepares a statement made to go unprepared (Use above).
+  void PrepareNow() const;
+  // How often this statement's text was sent unprepared so far (Use above).
+  int SentSoFar() const;
   void DescribeOnServer() const;
   bool StepOnServer();
   void CloseCursor() noexcept;
@@ -93,6 +110,8 @@ class OdbcStatement : public Statement {
   std::string sql_;
   mutable bool once_;  // Use::Once: run by SQLExecDirect, never kept
   mutable std::vector<SQLWCHAR> once_text_;
+  bool sends_first_ = false;  // Reused, going as Once until prepared
+  int sent_ = 0;              // its own unprepared runs, outside a transaction
   bool writes_;        // INSERT, UPDATE or DELETE: run past a savepoint in a transaction
   bool ends_failure_;  // a rollback: taken by a transaction a failed statement ended
   uint64_t rollbacks_;  // the connection's Rollbacks() when this handle was made or taken

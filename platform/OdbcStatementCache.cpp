@@ -22,6 +22,20 @@ void OdbcStatementCache::Give(std::string_view sql, uint64_t epoch, Entry entry)
   ++idle_count_;
 }
 
+int OdbcStatementCache::Sent(std::string_view sql) const {
+  const auto it = sent_.find(sql);
+  return it == sent_.end() ? 0 : it->second;
+}
+
+void OdbcStatementCache::NoteSent(std::string_view sql, uint64_t epoch) {
+  if (epoch != epoch_) return;
+  // A bound like the idle handles': texts are the program's own, few.
+  if (sent_.size() >= kCapacity * 4) sent_.clear();
+  auto it = sent_.find(sql);
+  if (it == sent_.end()) it = sent_.emplace(std::string(sql), 0).first;
+  ++it->second;
+}
+
 void OdbcStatementCache::Discard(odbc::StatementHandle stmt, Keep keep) {
   switch (keep) {
     case Keep::None: stmt.reset(); break;
@@ -37,6 +51,7 @@ void OdbcStatementCache::Clear(Keep keep) {
   }
   idle_.clear();
   idle_count_ = 0;
+  sent_.clear();
 }
 
 void OdbcStatementCache::Ended() {

@@ -28,6 +28,10 @@
 // connection closes, so that their names are never given again, and an
 // idle one is not used again.
 //
+// It also counts, for the same span, how often each text was sent with its
+// values and no prepared statement (OdbcStatement's first runs, see there):
+// a text sent often enough is prepared from then on.
+//
 // The connection owns the cache and empties it before it disconnects.
 
 #include <cstddef>
@@ -76,6 +80,10 @@ class OdbcStatementCache {
   // The connection is closing: everything goes.
   void Closing();
   uint64_t Epoch() const noexcept { return epoch_; }
+  // How often a statement of that text was sent unprepared in this epoch.
+  int Sent(std::string_view sql) const;
+  // Counts one such sending, when it was in this epoch.
+  void NoteSent(std::string_view sql, uint64_t epoch);
   // How many handles are kept until the connection closes.
   size_t Retired() const noexcept { return retired_.size(); }
 
@@ -86,6 +94,7 @@ class OdbcStatementCache {
   };
   std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>> idle_;
   size_t idle_count_ = 0;
+  std::unordered_map<std::string, int, Hash, std::equal_to<>> sent_;
   std::vector<odbc::StatementHandle> held_;    // until the transaction ends
   std::vector<odbc::StatementHandle> retired_;  // until the connection closes
   uint64_t epoch_ = 1;

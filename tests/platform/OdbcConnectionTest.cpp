@@ -21,6 +21,7 @@
 #include "Error.h"
 #include "HeldTableRows.h"
 #include "OdbcIni.h"
+#include "OdbcStatement.h"
 #include "OdbcWatchdog.h"
 #include "StatementsRun.h"
 #include "TestDatabases.h"
@@ -510,22 +511,62 @@ TEST_F(OdbcConnectionPostgresTest, ReadOnlyConnectionRefusesWrites) {
 }
 
 // A statement prepared on the server and failed inside a transaction is
-// kept until the connection closes (its name must not be given again); the
-// read-only peer sends each statement once, unnamed, and keeps nothing, so
-// a peer kept from run to run does not pile them up.
+// kept until the connection closes (its name must not be given again); one
+// sent unprepared (a text's first runs, and every statement of the
+// read-only peer) leaves nothing on the server to keep, so a peer kept
+// from run to run does not pile them up.
 TEST_F(OdbcConnectionPostgresTest, OnlyAPreparedStatementThatFailedIsKeptUntilTheConnectionCloses) {
   auto own = std::dynamic_pointer_cast<OdbcConnection>(cn_);
   auto peer = std::dynamic_pointer_cast<OdbcConnection>(cn_->OpenReadOnlyPeer());
   ASSERT_TRUE(own && peer);
+  constexpr char kDivide[] = "SELECT 10 / (? - 1)";
+  const auto fails = [&](OdbcConnection& c) {
+    ExpectOdbcFailure(ErrorOf([&] { c.Scalar(kDivide, {Value(1)}); }), "22012", "division by zero");
+  };
+  own->BeginTrans();
+  fails(*own);
+  own->Rollback();
+  EXPECT_FALSE(own->KeepsRetiredStatements()) << "failed on its first run, unprepared";
+
   for (OdbcConnection* c : {own.get(), peer.get()}) {
     c->BeginTrans();
-    ExpectOdbcFailure(ErrorOf([&] { c->Scalar("SELECT 1 / (count(*) - 1) FROM (SELECT 1) one"); }),
-                      "22012", "division by zero");
+    for (int d = 2; d < 2 + OdbcStatement::kSentBeforePreparing; ++d) {
+      EXPECT_EQ(c->Scalar(kDivide, {Value(d)}).NumberAsDouble(), 10 / (d - 1));
+    }
+    fails(*c);  // the own connection's run of the prepared statement
     c->Rollback();
     EXPECT_EQ(c->Scalar("SELECT 2").RawLong(), 2);
   }
   EXPECT_TRUE(own->KeepsRetiredStatements());
   EXPECT_FALSE(peer->KeepsRetiredStatements());
+}
+
+// The server types a statement's values from where each stands whether the
+// statement was prepared or sent with them: the first runs of a text (sent
+// unprepared), its later ones (prepared) and the read-only peer's (never
+// prepared) compare and convert them alike, an Integer with a VARCHAR
+// column included.
+TEST_F(OdbcConnectionPostgresTest, ValuesAreTypedAlikePreparedOrNot) {
+  cn_->Execute("CREATE TABLE probe (v VARCHAR(10), f DOUBLE PRECISION, d TIMESTAMP)");
+  cn_->Execute("INSERT INTO probe VALUES ('5', 0.1, '2026-01-02 03:04:05')");
+  auto peer = cn_->OpenReadOnlyPeer();
+  const Value when = Value::Date(46024.0 + (3 * 3600 + 4 * 60 + 5) / 86400.0);
+  const std::vector<Value> values{Value(int16_t{5}), Value(int32_t{70000}), Value(0.1), Value(1.0f / 3), Value(true),
+                                  when, Value("x")};
+  const std::vector<std::string> texts{"5", "70000", "0.10000000000000001", "0.333333343", "-1",
+                                       "2026-01-02 03:04:05", "x"};
+  cn_->BeginTrans();
+  for (Connection* c : {cn_.get(), peer.get()}) {
+    for (int run = 0; run <= OdbcStatement::kSentBeforePreparing; ++run) {
+      SCOPED_TRACE(testing::Message() << (c == peer.get() ? "peer" : "own") << " run " << run);
+      EXPECT_EQ(c->Scalar("SELECT count(*) FROM probe WHERE v = ?", {Value(int16_t{5})}).NumberAsDouble(), 1);
+      EXPECT_EQ(c->Scalar("SELECT count(*) FROM probe WHERE d = ? AND f = ?", {when, Value(0.1)}).NumberAsDouble(), 1);
+      for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(basic::CStr(c->Scalar("SELECT ?::text", {values[i]})), texts[i]);
+      }
+    }
+  }
+  cn_->Rollback();
 }
 
 TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
@@ -602,8 +643,11 @@ TEST_F(OdbcConnectionPostgresTest, FreeingAStatementOnAStoppedServerIsOverdue) {
   cn->SetWaits(std::chrono::seconds(1), std::chrono::seconds(1));
   const pid_t backend = basic::CLng(cn->Scalar("SELECT pg_backend_pid()"));
   auto statement = cn->Prepare("SELECT count(*) FROM pg_class WHERE oid = ?");
-  statement->Bind(std::vector<Value>{Value(int32_t{1})});
-  statement->Step();  // now prepared on the server
+  // Its first runs go unprepared; the one after them is prepared on the server.
+  for (int run = 0; run <= OdbcStatement::kSentBeforePreparing; ++run) {
+    statement->Bind(std::vector<Value>{Value(int32_t{1})});
+    statement->Step();
+  }
 
   std::mutex mutex;
   std::condition_variable reported;

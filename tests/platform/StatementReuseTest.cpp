@@ -268,9 +268,11 @@ TEST(StatementReuseTest, APeerFollowsTablesAnotherConnectionChanged) {
 }
 
 // Inside a transaction a text run again runs the statement the server
-// prepared the first time, bound anew each time (each prepare and each
-// deallocation would be a round trip); a failed write in between, which
-// the connection undoes alone, leaves the others usable.
+// prepared for it, bound anew each time (each prepare and each
+// deallocation would be a round trip); its first five runs go unprepared
+// (one round trip each, where the driver's prepare alone takes two), so
+// ten runs are five on the prepared statement. A failed write in between,
+// which the connection undoes alone, leaves the others usable.
 TEST(StatementReusePostgresTest, InATransactionTheServerPreparesATextOnce) {
   NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
   TempDir dir;
@@ -288,7 +290,7 @@ TEST(StatementReusePostgresTest, InATransactionTheServerPreparesATextOnce) {
     EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), i + 1);
     EXPECT_EQ(cn->Scalar(kCount, {Value(8)}).NumberAsDouble(), 0);
   }
-  EXPECT_EQ(runs_of_count(), 10);
+  EXPECT_EQ(runs_of_count(), 5);
   EXPECT_THROW(cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(int16_t{0})}), Error);
   for (int i = 5; i < 8; ++i) {
     cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(static_cast<int16_t>(i))});
