@@ -105,11 +105,11 @@ bool Recordset::KeyLoadsInexactly(const Statement& st, const std::vector<std::st
   return false;
 }
 
-std::shared_ptr<const RecordsetShape> Recordset::ReadShape(bool writable, std::unique_ptr<Statement>& st) const {
+std::shared_ptr<RecordsetShape> Recordset::PlanShape(bool writable, std::unique_ptr<Statement>& st,
+                                                     std::vector<std::string>& pk) const {
   auto shape = std::make_shared<RecordsetShape>();
   if (writable) shape->table = SingleTableOf(sql_);
   const std::string& table = shape->table;
-  std::vector<std::string> pk;
   if (!table.empty()) pk = cn_->PrimaryKey(table);
   st = cn_->Prepare(sql_);
   shape->load_sql = sql_;
@@ -123,34 +123,36 @@ std::shared_ptr<const RecordsetShape> Recordset::ReadShape(bool writable, std::u
     st = cn_->Prepare(shape->load_sql);
     shape->key_hidden = true;
   }
-  const int first = shape->key_hidden ? 1 : 0;
-  shape->columns.reserve(static_cast<size_t>(std::max(0, st->ColumnCount() - first)));
-  for (int i = first; i < st->ColumnCount(); ++i) {
-    shape->columns.push_back(st->Column(i));
-    shape->index.emplace(shape->columns.back().name, static_cast<int>(shape->columns.size()) - 1);
-  }
-  if (!table.empty()) {
-    // Writable only when every column is a column of that table.
-    bool all_base = true;
-    for (const auto& c : shape->columns) {
-      if (!c.base_table.empty() && c.base_table != table) all_base = false;
-    }
-    if (all_base && !shape->key_hidden) {
-      for (const auto& k : pk) {
-        int i = shape->FieldIndex(k);
-        if (i < 0) {
-          all_base = false;
-          break;
-        }
-        shape->key_cols.push_back(i);
-      }
-      shape->key_names = pk;
-    } else if (shape->key_hidden) {
-      shape->key_names = {std::string(cn_->RowIdColumn())};
-    }
-    shape->updatable = all_base && (shape->key_hidden || !shape->key_cols.empty());
-  }
   return shape;
+}
+
+void Recordset::DescribeShape(RecordsetShape& shape, const Statement& st, const std::vector<std::string>& pk) const {
+  const int first = shape.key_hidden ? 1 : 0;
+  shape.columns.reserve(static_cast<size_t>(std::max(0, st.ColumnCount() - first)));
+  for (int i = first; i < st.ColumnCount(); ++i) {
+    shape.columns.push_back(st.Column(i));
+    shape.index.emplace(shape.columns.back().name, static_cast<int>(shape.columns.size()) - 1);
+  }
+  if (shape.table.empty()) return;
+  // Writable only when every column is a column of that table.
+  bool all_base = true;
+  for (const auto& c : shape.columns) {
+    if (!c.base_table.empty() && c.base_table != shape.table) all_base = false;
+  }
+  if (all_base && !shape.key_hidden) {
+    for (const auto& k : pk) {
+      int i = shape.FieldIndex(k);
+      if (i < 0) {
+        all_base = false;
+        break;
+      }
+      shape.key_cols.push_back(i);
+    }
+    shape.key_names = pk;
+  } else if (shape.key_hidden) {
+    shape.key_names = {std::string(cn_->RowIdColumn())};
+  }
+  shape.updatable = all_base && (shape.key_hidden || !shape.key_cols.empty());
 }
 
 namespace {
@@ -174,21 +176,29 @@ void Recordset::Load() {
   last_modified_ = -1;
 
   // The shape comes from the connection's cache when this text was opened
-  // before in the same schema epoch; read afresh otherwise, and kept only
-  // when no statement moved the epoch on meanwhile.
+  // before in the same schema epoch; read afresh otherwise (described once
+  // the statement has run), and kept only when no statement moved the
+  // epoch on meanwhile.
   const bool writable = Writable();
   RecordsetShapes& shapes = cn_->Shapes();
   const uint64_t epoch = cn_->SchemaEpoch();
   std::unique_ptr<Statement> st;
   std::shared_ptr<const RecordsetShape> shape = shapes.Find(sql_, writable, epoch);
+  std::shared_ptr<RecordsetShape> fresh;
+  std::vector<std::string> pk;
   if (shape) {
     st = cn_->Prepare(shape->load_sql);
+    shape_ = std::move(shape);
   } else {
-    shape = ReadShape(writable, st);
-    if (cn_->SchemaEpoch() == epoch) shapes.Keep(sql_, writable, epoch, shape);
+    fresh = PlanShape(writable, st, pk);
   }
-  shape_ = std::move(shape);
   st->Bind(params_);
+  const auto described = [&](const Statement& ran) {
+    if (!fresh) return;
+    DescribeShape(*fresh, ran, pk);
+    if (cn_->SchemaEpoch() == epoch) shapes.Keep(sql_, writable, epoch, fresh);
+    shape_ = std::move(fresh);
+  };
 
   open_ = true;
   if (type_ == RecordsetType::ForwardOnly) {
@@ -196,13 +206,16 @@ void Recordset::Load() {
     stream_done_ = false;
     pos_ = -1;
     FetchNext();
+    described(*stream_);
     pos_ = 0;
     return;
   }
+  bool on_row = st->Step();
+  described(*st);
   const bool key_hidden = shape_->key_hidden;
   const int first = key_hidden ? 1 : 0;
   const int n = st->ColumnCount();
-  while (st->Step()) {
+  for (; on_row; on_row = st->Step()) {
     std::string& out = packed_.AppendRow();
     for (int i = first; i < n; ++i) st->AppendCell(i, out);
     if (key_hidden) row_ids_.push_back(st->Get(0));

@@ -106,9 +106,14 @@ class Recordset {
   void Load();
   // Whether this open may write back (its kind, lock and connection allow it).
   bool Writable() const noexcept;
-  // Works out the shape of the statement, leaving in `st` the statement
-  // prepared to read the rows.
-  std::shared_ptr<const RecordsetShape> ReadShape(bool writable, std::unique_ptr<Statement>& st) const;
+  // Works out what the shape needs before the statement runs (the table
+  // written back to, its key in `pk`, the text that reads the rows),
+  // leaving in `st` the statement prepared to read the rows.
+  std::shared_ptr<RecordsetShape> PlanShape(bool writable, std::unique_ptr<Statement>& st,
+                                            std::vector<std::string>& pk) const;
+  // The rest, from the statement once it has run (a server's statement is
+  // described by its run; asked before it, the driver asks the server).
+  void DescribeShape(RecordsetShape& shape, const Statement& st, const std::vector<std::string>& pk) const;
   bool KeyLoadsInexactly(const Statement& st, const std::vector<std::string>& pk) const;
   void FetchNext();
   // Index of the current row; 3021 at either end, 3167 on a deleted row.

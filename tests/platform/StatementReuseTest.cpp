@@ -300,6 +300,33 @@ TEST(StatementReusePostgresTest, InATransactionTheServerPreparesATextOnce) {
   EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), 8);
 }
 
+// A recordset opened for the first time learns its columns from its
+// statement's run: nothing is prepared on the server for it (to describe
+// it before it runs, the driver would prepare it there and ask, two round
+// trips), and it writes back what it read all the same.
+TEST(StatementReusePostgresTest, ARecordsetIsDescribedByItsRun) {
+  NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
+  TempDir dir;
+  auto cn = OpenFreshDatabase(TestBackend::Postgres, dir);
+  RunDdl(*cn, "CREATE TABLE memo (ntc_id INTEGER, seq SMALLINT PRIMARY KEY, txt VARCHAR(20));\n");
+  cn->Execute("INSERT INTO memo (ntc_id, seq, txt) VALUES (7, 1, 'a')");
+  cn->BeginTrans();
+  for (const int32_t ntc_id : {7, 8}) {
+    auto rs = cn->OpenRecordset("SELECT * FROM memo WHERE ntc_id = ?", RecordsetType::Dynaset, LockType::Optimistic,
+                                std::vector<Value>{Value(ntc_id)});
+    EXPECT_EQ(rs->FieldCount(), 3);
+    EXPECT_EQ(rs->FieldName(2), "txt");
+    EXPECT_EQ(rs->RecordCount(), ntc_id == 7 ? 1 : 0);
+    if (ntc_id != 7) continue;
+    rs->Edit();
+    rs->SetField("txt", Value("b"));
+    rs->Update();
+  }
+  EXPECT_EQ(cn->Scalar("SELECT count(*) FROM pg_prepared_statements").NumberAsDouble(), 0);
+  cn->CommitTrans();
+  EXPECT_EQ(cn->Scalar("SELECT txt FROM memo WHERE seq = 1").RawString(), "b");
+}
+
 // A run probes that the file can be written by a savepoint it rolls back
 // to at its start: a rollback to a savepoint that undid only rows keeps the
 // prepared statements and what was learnt of the tables, and one that undid
