@@ -48,9 +48,7 @@ bool OdbcGroupRead::Step() {
     on_row_ = false;
     return false;
   }
-  const char* packed = group_.chunk->rows.Row(group_.first + next_++);
-  row_.resize(group_.chunk->columns.size());
-  for (Value& v : row_) cells::Get(packed, v);
+  group_.chunk->rows.Unpack(group_.first + next_++, group_.chunk->columns.size(), row_);
   on_row_ = true;
   return true;
 }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "CellCodec.h"
+#include "Value.h"
+
 namespace nimbrel {
 
 class PackedRows {
@@ -35,6 +38,13 @@ class PackedRows {
   const char* Row(size_t row) const noexcept {
     const uint64_t at = index_[row];
     return chunks_[at >> 32].data() + (at & 0xffffffffu);
+  }
+  // Unpacks row's first `count` cells into out (resized to them, its
+  // values' storage reused).
+  void Unpack(size_t row, size_t count, std::vector<Value>& out) const {
+    out.resize(count);
+    const char* p = Row(row);
+    for (Value& v : out) cells::Get(p, v);
   }
 
  private:

@@ -232,9 +232,7 @@ void Recordset::Pack(size_t row, std::span<const Value> values) {
 }
 
 void Recordset::Unpack(size_t row, std::vector<Value>& out) const {
-  out.resize(shape_->columns.size());
-  const char* p = packed_.Row(row);
-  for (auto& v : out) cells::Get(p, v);
+  packed_.Unpack(row, shape_->columns.size(), out);
 }
 
 const std::vector<Value>& Recordset::CurrentValues() const {
