@@ -28,9 +28,7 @@ constexpr std::string_view kNoticeTables[] = {"kadrix_ooak", "notice", "com_el",
 // The tables of the list that cn lacks, joined by ", ".
 std::string Absent(Connection& cn, std::span<const std::string_view> tables) {
   std::string absent;
-  for (std::string_view table : tables) {
-    if (!cn.TableExists(table)) absent += (absent.empty() ? "" : ", ") + std::string(table);
-  }
+  for (const std::string& table : cn.AbsentTables(tables)) absent += (absent.empty() ? "" : ", ") + table;
   return absent;
 }
 

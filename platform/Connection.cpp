@@ -19,6 +19,14 @@ int64_t Connection::Execute(std::string_view sql, std::initializer_list<Value> p
   return Execute(sql, std::span<const Value>(params.begin(), params.size()));
 }
 
+std::vector<std::string> Connection::AbsentTables(std::span<const std::string_view> tables) {
+  std::vector<std::string> absent;
+  for (std::string_view table : tables) {
+    if (!TableExists(table)) absent.emplace_back(table);
+  }
+  return absent;
+}
+
 Value Connection::Scalar(std::string_view sql, std::span<const Value> params) {
   auto st = Prepare(sql);
   st->Bind(params);

@@ -84,6 +84,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Schema questions, answered from the engine's catalog (names in lower case).
   virtual bool TableExists(std::string_view table) = 0;
+  // The tables of the list the database lacks, in the list's order; one
+  // question for them all where the engine answers so (on a server each
+  // question is a round trip).
+  virtual std::vector<std::string> AbsentTables(std::span<const std::string_view> tables);
   virtual std::vector<std::string> TableColumns(std::string_view table) = 0;
   virtual std::vector<std::string> PrimaryKey(std::string_view table) = 0;
   // The hidden row identity a recordset can key rows by when the table has no

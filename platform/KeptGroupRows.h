@@ -1,9 +1,10 @@
 #pragma once
 // KeptGroupRows: the answers of notice-wide reads (NoticeWideRead) that a
-// connection keeps, so that each group's read after the first is answered
-// without a round trip: per statement text and the values of its other
-// placeholders, the statement's columns and, per group of the notices read
-// so far, that group's rows in the statement's order.
+// connection keeps, so that each group's or beam's read after the first is
+// answered without a round trip: per statement text and the values of its
+// other placeholders, the statement's columns and, per group or beam (its
+// unit) of the notices read so far, that unit's rows in the statement's
+// order.
 //
 // What is kept holds only while nothing writes the tables read: the owner
 // empties it before any statement that may write them and at every
@@ -37,7 +38,7 @@ class KeptGroupRows {
     std::vector<ColumnInfo> columns;
     PackedRows rows;
   };
-  // One group's rows of one statement: rows of chunk from first on.
+  // One unit's rows of one statement: rows of chunk from first on.
   struct Group {
     std::shared_ptr<const Chunk> chunk;
     size_t first = 0;
@@ -46,28 +47,36 @@ class KeptGroupRows {
   // What is kept of a statement text and its other placeholders' values.
   class Read {
    public:
-    // The group's rows; false when the group was not among those read.
-    bool Find(int64_t grp_id, Group& out) const;
-    // Whether the group was asked for and found in no notice read.
-    bool Unknown(int64_t grp_id) const { return unknown_.count(grp_id) > 0; }
-    void NoteUnknown(int64_t grp_id) { unknown_.insert(grp_id); }
-    // Takes the rows of a wide read, its columns from first_column on: the
-    // group statement's own, as the wide read passes them through (names,
-    // types and the tables they come from). False, nothing taken, when it
-    // has no such column.
-    bool Take(Statement& wide, int first_column);
+    // The unit's rows; false when the unit was not among those read.
+    bool Find(const std::string& unit, Group& out) const;
+    // Whether the unit was asked for and found in no notice read.
+    bool Unknown(const std::string& unit) const { return unknown_.count(unit) > 0; }
+    void NoteUnknown(const std::string& unit) { unknown_.insert(unit); }
+    // Takes the rows of a wide read: its first key_columns name the unit
+    // (GroupKey, BeamKey), the next its place, and the rest are the unit
+    // statement's own, as the wide read passes them through (names, types
+    // and the tables they come from). False, nothing taken, when it has no
+    // such column, or when a unit's rows do not follow each other (two
+    // beams the wide read cannot tell apart).
+    bool Take(Statement& wide, int key_columns);
+    // Whether a wide read was taken.
+    bool Taken() const noexcept { return taken_; }
 
    private:
-    std::unordered_map<int64_t, Group> groups_;
-    std::unordered_set<int64_t> unknown_;
+    bool taken_ = false;
+    std::unordered_map<std::string, Group> units_;
+    std::unordered_set<std::string> unknown_;
   };
 
   // A group's id as a bound value gives it (a whole number of 32 bits);
   // nothing for any other value, which is then read as it stands.
-  static std::optional<int64_t> GroupKey(const Value& v);
-  // The kept read of a text and its placeholders' values (the group's,
-  // at group_param, left out), made empty when new.
-  Read& Of(std::string_view sql, std::span<const Value> params, int group_param);
+  static std::optional<std::string> GroupKey(const Value& v);
+  // A beam's names as bound values give them (two texts, compared byte for
+  // byte); nothing for any other values.
+  static std::optional<std::string> BeamKey(const Value& emi_rcp, const Value& beam_name);
+  // The kept read of a text and its placeholders' values that do not name
+  // the unit, made empty when new.
+  Read& Of(std::string_view sql, std::span<const Value> other_params);
   void Clear() noexcept { reads_.clear(); }
 
  private:

@@ -1,55 +1,94 @@
 #pragma once
 // NoticeWideRead: a read of one group's rows ("SELECT ... FROM t WHERE
-// grp_id = ? ...") rewritten as one read of the same rows for every group
-// of that group's notice, so that a run on a server, which asks the same
-// question of each of a notice's groups in turn, pays one round trip per
-// question and notice instead of one per group.
+// grp_id = ? ...") or of one beam's ("... WHERE ntc_id = ? AND emi_rcp = ?
+// AND beam_name = ? ...") rewritten as one read of the same rows for every
+// group, or every beam, of that notice, so that a run on a server, which
+// asks the same question of each of a notice's groups and beams in turn,
+// pays one round trip per question and notice instead of one per group or
+// beam.
 //
-// The wide text runs the group's own statement once per group of the
-// notice on the server (a lateral join, so its conditions, order and
-// expressions stay exactly as written) and numbers the rows of each group
-// in the order the statement gives them:
+// The wide text runs the unit's own statement once per group (grp rows of
+// the notice) or beam (s_beam rows of the notice) on the server (a lateral
+// join, so its conditions, order and expressions stay exactly as written)
+// and numbers the rows of each unit in the order the statement gives them:
 //
-//   column 0  the group's id (every group of the notice, also one the
-//             statement finds no row of)
-//   column 1  the row's place in its group, 1, 2, ...; Null for a group
-//             without rows
-//   column 2+ the statement's own columns
+//   key columns   the group's id, or the beam's emi_rcp and beam_name (every
+//                 unit of the notice, also one the statement finds no row of)
+//   then          the row's place in its unit, 1, 2, ...; Null for a unit
+//                 without rows
+//   then          the statement's own columns
 //
-// ordered by group and place. Its placeholders are the statement's own
-// without the group's, then the group's (which names the notice).
+// ordered by unit and place.
 //
-// Only a plain text is taken: it begins with SELECT, has one FROM, reading
-// one table by name (not a report table, which a run writes while it
-// reads), directly followed by "WHERE grp_id = ?" whose placeholder is the
-// text's first, and holds no quote, semicolon or locking clause (so that
-// every "?" is a placeholder and the text is one statement). PostgreSQL
+// Only a plain text is taken: it begins with SELECT and holds no quote,
+// semicolon, locking clause or report table (vr_..., which a run writes
+// while it reads), so that every "?" is a placeholder and the text is one
+// statement whose rows the run's findings do not change. A group read has
+// one FROM, reading one table by name, directly followed by "WHERE grp_id
+// = ?" whose placeholder is the text's first; the wide read's placeholders
+// are the statement's own without the group's, then the group's (which
+// names the notice). In a beam read every placeholder stands in a plain
+// equality, "ntc_id = ?", "emi_rcp = ?" or "beam_name = ?" (a column of
+// any table or alias), each of the three at least once; its wide read has
+// one placeholder, the notice's. A beam's values stand for the beam's own
+// names inside the wide read, so those compare as the columns they are
+// compared with (the schema gives every name column one type). PostgreSQL
 // only (LATERAL).
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "Value.h"
 
 namespace nimbrel {
 
 class NoticeWideRead {
  public:
+  // What one answer of the wide read is kept for.
+  enum class Unit : uint8_t { Group, Beam };
+
   // The wide read of `sql`, or nothing when sql is not such a read.
   static std::optional<NoticeWideRead> Of(std::string_view sql);
 
+  Unit Of() const noexcept { return unit_; }
   // The notice-wide statement.
   const std::string& Sql() const noexcept { return sql_; }
-  // The placeholders of the group's statement (the group's included).
-  int Params() const noexcept { return params_; }
-  // Where the group's placeholder is among them (the first).
-  static constexpr int kGroupParam = 0;
-  // Where the group's own columns begin in the wide statement's rows.
-  static constexpr int kFirstColumn = 2;
+  // The placeholders of the unit's statement.
+  int Params() const noexcept { return static_cast<int>(roles_.size()); }
+  // The columns that name a row's unit, at the start of the wide rows.
+  int KeyColumns() const noexcept { return unit_ == Unit::Group ? 1 : 2; }
+  // Where the unit statement's own columns begin in the wide rows.
+  int FirstColumn() const noexcept { return KeyColumns() + 1; }
+
+  // The unit that the statement's values name, keyed as KeptGroupRows
+  // keys it; nothing when no kept answer can stand for the statement's
+  // own (a group id that is no whole number, a beam name that is no text,
+  // the notice or a name bound differently at two placeholders).
+  std::optional<std::string> UnitKey(std::span<const Value> params) const;
+  // The statement's values that do not name the unit: with the text, what
+  // a kept read is known by.
+  std::vector<Value> OtherParams(std::span<const Value> params) const;
+  // The wide statement's values, from the statement's.
+  std::vector<Value> WideParams(std::span<const Value> params) const;
 
  private:
-  NoticeWideRead(std::string sql, int params) : sql_(std::move(sql)), params_(params) {}
+  // What each placeholder of the unit's statement stands for.
+  enum class Role : uint8_t { Other, Group, Notice, EmiRcp, BeamName };
+
+  NoticeWideRead(Unit unit, std::string sql, std::vector<Role> roles)
+      : unit_(unit), sql_(std::move(sql)), roles_(std::move(roles)) {}
+  static std::optional<NoticeWideRead> OfGroup(std::string_view sql, std::string_view low);
+  static std::optional<NoticeWideRead> OfBeam(std::string_view sql, std::string_view low);
+  // The value bound at every placeholder of that role, when they agree.
+  const Value* Bound(std::span<const Value> params, Role role) const;
+
+  Unit unit_;
   std::string sql_;
-  int params_;
+  std::vector<Role> roles_;
 };
 
 }  // namespace nimbrel

@@ -316,7 +316,11 @@ std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
     if (rollback) ++rollbacks_;
     statements_.Clear(rollback ? Keep::UntilClosed : HoldsFailure() ? Keep::UntilEnded : Keep::None);
   }
-  return std::make_unique<OdbcStatement>(*this, sql, runs_once_ ? OdbcStatement::Use::Once : OdbcStatement::Use::Reused);
+  // A savepoint's own statements give the server nothing to plan: sent as
+  // they stand every time, never prepared (two round trips more, and a
+  // third to free it).
+  const bool once = runs_once_ || BeginsWithWord(sql, "SAVEPOINT") || BeginsWithWord(sql, "RELEASE");
+  return std::make_unique<OdbcStatement>(*this, sql, once ? OdbcStatement::Use::Once : OdbcStatement::Use::Reused);
 }
 
 void OdbcConnection::BeginTrans() {
@@ -455,17 +459,15 @@ class HeldAside {
 bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& wide, std::span<const Value> params,
                                    KeptGroupRows::Group& out) {
   if (!keep_group_reads_ || !in_transaction_ || HoldsFailure()) return false;
-  const std::optional<int64_t> grp = KeptGroupRows::GroupKey(params[NoticeWideRead::kGroupParam]);
-  if (!grp) return false;
-  KeptGroupRows::Read& kept = group_rows_.Of(sql, params, NoticeWideRead::kGroupParam);
-  if (kept.Find(*grp, out)) return true;
-  if (kept.Unknown(*grp) || wide_refused_.count(std::string(sql)) > 0) return false;
+  const std::optional<std::string> unit = wide.UnitKey(params);
+  if (!unit) return false;
+  KeptGroupRows::Read& kept = group_rows_.Of(sql, wide.OtherParams(params));
+  if (kept.Find(*unit, out)) return true;
+  if (kept.Unknown(*unit) || wide_refused_.count(std::string(sql)) > 0) return false;
+  // A beam read is kept per notice: once read, a beam it lacks is none of the notice's.
+  if (wide.Of() == NoticeWideRead::Unit::Beam && kept.Taken()) return false;
 
-  std::vector<Value> wide_params;
-  for (size_t i = 0; i < params.size(); ++i) {
-    if (static_cast<int>(i) != NoticeWideRead::kGroupParam) wide_params.push_back(params[i]);
-  }
-  wide_params.push_back(params[NoticeWideRead::kGroupParam]);
+  const std::vector<Value> wide_params = wide.WideParams(params);
   // A wide read that fails must not end the run's transaction, which the
   // group's own read would not have ended: it runs past a savepoint, which
   // stays set for the wide reads after it while nothing but plain reads
@@ -484,7 +486,7 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
     // server is not asked to forget it at the transaction's end.
     OdbcStatement read(*this, wide.Sql(), OdbcStatement::Use::Once);
     read.Bind(wide_params);
-    taken = kept.Take(read, NoticeWideRead::kFirstColumn);
+    taken = kept.Take(read, wide.KeyColumns());
   } catch (const Error&) {
     // Read group by group from here on; the rollback forgets what was kept
     // (of the earlier wide reads inside the savepoint too).
@@ -505,8 +507,8 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
     wide_refused_.insert(std::string(sql));
     return false;
   }
-  if (kept.Find(*grp, out)) return true;
-  kept.NoteUnknown(*grp);
+  if (kept.Find(*unit, out)) return true;
+  kept.NoteUnknown(*unit);
   return false;
 }
 
@@ -579,6 +581,28 @@ bool OdbcConnection::TableExists(std::string_view table) {
       },
       {3}); });
   return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return odbc::Lower(row[0]) == name; });
+}
+
+std::vector<std::string> OdbcConnection::AbsentTables(std::span<const std::string_view> tables) {
+  // Inside a transaction the schema read at once answers each name.
+  if (in_transaction_ || tables.size() < 2) return Connection::AbsentTables(tables);
+  // Outside one, a single question for every table and view: the names of
+  // a run's checks come to a few rows of a notice database's hundred or so.
+  std::vector<SQLWCHAR> pattern = odbc::Wide("%");
+  std::vector<SQLWCHAR> types = odbc::Wide("TABLE,VIEW");
+  const auto rows = Asked([&] { return CatalogRows(
+      dbc_.get(), watchdog_,
+      [&](SQLHSTMT stmt) {
+        return SQLTablesW(stmt, nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, types.data(), SQL_NTS);
+      },
+      {3}); });
+  std::unordered_set<std::string> present;
+  for (const auto& row : rows) present.insert(odbc::Lower(row[0]));
+  std::vector<std::string> absent;
+  for (std::string_view table : tables) {
+    if (present.count(odbc::Lower(table)) == 0) absent.emplace_back(table);
+  }
+  return absent;
 }
 
 namespace {

@@ -125,6 +125,7 @@ class OdbcConnection : public Connection {
   void RunWaitingForLock(const std::function<void()>& wait);
 
   bool TableExists(std::string_view table) override;
+  std::vector<std::string> AbsentTables(std::span<const std::string_view> tables) override;
   std::vector<std::string> TableColumns(std::string_view table) override;
   std::vector<std::string> PrimaryKey(std::string_view table) override;
   std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
@@ -141,18 +142,18 @@ class OdbcConnection : public Connection {
   // Whether SetReaderLogin named a reader.
   bool HasReaderLogin() const noexcept { return !reader_user_.empty(); }
 
-  // While on, inside a transaction on PostgreSQL, a read of one group's
-  // rows (NoticeWideRead) is answered from one read of every group of that
-  // group's notice, made at the first such read and kept until this
+  // While on, inside a transaction on PostgreSQL, a read of one group's or
+  // beam's rows (NoticeWideRead) is answered from one read of every group
+  // or beam of that notice, made at the first such read and kept until this
   // connection runs a statement that may write (any but a SELECT, a
   // savepoint's own statements and a finding's insert into vr_rep_det),
   // the transaction ends or it is turned off. Only a caller that writes no
   // notice rows meanwhile turns it on: a validation run, whose reads go
-  // group by group through the notice. Off by default.
+  // beam by beam and group by group through the notice. Off by default.
   void KeepGroupReads(bool on) noexcept;
-  // The kept rows of the group that params name for the group read `sql`
+  // The kept rows of the group or beam that params name for the read `sql`
   // (read wide now when its notice was not read yet); false when none can
-  // stand for the group's own read (see OdbcGroupRead.h).
+  // stand for the statement's own read (see OdbcGroupRead.h).
   bool KeptGroupRead(std::string_view sql, const NoticeWideRead& wide, std::span<const Value> params,
                      KeptGroupRows::Group& out);
 

@@ -1,13 +1,13 @@
 #pragma once
 // OdbcGroupRead: the statement an OdbcConnection hands out for a read of
-// one group's rows (NoticeWideRead) while it keeps a run's group reads
-// (OdbcConnection::KeepGroupReads). Each time it runs it asks the
-// connection for the group's rows from a notice-wide read (made on the
-// first group of the notice, kept for the others) and serves them; where
-// none can stand for it (nothing kept, the group in no notice, the wide
-// read refused, a group id that is no whole number) it runs its own
-// statement, as any other statement runs. Either way the caller sees the
-// same columns and rows.
+// one group's or beam's rows (NoticeWideRead) while it keeps a run's group
+// reads (OdbcConnection::KeepGroupReads). Each time it runs it asks the
+// connection for the unit's rows from a notice-wide read (made on the
+// first group or beam of the notice, kept for the others) and serves them;
+// where none can stand for it (nothing kept, the unit in no notice, the
+// wide read refused, a group id that is no whole number, a beam's names
+// that are not texts) it runs its own statement, as any other statement
+// runs. Either way the caller sees the same columns and rows.
 
 #include <memory>
 #include <string>

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "Error.h"
 #include "HeldTableRows.h"
@@ -21,7 +22,7 @@
 namespace nimbrel {
 namespace {
 
-TEST(NoticeWideReadTest, TakesOnlyAPlainReadOfOneGroupsRows) {
+TEST(NoticeWideReadTest, TakesOnlyAPlainReadOfOneGroupsOrOneBeamsRows) {
   struct Case {
     const char* sql;
     int params;  // 0: not taken
@@ -45,6 +46,20 @@ TEST(NoticeWideReadTest, TakesOnlyAPlainReadOfOneGroupsRows) {
       {"SELECT * FROM emiss WHERE grp_id_x = ?", 0},
       {"SELECT * FROM emiss WHERE grp_id = ?5", 0},
       {"UPDATE emiss SET pep_max = 1 WHERE grp_id = ?", 0},
+      // A beam's rows: every placeholder one of its names, each name there.
+      {"SELECT * FROM s_beam WHERE ntc_id = ? AND emi_rcp = ? AND beam_name = ?", 3},
+      {"SELECT a.grp_id, a.freq_mhz FROM assgn a, grp g WHERE a.grp_id = g.grp_id AND g.emi_rcp = ?"
+       " AND g.beam_name = ? AND g.ntc_id = ? ORDER BY a.grp_id", 3},
+      {"SELECT count(*) AS n FROM (SELECT grp_id FROM s_as_stn WHERE grp_id IN (SELECT grp_id FROM grp"
+       " WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ?)) x", 3},
+      {"SELECT * FROM grp WHERE ntc_id = ? AND beam_name = ?", 0},
+      {"SELECT * FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ? AND grp_id > ?", 0},
+      {"SELECT * FROM grp WHERE ntc_id = ? AND beam_name >= ? AND emi_rcp = ?", 0},
+      {"SELECT * FROM grp WHERE ntc_id = ? AND beam_name LIKE ? AND emi_rcp = ?", 0},
+      {"SELECT * FROM grp WHERE ntc_id = ? AND beam_name = ?||'x' AND emi_rcp = ?", 0},
+      {"SELECT * FROM vr_rep_det WHERE ntc_id = ? AND emi_rcp = ? AND beam_name = ?", 0},
+      {"SELECT * FROM grp g WHERE ntc_id = ? AND emi_rcp = ? AND beam_name = ? AND EXISTS"
+       " (SELECT 1 FROM vr_rep_det d WHERE d.grp_id = g.grp_id)", 0},
   };
   for (const Case& c : cases) {
     const std::optional<NoticeWideRead> wide = NoticeWideRead::Of(c.sql);
@@ -253,6 +268,91 @@ TEST_F(GroupReadsKeptTest, WhatIsWrittenBetweenWideReadsOutlivesOneThatFailsLate
   EXPECT_EQ(Emissions(13), std::vector<std::string>{"1:8K00F3E"});
   cn_->CommitTrans();
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM note").RawLong(), 2) << "a write was undone with a failed read";
+}
+
+class BeamReadsKeptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
+    cn_ = OpenFreshDatabase(TestBackend::Postgres, dir_);
+    RunDdl(*cn_,
+           "CREATE TABLE s_beam (ntc_id INTEGER, emi_rcp VARCHAR(1) COLLATE NOCASE, beam_name VARCHAR(8) COLLATE "
+           "NOCASE, PRIMARY KEY (ntc_id, emi_rcp, beam_name));\n"
+           "CREATE TABLE grp (grp_id INTEGER PRIMARY KEY, ntc_id INTEGER, emi_rcp VARCHAR(1) COLLATE NOCASE, "
+           "beam_name VARCHAR(8) COLLATE NOCASE);\n");
+    // Notice 1: beams E/B1 (groups 11, 12), R/B1 (13) and E/B2 (none);
+    // notice 2: E/B1 (21). Group 19 hangs on a beam notice 1 lacks.
+    for (auto [ntc, emi, beam] : {std::tuple{1, "E", "B1"}, {1, "R", "B1"}, {1, "E", "B2"}, {2, "E", "B1"}}) {
+      cn_->Execute("INSERT INTO s_beam (ntc_id, emi_rcp, beam_name) VALUES (?, ?, ?)",
+                   {Value(ntc), Value(emi), Value(beam)});
+    }
+    for (auto [grp, ntc, emi, beam] :
+         {std::tuple{11, 1, "E", "B1"}, {12, 1, "E", "B1"}, {13, 1, "R", "B1"}, {21, 2, "E", "B1"}, {19, 1, "E", "B9"}}) {
+      cn_->Execute("INSERT INTO grp (grp_id, ntc_id, emi_rcp, beam_name) VALUES (?, ?, ?, ?)",
+                   {Value(grp), Value(ntc), Value(emi), Value(beam)});
+    }
+    odbc_ = std::dynamic_pointer_cast<OdbcConnection>(cn_);
+    ASSERT_TRUE(odbc_);
+  }
+
+  // A beam's groups, in the statement's (descending) order; the notice is
+  // bound twice, as `again` at its second placeholder.
+  std::vector<int64_t> Groups(int32_t ntc, const char* emi, const char* beam, int32_t again = 0) {
+    const std::vector<Value> values{Value(ntc), Value(beam), Value(emi), Value(again != 0 ? again : ntc)};
+    auto st = cn_->Prepare(
+        "SELECT g.grp_id FROM grp g WHERE g.ntc_id = ? AND g.beam_name = ? AND g.emi_rcp = ? AND g.grp_id IN"
+        " (SELECT grp_id FROM grp WHERE ntc_id = ?) ORDER BY g.grp_id DESC");
+    st->Bind(values);
+    std::vector<int64_t> out;
+    while (st->Step()) out.push_back(basic::CLng(st->Get(0)));
+    return out;
+  }
+
+  int64_t Executes() const { return StatementsRun::Of(Backend::Odbc).executes; }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+  std::shared_ptr<OdbcConnection> odbc_;
+};
+
+TEST_F(BeamReadsKeptTest, EachBeamGetsItsOwnRowsFromOneReadOfItsNotice) {
+  using Ids = std::vector<int64_t>;
+  // Each question as the beam's own statement answers it, keeping nothing.
+  struct Question {
+    int32_t ntc;
+    const char* emi;
+    const char* beam;
+    int32_t again;
+  };
+  const Question questions[] = {{1, "E", "B1", 0}, {1, "R", "B1", 0}, {1, "E", "B2", 0},
+                                // Names another case gives (the columns ignore it), a beam the
+                                // notice lacks, two notices in one question.
+                                {1, "e", "b1", 0}, {1, "E", "B9", 0}, {1, "E", "B1", 2}};
+  cn_->BeginTrans();
+  std::vector<Ids> own;
+  for (const Question& q : questions) own.push_back(Groups(q.ntc, q.emi, q.beam, q.again));
+  EXPECT_EQ(own[0], (Ids{12, 11}));
+  EXPECT_EQ(own[3], (Ids{12, 11}));
+  EXPECT_EQ(own[4], (Ids{19}));
+  EXPECT_EQ(own[5], Ids{});
+  cn_->Rollback();
+
+  cn_->BeginTrans();
+  odbc_->KeepGroupReads(true);
+  EXPECT_EQ(Groups(1, "E", "B1"), own[0]);
+  const int64_t after_first = Executes();
+  EXPECT_EQ(Groups(1, "R", "B1"), own[1]);
+  EXPECT_EQ(Groups(1, "E", "B2"), own[2]);
+  EXPECT_EQ(Executes(), after_first) << "the notice's other beams were read again";
+  for (size_t i = 3; i < std::size(questions); ++i) {
+    const Question& q = questions[i];
+    EXPECT_EQ(Groups(q.ntc, q.emi, q.beam, q.again), own[i]) << q.emi << "/" << q.beam << " " << q.again;
+  }
+  EXPECT_EQ(Executes(), after_first + 3) << "each of those is its own statement's to answer";
+  // Another notice is read once more.
+  EXPECT_EQ(Groups(2, "E", "B1"), Ids{21});
+  EXPECT_EQ(Executes(), after_first + 4);
+  cn_->Rollback();
 }
 
 }  // namespace

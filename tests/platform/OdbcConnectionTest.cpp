@@ -584,6 +584,11 @@ TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
   EXPECT_TRUE(cn_->TableExists("A_B"));
   EXPECT_FALSE(cn_->TableExists("a%"));
   EXPECT_FALSE(cn_->TableExists("nosuch"));
+  // A list of names is one question.
+  const int64_t before_list = StatementsRun::Of(Backend::Odbc).catalog;
+  const std::string_view listed[] = {"A_B", "a%", "plain", "nosuch", "Odd"};
+  EXPECT_EQ(cn_->AbsentTables(listed), (std::vector<std::string>{"a%", "nosuch"}));
+  EXPECT_EQ(StatementsRun::Of(Backend::Odbc).catalog, before_list + 1);
   EXPECT_EQ(cn_->TableColumns("a_b"), (std::vector<std::string>{"zeta", "alpha", "mid"}));
   EXPECT_EQ(cn_->TableColumns("nosuch"), std::vector<std::string>{});
   EXPECT_EQ(cn_->PrimaryKey("a_b"), (std::vector<std::string>{"mid", "zeta"}));
