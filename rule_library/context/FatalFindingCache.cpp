@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <span>
 #include <vector>
 
 #include "Connection.h"
@@ -19,6 +20,17 @@ constexpr char kSelectFatal[] =
 // question by question, as before, so that its failures stay the same.
 constexpr std::array<std::string_view, 7> kColumns{"ntc_id",  "val_no", "sever_code", "beam_name",
                                                    "emi_rcp", "grp_id", "seq_no_rec"};
+constexpr char kSelectSeqNos[] =
+    "SELECT val_no, rul_id, max(seq_no) FROM vr_rep_det WHERE ntc_id = ? GROUP BY val_no, rul_id";
+constexpr std::array<std::string_view, 4> kSeqNoColumns{"ntc_id", "val_no", "rul_id", "seq_no"};
+
+// Whether the table has every column of the list.
+bool HasColumns(Connection& cn, std::string_view table, std::span<const std::string_view> wanted) {
+  const std::vector<std::string> columns = cn.TableColumns(table);
+  return std::all_of(wanted.begin(), wanted.end(), [&](std::string_view column) {
+    return std::find(columns.begin(), columns.end(), column) != columns.end();
+  });
+}
 
 bool IsAscii(std::string_view s) {
   return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
@@ -105,6 +117,8 @@ void FatalFindingCache::Forget() noexcept {
   if (!notices_.empty()) notices_.clear();
   last_notice_ = nullptr;
   if (!last_seq_nos_.empty()) last_seq_nos_.clear();
+  if (!seq_nos_asked_.empty()) seq_nos_asked_.clear();
+  if (!seq_nos_known_.empty()) seq_nos_known_.clear();
   cn_.reset();
   cn_address_ = nullptr;
 }
@@ -141,10 +155,7 @@ bool FatalFindingCache::Add(Notice& notice, int16_t val_no, const Value& beam_na
 void FatalFindingCache::Load(Connection& cn, int32_t ntc_id, Notice& notice) {
   notice = Notice{};
   try {
-    const std::vector<std::string> columns = cn.TableColumns("vr_rep_det");
-    for (std::string_view column : kColumns) {
-      if (std::find(columns.begin(), columns.end(), column) == columns.end()) return;
-    }
+    if (!HasColumns(cn, "vr_rep_det", kColumns)) return;
     auto st = cn.Prepare(kSelectFatal);
     const std::array<Value, 2> params{Value(ntc_id), Value("F")};
     st->Bind(params);
@@ -218,8 +229,41 @@ std::optional<int32_t> FatalFindingCache::LastSeqNo(const Connection& cn, int32_
                                                     std::string_view rul_id) {
   if (!Holds(cn) || !SeqKey(ntc_id, val_no, rul_id)) return std::nullopt;
   const auto it = last_seq_nos_.find(seq_key_);
-  if (it == last_seq_nos_.end()) return std::nullopt;
-  return it->second;
+  if (it != last_seq_nos_.end()) return it->second;
+  if (seq_nos_known_.count(ntc_id) == 0) return std::nullopt;
+  // A key the notice's report did not hold: kept, so that its findings count on from here.
+  last_seq_nos_.emplace(seq_key_, 0);
+  return 0;
+}
+
+bool FatalFindingCache::ReadSeqNos(Connection& cn, int32_t ntc_id) {
+  if (!Holds(cn) || !seq_nos_asked_.insert(ntc_id).second) return false;
+  std::unordered_map<std::string, int32_t> read;
+  try {
+    if (!HasColumns(cn, "vr_rep_det", kSeqNoColumns)) return false;
+    auto st = cn.Prepare(kSelectSeqNos);
+    const Value id(ntc_id);
+    st->Bind({&id, 1});
+    while (st->Step()) {
+      std::optional<int64_t> val_no, last;
+      // A fraction, or a value of another kind, is left to the key's own question.
+      if (!StoredWhole(st->Get(0), val_no) || !val_no || !Fits<int16_t>(*val_no)) return false;
+      const Value max = st->Get(2);
+      if (!StoredWhole(max, last) || (!max.IsNull() && (!last || !Fits<int32_t>(*last)))) return false;
+      const Value rul_id = st->Get(1);
+      if (rul_id.IsNull()) continue;  // no key asks for a Null rul_id
+      if (!rul_id.IsString()) return false;
+      if (!SeqKey(ntc_id, static_cast<int16_t>(*val_no), rul_id.RawString())) continue;  // asked key by key
+      const auto highest = static_cast<int32_t>(last.value_or(0));
+      if (auto [it, first] = read.try_emplace(seq_key_, highest); !first) it->second = std::max(it->second, highest);
+    }
+  } catch (const std::exception&) {
+    return false;  // asked key by key: each failure reaches its caller as before
+  }
+  if (!Holds(cn)) return false;
+  for (auto& [key, highest] : read) last_seq_nos_.try_emplace(key, highest);
+  seq_nos_known_.insert(ntc_id);
+  return true;
 }
 
 void FatalFindingCache::SeqNoRead(const Connection& cn, int32_t ntc_id, int16_t val_no, std::string_view rul_id,

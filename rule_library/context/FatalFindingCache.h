@@ -32,12 +32,17 @@
 //
 // It also keeps, under the same rules, the highest sequence number of each
 // (notice, val_no, rul_id) the recorder numbered a finding of: the first
-// finding of a key asks the database (SELECT max(seq_no)), and each finding
-// stored afterwards is the highest, since it took that number plus one. An
-// rul_id with a character that is not plain ASCII is always asked, as is a
-// stored maximum that is not a whole number. The recorder empties the cache
-// when an insert stored nothing (a writer the cache does not know of took
-// the number), so that every retry asks the database.
+// finding of a notice reads the highest number of each of the notice's keys
+// at once (one question per notice, not one per key: on a server each is a
+// round trip), a key not among them has none, and each finding stored
+// afterwards is the highest, since it took that number plus one. Rul_ids
+// that differ only in the case of ASCII letters count as one key, whose
+// highest number is the highest of them all. An rul_id with a character
+// that is not plain ASCII is always asked key by key (SELECT max(seq_no)),
+// as is every key of a notice whose report lacks a column or holds a
+// number that is not a whole one. The recorder empties the cache when an
+// insert stored nothing (a writer the cache does not know of took the
+// number), so that every retry asks the database.
 //
 // One instance per thread (OfThread), as the run's NoticeContext. Raises
 // nothing.
@@ -80,6 +85,9 @@ class FatalFindingCache {
   // A finding stored on cn with the values as bound in the insert.
   void Recorded(const Connection& cn, int32_t ntc_id, int16_t val_no, const Value& sever_code,
                 const Value& beam_name, const Value& emi_rcp, const Value& grp_id, const Value& seq_no_rec);
+  // Reads the highest seq_no of every key of the notice's findings on cn,
+  // the first time it is asked for that notice; true when it did.
+  bool ReadSeqNos(Connection& cn, int32_t ntc_id);
   // The highest seq_no of the notice's findings of val_no and rul_id on cn
   // as the run read or numbered it (0 for none), or nothing when the
   // database must be asked.
@@ -128,6 +136,8 @@ class FatalFindingCache {
   int32_t last_ntc_id_ = 0;
   Notice* last_notice_ = nullptr;
   std::unordered_map<std::string, int32_t> last_seq_nos_;  // by SeqKey
+  std::unordered_set<int32_t> seq_nos_asked_;  // notices ReadSeqNos was called for
+  std::unordered_set<int32_t> seq_nos_known_;  // notices whose every ASCII key is in last_seq_nos_
   std::string key_;      // reused between questions
   std::string seq_key_;  // reused between questions
 };

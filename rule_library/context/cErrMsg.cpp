@@ -156,7 +156,9 @@ void cErrMsg::WriteRepDetRec(int32_t ntcId, RepDetRec& rec) {
   FindingBatch* batch = FindingBatch::On(*cn);
   for (int attempt = 0; attempt < kSeqAttempts; ++attempt) {
     int32_t next = 0;
-    if (const std::optional<int32_t> last = cache.LastSeqNo(*cn, ntcId, rec.val_no, rec.rul_id)) {
+    std::optional<int32_t> last = cache.LastSeqNo(*cn, ntcId, rec.val_no, rec.rul_id);
+    if (!last && cache.ReadSeqNos(*cn, ntcId)) last = cache.LastSeqNo(*cn, ntcId, rec.val_no, rec.rul_id);
+    if (last) {
       next = *last + 1;
     } else {
       const auto read_max = [&] {

@@ -347,6 +347,35 @@ TEST_P(ErrMsgTest, SequenceNumbersCountPerNoticeValNoAndRule) {
   EXPECT_EQ(Findings(101, 150, "1").size(), 1u);
 }
 
+TEST_P(ErrMsgTest, ARunReadsTheNumbersOfEveryKeyOfItsNoticeAtOnce) {
+  for (auto [rul, seq] : {std::pair{"1", 4}, {"x", 2}, {"X", 7}}) {
+    cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no) VALUES (100, 150, ?, ?)",
+                 {Value(rul), Value(static_cast<int16_t>(seq))});
+  }
+  int reads = 0;
+  cn_->BeginTrans();
+  CurNtc().NtcDbCn = std::make_shared<HookedConnection>(cn_, [&reads](std::string_view sql, Connection&) {
+    if (sql.find("max(seq_no)") != std::string_view::npos) ++reads;
+  });
+  Status st;
+  for (const char* rul : {"1", "x", "X", "2", "1"}) {
+    cErrMsg().CreateValMsg(100, 150, "SN", rul, "E", 1, "B1", "E", 7, "t", "f", Value("v"), Value::Null(), st.nbr,
+                           st.src, st.dscr, st.flag);
+    EXPECT_EQ(st.flag, "X") << st.dscr;
+  }
+  cn_->CommitTrans();
+  EXPECT_EQ(reads, 1) << "the notice's numbers were read key by key";
+  const auto highest = [this](const char* rul) {
+    return basic::CLng(cn_->Scalar("SELECT max(seq_no) FROM vr_rep_det WHERE ntc_id = 100 AND val_no = 150"
+                                   " AND rul_id = ?", {Value(rul)}));
+  };
+  // Each key counts on from its highest number; rul_ids that differ in case
+  // only are one key, as the report's columns compare them.
+  EXPECT_EQ(highest("1"), 6);
+  EXPECT_EQ(highest("x"), 9);
+  EXPECT_EQ(highest("2"), 1);
+}
+
 TEST_P(ErrMsgTest, FailuresReachTheCallerAndWriteNothing) {
   struct Case {
     const char* name;
