@@ -65,6 +65,24 @@ bool NamesReport(std::string_view s) {
   return false;
 }
 
+// Whether every string literal of s is a plain one ('...', a quote inside
+// written twice) holding no "?" and no backslash, so that each "?" of the
+// text is a placeholder; a literal of another kind (E'...', U&'...') or
+// one left open is not.
+bool PlainLiterals(std::string_view s) {
+  for (size_t at = s.find('\''); at != std::string_view::npos; at = s.find('\'', at + 1)) {
+    if (at > 0 && (IsIdentChar(s[at - 1]) || s[at - 1] == '&')) return false;
+    for (++at;; at += 2) {
+      const size_t end = s.find('\'', at);
+      if (end == std::string_view::npos) return false;
+      if (s.substr(at, end - at).find_first_of("?\\") != std::string_view::npos) return false;
+      at = end;
+      if (at + 1 >= s.size() || s[at + 1] != '\'') break;
+    }
+  }
+  return true;
+}
+
 constexpr std::string_view kAlias = "nimbrel_wide";
 
 // The unit statement inside the lateral join, numbered in its own order.
@@ -81,7 +99,7 @@ std::optional<NoticeWideRead> NoticeWideRead::Of(std::string_view sql) {
   const std::string low = odbc::Lower(sql);
   const std::string_view s = low;
   if (Expect(s, 0, "select") == std::string_view::npos) return std::nullopt;
-  if (s.find_first_of("'\";") != std::string_view::npos || s.find(kAlias) != std::string_view::npos) {
+  if (s.find_first_of("\";") != std::string_view::npos || !PlainLiterals(s) || s.find(kAlias) != std::string_view::npos) {
     return std::nullopt;
   }
   if (FindWord(s, "for") != std::string_view::npos) return std::nullopt;  // FOR UPDATE / SHARE

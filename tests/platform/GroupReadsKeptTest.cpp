@@ -43,6 +43,10 @@ TEST(NoticeWideReadTest, TakesOnlyAPlainReadOfOneGroupsOrOneBeamsRows) {
       {"SELECT * FROM emiss WHERE grp_id = ? FOR UPDATE", 0},
       // A quote may hide a "?"; a column only named like the group's.
       {"SELECT * FROM emiss WHERE grp_id = ? AND design_emi = 'a?'", 0},
+      {"SELECT * FROM emiss WHERE grp_id = ? AND design_emi = 'it''s?'", 0},
+      {"SELECT * FROM emiss WHERE grp_id = ? AND design_emi = E'a\\'?'", 0},
+      {"SELECT * FROM emiss WHERE grp_id = ? AND design_emi = 'a", 0},
+      {"SELECT * FROM emiss WHERE grp_id = ? AND design_emi <> 'it''s' AND seq_no = ?", 2},
       {"SELECT * FROM emiss WHERE grp_id_x = ?", 0},
       {"SELECT * FROM emiss WHERE grp_id = ?5", 0},
       {"UPDATE emiss SET pep_max = 1 WHERE grp_id = ?", 0},
@@ -52,6 +56,8 @@ TEST(NoticeWideReadTest, TakesOnlyAPlainReadOfOneGroupsOrOneBeamsRows) {
        " AND g.beam_name = ? AND g.ntc_id = ? ORDER BY a.grp_id", 3},
       {"SELECT count(*) AS n FROM (SELECT grp_id FROM s_as_stn WHERE grp_id IN (SELECT grp_id FROM grp"
        " WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ?)) x", 3},
+      {"select e.stn_name from grp g join e_as_stn e on e.grp_id = g.grp_id where g.ntc_id = ? and"
+       " g.beam_name = ? and g.emi_rcp = ? and e.stn_name = (e.stn_name || '') order by g.grp_id", 3},
       {"SELECT * FROM grp WHERE ntc_id = ? AND beam_name = ?", 0},
       {"SELECT * FROM grp WHERE ntc_id = ? AND beam_name = ? AND emi_rcp = ? AND grp_id > ?", 0},
       {"SELECT * FROM grp WHERE ntc_id = ? AND beam_name >= ? AND emi_rcp = ?", 0},
@@ -301,7 +307,7 @@ class BeamReadsKeptTest : public ::testing::Test {
     const std::vector<Value> values{Value(ntc), Value(beam), Value(emi), Value(again != 0 ? again : ntc)};
     auto st = cn_->Prepare(
         "SELECT g.grp_id FROM grp g WHERE g.ntc_id = ? AND g.beam_name = ? AND g.emi_rcp = ? AND g.grp_id IN"
-        " (SELECT grp_id FROM grp WHERE ntc_id = ?) ORDER BY g.grp_id DESC");
+        " (SELECT grp_id FROM grp WHERE ntc_id = ?) AND g.beam_name <> 'it''s' ORDER BY g.grp_id DESC");
     st->Bind(values);
     std::vector<int64_t> out;
     while (st->Step()) out.push_back(basic::CLng(st->Get(0)));
