@@ -335,6 +335,8 @@ void OdbcConnection::BeginTrans() {
   odbc::Check(rc, SQL_HANDLE_DBC, dbc, kBegin);
   in_transaction_ = true;
   wide_savepoint_ = false;
+  write_savepoint_ = false;
+  set_after_write_.clear();
 }
 
 void OdbcConnection::CommitTrans() { EndTransaction(true, kCommit); }
@@ -403,6 +405,8 @@ void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   // commit has rolled it back) and the connection returns to autocommit.
   in_transaction_ = false;
   wide_savepoint_ = false;
+  write_savepoint_ = false;
+  set_after_write_.clear();
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
   // Freed now, out of the transaction (OdbcStatementCache.h).
   statements_.Ended();
@@ -413,7 +417,52 @@ void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   odbc::Check(rc, SQL_HANDLE_DBC, dbc, source);
 }
 
+void OdbcConnection::SetWriteSavepoint() {
+  // Ended first, as the savepoint's statement would end it: a savepoint of
+  // the wide reads is the one most often set after the last write.
+  if (wide_savepoint_) EndWideSavepoint();
+  if (write_savepoint_ && set_after_write_.empty() && !HoldsFailure()) {
+    write_savepoint_ = false;
+    Execute("RELEASE SAVEPOINT nimbrel_write; SAVEPOINT nimbrel_write");
+    return;
+  }
+  // One set after it stays inside it: the last write's is left to the
+  // transaction's end, or to the release of one set before it.
+  write_savepoint_ = false;
+  set_after_write_.clear();
+  Connection::Savepoint(kWriteSavepoint);
+}
+
+void OdbcConnection::NoteSavepoint(std::string_view name, bool set, bool released) {
+  if (!write_savepoint_ || name == kWriteSavepoint) return;
+  if (set) {
+    set_after_write_.emplace_back(name);
+    return;
+  }
+  // The most recent savepoint of the name is the one meant.
+  auto it = std::find(set_after_write_.rbegin(), set_after_write_.rend(), name);
+  if (it == set_after_write_.rend()) {
+    // Set before the write's: releasing it or rolling back to it ends the write's too.
+    write_savepoint_ = false;
+    set_after_write_.clear();
+    return;
+  }
+  const auto kept = released ? std::next(it).base() : it.base();
+  set_after_write_.erase(kept, set_after_write_.end());
+}
+
+void OdbcConnection::Savepoint(std::string_view name) {
+  Connection::Savepoint(name);
+  NoteSavepoint(name, /*set=*/true, /*released=*/false);
+}
+
+void OdbcConnection::ReleaseSavepoint(std::string_view name) {
+  Connection::ReleaseSavepoint(name);
+  NoteSavepoint(name, /*set=*/false, /*released=*/true);
+}
+
 void OdbcConnection::RollbackToSavepoint(std::string_view name) {
+  NoteSavepoint(name, /*set=*/false, /*released=*/false);
   Connection::RollbackToSavepoint(name);
   // A statement that failed after the savepoint is undone with it; one
   // that failed before would have refused the savepoint itself.

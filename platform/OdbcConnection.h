@@ -24,7 +24,10 @@
 // UPDATE, DELETE) inside a transaction runs past a savepoint of the
 // connection's own, so that a failed write (a constraint, a trigger) undoes
 // only itself and the transaction goes on, as on a file: the report's
-// writes, whose failures a run records before it ends. A read that fails
+// writes, whose failures a run records before it ends. A write that
+// succeeded leaves its savepoint set (nothing will undo it alone), to be
+// released in the round trip that sets the next write's, or with the
+// transaction. A read that fails
 // inside a transaction ends it on the server (PostgreSQL): every later
 // statement but a rollback is refused with 3146, SQLSTATE 25P02, naming
 // that failure, until a rollback to a savepoint set before it or the
@@ -104,6 +107,8 @@ class OdbcConnection : public Connection {
   void CommitTrans() override;
   void Rollback() override;
   bool InTransaction() const noexcept override { return in_transaction_; }
+  void Savepoint(std::string_view name) override;
+  void ReleaseSavepoint(std::string_view name) override;
   void RollbackToSavepoint(std::string_view name) override;
   bool TakesHeldWrites() const noexcept override { return in_transaction_; }
   void SendHeldWrites() override;
@@ -192,6 +197,12 @@ class OdbcConnection : public Connection {
   // Runs a write past a savepoint (see above).
   template <typename Write>
   auto SurvivingFailure(Write write) -> decltype(write());
+  // Sets the savepoint a write runs past, releasing the last write's in the
+  // same statement when it is still set and nothing was set after it.
+  void SetWriteSavepoint();
+  // A savepoint of that name set, released or rolled back to: whether the
+  // last write's savepoint is still set, and what was set after it.
+  void NoteSavepoint(std::string_view name, bool set, bool released);
   // Whether a statement that may change the schema is a rollback.
   static bool ChangesSchemaByRollback(std::string_view sql) noexcept;
   // Whether a statement's first runs go unprepared (OdbcStatement.h): the
@@ -265,6 +276,11 @@ class OdbcConnection : public Connection {
   // have run since (see KeptGroupRead).
   static constexpr char kWideSavepoint[] = "nimbrel_wide";
   bool wide_savepoint_ = false;
+  // The savepoint of the last write that succeeded is still set, and the
+  // savepoints set after it (and not yet released), innermost last.
+  static constexpr char kWriteSavepoint[] = "nimbrel_write";
+  bool write_savepoint_ = false;
+  std::vector<std::string> set_after_write_;
   // Every statement is sent once with its values (OdbcStatement::Use::Once):
   // the read-only peer's.
   bool runs_once_ = false;
@@ -275,16 +291,17 @@ class OdbcConnection : public Connection {
 
 template <typename Write>
 auto OdbcConnection::SurvivingFailure(Write write) -> decltype(write()) {
-  static constexpr char kWrite[] = "nimbrel_write";
-  Savepoint(kWrite);
+  SetWriteSavepoint();
   try {
     auto result = write();
-    ReleaseSavepoint(kWrite);
+    // Kept set: released with the next write's setting or the transaction.
+    write_savepoint_ = true;
+    set_after_write_.clear();
     return result;
   } catch (const Error&) {
     try {
-      RollbackToSavepoint(kWrite);
-      ReleaseSavepoint(kWrite);
+      RollbackToSavepoint(kWriteSavepoint);
+      ReleaseSavepoint(kWriteSavepoint);
     } catch (const Error&) {
       // The write's own failure says more; the transaction stays refused.
     }

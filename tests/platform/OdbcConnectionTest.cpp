@@ -402,6 +402,44 @@ TEST_F(OdbcConnectionPostgresTest, TransactionsShowToOthersOnlyWhenCommitted) {
   EXPECT_EQ(count(), 3);
 }
 
+// A write's savepoint stays set until the next write's is set, in the same
+// statement; savepoints of the caller's own set before or after it, rolled
+// back to or released, leave each write undoing only itself.
+TEST_F(OdbcConnectionPostgresTest, AWritesSavepointGoesWithTheNextOnesAndEachFailedWriteUndoesOnlyItself) {
+  cn_->Execute("CREATE TABLE ledger (id INTEGER PRIMARY KEY)");
+  const auto insert = [&](int id) { cn_->Execute("INSERT INTO ledger (id) VALUES (?)", {Value(id)}); };
+  const auto fails = [&](int id) { EXPECT_TRUE(ErrorOf([&] { insert(id); }).IsConstraintViolation()) << id; };
+  const auto executes = [] { return StatementsRun::Of(Backend::Odbc).executes; };
+  cn_->BeginTrans();
+  insert(1);
+  const int64_t before = executes();
+  insert(2);
+  insert(3);
+  EXPECT_EQ(executes(), before + 4) << "a write is its savepoint's statement and its own";
+  fails(3);
+  insert(4);
+  // Rolled back to one set before a write's: the write goes, the next stays.
+  cn_->Savepoint("earlier");
+  insert(5);
+  cn_->RollbackToSavepoint("earlier");
+  insert(6);
+  cn_->ReleaseSavepoint("earlier");
+  // One set after a write's, and one in between two writes.
+  insert(7);
+  cn_->Savepoint("later");
+  insert(8);
+  fails(8);
+  cn_->RollbackToSavepoint("later");
+  cn_->ReleaseSavepoint("later");
+  insert(9);
+  fails(1);
+  cn_->CommitTrans();
+  std::vector<int64_t> ids;
+  auto st = cn_->Prepare("SELECT id FROM ledger ORDER BY id");
+  while (st->Step()) ids.push_back(basic::CLng(st->Get(0)));
+  EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 3, 4, 6, 7, 9}));
+}
+
 // Only writes run past a savepoint: a failed read ends the transaction,
 // which then refuses every statement but a rollback, naming the failure,
 // and its commit must not look as if it kept anything. A rollback to a
