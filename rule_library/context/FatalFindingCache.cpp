@@ -14,8 +14,11 @@
 namespace nimbrel {
 namespace {
 
+// The severity is written into the text: bound as a value, compared where
+// the report's partial indexes compare theirs, it would make the file
+// engine plan the statement anew at each binding.
 constexpr char kSelectFatal[] =
-    "SELECT val_no, beam_name, emi_rcp, grp_id, seq_no_rec FROM vr_rep_det WHERE ntc_id = ? AND sever_code = ?";
+    "SELECT val_no, beam_name, emi_rcp, grp_id, seq_no_rec FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'F'";
 // The columns kSelectFatal reads: a report without one of them is asked
 // question by question, as before, so that its failures stay the same.
 constexpr std::array<std::string_view, 7> kColumns{"ntc_id",  "val_no", "sever_code", "beam_name",
@@ -157,7 +160,7 @@ void FatalFindingCache::Load(Connection& cn, int32_t ntc_id, Notice& notice) {
   try {
     if (!HasColumns(cn, "vr_rep_det", kColumns)) return;
     auto st = cn.Prepare(kSelectFatal);
-    const std::array<Value, 2> params{Value(ntc_id), Value("F")};
+    const std::array<Value, 1> params{Value(ntc_id)};
     st->Bind(params);
     while (st->Step()) {
       std::optional<int64_t> val_no;

@@ -216,7 +216,7 @@ class CountingConnection : public Connection {
   bool Updatable() const noexcept override { return inner_->Updatable(); }
   std::unique_ptr<Statement> Prepare(std::string_view sql) override {
     if (sql.find("LIMIT 1) first_fatal") != std::string_view::npos) ++questions;
-    if (sql.find("FROM vr_rep_det WHERE ntc_id = ? AND sever_code = ?") != std::string_view::npos) ++readings;
+    if (sql.find("seq_no_rec FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'F'") != std::string_view::npos) ++readings;
     return inner_->Prepare(sql);
   }
   void BeginTrans() override {
