@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -621,15 +622,23 @@ bool OdbcConnection::TableExists(std::string_view table) {
     if (table_columns_.count(name) > 0) return true;
     if (ReadSchemaAtOnce() && table_columns_.count(name) > 0) return true;
   }
-  std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(table));
+  const std::vector<std::string> names = TablesLike(TablePattern(table));
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::vector<std::string> OdbcConnection::TablesLike(const std::string& pattern) {
+  std::vector<SQLWCHAR> wide = odbc::Wide(pattern);
   std::vector<SQLWCHAR> types = odbc::Wide("TABLE,VIEW");
   const auto rows = Asked([&] { return CatalogRows(
       dbc_.get(), watchdog_,
       [&](SQLHSTMT stmt) {
-        return SQLTablesW(stmt, nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, types.data(), SQL_NTS);
+        return SQLTablesW(stmt, nullptr, 0, nullptr, 0, wide.data(), SQL_NTS, types.data(), SQL_NTS);
       },
       {3}); });
-  return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return odbc::Lower(row[0]) == name; });
+  std::vector<std::string> names;
+  names.reserve(rows.size());
+  for (const auto& row : rows) names.push_back(odbc::Lower(row[0]));
+  return names;
 }
 
 std::vector<std::string> OdbcConnection::AbsentTables(std::span<const std::string_view> tables) {
@@ -637,16 +646,9 @@ std::vector<std::string> OdbcConnection::AbsentTables(std::span<const std::strin
   if (in_transaction_ || tables.size() < 2) return Connection::AbsentTables(tables);
   // Outside one, a single question for every table and view: the names of
   // a run's checks come to a few rows of a notice database's hundred or so.
-  std::vector<SQLWCHAR> pattern = odbc::Wide("%");
-  std::vector<SQLWCHAR> types = odbc::Wide("TABLE,VIEW");
-  const auto rows = Asked([&] { return CatalogRows(
-      dbc_.get(), watchdog_,
-      [&](SQLHSTMT stmt) {
-        return SQLTablesW(stmt, nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, types.data(), SQL_NTS);
-      },
-      {3}); });
-  std::unordered_set<std::string> present;
-  for (const auto& row : rows) present.insert(odbc::Lower(row[0]));
+  std::vector<std::string> names = TablesLike("%");
+  const std::unordered_set<std::string> present(std::make_move_iterator(names.begin()),
+                                                std::make_move_iterator(names.end()));
   std::vector<std::string> absent;
   for (std::string_view table : tables) {
     if (present.count(odbc::Lower(table)) == 0) absent.emplace_back(table);

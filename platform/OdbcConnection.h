@@ -229,6 +229,9 @@ class OdbcConnection : public Connection {
   // The table name as a catalog search pattern: lower case, with the
   // driver's escape before '_' and '%' so that they match only themselves.
   std::string TablePattern(std::string_view table) const;
+  // The tables and views whose names match a catalog search pattern, in
+  // lower case: one question to the driver.
+  std::vector<std::string> TablesLike(const std::string& pattern);
 
   // Whether a statement may write what KeepGroupReads keeps.
   static bool MayWriteKeptRows(std::string_view sql) noexcept;

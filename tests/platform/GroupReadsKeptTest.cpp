@@ -73,14 +73,30 @@ TEST(NoticeWideReadTest, TakesOnlyAPlainReadOfOneGroupsOrOneBeamsRows) {
   }
 }
 
-class GroupReadsKeptTest : public ::testing::Test {
+// A fresh server database of the given tables, with the connection's ODBC
+// side at hand for switching the kept reads on.
+class KeptReadsPostgresTest : public ::testing::Test {
+ protected:
+  void Open(std::string_view ddl) {
+    cn_ = OpenFreshDatabase(TestBackend::Postgres, dir_);
+    RunDdl(*cn_, ddl);
+    odbc_ = std::dynamic_pointer_cast<OdbcConnection>(cn_);
+    ASSERT_TRUE(odbc_);
+  }
+
+  int64_t Executes() const { return StatementsRun::Of(Backend::Odbc).executes; }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+  std::shared_ptr<OdbcConnection> odbc_;
+};
+
+class GroupReadsKeptPostgresTest : public KeptReadsPostgresTest {
  protected:
   void SetUp() override {
     NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
-    cn_ = OpenFreshDatabase(TestBackend::Postgres, dir_);
-    RunDdl(*cn_,
-           "CREATE TABLE grp (grp_id INTEGER PRIMARY KEY, ntc_id INTEGER);\n"
-           "CREATE TABLE emiss (grp_id INTEGER, seq_no SMALLINT, design_emi VARCHAR(9), PRIMARY KEY (grp_id, seq_no));\n");
+    Open("CREATE TABLE grp (grp_id INTEGER PRIMARY KEY, ntc_id INTEGER);\n"
+         "CREATE TABLE emiss (grp_id INTEGER, seq_no SMALLINT, design_emi VARCHAR(9), PRIMARY KEY (grp_id, seq_no));\n");
     // Notice 1: groups 11 (three emissions), 12 (none) and 13 (one);
     // notice 2: group 21 (one).
     for (auto [grp, ntc] : {std::pair{11, 1}, {12, 1}, {13, 1}, {21, 2}}) {
@@ -91,8 +107,6 @@ class GroupReadsKeptTest : public ::testing::Test {
       cn_->Execute("INSERT INTO emiss (grp_id, seq_no, design_emi) VALUES (?, ?, ?)",
                    {Value(grp), Value(static_cast<int16_t>(seq)), Value(design)});
     }
-    odbc_ = std::dynamic_pointer_cast<OdbcConnection>(cn_);
-    ASSERT_TRUE(odbc_);
   }
 
   // A group's emissions as "seq:design", in the statement's (descending) order.
@@ -104,15 +118,9 @@ class GroupReadsKeptTest : public ::testing::Test {
     while (st->Step()) out.push_back(std::to_string(st->Get(0).RawInteger()) + ":" + st->Get(1).RawString());
     return out;
   }
-
-  int64_t Executes() const { return StatementsRun::Of(Backend::Odbc).executes; }
-
-  TempDir dir_;
-  std::shared_ptr<Connection> cn_;
-  std::shared_ptr<OdbcConnection> odbc_;
 };
 
-TEST_F(GroupReadsKeptTest, EachGroupGetsItsOwnRowsFromOneReadOfItsNotice) {
+TEST_F(GroupReadsKeptPostgresTest, EachGroupGetsItsOwnRowsFromOneReadOfItsNotice) {
   using Rows = std::vector<std::string>;
   const Rows g11{"3:3M00G7W", "2:2M00G7W", "1:1M00G7W"};
   cn_->BeginTrans();
@@ -136,7 +144,7 @@ TEST_F(GroupReadsKeptTest, EachGroupGetsItsOwnRowsFromOneReadOfItsNotice) {
   cn_->Rollback();
 }
 
-TEST_F(GroupReadsKeptTest, AWriteOrTheTransactionsEndLetsNoEarlierAnswerStand) {
+TEST_F(GroupReadsKeptPostgresTest, AWriteOrTheTransactionsEndLetsNoEarlierAnswerStand) {
   cn_->BeginTrans();
   odbc_->KeepGroupReads(true);
   EXPECT_EQ(Emissions(13), std::vector<std::string>{"1:8K00F3E"});
@@ -152,7 +160,7 @@ TEST_F(GroupReadsKeptTest, AWriteOrTheTransactionsEndLetsNoEarlierAnswerStand) {
   cn_->Rollback();
 }
 
-TEST_F(GroupReadsKeptTest, OffOrOutsideATransactionEachGroupIsReadByItself) {
+TEST_F(GroupReadsKeptPostgresTest, OffOrOutsideATransactionEachGroupIsReadByItself) {
   odbc_->KeepGroupReads(true);
   const int64_t before = Executes();
   Emissions(11);
@@ -166,7 +174,7 @@ TEST_F(GroupReadsKeptTest, OffOrOutsideATransactionEachGroupIsReadByItself) {
   cn_->Rollback();
 }
 
-TEST_F(GroupReadsKeptTest, AKeptAnswerDescribesItsColumnsAsTheGroupsOwnStatement) {
+TEST_F(GroupReadsKeptPostgresTest, AKeptAnswerDescribesItsColumnsAsTheGroupsOwnStatement) {
   // A recordset edits through what its columns say of their tables.
   const char* sql = "SELECT seq_no, design_emi, grp_id + 1 AS next_id FROM emiss WHERE grp_id = ? ORDER BY seq_no";
   const auto described = [&](int32_t grp) {
@@ -192,7 +200,7 @@ TEST_F(GroupReadsKeptTest, AKeptAnswerDescribesItsColumnsAsTheGroupsOwnStatement
   cn_->Rollback();
 }
 
-TEST_F(GroupReadsKeptTest, AKeptAnswerHasNoCurrentRowBeforeItsFirstOrAfterItsLastAsTheGroupsOwnStatement) {
+TEST_F(GroupReadsKeptPostgresTest, AKeptAnswerHasNoCurrentRowBeforeItsFirstOrAfterItsLastAsTheGroupsOwnStatement) {
   // The error a read off the rows raises, 0 for none.
   const auto error_of = [](Statement& st) {
     try {
@@ -230,7 +238,7 @@ TEST_F(GroupReadsKeptTest, AKeptAnswerHasNoCurrentRowBeforeItsFirstOrAfterItsLas
   cn_->Rollback();
 }
 
-TEST_F(GroupReadsKeptTest, HeldRowsStayHeldAcrossAWideReadAndOutliveOneThatFails) {
+TEST_F(GroupReadsKeptPostgresTest, HeldRowsStayHeldAcrossAWideReadAndOutliveOneThatFails) {
   cn_->Execute("CREATE TABLE note (id INTEGER PRIMARY KEY)");
   auto held = std::make_shared<test::HeldTableRows>(*cn_, "note");
   cn_->SetHeld(held);
@@ -253,7 +261,7 @@ TEST_F(GroupReadsKeptTest, HeldRowsStayHeldAcrossAWideReadAndOutliveOneThatFails
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM note").RawLong(), 2) << "a held row was lost";
 }
 
-TEST_F(GroupReadsKeptTest, WhatIsWrittenBetweenWideReadsOutlivesOneThatFailsLater) {
+TEST_F(GroupReadsKeptPostgresTest, WhatIsWrittenBetweenWideReadsOutlivesOneThatFailsLater) {
   cn_->Execute("CREATE TABLE note (id INTEGER PRIMARY KEY)");
   auto held = std::make_shared<test::HeldTableRows>(*cn_, "note");
   cn_->SetHeld(held);
@@ -276,16 +284,14 @@ TEST_F(GroupReadsKeptTest, WhatIsWrittenBetweenWideReadsOutlivesOneThatFailsLate
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM note").RawLong(), 2) << "a write was undone with a failed read";
 }
 
-class BeamReadsKeptTest : public ::testing::Test {
+class BeamReadsKeptPostgresTest : public KeptReadsPostgresTest {
  protected:
   void SetUp() override {
     NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
-    cn_ = OpenFreshDatabase(TestBackend::Postgres, dir_);
-    RunDdl(*cn_,
-           "CREATE TABLE s_beam (ntc_id INTEGER, emi_rcp VARCHAR(1) COLLATE NOCASE, beam_name VARCHAR(8) COLLATE "
-           "NOCASE, PRIMARY KEY (ntc_id, emi_rcp, beam_name));\n"
-           "CREATE TABLE grp (grp_id INTEGER PRIMARY KEY, ntc_id INTEGER, emi_rcp VARCHAR(1) COLLATE NOCASE, "
-           "beam_name VARCHAR(8) COLLATE NOCASE);\n");
+    Open("CREATE TABLE s_beam (ntc_id INTEGER, emi_rcp VARCHAR(1) COLLATE NOCASE, beam_name VARCHAR(8) COLLATE "
+         "NOCASE, PRIMARY KEY (ntc_id, emi_rcp, beam_name));\n"
+         "CREATE TABLE grp (grp_id INTEGER PRIMARY KEY, ntc_id INTEGER, emi_rcp VARCHAR(1) COLLATE NOCASE, "
+         "beam_name VARCHAR(8) COLLATE NOCASE);\n");
     // Notice 1: beams E/B1 (groups 11, 12), R/B1 (13) and E/B2 (none);
     // notice 2: E/B1 (21). Group 19 hangs on a beam notice 1 lacks.
     for (auto [ntc, emi, beam] : {std::tuple{1, "E", "B1"}, {1, "R", "B1"}, {1, "E", "B2"}, {2, "E", "B1"}}) {
@@ -297,8 +303,6 @@ class BeamReadsKeptTest : public ::testing::Test {
       cn_->Execute("INSERT INTO grp (grp_id, ntc_id, emi_rcp, beam_name) VALUES (?, ?, ?, ?)",
                    {Value(grp), Value(ntc), Value(emi), Value(beam)});
     }
-    odbc_ = std::dynamic_pointer_cast<OdbcConnection>(cn_);
-    ASSERT_TRUE(odbc_);
   }
 
   // A beam's groups, in the statement's (descending) order; the notice is
@@ -313,15 +317,9 @@ class BeamReadsKeptTest : public ::testing::Test {
     while (st->Step()) out.push_back(basic::CLng(st->Get(0)));
     return out;
   }
-
-  int64_t Executes() const { return StatementsRun::Of(Backend::Odbc).executes; }
-
-  TempDir dir_;
-  std::shared_ptr<Connection> cn_;
-  std::shared_ptr<OdbcConnection> odbc_;
 };
 
-TEST_F(BeamReadsKeptTest, EachBeamGetsItsOwnRowsFromOneReadOfItsNotice) {
+TEST_F(BeamReadsKeptPostgresTest, EachBeamGetsItsOwnRowsFromOneReadOfItsNotice) {
   using Ids = std::vector<int64_t>;
   // Each question as the beam's own statement answers it, keeping nothing.
   struct Question {
