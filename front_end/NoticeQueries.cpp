@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "EAsStnGroupRows.h"
 #include "Recordset.h"
+#include "ReportTables.h"
 #include "Statement.h"
 #include "TamblinState.h"
 
@@ -93,18 +94,10 @@ bool NoticeQueries::CountReportRows(int32_t ntc_id) const {
 }
 
 int32_t NoticeQueries::CountSeverity(int32_t ntc_id, const std::string& sever_code) const {
-  // The two severities a report counts are written into the text: bound as
-  // a value, compared where the report's partial indexes compare theirs, a
-  // severity makes the file engine plan the statement anew at each binding.
-  Value n;
-  if (sever_code == "F") {
-    n = cn_->Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'F'", {Value(ntc_id)});
-  } else if (sever_code == "W") {
-    n = cn_->Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'W'", {Value(ntc_id)});
-  } else {
-    n = cn_->Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = ?",
-                    {Value(ntc_id), Value(sever_code)});
-  }
+  const Value n = sever_code == "F" || sever_code == "W"
+                      ? SeverityCount(*cn_, ntc_id, sever_code[0])
+                      : cn_->Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = ?",
+                                    {Value(ntc_id), Value(sever_code)});
   return n.IsNullOrEmpty() ? 0 : basic::CLng(n);
 }
 

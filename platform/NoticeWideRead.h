@@ -20,9 +20,10 @@
 //
 // ordered by unit and place.
 //
-// Only a plain text is taken: it begins with SELECT and holds no quote,
-// semicolon, locking clause or report table (vr_..., which a run writes
-// while it reads), so that every "?" is a placeholder and the text is one
+// Only a plain text is taken: it begins with SELECT, holds no semicolon,
+// locking clause or report table (vr_..., which a run writes while it
+// reads), and no string literal but plain ones ('...') without a "?" or a
+// backslash inside, so that every "?" is a placeholder and the text is one
 // statement whose rows the run's findings do not change. A group read has
 // one FROM, reading one table by name, directly followed by "WHERE grp_id
 // = ?" whose placeholder is the text's first; the wide read's placeholders

@@ -424,7 +424,9 @@ void OdbcConnection::SetWriteSavepoint() {
   if (wide_savepoint_) EndWideSavepoint();
   if (write_savepoint_ && set_after_write_.empty() && !HoldsFailure()) {
     write_savepoint_ = false;
-    Execute("RELEASE SAVEPOINT nimbrel_write; SAVEPOINT nimbrel_write");
+    static const std::string kReleaseAndSet =
+        std::string("RELEASE SAVEPOINT ") + kWriteSavepoint + "; SAVEPOINT " + kWriteSavepoint;
+    Execute(kReleaseAndSet);
     return;
   }
   // One set after it stays inside it: the last write's is left to the

@@ -18,20 +18,19 @@
 // themselves read-only.
 //
 // Transactions: BeginTrans turns autocommit off until CommitTrans or Rollback.
-// A connection dropped inside a transaction rolls it back. The driver is
-// asked to set no savepoint of its own before each statement, which
-// tripled the statements a transaction sent. Instead a write (INSERT,
-// UPDATE, DELETE) inside a transaction runs past a savepoint of the
-// connection's own, so that a failed write (a constraint, a trigger) undoes
-// only itself and the transaction goes on, as on a file: the report's
-// writes, whose failures a run records before it ends. A write that
-// succeeded leaves its savepoint set (nothing will undo it alone), to be
-// released in the round trip that sets the next write's, or with the
-// transaction. A read that fails
-// inside a transaction ends it on the server (PostgreSQL): every later
-// statement but a rollback is refused with 3146, SQLSTATE 25P02, naming
-// that failure, until a rollback to a savepoint set before it or the
-// transaction's end; CommitTrans then rolls back and raises the same.
+// A connection dropped inside a transaction rolls it back. The driver is asked
+// to set no savepoint of its own before each statement, which tripled the
+// statements a transaction sent. Instead a write (INSERT, UPDATE, DELETE)
+// inside a transaction runs past a savepoint of the connection's own, so that
+// a failed write (a constraint, a trigger) undoes only itself and the
+// transaction goes on, as on a file: the report's writes, whose failures a run
+// records before it ends. A write that succeeded leaves its savepoint set
+// (nothing will undo it alone), to be released in the round trip that sets the
+// next write's, or with the transaction. A read that fails inside a
+// transaction ends it on the server (PostgreSQL): every later statement but a
+// rollback is refused with 3146, SQLSTATE 25P02, naming that failure, until a
+// rollback to a savepoint set before it or the transaction's end; CommitTrans
+// then rolls back and raises the same.
 //
 // Inside a transaction it takes held writes (HeldWrites.h): a statement that
 // concerns them sends them before it runs, as does CommitTrans (a send that

@@ -106,6 +106,15 @@ bool ClearRepComm(int32_t ntcId) {
                          "DELETE FROM vr_rep_com WHERE ntc_id = ?", ntcId);
 }
 
+Value SeverityCount(Connection& cn, int32_t ntcId, char severity) {
+  // The severity is written into the text: bound as a value, compared where
+  // the report's partial indexes compare theirs, it makes the file engine
+  // plan the statement anew at each binding.
+  const char* sql = severity == 'F' ? "SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'F'"
+                                    : "SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'W'";
+  return cn.Scalar(sql, {Value(ntcId)});
+}
+
 bool ClearRepDet(int32_t ntcId) {
   // Deleting can make a known answer false.
   FatalFindingCache::OfThread().Forget();

@@ -14,7 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "Value.h"
+
 namespace nimbrel {
+
+class Connection;
 
 // Creates vr_rep_com when the notice database lacks it. Flag "E" and the
 // triple when it is missing and cannot be created; otherwise Flag untouched.
@@ -32,6 +36,10 @@ bool ClearRepDet(int32_t ntcId);
 // d_val and d_start = now) unless the notice has one already. Flag " ", or
 // "E" on a database failure.
 void CreateRepCommRec(int32_t ntcId, const std::string& OperId, std::string& Flag);
+
+// How many of the notice's findings on cn have the severity 'F' (fatal) or,
+// for any other letter, 'W' (warning), as the database gives the count.
+Value SeverityCount(Connection& cn, int32_t ntcId, char severity);
 
 // The CREATE TABLE and CREATE INDEX statements of one table of a schema
 // script ("" when the script has no such table).

@@ -419,13 +419,8 @@ void cValInit::WriteRepSummary(int32_t ntcId) {
   NoticeContext& ctx = CurNtc();
   Connection& cn = NoticeDb();
   cn.Execute("UPDATE vr_rep_com SET d_end = ? WHERE ntc_id = ?", {Value::Date(basic::Now()), Value(ntcId)});
-  // The severities are written into the texts: a severity bound as a
-  // value, compared where the report's partial indexes compare theirs,
-  // makes the file engine plan the statement anew at each binding.
-  fatal_count_ = basic::CInt(
-      cn.Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'F'", {Value(ntcId)}));
-  warning_count_ = basic::CInt(
-      cn.Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'W'", {Value(ntcId)}));
+  fatal_count_ = basic::CInt(SeverityCount(cn, ntcId, 'F'));
+  warning_count_ = basic::CInt(SeverityCount(cn, ntcId, 'W'));
   const int32_t total = int32_t{fatal_count_} + warning_count_;
   if (total > 32767) Raise(err::kOverflow, "cValInit:WriteRepSummary");
   // Findings of neither severity (their message row missing or without a
