@@ -905,11 +905,14 @@ double Val(const Value& v) {
 
 bool IsNumeric(const Value& v) {
   if (v.IsEmpty() || v.IsNumber()) return true;
-  if (!v.IsString()) return false;
+  return v.IsString() && NumericText(v.RawString()).has_value();
+}
+
+std::optional<double> NumericText(std::string_view text) {
   try {
-    return ParseNumericText(v.RawString()).has_value();
+    return ParseNumericText(text);
   } catch (const Error&) {
-    return false;  // too large for a Double
+    return std::nullopt;  // too large for a Double
   }
 }
 

@@ -44,6 +44,9 @@ inline double Val(const std::string& text) { return Val(std::string_view(text));
 inline double Val(const char* text) { return Val(std::string_view(text)); }
 
 bool IsNumeric(const Value& v); // numbers, and text that CDbl accepts; Empty is numeric, Null is not
+// The number of a text that IsNumeric accepts, as CDbl reads it; nullopt
+// where IsNumeric says no. One reading instead of IsNumeric, then CDbl.
+std::optional<double> NumericText(std::string_view text);
 bool IsDate(const Value& v);
 
 // ---- text --------------------------------------------------------------

@@ -25,12 +25,10 @@ std::optional<double> RegionalNumber(std::string_view text) {
   text = TrimView(text);
   if (text.empty()) return std::nullopt;
   const std::string_view sign = RegionalDecimal();
-  Value v{std::string(text)};
   if (sign != "." && text.find(sign) != std::string_view::npos) {
-    v = Value{basic::Replace(text, sign, ".")};
+    return basic::NumericText(basic::Replace(text, sign, "."));
   }
-  if (!basic::IsNumeric(v)) return std::nullopt;
-  return basic::CDbl(v);
+  return basic::NumericText(text);
 }
 
 double NumberOfValue(const Value& v) {

@@ -243,7 +243,14 @@ TEST(BasicConversionTest, IsNumeric) {
       {Value(""), false},     {Value("1.2.3"), false}, {Value("1 2"), false}, {Value("1e400"), false},
       {Value::Null(), false}, {Value(), true},        {Value(true), true},   {Value::Date(1), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsNumeric(c.in), c.numeric) << c.in.Debug();
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsNumeric(c.in), c.numeric) << c.in.Debug();
+    if (!c.in.IsString()) continue;
+    // The one reading answers as IsNumeric, then CDbl, would.
+    const std::optional<double> number = NumericText(c.in.RawString());
+    EXPECT_EQ(number.has_value(), c.numeric) << c.in.Debug();
+    if (number) EXPECT_EQ(*number, CDbl(c.in)) << c.in.Debug();
+  }
 }
 
 // ---- Null and text --------------------------------------------------------
