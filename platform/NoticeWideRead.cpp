@@ -166,12 +166,16 @@ std::optional<NoticeWideRead> NoticeWideRead::OfBeam(std::string_view sql, std::
     if (std::find(roles.begin(), roles.end(), role) == roles.end()) return std::nullopt;
   }
   inner += sql.substr(copied);
+  // The beams are numbered first and the rows ordered by that number: the
+  // names are case-blind texts, and ordering every row by them costs a
+  // case-folding comparison each time (many, where the plan does not read
+  // the beams in their order already).
   std::string wide =
-      "SELECT nimbrel_wide_b.emi_rcp, nimbrel_wide_b.beam_name, nimbrel_wide_q.* FROM s_beam nimbrel_wide_b";
+      "SELECT nimbrel_wide_b.emi_rcp, nimbrel_wide_b.beam_name, nimbrel_wide_q.* FROM (SELECT ntc_id, emi_rcp, "
+      "beam_name, row_number() OVER (ORDER BY emi_rcp, beam_name) AS nimbrel_wide_unit FROM s_beam WHERE ntc_id = "
+      "?) nimbrel_wide_b";
   wide += Lateral(inner);
-  wide +=
-      " WHERE nimbrel_wide_b.ntc_id = ? ORDER BY nimbrel_wide_b.emi_rcp, nimbrel_wide_b.beam_name, "
-      "nimbrel_wide_q.nimbrel_wide_ord";
+  wide += " ORDER BY nimbrel_wide_b.nimbrel_wide_unit, nimbrel_wide_q.nimbrel_wide_ord";
   return NoticeWideRead(Unit::Beam, std::move(wide), std::move(roles));
 }
 
