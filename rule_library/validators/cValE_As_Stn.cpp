@@ -395,14 +395,23 @@ class SameNameStations {
   void ReadBeam(const std::shared_ptr<Connection>& cn) {
     // A join walks the beam's groups by their key without building the
     // list that "grp_id in (...)" builds; grp_id is grp's primary key, so
-    // each station comes once, as there.
-    static const std::string sql = [] {
+    // each station comes once, as there. A text name is one that equals
+    // itself made text: in SQLite that leaves out Null and blob names. A
+    // server's name column holds only texts, so there it is a name that is
+    // not Null, said so: the server cannot tell how many rows the
+    // comparison keeps, guesses one, and then joins the beam's groups to
+    // its stations by scanning one table once per row of the other.
+    const auto text = [](std::string_view text_name) {
       std::string columns;
       for (std::string_view c : kCompared) columns += ", e." + std::string(c);
       return "select e.stn_name" + columns +
              " from grp g join e_as_stn e on e.grp_id = g.grp_id where g.ntc_id = ? and g.beam_name = ? "
-             "and g.emi_rcp = ? and e.stn_name = (e.stn_name || '') order by g.grp_id, e.seq_no";
-    }();
+             "and g.emi_rcp = ? and " +
+             std::string(text_name) + " order by g.grp_id, e.seq_no";
+    };
+    static const std::string on_file = text("e.stn_name = (e.stn_name || '')");
+    static const std::string on_server = text("e.stn_name is not null");
+    const std::string& sql = cn->Kind() == Backend::Sqlite ? on_file : on_server;
     beam_read_ = true;
     beam_usable_ = false;
     beam_names_.clear();
