@@ -3,7 +3,11 @@
 // theirs, reached through the data source and its Unicode driver), with the
 // demo rules and reference databases, at 1x, 4x, 16x and 64x size, and
 // reads every row of the same notices bare through the same driver (one
-// SELECT per table and notice, every column once, raw ODBC calls). Per
+// SELECT per table and notice, every column once, raw ODBC calls). The
+// database holds other notices besides (as a server's does), and its
+// statistics are gathered after each load (as the server's own vacuuming
+// gathers them soon after), so that the server plans the run's reads as it
+// plans them for a database in use. Per
 // size, medians of several rounds: the run against the bare read, the
 // statements of a run (counted by the platform layer, StatementsRun: what
 // the run sent, not what the driver adds of its own) in all and per group,
@@ -173,6 +177,13 @@ int64_t Sum(const std::map<std::string, int64_t>& m) {
   return n;
 }
 
+// The server's tables brought to what its planner knows of a database in
+// use: their statistics gathered and dead rows gone, as the server's own
+// vacuuming does within a minute of a load. A run on tables without
+// statistics is planned from guesses, and the statistics arriving halfway
+// through a measurement would change its plans.
+void Settle(nimbrel::Connection& cn) { cn.Execute("VACUUM ANALYZE"); }
+
 // The server's notice schema made afresh, with the notices written into it.
 void LoadServer(const std::vector<Notice>& notices) {
   auto cn = nimbrel::OdbcConnection::Open(kDsn, "", "", false);
@@ -183,6 +194,49 @@ void LoadServer(const std::vector<Notice>& notices) {
   nimbrel::RunDdl(*cn, nimbrel::NoticeSchemaDdl());
   cn->Execute("INSERT INTO kadrix_ooak (version_no, version_no_sub) VALUES (6, 2)");
   for (const Notice& n : notices) nimbrel::SyntheticNotice::Write(*cn, n.id, n.size);
+  Settle(*cn);
+}
+
+// The other notices a server's database holds beside the ones measured:
+// thirty of the 1x size's two kinds (some 88,000 rows), so that the planner
+// weighs the run's reads against tables of a database in use, not against
+// tables that hold the measured notices alone (where it scans a small
+// table whole for each group rather than look its rows up).
+std::vector<Notice> OtherNotices() {
+  std::vector<Notice> others;
+  int32_t first_grp_id = 600000001;
+  for (int i = 0; i < 15; ++i) {
+    for (Notice n : nimbrel::bench::NoticesOfFactor(1)) {
+      n.id = 127700001 + static_cast<int32_t>(others.size());
+      n.size.first_grp_id = first_grp_id;
+      first_grp_id += n.size.beams * n.size.groups;
+      others.push_back(n);
+    }
+  }
+  return others;
+}
+
+// The measured notices written in place of those of the size before, beside
+// the other notices.
+void ReplaceMeasuredNotices(const std::vector<Notice>& notices) {
+  auto cn = nimbrel::OdbcConnection::Open(kDsn, "", "", false);
+  for (const Notice& n : notices) {
+    const std::vector<nimbrel::Value> id{nimbrel::Value(n.id)};
+    for (const std::string report : {"vr_rep_det", "vr_rep_com", "history"}) {
+      cn->Execute("DELETE FROM " + report + " WHERE ntc_id = ?", id);
+    }
+    // The group's rows before the groups that name the notice.
+    auto tables = nimbrel::SyntheticNotice::Tables(n.size.non_geo);
+    std::stable_partition(tables.begin(), tables.end(), [](const auto& t) { return t.key == "grp_id"; });
+    for (const auto& table : tables) {
+      cn->Execute(table.key == "ntc_id"
+                      ? "DELETE FROM " + table.table + " WHERE ntc_id = ?"
+                      : "DELETE FROM " + table.table + " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ?)",
+                  id);
+    }
+  }
+  for (const Notice& n : notices) nimbrel::SyntheticNotice::Write(*cn, n.id, n.size);
+  Settle(*cn);
 }
 
 void LoadFile(const std::string& file, const std::vector<Notice>& notices) {
@@ -243,9 +297,8 @@ struct Figures {
 Figures MeasureFactor(int factor, const WorkDir& dir) {
   Figures figures;
   const std::vector<Notice> notices = nimbrel::bench::NoticesOfFactor(factor);
-  int64_t generated = 0;
-  for (const Notice& n : notices) generated += nimbrel::SyntheticNotice::RowCount(n.size);
-  LoadServer(notices);
+  const int64_t generated = nimbrel::bench::RowsOf(notices);
+  ReplaceMeasuredNotices(notices);
   const std::string file = dir.File("notices-" + std::to_string(factor) + ".db3");
   LoadFile(file, notices);
 
@@ -538,8 +591,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the server did not start on port %d\n", port);
     return 1;
   }
+  // Written by a child, as every connection of the benchmark is made in one.
+  int fd = -1;
+  const pid_t loader = StartChild(
+      [](int) {
+        LoadServer(OtherNotices());
+        return 0.0;
+      },
+      fd);
+  if (!ChildResult<double>(loader, fd)) {
+    std::fprintf(stderr, "the other notices could not be written\n");
+    return 1;
+  }
   std::printf("a whole validation run on a server against a bare read of the same notice rows through the same "
-              "driver (medians; 5 rounds up to 4x, 3 from 16x)\n");
+              "driver (medians; 5 rounds up to 4x, 3 from 16x), the database holding %zu other notices (%lld rows) "
+              "and its statistics gathered\n",
+              OtherNotices().size(), static_cast<long long>(nimbrel::bench::RowsOf(OtherNotices())));
   std::fflush(stdout);
   std::map<int, double> per_row;
   int failed = 0;

@@ -123,6 +123,12 @@ inline std::vector<Notice> NoticesOfFactor(int factor) {
   return {{kGeoId, geo}, {kNonGeoId, non_geo}};
 }
 
+inline int64_t RowsOf(const std::vector<Notice>& notices) {
+  int64_t n = 0;
+  for (const Notice& notice : notices) n += SyntheticNotice::RowCount(notice.size);
+  return n;
+}
+
 inline int64_t GroupsOf(const std::vector<Notice>& notices) {
   int64_t n = 0;
   for (const Notice& notice : notices) n += static_cast<int64_t>(notice.size.beams) * notice.size.groups;
