@@ -7,7 +7,8 @@
 // database holds other notices besides (as a server's does), and its
 // statistics are gathered after each load (as the server's own vacuuming
 // gathers them soon after), so that the server plans the run's reads as it
-// plans them for a database in use. Per
+// plans them for a database in use (one held in memory: random_page_cost
+// 1.1). Per
 // size, medians of several rounds: the run against the bare read, the
 // statements of a run (counted by the platform layer, StatementsRun: what
 // the run sent, not what the driver adds of its own) in all and per group,
@@ -191,6 +192,13 @@ void LoadServer(const std::vector<Notice>& notices) {
   cn->Execute("CREATE SCHEMA public");
   cn->Execute("GRANT USAGE ON SCHEMA public TO PUBLIC");
   cn->Execute("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public");
+  // Planned as for a database the server holds in memory, as it holds
+  // these: there a page read out of order costs about what one read in
+  // order does. With the default cost (4, for spinning disks) the server
+  // reads each of the bare side's tables whole, every notice's rows, rather
+  // than look up the one notice's.
+  cn->Execute("ALTER SYSTEM SET random_page_cost = 1.1");
+  cn->Execute("SELECT pg_reload_conf()");
   nimbrel::RunDdl(*cn, nimbrel::NoticeSchemaDdl());
   cn->Execute("INSERT INTO kadrix_ooak (version_no, version_no_sub) VALUES (6, 2)");
   for (const Notice& n : notices) nimbrel::SyntheticNotice::Write(*cn, n.id, n.size);
