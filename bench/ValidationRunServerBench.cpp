@@ -8,9 +8,8 @@
 // statistics are gathered after each load (as the server's own vacuuming
 // gathers them soon after), so that the server plans the run's reads as it
 // plans them for a database in use (one held in memory: random_page_cost
-// 1.1). Per
-// size, medians of several rounds: the run against the bare read, the
-// statements of a run (counted by the platform layer, StatementsRun: what
+// 1.1). Per size, medians of several rounds: the run against the bare read,
+// the statements of a run (counted by the platform layer, StatementsRun: what
 // the run sent, not what the driver adds of its own) in all and per group,
 // the time per notice row; and whether the run's findings are the same as
 // a run's on a database file holding the same notices. Each size runs in a
@@ -613,7 +612,7 @@ int main(int argc, char** argv) {
   }
   std::printf("a whole validation run on a server against a bare read of the same notice rows through the same "
               "driver (medians; 5 rounds up to 4x, 3 from 16x), the database holding %zu other notices (%lld rows) "
-              "and its statistics gathered\n",
+              "and its statistics gathered, planned as held in memory\n",
               OtherNotices().size(), static_cast<long long>(nimbrel::bench::RowsOf(OtherNotices())));
   std::fflush(stdout);
   std::map<int, double> per_row;
