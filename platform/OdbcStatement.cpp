@@ -325,6 +325,35 @@ void OdbcStatement::Describe() const {
   OnServer([&] { DescribeOnServer(); });
 }
 
+namespace {
+
+// A result column's concise SQL type, asked as the verbose type (SQL_DESC_TYPE,
+// which the driver answers from the result alone) and, for a date or time,
+// the standard subcode, or, where the driver gives none, its type's name.
+SQLSMALLINT ConciseType(SQLHSTMT stmt, SQLUSMALLINT column, std::vector<SQLWCHAR>& name) {
+  SQLLEN type = 0;
+  odbc::Check(SQLColAttributeW(stmt, column, SQL_DESC_TYPE, nullptr, 0, nullptr, &type), SQL_HANDLE_STMT, stmt,
+              kDescribe);
+  if (type != SQL_DATETIME) return static_cast<SQLSMALLINT>(type);
+  SQLLEN code = 0;
+  if (SQL_SUCCEEDED(SQLColAttributeW(stmt, column, SQL_DESC_DATETIME_INTERVAL_CODE, nullptr, 0, nullptr, &code))) {
+    return code == SQL_CODE_TIME ? SQL_TYPE_TIME : code == SQL_CODE_DATE ? SQL_TYPE_DATE : SQL_TYPE_TIMESTAMP;
+  }
+  SQLSMALLINT bytes = 0;
+  const SQLRETURN rc = SQLColAttributeW(stmt, column, SQL_DESC_LOCAL_TYPE_NAME, name.data(),
+                                       static_cast<SQLSMALLINT>(name.size() * sizeof(SQLWCHAR)), &bytes, nullptr);
+  std::string local;
+  if (SQL_SUCCEEDED(rc) && bytes > 0) {
+    local = odbc::Lower(odbc::Narrow(name.data(), std::min<size_t>(static_cast<size_t>(bytes) / sizeof(SQLWCHAR),
+                                                                    name.size() - 1)));
+  }
+  // "time", "timetz", "time with time zone"; not "timestamp...".
+  const bool time_of_day = local.starts_with("time") && !local.starts_with("timestamp");
+  return time_of_day ? SQL_TYPE_TIME : SQL_TYPE_TIMESTAMP;
+}
+
+}  // namespace
+
 void OdbcStatement::DescribeOnServer() const {
   SQLHSTMT stmt = stmt_.get();
   // Before execution the driver may ask the server.
@@ -336,24 +365,17 @@ void OdbcStatement::DescribeOnServer() const {
   std::vector<SQLWCHAR> name(256);
   for (SQLUSMALLINT c = 1; c <= columns.size(); ++c) {
     ColumnInfo& info = columns[c - 1];
+    // The name only: asked for a column's type or nullability (or its
+    // table), PostgreSQL's driver first reads the catalog's account of
+    // every table a result shows a column of, one round trip per table the
+    // connection has not met yet. No caller needs more than the name and
+    // how to read the values, so the base table stays unknown ("").
     SQLSMALLINT name_length = 0;
-    SQLSMALLINT type = 0;
-    SQLULEN size = 0;
-    SQLSMALLINT digits = 0;
-    SQLSMALLINT nullable = 0;
-    SQLRETURN rc = SQLDescribeColW(stmt, c, name.data(), static_cast<SQLSMALLINT>(name.size()),
-                                   &name_length, &type, &size, &digits, &nullable);
+    SQLRETURN rc = SQLDescribeColW(stmt, c, name.data(), static_cast<SQLSMALLINT>(name.size()), &name_length,
+                                   nullptr, nullptr, nullptr, nullptr);
     odbc::Check(rc, SQL_HANDLE_STMT, stmt, kDescribe);
     info.name = odbc::Narrow(name.data(), std::min<size_t>(std::max<SQLSMALLINT>(name_length, 0), name.size() - 1));
-
-    SQLSMALLINT table_bytes = 0;
-    rc = SQLColAttributeW(stmt, c, SQL_DESC_BASE_TABLE_NAME, name.data(),
-                          static_cast<SQLSMALLINT>(name.size() * sizeof(SQLWCHAR)), &table_bytes, nullptr);
-    if (SQL_SUCCEEDED(rc) && table_bytes > 0) {
-      const size_t units = std::min<size_t>(static_cast<size_t>(table_bytes) / sizeof(SQLWCHAR), name.size() - 1);
-      info.base_table = odbc::Lower(odbc::Narrow(name.data(), units));
-    }
-
+    const SQLSMALLINT type = ConciseType(stmt, c, name);
     const auto loads_as = [&](VType vtype, Fetch how) {
       info.type = vtype;
       fetch[c - 1] = how;

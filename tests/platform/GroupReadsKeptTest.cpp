@@ -175,7 +175,7 @@ TEST_F(GroupReadsKeptPostgresTest, OffOrOutsideATransactionEachGroupIsReadByItse
 }
 
 TEST_F(GroupReadsKeptPostgresTest, AKeptAnswerDescribesItsColumnsAsTheGroupsOwnStatement) {
-  // A recordset edits through what its columns say of their tables.
+  // A recordset reads its values as its columns describe them.
   const char* sql = "SELECT seq_no, design_emi, grp_id + 1 AS next_id FROM emiss WHERE grp_id = ? ORDER BY seq_no";
   const auto described = [&](int32_t grp) {
     const Value id(grp);
@@ -191,7 +191,7 @@ TEST_F(GroupReadsKeptPostgresTest, AKeptAnswerDescribesItsColumnsAsTheGroupsOwnS
   };
   cn_->BeginTrans();
   const std::vector<std::string> own = described(13);
-  EXPECT_EQ(own[0], "seq_no|emiss|" + std::to_string(static_cast<int>(VType::Integer)));
+  EXPECT_EQ(own[0], "seq_no||" + std::to_string(static_cast<int>(VType::Integer)));
   odbc_->KeepGroupReads(true);
   described(11);
   const int64_t after_wide = Executes();

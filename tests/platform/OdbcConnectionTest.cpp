@@ -260,15 +260,17 @@ TEST_F(OdbcConnectionPostgresTest, EveryValueTypeRoundTrips) {
   EXPECT_TRUE(cn_->Scalar("SELECT i FROM typed WHERE id = 99").SameAs(Value(int16_t{-1})));
 }
 
-TEST_F(OdbcConnectionPostgresTest, ColumnsDescribeTheirNamesTablesAndTypes) {
+TEST_F(OdbcConnectionPostgresTest, ColumnsDescribeTheirNamesAndTypes) {
   cn_->Execute(
       "CREATE TABLE \"Shape\" (id INTEGER PRIMARY KEY, n SMALLINT, big BIGINT, r REAL, f DOUBLE PRECISION, "
-      "num NUMERIC(10,2), flag BOOLEAN, name CITEXT, label VARCHAR(8), body TEXT, day DATE, at TIMESTAMP)");
+      "num NUMERIC(10,2), flag BOOLEAN, name CITEXT, label VARCHAR(8), body TEXT, day DATE, at TIMESTAMP, "
+      "clock TIME)");
   cn_->Execute(
       "INSERT INTO \"Shape\" VALUES (1, 2, 5000000000, 1.5, 2.5, 12.25, TRUE, 'n', 'l', 'b', '2024-02-29', "
-      "'2024-02-29 12:00:00')");
+      "'2024-02-29 12:00:00', '18:00:00')");
   auto st = cn_->Prepare(
-      "SELECT id, n, big, r, f, num, flag, name, label, body, day, at, count(*) OVER () AS total FROM \"Shape\"");
+      "SELECT id, n, big, r, f, num, flag, name, label, body, day, at, clock, count(*) OVER () AS total "
+      "FROM \"Shape\"");
   st->Bind({});
   ASSERT_TRUE(st->Step());
   struct Expect {
@@ -289,6 +291,7 @@ TEST_F(OdbcConnectionPostgresTest, ColumnsDescribeTheirNamesTablesAndTypes) {
       {"body", VType::String, Value("b")},
       {"day", VType::Date, Value::Date(45351.0)},
       {"at", VType::Date, Value::Date(45351.5)},
+      {"clock", VType::Date, Value::Date(0.75)},   // a time of day: the day's fraction
       {"total", VType::Long, Value(int32_t{1})},  // BIGINT within 32 bits: Long
   };
   ASSERT_EQ(st->ColumnCount(), static_cast<int>(expected.size()));
@@ -296,7 +299,8 @@ TEST_F(OdbcConnectionPostgresTest, ColumnsDescribeTheirNamesTablesAndTypes) {
     const Expect& e = expected[static_cast<size_t>(k)];
     EXPECT_EQ(st->Column(k).name, e.name);
     EXPECT_EQ(st->Column(k).type, e.type) << e.name;
-    EXPECT_EQ(st->Column(k).base_table, k + 1 < st->ColumnCount() ? "shape" : "") << e.name;
+    // Not asked of the driver: it would read the catalog for it first.
+    EXPECT_EQ(st->Column(k).base_table, "") << e.name;
   }
   // Read out of order: later columns first, then earlier ones again.
   for (int k = st->ColumnCount() - 1; k >= 0; --k) {
