@@ -365,11 +365,12 @@ void OdbcStatement::DescribeOnServer() const {
   std::vector<SQLWCHAR> name(256);
   for (SQLUSMALLINT c = 1; c <= columns.size(); ++c) {
     ColumnInfo& info = columns[c - 1];
-    // The name only: asked for a column's type or nullability (or its
-    // table), PostgreSQL's driver first reads the catalog's account of
-    // every table a result shows a column of, one round trip per table the
-    // connection has not met yet. No caller needs more than the name and
-    // how to read the values, so the base table stays unknown ("").
+    // The name only: asked for a column's concise type or nullability
+    // (or its table), PostgreSQL's driver first reads the catalog's
+    // account of every table a result shows a column of, one round trip
+    // per table the connection has not met yet. No caller needs more than
+    // the name and how to read the values, so the base table stays
+    // unknown ("").
     SQLSMALLINT name_length = 0;
     SQLRETURN rc = SQLDescribeColW(stmt, c, name.data(), static_cast<SQLSMALLINT>(name.size()), &name_length,
                                    nullptr, nullptr, nullptr, nullptr);
