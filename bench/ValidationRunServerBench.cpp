@@ -235,12 +235,7 @@ void ReplaceMeasuredNotices(const std::vector<Notice>& notices) {
     // The group's rows before the groups that name the notice.
     auto tables = nimbrel::SyntheticNotice::Tables(n.size.non_geo);
     std::stable_partition(tables.begin(), tables.end(), [](const auto& t) { return t.key == "grp_id"; });
-    for (const auto& table : tables) {
-      cn->Execute(table.key == "ntc_id"
-                      ? "DELETE FROM " + table.table + " WHERE ntc_id = ?"
-                      : "DELETE FROM " + table.table + " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ?)",
-                  id);
-    }
+    for (const auto& table : tables) cn->Execute("DELETE " + nimbrel::bench::NoticeRowsOf(table), id);
   }
   for (const Notice& n : notices) nimbrel::SyntheticNotice::Write(*cn, n.id, n.size);
   Settle(*cn);
@@ -599,10 +594,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Written by a child, as every connection of the benchmark is made in one.
+  const std::vector<Notice> others = OtherNotices();
   int fd = -1;
   const pid_t loader = StartChild(
-      [](int) {
-        LoadServer(OtherNotices());
+      [&others](int) {
+        LoadServer(others);
         return 0.0;
       },
       fd);
@@ -613,7 +609,7 @@ int main(int argc, char** argv) {
   std::printf("a whole validation run on a server against a bare read of the same notice rows through the same "
               "driver (medians; 5 rounds up to 4x, 3 from 16x), the database holding %zu other notices (%lld rows) "
               "and its statistics gathered, planned as held in memory\n",
-              OtherNotices().size(), static_cast<long long>(nimbrel::bench::RowsOf(OtherNotices())));
+              others.size(), static_cast<long long>(nimbrel::bench::RowsOf(others)));
   std::fflush(stdout);
   std::map<int, double> per_row;
   int failed = 0;

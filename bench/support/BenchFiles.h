@@ -141,11 +141,14 @@ inline int64_t BeamsOf(const std::vector<Notice>& notices) {
   return n;
 }
 
-// The statement that reads every row of a table of one notice, all columns.
-inline std::string BareSelect(const SyntheticNotice::TableKey& table) {
-  return table.key == "ntc_id"
-             ? "SELECT * FROM " + table.table + " WHERE ntc_id = ?"
-             : "SELECT * FROM " + table.table + " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ?)";
+// The rows of a table that belong to one notice (the notice's id as the
+// one placeholder): "FROM table WHERE ...".
+inline std::string NoticeRowsOf(const SyntheticNotice::TableKey& table) {
+  return table.key == "ntc_id" ? "FROM " + table.table + " WHERE ntc_id = ?"
+                               : "FROM " + table.table + " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = ?)";
 }
+
+// The statement that reads every row of a table of one notice, all columns.
+inline std::string BareSelect(const SyntheticNotice::TableKey& table) { return "SELECT * " + NoticeRowsOf(table); }
 
 }  // namespace nimbrel::bench
