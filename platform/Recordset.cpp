@@ -1,60 +1,16 @@
 #include "Recordset.h"
 
 #include <algorithm>
-#include <cctype>
-#include <mutex>
-#include <regex>
-#include <unordered_map>
 
 #include "BasicRuntime.h"
 #include "Error.h"
+#include "SqlText.h"
 
 namespace nimbrel {
 namespace {
 
 constexpr char kSource[] = "DAO.Recordset";
 constexpr char kHiddenKey[] = "nimbrel_row_id_";
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
-// The single table a plain "SELECT ... FROM table [WHERE|ORDER BY ...]"
-// reads; "" for joins, sub-selects, unions and anything else we would not
-// know how to write back to.
-std::string MatchSingleTable(const std::string& sql) {
-  static const std::regex kPlainSelect(
-      R"re(^\s*select\s+(?!distinct\b)([\s\S]*?)\s+from\s+"?([A-Za-z_][A-Za-z0-9_]*)"?\s*(\bwhere\b[\s\S]*|\border\s+by\b[\s\S]*|;\s*)?$)re",
-      std::regex::icase);
-  std::smatch m;
-  if (!std::regex_match(sql, m, kPlainSelect)) return {};
-  const std::string tail = Lower(m[3].str());
-  if (tail.find(" join ") != std::string::npos || tail.find("union") != std::string::npos ||
-      tail.find("group by") != std::string::npos) {
-    return {};
-  }
-  return Lower(m[2].str());
-}
-
-// MatchSingleTable remembered by statement text: a run opens the same few
-// hundred selections thousands of times, and the match costs far more than
-// the look-up.
-std::string SingleTableOf(const std::string& sql) {
-  static std::mutex mutex;
-  static std::unordered_map<std::string, std::string> known;
-  constexpr size_t kMaxKnown = 4096;
-  {
-    std::lock_guard lock(mutex);
-    if (auto it = known.find(sql); it != known.end()) return it->second;
-  }
-  std::string table = MatchSingleTable(sql);
-  std::lock_guard lock(mutex);
-  if (known.size() >= kMaxKnown) known.clear();
-  known.emplace(sql, table);
-  return table;
-}
 
 // Coerces a value set on a typed field the way the engine would store it,
 // so that what the recordset holds after Update matches what a re-read gives.
@@ -108,7 +64,7 @@ bool Recordset::KeyLoadsInexactly(const Statement& st, const std::vector<std::st
 std::shared_ptr<RecordsetShape> Recordset::PlanShape(bool writable, std::unique_ptr<Statement>& st,
                                                      std::vector<std::string>& pk) const {
   auto shape = std::make_shared<RecordsetShape>();
-  if (writable) shape->table = SingleTableOf(sql_);
+  if (writable) shape->table = PlainSelectTable(sql_);
   const std::string& table = shape->table;
   if (!table.empty()) pk = cn_->PrimaryKey(table);
   st = cn_->Prepare(sql_);
@@ -116,10 +72,7 @@ std::shared_ptr<RecordsetShape> Recordset::PlanShape(bool writable, std::unique_
   if (!table.empty() && !cn_->RowIdColumn().empty() && (pk.empty() || KeyLoadsInexactly(*st, pk))) {
     // Select the engine's row identity too, as a hidden first column, to
     // find the row again when writing.
-    static const std::regex kSelect(R"(^\s*select\s)", std::regex::icase);
-    shape->load_sql = std::regex_replace(
-        sql_, kSelect, "SELECT " + table + "." + std::string(cn_->RowIdColumn()) + " AS " + kHiddenKey + ", ",
-        std::regex_constants::format_first_only);
+    shape->load_sql = WithFirstColumn(sql_, table + "." + std::string(cn_->RowIdColumn()) + " AS " + kHiddenKey);
     st = cn_->Prepare(shape->load_sql);
     shape->key_hidden = true;
   }

@@ -3,6 +3,62 @@
 #include <cctype>
 
 namespace nimbrel {
+namespace {
+
+// The classes of the statement's grammar, in ASCII whatever the locale: a
+// byte above 127 is neither a blank nor a letter of a name.
+bool IsBlank(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsNameStart(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsNameChar(char c) noexcept { return IsNameStart(c) || (c >= '0' && c <= '9'); }
+char LowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+size_t SkipBlanks(std::string_view s, size_t i) noexcept {
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return i;
+}
+
+// Whether s holds `word` (in lower case) at i in any case, as a whole word
+// on its right.
+bool WordAt(std::string_view s, size_t i, std::string_view word) noexcept {
+  if (i > s.size() || s.size() - i < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k) {
+    if (LowerAscii(s[i + k]) != word[k]) return false;
+  }
+  const size_t end = i + word.size();
+  return end == s.size() || !IsNameChar(s[end]);
+}
+
+// What may follow the table's name: nothing, a WHERE or ORDER BY clause, or
+// a closing ";".
+bool PlainTail(std::string_view tail) noexcept {
+  if (tail.empty() || WordAt(tail, 0, "where")) return true;
+  if (WordAt(tail, 0, "order")) {
+    const size_t by = SkipBlanks(tail, 5);
+    return by > 5 && WordAt(tail, by, "by");
+  }
+  return tail.front() == ';' && SkipBlanks(tail, 1) == tail.size();
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = LowerAscii(c);
+  return out;
+}
+
+// The table named at i (after "FROM" and its blanks) when a plain tail
+// follows it, else "".
+std::string_view TableAt(std::string_view sql, size_t i, std::string_view& tail) {
+  if (i < sql.size() && sql[i] == '"') ++i;
+  if (i >= sql.size() || !IsNameStart(sql[i])) return {};
+  size_t end = i + 1;
+  while (end < sql.size() && IsNameChar(sql[end])) ++end;
+  size_t rest = end;
+  if (rest < sql.size() && sql[rest] == '"') ++rest;
+  tail = sql.substr(SkipBlanks(sql, rest));
+  return PlainTail(tail) ? sql.substr(i, end - i) : std::string_view();
+}
+
+}  // namespace
 
 bool BeginsWithWord(std::string_view sql, std::string_view word) noexcept {
   size_t i = 0;
@@ -13,6 +69,39 @@ bool BeginsWithWord(std::string_view sql, std::string_view word) noexcept {
   }
   const size_t end = i + word.size();
   return end == sql.size() || (std::isalnum(static_cast<unsigned char>(sql[end])) == 0 && sql[end] != '_');
+}
+
+std::string PlainSelectTable(std::string_view sql) {
+  const size_t select = SkipBlanks(sql, 0);
+  if (!WordAt(sql, select, "select")) return {};
+  const size_t columns = SkipBlanks(sql, select + 6);
+  if (columns == select + 6 || WordAt(sql, columns, "distinct")) return {};
+  // "FROM" between blanks; the columns before it may name it in a
+  // sub-select, whose tail then does not read as a plain one.
+  for (size_t from = columns + 1; from < sql.size(); ++from) {
+    if (!IsBlank(sql[from - 1]) || !WordAt(sql, from, "from")) continue;
+    const size_t name = SkipBlanks(sql, from + 4);
+    if (name == from + 4) continue;
+    std::string_view tail;
+    const std::string_view table = TableAt(sql, name, tail);
+    if (table.empty()) continue;
+    const std::string lower_tail = Lower(tail);
+    if (lower_tail.find(" join ") != std::string::npos || lower_tail.find("union") != std::string::npos ||
+        lower_tail.find("group by") != std::string::npos) {
+      return {};
+    }
+    return Lower(table);
+  }
+  return {};
+}
+
+std::string WithFirstColumn(std::string_view sql, std::string_view column) {
+  const size_t select = SkipBlanks(sql, 0);
+  const size_t columns = select + 6;
+  if (!WordAt(sql, select, "select") || columns >= sql.size() || !IsBlank(sql[columns])) return std::string(sql);
+  std::string out = "SELECT ";
+  out.append(column).append(", ").append(sql.substr(columns + 1));
+  return out;
 }
 
 }  // namespace nimbrel

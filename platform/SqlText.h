@@ -1,7 +1,9 @@
 #pragma once
 // What a connection asks of a statement's text before it runs it (whether
-// it reads, writes, rolls back), answered the same way everywhere.
+// it reads, writes, rolls back, which table it reads), answered the same way
+// everywhere.
 
+#include <string>
 #include <string_view>
 
 namespace nimbrel {
@@ -9,5 +11,15 @@ namespace nimbrel {
 // Whether sql begins, after blanks, with `word` (given in upper case) in
 // any case, as a whole word.
 bool BeginsWithWord(std::string_view sql, std::string_view word) noexcept;
+
+// The single table (in lower case) a plain "SELECT ... FROM table [WHERE
+// ...|ORDER BY ...]" reads, its name quoted or not; "" for DISTINCT, joins,
+// unions, grouping and anything else a row of the result could not be
+// written back from. Where "FROM" stands more than once, the first that is
+// followed by a table name and a plain tail counts.
+std::string PlainSelectTable(std::string_view sql);
+
+// sql, a plain SELECT, with `column` as its first column.
+std::string WithFirstColumn(std::string_view sql, std::string_view column);
 
 }  // namespace nimbrel
