@@ -1,7 +1,5 @@
 #include "SqlText.h"
 
-#include <cctype>
-
 namespace nimbrel {
 namespace {
 
@@ -17,12 +15,11 @@ size_t SkipBlanks(std::string_view s, size_t i) noexcept {
   return i;
 }
 
-// Whether s holds `word` (in lower case) at i in any case, as a whole word
-// on its right.
+// Whether s holds `word` at i in any case, as a whole word on its right.
 bool WordAt(std::string_view s, size_t i, std::string_view word) noexcept {
   if (i > s.size() || s.size() - i < word.size()) return false;
   for (size_t k = 0; k < word.size(); ++k) {
-    if (LowerAscii(s[i + k]) != word[k]) return false;
+    if (LowerAscii(s[i + k]) != LowerAscii(word[k])) return false;
   }
   const size_t end = i + word.size();
   return end == s.size() || !IsNameChar(s[end]);
@@ -61,14 +58,7 @@ std::string_view TableAt(std::string_view sql, size_t i, std::string_view& tail)
 }  // namespace
 
 bool BeginsWithWord(std::string_view sql, std::string_view word) noexcept {
-  size_t i = 0;
-  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])) != 0) ++i;
-  if (sql.size() - i < word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k) {
-    if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
-  }
-  const size_t end = i + word.size();
-  return end == sql.size() || (std::isalnum(static_cast<unsigned char>(sql[end])) == 0 && sql[end] != '_');
+  return WordAt(sql, SkipBlanks(sql, 0), word);
 }
 
 std::string PlainSelectTable(std::string_view sql) {
