@@ -7,19 +7,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
+#include <thread>
 
 #include "BasicRuntime.h"
 #include "DatabaseFaults.h"
 #include "Error.h"
+#include "LockWaits.h"
 #include "SqliteStatement.h"
 #include "SqliteStatementCache.h"
 
 namespace nimbrel {
 namespace {
-
-int BusyMs(std::chrono::milliseconds wait) {
-  return static_cast<int>(std::min<int64_t>(wait.count(), INT32_MAX));
-}
 
 // The engine's memory statistics take a global mutex on every allocation
 // and free of every connection (a run reads tens of thousands of rows);
@@ -127,7 +126,7 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
                 {EngineError{rc, text + " (" + path + ")", SqlState(rc)}});
   }
   cn->busy_wait_ = busy_wait;
-  sqlite3_busy_timeout(raw, BusyMs(busy_wait));
+  sqlite3_busy_handler(raw, &SqliteConnection::OnBusy, cn.get());
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_create_function_v2(raw, "csng", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &SingleOf, nullptr,
                              nullptr, nullptr);
@@ -261,7 +260,23 @@ bool SqliteConnection::InTransaction() const noexcept { return sqlite3_get_autoc
 void SqliteConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds) {
   if (lock_wait.count() <= 0) return;
   busy_wait_ = lock_wait;
-  sqlite3_busy_timeout(db_.get(), BusyMs(lock_wait));
+}
+
+int SqliteConnection::OnBusy(void* self, int count) {
+  using std::chrono::milliseconds;
+  // The engine's own timeout sleeps in these steps, so a short lock costs
+  // little and a long one few wake-ups.
+  static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  auto* cn = static_cast<SqliteConnection*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (count == 0) cn->busy_since_ = now;
+  const auto waited = std::chrono::duration_cast<milliseconds>(now - cn->busy_since_);
+  if (waited >= cn->busy_wait_) return 0;
+  const milliseconds left = cn->busy_wait_ - waited;
+  LockWaits::Tell(cn->Name(), left);
+  const milliseconds delay{count < static_cast<int>(std::size(kDelaysMs)) ? kDelaysMs[count] : 100};
+  std::this_thread::sleep_for(std::min(delay, left));
+  return 1;
 }
 
 uint64_t SqliteConnection::SchemaEpoch() const noexcept { return statements_->SchemaEpoch(); }

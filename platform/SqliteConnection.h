@@ -96,12 +96,17 @@ class SqliteConnection : public Connection {
   SqliteConnection(std::string path, sqlite3* db, bool read_only);
   void Run(const char* sql, const char* op);
   void RunRollbackTo(const std::string& sql) override;
+  // The engine's busy handler: waits as sqlite3_busy_timeout would, up to
+  // busy_wait_, and tells the thread's LockWaits listener of the wait.
+  static int OnBusy(void* self, int count);
 
   std::unique_ptr<sqlite3, Closer> db_;
   // Declared after db_, so its statements are finalized before the close.
   std::shared_ptr<SqliteStatementCache> statements_;
   bool read_only_;
   std::chrono::milliseconds busy_wait_ = kDefaultBusyWait;
+  // When the engine began to wait for the lock it waits for now (OnBusy).
+  std::chrono::steady_clock::time_point busy_since_{};
   // Whether the engine takes writes to the file: fixed when it opened the
   // file (a file it may not write opens read-only), asked once at the open
   // rather than by every record set that opens or reads.
