@@ -25,9 +25,14 @@ bool ReportViewerLauncher::ViewReport(const IniFile& settings, const Request& re
     ShowMessage("Please run Validation first", kTitle);
     return false;
   }
+  const std::string level = ViewerSettings::LevelText(request.err_level == "F");
   if (viewer_.Running()) {
-    ShowMessage("TESSALY is already running;\rUse the Validation Report query from the QuickQueries Tab", kTitle);
-    return false;
+    // The viewer open shows the notice's report as it is now, and comes to
+    // the front; a viewer that no longer listens is replaced below.
+    if (const std::string ini = ViewerSettings::Path(settings); !ini.empty()) {
+      IniFile(ini).WriteString(ViewerSettings::kQueries, ViewerSettings::kMessages, level);
+    }
+    if (viewer_.Send(Arguments(request) + "\n")) return true;
   }
   const std::string exe = settings.GetString(kSection, "EXEFile", "");
   if (exe.empty()) {
@@ -39,11 +44,10 @@ bool ReportViewerLauncher::ViewReport(const IniFile& settings, const Request& re
     return false;
   }
   if (const std::string ini = ViewerSettings::Path(settings); !ini.empty()) {
-    IniFile(ini).WriteString(ViewerSettings::kQueries, ViewerSettings::kMessages,
-                             ViewerSettings::LevelText(request.err_level == "F"));
+    IniFile(ini).WriteString(ViewerSettings::kQueries, ViewerSettings::kMessages, level);
   }
   const std::string work_dir = settings.GetString(kSection, "WorkDir", "");
-  viewer_ = DetachedProcess::Start(exe, {Arguments(request)}, work_dir);
+  viewer_ = DetachedProcess::Start(exe, {Arguments(request)}, work_dir, ViewerSettings::kChannel);
   if (viewer_.Error() != 0) {
     ShowMessage("Unable to launch Tessaly; Error = " + std::to_string(viewer_.Error()), kTitle);
     return false;

@@ -9,7 +9,9 @@
 // folder lies beside QX_SOFT.ini) and WorkDir (the viewer's folder; ours is
 // never changed). The viewer gets one argument, " DB=...,ID=...,QQ=12,GO=Yes",
 // in an argument vector: no shell reads it. While the viewer this launcher
-// started is still running, a press tells so and starts no second one.
+// started is still running, a press starts no second one: the viewer gets
+// the same argument as a line on its channel (ViewerSettings::kChannel),
+// shows that report afresh and comes to the front.
 //
 // Messages go through the Notifier. Never raises.
 
@@ -36,7 +38,8 @@ class ReportViewerLauncher {
 
   // " DB=" + database + ",ID=" + id + ",QQ=12,GO=Yes"
   static std::string Arguments(const Request& request);
-  // The press of the Report button. True when a viewer was started.
+  // The press of the Report button. True when a viewer was started or the
+  // running one was told to show the report.
   bool ViewReport(const IniFile& settings, const Request& request);
 
  private:

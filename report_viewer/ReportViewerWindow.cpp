@@ -1,12 +1,15 @@
 #include "ReportViewerWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -16,6 +19,7 @@
 
 #include "Connection.h"
 #include "Error.h"
+#include "FindingsModel.h"
 #include "ReportSource.h"
 #include "ShownText.h"
 #include "ViewerArguments.h"
@@ -23,53 +27,17 @@
 namespace nimbrel {
 namespace {
 
-enum Column { kSeverity, kTable, kField, kValue, kMessage, kBeam, kGroup, kRecord, kColumns };
-constexpr const char* kColumnTitles[kColumns] = {"Severity", "Table", "Field", "Value", "Message",
-                                                 "Beam",     "Group", "Record"};
+constexpr int kColumns = FindingsModel::kColumns;
+constexpr int kMessage = FindingsModel::kMessage;
+constexpr int kSeverity = FindingsModel::kSeverity;
+constexpr int kTable = FindingsModel::kTable;
 constexpr char kEvery[] = "(all)";
+// Widths in average characters: the least the Message column keeps, and
+// the most any other column takes of its contents.
+constexpr int kMessageLeastChars = 40;
+constexpr int kOtherMostChars = 24;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-enum class SortAs { Text, Number, Record };
-
-// A record text ("plane 10 sat 2") as it sorts: its numbers padded to one
-// width, so that plane 9 comes before plane 10.
-QString RecordKey(const QString& text) {
-  QString key;
-  QString digits;
-  for (const QChar c : text + QChar(' ')) {
-    if (c.isDigit()) {
-      digits += c;
-      continue;
-    }
-    if (!digits.isEmpty()) key += digits.rightJustified(10, '0');
-    digits.clear();
-    key += c;
-  }
-  key.chop(1);
-  return key;
-}
-
-// The text of a cell, and the key it sorts by: group ids as numbers, the
-// numbers in a record by their value.
-QStandardItem* Cell(const std::string& text, SortAs sort = SortAs::Text) {
-  auto* item = new QStandardItem(Q(text));
-  item->setEditable(false);
-  bool is_number = false;
-  const qlonglong number = Q(text).toLongLong(&is_number);
-  switch (sort) {
-    case SortAs::Number:
-      item->setData(is_number ? number : -1, Qt::UserRole);  // no group before every group
-      break;
-    case SortAs::Record:
-      item->setData(RecordKey(Q(text)), Qt::UserRole);
-      break;
-    case SortAs::Text:
-      item->setData(Q(text).toLower(), Qt::UserRole);
-      break;
-  }
-  return item;
-}
 
 void FillChoices(QComboBox* box, const std::set<std::string>& values) {
   box->clear();
@@ -83,10 +51,19 @@ QRegularExpression Exactly(const QString& choice) {
                             QRegularExpression::CaseInsensitiveOption);
 }
 
+// The database as a title names it: a file by its name, a data source as it is.
+std::string DatabaseTitle(const std::string& database) {
+  const QFileInfo file(Q(database));
+  return database.find('/') != std::string::npos ? file.fileName().toStdString() : database;
+}
+
 }  // namespace
 
 ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(kTitle);
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+  }
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
 
@@ -112,8 +89,7 @@ ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QMainWindow(parent) {
   filters->addWidget(lbl_shown_);
   layout->addLayout(filters);
 
-  model_ = new QStandardItemModel(0, kColumns, this);
-  for (int c = 0; c < kColumns; ++c) model_->setHeaderData(c, Qt::Horizontal, kColumnTitles[c]);
+  model_ = new FindingsModel(this);
   // Two filters in a row, one per column; the second also sorts.
   auto* by_severity = new QSortFilterProxyModel(this);
   by_severity->setSourceModel(model_);
@@ -130,7 +106,9 @@ ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QMainWindow(parent) {
   tbl_findings_->setWordWrap(false);
   tbl_findings_->verticalHeader()->hide();
   tbl_findings_->horizontalHeader()->setStretchLastSection(false);
-  tbl_findings_->horizontalHeader()->setSectionResizeMode(kMessage, QHeaderView::Stretch);
+  tbl_findings_->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+  tbl_findings_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  tbl_findings_->viewport()->installEventFilter(this);
   // Unsorted until a title is clicked: the report's own order first.
   tbl_findings_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   tbl_findings_->setSortingEnabled(true);
@@ -150,6 +128,13 @@ bool ReportViewerWindow::Load(const std::vector<std::string>& args, ValidationRe
     ShowProblem(line.Error());
     return false;
   }
+  const std::string database = ShownText::Escaped(line.Database());
+  // What the window showed goes at once: it may be another notice's report.
+  ShowProblem("");
+  lbl_header_->setStyleSheet("");
+  lbl_header_->setText(Q("Reading the report of notice " + std::to_string(line.NtcId()) + " from " + database + " ..."));
+  setWindowTitle(Q("Notice " + std::to_string(line.NtcId()) + " - " + DatabaseTitle(database) + " - " + kTitle));
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   try {
     std::shared_ptr<Connection> cn = ReportSource::OpenReadOnly(line.Database());
     const ValidationReport report = ValidationReport::Read(*cn, line.NtcId(), level);
@@ -158,7 +143,7 @@ bool ReportViewerWindow::Load(const std::vector<std::string>& args, ValidationRe
       return false;
     }
     Fill(report, level);
-    lbl_header_->setText(Q(report.HeaderText() + "\nDatabase: " + ShownText::Escaped(line.Database())));
+    lbl_header_->setText(Q(report.HeaderText() + "\nDatabase: " + database));
     return true;
   } catch (const Error& e) {
     ShowProblem("The report of notice " + std::to_string(line.NtcId()) + " cannot be read: " + e.Description());
@@ -170,18 +155,22 @@ bool ReportViewerWindow::Load(const std::vector<std::string>& args, ValidationRe
 
 void ReportViewerWindow::Fill(const ValidationReport& report, ValidationReport::Level level) {
   problem_.clear();
-  model_->removeRows(0, model_->rowCount());
   std::set<std::string> severities;
   std::set<std::string> tables;
   for (const ReportFinding& f : report.Findings()) {
-    model_->appendRow({Cell(f.severity), Cell(f.table), Cell(f.field), Cell(f.value), Cell(f.message), Cell(f.beam),
-                       Cell(f.group, SortAs::Number), Cell(f.record, SortAs::Record)});
     severities.insert(f.severity);
     tables.insert(f.table);
   }
+  model_->SetFindings(report.Findings());
   FillChoices(cmb_severity_, severities);
   FillChoices(cmb_table_, tables);
   tbl_findings_->resizeColumnsToContents();
+  QHeaderView* header = tbl_findings_->horizontalHeader();
+  const int chars = fontMetrics().averageCharWidth();
+  for (int c = 0; c < kColumns; ++c) {
+    if (c != kMessage) header->resizeSection(c, std::min(header->sectionSize(c), kOtherMostChars * chars));
+  }
+  FitMessageColumn();
   level_ = level;
   lbl_header_->setStyleSheet("");
   ApplyFilter();
@@ -189,7 +178,7 @@ void ReportViewerWindow::Fill(const ValidationReport& report, ValidationReport::
 
 void ReportViewerWindow::ShowProblem(const std::string& text) {
   problem_ = text;
-  model_->removeRows(0, model_->rowCount());
+  model_->SetFindings({});
   FillChoices(cmb_severity_, {});
   FillChoices(cmb_table_, {});
   lbl_header_->setText(Q(text));
@@ -206,6 +195,21 @@ void ReportViewerWindow::ApplyFilter() {
                           .arg(filter_->rowCount())
                           .arg(model_->rowCount())
                           .arg(fatal_only ? "fatal findings" : "findings"));
+}
+
+void ReportViewerWindow::FitMessageColumn() {
+  QHeaderView* header = tbl_findings_->horizontalHeader();
+  int others = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    if (c != kMessage) others += header->sectionSize(c);
+  }
+  const int least = kMessageLeastChars * fontMetrics().averageCharWidth();
+  header->resizeSection(kMessage, std::max(least, tbl_findings_->viewport()->width() - others));
+}
+
+bool ReportViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tbl_findings_->viewport() && event->type() == QEvent::Resize) FitMessageColumn();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 std::string ReportViewerWindow::HeaderText() const { return lbl_header_->text().toStdString(); }

@@ -1,17 +1,21 @@
 #pragma once
-// ReportViewerWindow: the report viewer's window, titled "QX Tessaly" (the
-// title the main window's Report button is documented to look for). It shows
-// one notice's validation report: the header (start and end of the run, the
+// ReportViewerWindow: the report viewer's window. Its title names the notice
+// and the database it shows, and ends with "QX Tessaly". It shows one
+// notice's validation report: the header (start and end of the run, the
 // counts) and the findings in a table (severity, table, field, value,
 // message, beam, group, record) whose cells hold the same text as the batch
 // printer's lines, both read through ValidationReport (control characters
 // escaped). The table sorts by any column (a click on its title; unsorted it
-// keeps the report's order) and filters by severity and by table.
+// keeps the report's order) and filters by severity and by table. The
+// Message column keeps a readable width however narrow the window (the table
+// scrolls instead); a cut message or value shows whole in its tool tip. Esc
+// and Ctrl+W close the window.
 //
 // Load() opens the database read-only (ReportSource) and closes it again
-// once the report is read. A line it cannot use, a missing database, notice
-// or report, or a database error is shown in the window in place of the
-// report, and Load() answers false; it never raises.
+// once the report is read; while it reads, the header says so. It can be
+// called again to show another report. A line it cannot use, a missing
+// database, notice or report, or a database error is shown in the window in
+// place of the report, and Load() answers false; it never raises.
 
 #include <QMainWindow>
 #include <string>
@@ -22,10 +26,11 @@
 class QComboBox;
 class QLabel;
 class QSortFilterProxyModel;
-class QStandardItemModel;
 class QTableView;
 
 namespace nimbrel {
+
+class FindingsModel;
 
 class ReportViewerWindow : public QMainWindow {
   Q_OBJECT
@@ -48,6 +53,10 @@ class ReportViewerWindow : public QMainWindow {
 
  private:
   void Fill(const ValidationReport& report, ValidationReport::Level level);
+  // Message takes the width the other columns leave, never less than a
+  // readable one.
+  void FitMessageColumn();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void ShowProblem(const std::string& text);
   void ApplyFilter();
 
@@ -56,7 +65,7 @@ class ReportViewerWindow : public QMainWindow {
   QComboBox* cmb_severity_ = nullptr;
   QComboBox* cmb_table_ = nullptr;
   QTableView* tbl_findings_ = nullptr;
-  QStandardItemModel* model_ = nullptr;
+  FindingsModel* model_ = nullptr;
   QSortFilterProxyModel* filter_ = nullptr;
   ValidationReport::Level level_ = ValidationReport::Level::All;
   std::string problem_;

@@ -5,6 +5,11 @@
 // starts the viewer ("Error": fatal findings only; "All": every finding), and
 // the viewer reads it back. Both find the file here, so they agree on it.
 // Reads never fail: a missing file or entry means every finding.
+//
+// The Report button keeps a channel to the viewer it started: the
+// environment variable kChannel names the viewer's end (a file descriptor),
+// on which each line is the Report button's argument for the report to show
+// next.
 
 #include <string>
 
@@ -19,6 +24,7 @@ class ViewerSettings {
   static constexpr char kSection[] = "Tessaly6.0";
   static constexpr char kQueries[] = "Queries";
   static constexpr char kMessages[] = "ValidationMessages";
+  static constexpr char kChannel[] = "NIMBREL_VIEWER_CHANNEL";
 
   // The viewer's settings file named by `settings` (QX_SOFT.ini); "" when
   // ININame is empty.

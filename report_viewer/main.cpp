@@ -1,16 +1,24 @@
 // nimbrel-viewer: shows the validation report of one notice, started by the
 // main window's Report button with " DB=<database>,ID=<notice id>,QQ=12,GO=Yes".
 // Which findings it shows comes from its own settings file ([Queries]
-// ValidationMessages, see ViewerSettings).
+// ValidationMessages, see ViewerSettings), read again for every report.
+//
+// Started with a channel (ViewerSettings::kChannel), each line that comes on
+// it is the argument of the report to show next: the Report button pressed
+// again while the viewer is open. The viewer then shows that report afresh
+// and comes to the front; when the channel closes it goes on as it is.
 //
 // When NIMBREL_VIEWER_WINDOW_LOG names a file, the viewer writes into it,
-// once its window is shown, what the window shows (its process id, title,
-// header and rows, tab-separated): a program that started it can tell that
-// its window came up without a display to look at.
+// once its window shows a report, what the window shows (its process id,
+// title, header and rows, tab-separated): a program that started it can tell
+// that its window came up without a display to look at.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,22 +47,68 @@ void WriteWindowLog(const std::string& path, const nimbrel::ReportViewerWindow& 
   std::rename(part.c_str(), path.c_str());
 }
 
+nimbrel::ValidationReport::Level LevelOfSettings() {
+  const std::string own_settings = nimbrel::ViewerSettings::Path(nimbrel::IniFile::Settings());
+  return own_settings.empty() ? nimbrel::ValidationReport::Level::All
+                              : nimbrel::ViewerSettings::Level(nimbrel::IniFile(own_settings));
+}
+
+// Shows the report that `args` name, then tells the window log.
+void ShowReport(nimbrel::ReportViewerWindow& window, const std::vector<std::string>& args) {
+  if (!window.Load(args, LevelOfSettings())) std::fprintf(stderr, "nimbrel-viewer: %s\n", window.Problem().c_str());
+  if (const char* log = std::getenv("NIMBREL_VIEWER_WINDOW_LOG"); log != nullptr && *log != '\0') {
+    WriteWindowLog(log, window);
+  }
+}
+
+// The channel's end this viewer was given, else -1 (no variable, or the
+// descriptor is no socket).
+int ChannelFd() {
+  const char* value = std::getenv(nimbrel::ViewerSettings::kChannel);
+  if (value == nullptr || *value == '\0') return -1;
+  const int fd = std::atoi(value);
+  unsetenv(nimbrel::ViewerSettings::kChannel);  // not for the programs it may start
+  struct stat st {};
+  return fd > 2 && fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode) ? fd : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);  // takes the toolkit's own options out of argv
   const std::vector<std::string> args(argv + 1, argv + argc);
 
-  const std::string own_settings = nimbrel::ViewerSettings::Path(nimbrel::IniFile::Settings());
-  const auto level = own_settings.empty() ? nimbrel::ValidationReport::Level::All
-                                          : nimbrel::ViewerSettings::Level(nimbrel::IniFile(own_settings));
   nimbrel::ReportViewerWindow window;
-  if (!window.Load(args, level)) std::fprintf(stderr, "nimbrel-viewer: %s\n", window.Problem().c_str());
   window.showMaximized();
+  // Shown first, so that a large report's loading can be seen.
+  QTimer::singleShot(0, &window, [&window, args] { ShowReport(window, args); });
 
-  if (const char* log = std::getenv("NIMBREL_VIEWER_WINDOW_LOG"); log != nullptr && *log != '\0') {
-    const std::string path = log;
-    QTimer::singleShot(0, &window, [&window, path] { WriteWindowLog(path, window); });
+  std::string pending;
+  if (const int fd = ChannelFd(); fd >= 0) {
+    auto* channel = new QSocketNotifier(fd, QSocketNotifier::Read, &window);
+    QObject::connect(channel, &QSocketNotifier::activated, &window, [&window, &pending, channel, fd] {
+      char buffer[4096];
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) return;
+      if (n <= 0) {
+        // The program that started the viewer has gone: nothing more comes.
+        channel->setEnabled(false);
+        close(fd);
+        return;
+      }
+      pending.append(buffer, static_cast<size_t>(n));
+      // Loading lets the window draw; the next line waits until it is done.
+      channel->setEnabled(false);
+      for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+        const std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        window.showMaximized();
+        window.raise();
+        window.activateWindow();
+        ShowReport(window, {line});
+      }
+      channel->setEnabled(true);
+    });
   }
   return app.exec();
 }

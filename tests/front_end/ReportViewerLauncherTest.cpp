@@ -29,9 +29,12 @@ class ReportViewerLauncherTest : public ::testing::Test {
     test::UsePrivateFiles(dir_);
     previous_ = Notifier::SetCurrent(notifier_);
     mkdir(dir_.File("work").c_str(), 0700);
-    // The viewer double records its arguments and its folder, then stays a moment.
+    // The viewer double records its arguments and its folder, then the
+    // first line its channel brings (the next report asked for).
     test::WriteFile(dir_.File("viewer"), "#!/bin/sh\n{ printf '%s\\n' \"$@\"; pwd; } > '" + Record() +
-                                             ".tmp'\nmv '" + Record() + ".tmp' '" + Record() + "'\nsleep 1\n");
+                                             ".tmp'\nmv '" + Record() + ".tmp' '" + Record() +
+                                             "'\nIFS= read -r line <&3 && printf '%s\\n' \"$line\" > '" + Record() +
+                                             ".again'\n");
     chmod(dir_.File("viewer").c_str(), 0700);
   }
   void TearDown() override { Notifier::SetCurrent(previous_); }
@@ -91,12 +94,17 @@ TEST_F(ReportViewerLauncherTest, StartsTheViewerWithOneArgumentInItsFolder) {
   ASSERT_NE(getcwd(after, sizeof after), nullptr);
   EXPECT_STREQ(before, after);
 
-  // While it runs a second press starts none and leaves its settings alone.
-  EXPECT_FALSE(launcher_.ViewReport(IniFile::Settings(), {"Access", db, "VELMADSN", "126500001", "A"}));
-  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{
-                                    "TESSALY is already running;\rUse the Validation Report query from the "
-                                    "QuickQueries Tab"});
-  EXPECT_EQ(IniFile(dir_.File("tessaly.ini")).GetString("Queries", "ValidationMessages", ""), "Error");
+  // While it runs a second press starts none: the running viewer is asked
+  // for the report, at the level now chosen.
+  EXPECT_TRUE(launcher_.ViewReport(IniFile::Settings(), {"Access", db, "VELMADSN", "126500003", "A"}));
+  EXPECT_TRUE(notifier_->Texts().empty()) << notifier_->Texts()[0];
+  for (int i = 0; i < 100 && access((Record() + ".again").c_str(), F_OK) != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(test::ReadFile(Record() + ".again"), " DB=" + db + ",ID=126500003,QQ=12,GO=Yes\n");
+  EXPECT_EQ(IniFile(dir_.File("tessaly.ini")).GetString("Queries", "ValidationMessages", ""), "All");
+  EXPECT_EQ(test::ReadFile(Record()), " DB=" + db + ",ID=126500001,QQ=12,GO=Yes\n" + dir_.File("work") + "\n")
+      << "no second viewer";
 }
 
 }  // namespace

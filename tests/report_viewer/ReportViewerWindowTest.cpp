@@ -83,6 +83,12 @@ class ReportViewerWindowTest : public ::testing::TestWithParam<TestBackend> {
   std::vector<std::string> Line(int32_t ntc_id) const {
     return {" DB=" + Database() + ",ID=" + std::to_string(ntc_id) + ",QQ=12,GO=Yes"};
   }
+  // The window's title on a notice's report: the notice, the database (a file by its name).
+  std::string Title(int32_t ntc_id) const {
+    const std::string database =
+        GetParam() == TestBackend::Sqlite ? std::filesystem::path(cn_->Name()).filename().string() : PostgresDsn();
+    return "Notice " + std::to_string(ntc_id) + " - " + database + " - QX Tessaly";
+  }
 
   TempDir dir_;
   std::shared_ptr<Connection> cn_;
@@ -96,7 +102,7 @@ TEST_P(ReportViewerWindowTest, ShowsEveryFindingOrTheFatalOnes) {
     ASSERT_TRUE(window.Load(Line(kNotice), level)) << window.Problem();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.windowTitle().toStdString(), "QX Tessaly");
+    EXPECT_EQ(window.windowTitle().toStdString(), Title(kNotice));
     EXPECT_EQ(window.ShownRows(), rows);
     if (level == ValidationReport::Level::All && GetParam() == TestBackend::Sqlite) {
       EXPECT_TRUE(window.grab().save(QString(NIMBREL_SCREENSHOT_DIR) + "/report_viewer.png"));
@@ -193,6 +199,40 @@ TEST_P(ReportViewerWindowTest, SaysWhyItShowsNothing) {
   }
 }
 
+// At half a screen's width the Message column keeps a readable width (the
+// table scrolls) and shows a cut text whole in its tool tip; a second Load
+// shows the other report; Esc and Ctrl+W close the window.
+TEST_P(ReportViewerWindowTest, KeepsTheMessageReadableReloadsAndClosesByKey) {
+  const std::string long_message = "Lower frequency outside the band " + std::string(200, 'x');
+  cn_->Execute("UPDATE vr_rep_det SET msg_txt = ? WHERE ntc_id = ? AND val_no = 3 AND seq_no = 1",
+               {Value(long_message), Value(kNotice)});
+  ReportViewerWindow window;
+  window.resize(480, 400);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(window.Load(Line(kNotice), ValidationReport::Level::All)) << window.Problem();
+  QTest::qWait(20);
+  auto* table = window.findChild<QTableView*>("tblFindings");
+  ASSERT_NE(table, nullptr);
+  EXPECT_GE(table->columnWidth(4), 40 * table->fontMetrics().averageCharWidth());
+  const QModelIndex cut = table->model()->index(2, 4);
+  EXPECT_EQ(cut.data(Qt::ToolTipRole).toString().toStdString(), long_message);
+
+  EXPECT_FALSE(window.Load(Line(kUnreported), ValidationReport::Level::All));
+  EXPECT_EQ(window.ShownRows(), Rows{});
+  ASSERT_TRUE(window.Load(Line(kNotice), ValidationReport::Level::Error)) << window.Problem();
+  EXPECT_EQ(window.ShownRows().size(), kFatal.size());
+  EXPECT_EQ(window.windowTitle().toStdString(), Title(kNotice));
+
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keySequence(&window, keys);
+    EXPECT_FALSE(window.isVisible()) << keys.toString().toStdString();
+  }
+}
+
 TEST_P(ReportViewerWindowTest, NeverWritesTheDatabase) {
   const std::string before = GetParam() == TestBackend::Sqlite ? ReadText(cn_->Name()) : "";
   {
@@ -258,7 +298,7 @@ TEST_P(ReportViewerProgramTest, ShowsTheLevelItsSettingsAsk) {
   for (const auto& [messages, rows] : {std::pair{"All", kAll}, std::pair{"error", kFatal}, std::pair{"", kAll}}) {
     Settings(messages);
     const std::string log = Start(Line(kNotice));
-    EXPECT_NE(log.find("\ntitle\tQX Tessaly\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\ntitle\t" + Title(kNotice) + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("header\tReport of notice 126500001\t"), std::string::npos) << log;
     EXPECT_TRUE(log.ends_with(RowLines(rows))) << messages << "\n" << log;
     std::filesystem::remove(dir_.File("window.txt"));

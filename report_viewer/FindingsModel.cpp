@@ -1,0 +1,74 @@
+#include "FindingsModel.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr const char* kColumnTitles[FindingsModel::kColumns] = {"Severity", "Table", "Field", "Value",
+                                                                "Message",  "Beam",  "Group", "Record"};
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A record text ("plane 10 sat 2") as it sorts: its numbers padded to one
+// width, so that plane 9 comes before plane 10.
+QString RecordKey(const QString& text) {
+  QString key;
+  QString digits;
+  for (const QChar c : text + QChar(' ')) {
+    if (c.isDigit()) {
+      digits += c;
+      continue;
+    }
+    if (!digits.isEmpty()) key += digits.rightJustified(10, '0');
+    digits.clear();
+    key += c;
+  }
+  key.chop(1);
+  return key;
+}
+
+}  // namespace
+
+void FindingsModel::SetFindings(const std::vector<ReportFinding>& findings) {
+  beginResetModel();
+  rows_.clear();
+  rows_.reserve(findings.size());
+  for (const ReportFinding& f : findings) {
+    rows_.push_back({Q(f.severity), Q(f.table), Q(f.field), Q(f.value), Q(f.message), Q(f.beam), Q(f.group),
+                     Q(f.record)});
+  }
+  endResetModel();
+}
+
+int FindingsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int FindingsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QVariant FindingsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumns) return {};
+  const QString& text = rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+  switch (role) {
+    case Qt::DisplayRole:
+      return text;
+    case Qt::ToolTipRole:
+      return index.column() == kValue || index.column() == kMessage ? QVariant(text) : QVariant();
+    case Qt::UserRole:
+      if (index.column() == kGroup) {
+        bool is_number = false;
+        const qlonglong number = text.toLongLong(&is_number);
+        return is_number ? number : -1;  // no group before every group
+      }
+      if (index.column() == kRecord) return RecordKey(text);
+      return text.toLower();
+    default:
+      return {};
+  }
+}
+
+QVariant FindingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns) return {};
+  return QString(kColumnTitles[section]);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,40 @@
+#pragma once
+// FindingsModel: the findings of one report as the viewer's table shows
+// them, one row per finding in the report's order and one column per
+// ReportFinding text. Each cell's text is made once when the rows are set;
+// the key a column sorts by (Qt::UserRole) is worked out when asked: group
+// ids by their number, records by their numbers' values, other texts
+// without regard to case. Value and Message cells give their whole text as
+// their tool tip. Read-only; never raises.
+//
+// A model of its own rather than one item per cell: a report of 30,000
+// findings took seconds to fill that way.
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "ValidationReport.h"
+
+namespace nimbrel {
+
+class FindingsModel : public QAbstractTableModel {
+ public:
+  enum Column { kSeverity, kTable, kField, kValue, kMessage, kBeam, kGroup, kRecord, kColumns };
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  // Shows these findings (none: an empty table).
+  void SetFindings(const std::vector<ReportFinding>& findings);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  std::vector<std::array<QString, kColumns>> rows_;
+};
+
+}  // namespace nimbrel
