@@ -41,6 +41,8 @@ QPushButton* Button(const char* name, const char* caption, const char* tip, QWid
   return button;
 }
 
+constexpr char kDesktopOpener[] = "/usr/bin/xdg-open";
+
 bool FileExists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -88,7 +90,7 @@ HelpDialog::HelpDialog(std::string program_dir, std::string version_lit, QWidget
   auto* rules = Button("cmdValRuleS", "Validation Rules", "Show the selected Validation Rules document", this);
   auto* update = Button("cmdCheckUpdate", "Check for Update", "Check the Nimbrel website for updates", this);
   connect(read_me, &QPushButton::clicked, this, [this] { OpenDocument(program_dir_ + "ReadMe.txt"); });
-  connect(whats_new, &QPushButton::clicked, this, [this] { OpenDocument(program_dir_ + "WhatsNew.pdf"); });
+  connect(whats_new, &QPushButton::clicked, this, [this] { OpenDocument(program_dir_ + "WhatsNew.txt"); });
   connect(rules, &QPushButton::clicked, this, [this] { OpenDocument(rules_doc_); });
   connect(update, &QPushButton::clicked, this, &HelpDialog::CheckUpdate);
 
@@ -106,9 +108,14 @@ void HelpDialog::OpenDocument(const std::string& path) {
   if (!FileExists(path)) {
     ShowMessage("File not found", "Nimbrel_V6");
   } else {
-    const std::string viewer = IniFile::Settings().GetString("Nimbrel_V6", "DocumentViewer", "");
-    // Any other failure of the viewer passes silently, as the shell's did.
-    if (!viewer.empty()) DetachedProcess::Start(viewer, {path});
+    std::string viewer = IniFile::Settings().GetString("Nimbrel_V6", "DocumentViewer", "");
+    if (viewer.empty() && FileExists(kDesktopOpener)) viewer = kDesktopOpener;
+    if (viewer.empty()) {
+      ShowMessage("There is no program on this computer to show " + path, "Nimbrel_V6");
+    } else {
+      // Any other failure of the viewer passes silently, as the shell's did.
+      DetachedProcess::Start(viewer, {path});
+    }
   }
   accept();
 }

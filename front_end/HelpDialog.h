@@ -4,9 +4,12 @@
 // documents) and the way to the web-update dialog.
 //
 // A document opens in the viewer of the setting [Nimbrel_V6] DocumentViewer
-// (an absolute path), started with the document's path as its one argument:
-// no shell, and only files of the program's folder. A missing document
-// gives "File not found"; the dialog closes after every document button.
+// (an absolute path), else in the desktop's opener (xdg-open), started with
+// the document's path as its one argument: no shell, and only files of the
+// program's folder. Read Me and What's New open ReadMe.txt and WhatsNew.txt,
+// which the build puts beside the program (the README and the list of
+// changes). A missing document gives "File not found"; the dialog closes
+// after every document button.
 
 #include <QDialog>
 #include <string>
