@@ -19,7 +19,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 #include <cstdio>
 
 #include "BasicRuntime.h"
@@ -27,6 +30,7 @@
 #include "Error.h"
 #include "HelpDialog.h"
 #include "IniFile.h"
+#include "LockWaits.h"
 #include "NoticeFinderDialog.h"
 #include "NoticeListQueries.h"
 #include "NoticeQueries.h"
@@ -39,6 +43,7 @@ namespace {
 
 // The rule library's file in the work folder; its date goes into the caption and the history.
 constexpr char kNotFound[] = "Please enter or select a valid notice ID before continuing!";
+constexpr char kDebugTitle[] = "Nimbrel Debug";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -67,10 +72,25 @@ MainWindow::MainWindow(Config config, QWidget* parent)
   setObjectName("GetInput");
   setWindowTitle("Morvik Validation - Nimbrel");
   BuildControls();
+  run_thread_ = new QThread(this);
+  run_thread_->setObjectName("run");
+  run_context_ = std::make_unique<QObject>();
+  run_context_->moveToThread(run_thread_);
+  run_thread_->start();
+  lock_wait_shown_ = new QTimer(this);
+  lock_wait_shown_->setSingleShot(true);
+  connect(lock_wait_shown_, &QTimer::timeout, this, [this] {
+    if (running_) lbl_status_->setText(Q(logic_.View().status));
+  });
   Render();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // A run still going ends first: it uses the run core this window owns.
+  run_thread_->quit();
+  run_thread_->wait();
+  run_context_.reset();
+}
 
 void MainWindow::BuildControls() {
   auto* central = new QWidget(this);
@@ -287,7 +307,7 @@ void MainWindow::Render() {
   rendering_ = true;
   const OptionsLogic::Controls& c = logic_.View();
   frame_db_type_->setVisible(c.frame_db_type_visible);
-  frame_db_type_->setEnabled(c.frame_db_type_enabled);
+  frame_db_type_->setEnabled(c.frame_db_type_enabled && !running_);
   (c.opt_ingres ? opt_ingres_ : opt_access_)->setChecked(true);
   cbl_dsn_->setEnabled(c.cbl_dsn_enabled);
   if (cbl_dsn_->currentText().toStdString() != c.cbl_dsn_text) cbl_dsn_->setEditText(Q(c.cbl_dsn_text));
@@ -307,16 +327,23 @@ void MainWindow::Render() {
   chk_freq_ovlp_->setChecked(c.chk_freq_ovlp);
   (c.opt_fatal ? opt_fatal_ : opt_all_)->setChecked(true);
   chk_halvex_->setChecked(c.chk_halvex);
-  chk_halvex_->setEnabled(c.chk_halvex_enabled);
+  chk_halvex_->setEnabled(c.chk_halvex_enabled && !running_);
   lbl_halvex_db_->setEnabled(c.halvex_file_enabled);
   txt_halvex_db_->setEnabled(c.halvex_file_enabled);
   txt_halvex_db_->setText(Q(c.txt_halvex_db));
 
   lbl_status_->setText(Q(c.status));
-  cmd_run_->setEnabled(c.cmd_run_enabled);
-  cmd_view_r_->setEnabled(c.cmd_view_r_enabled);
-  cmd_get_sats_->setEnabled(c.cmd_get_sats_enabled);
-  cmb_ntc_id_->setEnabled(c.cmb_ntc_id_enabled);
+  // During a run nothing that would change it takes input.
+  const bool idle = !running_;
+  cmd_run_->setEnabled(c.cmd_run_enabled && idle);
+  cmd_view_r_->setEnabled(c.cmd_view_r_enabled && idle);
+  cmd_get_sats_->setEnabled(c.cmd_get_sats_enabled && idle);
+  cmb_ntc_id_->setEnabled(c.cmb_ntc_id_enabled && idle);
+  cmd_open_db_->setEnabled(idle);
+  for (QWidget* options : std::initializer_list<QWidget*>{frame_user_, frame_fix_th_, frame_api_chk_, frame_p_mrg_,
+                                                          frame_val_op_, frame_err_level_}) {
+    options->setEnabled(idle);
+  }
   if (cmb_ntc_id_->currentText().toStdString() != c.cmb_ntc_id_text) cmb_ntc_id_->setEditText(Q(c.cmb_ntc_id_text));
   lbl_sat_name_->setText(Q(c.lbl_sat_name));
   pointer_open_->setVisible(c.pointer_open);
@@ -334,14 +361,24 @@ bool MainWindow::Load() {
   lbl_vr_db_name_->setText(Q(settings.GetString("GLOBAL", "VALDBV6", "")));
   lbl_op_name_->setText(Q(config_.oper_id));
 
+  debug_mode_ = settings.GetInt("Nimbrel_V6", "Debug", 0) != 0;
   const std::string work_dir = settings.GetString("Nimbrel_V6", "WorkDir", "");
-  const QFileInfo rule_lib(Q(work_dir + "/" + kRuleLibFile));
+  const std::string rule_lib_path = work_dir + "/" + kRuleLibFile;
+  if (debug_mode_) ShowMessage("Preparing to get dll date/version for: " + rule_lib_path, kDebugTitle);
+  const QFileInfo rule_lib(Q(rule_lib_path));
   if (!work_dir.empty() && rule_lib.exists()) {
-    const QDate date = rule_lib.lastModified().date();
-    setWindowTitle(Q("Nimbrel " + version_lit_ + " (") + QLocale::system().toString(date, QLocale::ShortFormat) + ")");
+    const QDateTime modified = rule_lib.lastModified();
+    if (debug_mode_) {
+      ShowMessage("Dll date/time:" + QLocale::system().toString(modified, QLocale::ShortFormat).toStdString(),
+                  kDebugTitle);
+    }
+    setWindowTitle(Q("Nimbrel " + version_lit_ + " (") +
+                   QLocale::system().toString(modified.date(), QLocale::ShortFormat) + ")");
   } else {
+    if (debug_mode_) ShowMessage("Dll date/time: none, the file is missing", kDebugTitle);
     setWindowTitle(Q("Nimbrel " + version_lit_ + " (rule library not found)"));
   }
+  if (debug_mode_) ShowMessage("Dll date/time in caption: " + windowTitle().toStdString(), kDebugTitle);
 
   for (const char* key : {"ServerDsn1", "ServerDsn2"}) {
     const std::string dsn = settings.GetString("Nimbrel_V6", key, "");
@@ -369,6 +406,7 @@ std::string MainWindow::PickFile(const std::string& filter) {
 }
 
 std::string MainWindow::ShowNoticeInfo(const std::string& id_text, bool& plan_notice) {
+  if (running_) return {};  // the connection is the run's until it ends
   const auto cn = run_->NoticeConnection();
   if (!cn) return {};
   try {
@@ -390,28 +428,30 @@ void MainWindow::cmdOpenDB_Click() {
   } else {
     file = PickFile("Database files (*.db3 *.sqlite *.db);;Access (*.mdb);;Access 7.0 (*.accdb)");
   }
-  const bool opened = run_->OpenNoticeDatabase(options, file);
-  logic_.MutableValues().notice_open = run_->NoticeConnection() != nullptr;
-  if (!opened) {
+  // The notice list is the last check of the new database: until it has
+  // been read, the open database, its list and the notice chosen stay.
+  std::string kind;
+  std::vector<std::string> ids;
+  const auto read_list = [&](Connection& cn) {
+    try {
+      if (!server) kind = NoticeListQueries::DbValType(cn);
+      ids = NoticeListQueries::NoticeIds(cn, server);
+    } catch (const Error& e) {
+      ShowMessage("The list of notices cannot be read: " + e.Description(), "Nimbrel_V6");
+      return false;
+    }
+    return true;
+  };
+  if (!run_->OpenNoticeDatabase(options, file, read_list)) {
     Render();
     return;
   }
+  logic_.MutableValues().notice_open = true;
   db_name_ = server ? "Ingres: " + options.dsn : file;
   dsn_name_ = options.dsn;
   lbl_db_name_->setText(Q(basic::LCase(db_name_)));
   lbl_db_name_->setToolTip(lbl_db_name_->text());
 
-  std::string kind;
-  std::vector<std::string> ids;
-  try {
-    Connection& cn = *run_->NoticeConnection();
-    if (!server) kind = NoticeListQueries::DbValType(cn);
-    ids = NoticeListQueries::NoticeIds(cn, server);
-  } catch (const Error& e) {
-    ShowMessage("Com_el retrieval error" + e.Description(), "Nimbrel_V6");
-    Render();
-    return;
-  }
   rendering_ = true;
   cmb_ntc_id_->clear();
   for (const std::string& id : ids) cmb_ntc_id_->addItem(Q(id));
@@ -423,6 +463,7 @@ void MainWindow::cmdOpenDB_Click() {
 }
 
 void MainWindow::cmdRun_Click() {
+  if (running_) return;
   const OptionsLogic::State& state = logic_.Values();
   RunOptions options;
   options.db_type = state.db_type;
@@ -444,20 +485,52 @@ void MainWindow::cmdRun_Click() {
   const std::string previous_status = logic_.View().status;
   std::string id_problem;
   const int32_t id = ValidationRun::ParseNoticeId(text, id_problem);
-  const bool progress = run_->DbOpened() && id > 0;
-  if (progress) {
+  if (run_->DbOpened() && id > 0) {
     logic_.RunStarting(fmt::format("Notice {:09} is being validated", id));
-    Render();
     lbl_counts_->clear();
     gif_prog_->setVisible(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The one yield of a run: the progress display gets drawn.
-    QApplication::processEvents();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    busy_shown_ = true;
   }
-  const RunResult result = run_->Run(options, text);
-  if (progress) {
+  running_ = true;
+  Render();
+
+  QMetaObject::invokeMethod(
+      run_context_.get(),
+      [this, options, text, previous_status] {
+        // Told about once a second while the run waits for a locked file.
+        LockWaits::Scope waits([this, last = -1](const std::string& file, std::chrono::milliseconds left) mutable {
+          const int seconds = static_cast<int>((left.count() + 999) / 1000);
+          if (seconds == last) return;
+          last = seconds;
+          QMetaObject::invokeMethod(this, [this, file, seconds] { ShowLockWait(file, seconds); }, Qt::QueuedConnection);
+        });
+        RunResult result = run_->Run(options, text);
+        QMetaObject::invokeMethod(
+            this, [this, result = std::move(result), previous_status] { RunEnded(result, previous_status); },
+            Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
+}
+
+void MainWindow::ShowLockWait(const std::string& file, int seconds_left) {
+  if (!running_) return;
+  lbl_status_->setText(Q(fmt::format("waiting for {}: locked by another program ({} s left)", file, seconds_left)));
+  lock_wait_shown_->start(1500);
+}
+
+void MainWindow::RunEnded(const RunResult& result, const std::string& previous_status) {
+  lock_wait_shown_->stop();
+  if (busy_shown_) {
     QApplication::restoreOverrideCursor();
     gif_prog_->setVisible(false);
+    busy_shown_ = false;
+  }
+  running_ = false;
+  if (close_after_run_) {
+    Render();
+    close();
+    return;
   }
   if (result.end == RunEnd::NotStarted) {
     const bool not_found = result.reason.find("was not found") != std::string::npos;
@@ -525,7 +598,7 @@ void MainWindow::cmdGetSats_Click() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cmb_ntc_id_->lineEdit() && event->type() == QEvent::FocusOut && !rendering_) {
+  if (watched == cmb_ntc_id_->lineEdit() && event->type() == QEvent::FocusOut && !rendering_ && !running_) {
     logic_.NoticeIdLostFocus();
     Render();
   }
@@ -533,6 +606,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    // Ending the program now would throw the run away half done.
+    close_after_run_ = true;
+    lbl_status_->setText("The window closes when the run has ended");
+    event->ignore();
+    return;
+  }
   event->accept();
   // Closing the window ends the program, without any question.
   QCoreApplication::quit();

@@ -6,8 +6,17 @@
 //
 // The rules live in OptionsLogic; the window mirrors its controls into the
 // widgets and routes a user's clicks back to it. The run itself is
-// ValidationRun; the Report button is ReportViewerLauncher. Everything runs
-// on the window thread.
+// ValidationRun; the Report button is ReportViewerLauncher.
+//
+// Threads: a run goes on the window's run thread, so that the window keeps
+// drawing, its busy bar moves and the status line tells of a wait for a
+// file another program holds locked (LockWaits). While it goes, the
+// controls that would change it are disabled and nothing of the window
+// touches the run core or its connections; its messages reach the window
+// thread through QtNotifier, and its outcome through a queued call. The run
+// thread lives as long as the window, so the rule library's per-thread
+// state is kept from one run to the next; closing the window during a run
+// closes it when the run has ended.
 //
 // Role: the window starts with the role the account was found to have
 // (Config::found_role); the role frame lets a bureau user lower the role to
@@ -15,6 +24,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <memory>
 #include <string>
 
@@ -29,10 +39,13 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QThread;
+class QTimer;
 
 namespace nimbrel {
 
 class ValidationRun;
+struct RunResult;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -58,6 +71,8 @@ class MainWindow : public QMainWindow {
 
   const OptionsLogic& Logic() const noexcept { return logic_; }
   const ValidationRun& Run() const noexcept { return *run_; }
+  // A run is going on its thread.
+  bool Running() const noexcept { return running_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -70,6 +85,8 @@ class MainWindow : public QMainWindow {
   std::string ShowNoticeInfo(const std::string& id_text, bool& plan_notice);
   void cmdOpenDB_Click();
   void cmdRun_Click();
+  void RunEnded(const RunResult& result, const std::string& previous_status);
+  void ShowLockWait(const std::string& file, int seconds_left);
   void cmdViewR_Click();
   void cmdHelp_Click();
   void cmdGetSats_Click();
@@ -83,6 +100,13 @@ class MainWindow : public QMainWindow {
   std::string dsn_name_;    // DsnName of a server database
   std::string version_lit_;
   bool rendering_ = false;
+  bool running_ = false;
+  bool close_after_run_ = false;
+  bool busy_shown_ = false;  // the busy bar and cursor of a run
+  bool debug_mode_ = false;
+  QThread* run_thread_ = nullptr;
+  std::unique_ptr<QObject> run_context_;  // lives on run_thread_: what is queued to it runs there
+  QTimer* lock_wait_shown_ = nullptr;     // puts the run's status back once the waits stop
 
   QGroupBox* frame_db_type_;
   QRadioButton* opt_ingres_;

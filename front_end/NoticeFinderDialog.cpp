@@ -1,6 +1,8 @@
 #include "NoticeFinderDialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +40,14 @@ NoticeFinderDialog::NoticeFinderDialog(std::shared_ptr<Connection> cn, QWidget* 
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("CancelButton");
   cancel->setToolTip("Cancel without selection");
+  names_->installEventFilter(this);
+  // A line of the open list: the double click's second press would reopen
+  // the list, so OK follows once the list has closed with that line chosen.
+  connect(names_->view(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    names_->setCurrentIndex(index.row());
+    names_->hidePopup();
+    OKButton_Click();
+  });
   connect(ok, &QPushButton::clicked, this, &NoticeFinderDialog::OKButton_Click);
   connect(cancel, &QPushButton::clicked, this, &NoticeFinderDialog::CancelButton_Click);
 
@@ -103,6 +113,15 @@ void NoticeFinderDialog::OKButton_Click() {
   const size_t colon = text.find(':');
   if (colon != std::string::npos) return_sat_stn_ = text.substr(colon + 1);
   accept();
+}
+
+bool NoticeFinderDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == names_ && event->type() == QEvent::MouseButtonDblClick) {
+    names_->hidePopup();
+    OKButton_Click();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void NoticeFinderDialog::CancelButton_Click() {

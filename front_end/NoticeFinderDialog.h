@@ -3,7 +3,8 @@
 // in one box: the satellite names of com_el, then, after OK, the notices of
 // the chosen satellite (one line each); the next OK gives the notice's id
 // and its satellite or station name. A satellite with one notice returns it
-// with the first OK.
+// with the first OK. A double click on the box, or on a line of its list,
+// acts as OK.
 //
 // Borrows the notice connection for its life. Database failures reach the
 // user as a message; the dialog then returns no id.
@@ -32,6 +33,9 @@ class NoticeFinderDialog : public QDialog {
 
   void OKButton_Click();
   void CancelButton_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FillSatNames();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "NoticeQueries.h"
@@ -55,11 +57,16 @@ std::string NoticeListQueries::DbValType(Connection& cn) {
 }
 
 std::string NoticeListQueries::ShowNoticeInfo(Connection& cn, const std::string& id_text, bool& plan_notice) {
-  const double id = basic::Val(id_text);
-  if (id <= 0 || id > 999999999) return {};
+  // Only a whole number names a notice: rounding 126500003.6 would name another.
+  const std::string digits = basic::Trim(id_text);
+  if (digits.empty() || digits.size() > 9 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return {};
+  }
+  const auto id = static_cast<int32_t>(std::stol(digits));
+  if (id <= 0) return {};
   auto rs = cn.OpenRecordset("SELECT sat_name, stn_name, plan_id, prov FROM com_el WHERE ntc_id = ?",
-                             RecordsetType::Snapshot, LockType::ReadOnly,
-                             std::vector<Value>{Value(basic::CLng(Value(id)))});
+                             RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(id)});
   if (rs->Eof()) return {};
   plan_notice = NoticeQueries::IsPlanKind(rs->Field("plan_id"), Text(rs->Field("prov")));
   const Value& stn = rs->Field("stn_name");

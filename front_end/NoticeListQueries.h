@@ -28,7 +28,8 @@ class NoticeListQueries {
   static std::vector<std::string> NoticeIds(Connection& cn, bool server);
   // "PLAN", "BOTH" or "NONPLAN" ("NONPLAN" for an empty notice table).
   static std::string DbValType(Connection& cn);
-  // The station name of the notice, else its satellite name; sets
+  // The station name of the notice, else its satellite name ("" for a text
+  // that is not a whole number of at most 9 digits); sets
   // plan_notice when the notice has a summary row (left alone otherwise).
   static std::string ShowNoticeInfo(Connection& cn, const std::string& id_text, bool& plan_notice);
   // Satellite names of com_el, sorted; {"No satellite names"} when there is none.

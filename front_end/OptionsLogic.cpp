@@ -1,7 +1,6 @@
 #include "OptionsLogic.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
 
 #include "BasicRuntime.h"
 #include "Notifier.h"
@@ -11,8 +10,8 @@ namespace {
 
 constexpr char kTitle[] = "Nimbrel_V6";
 constexpr char kSelectOptions[] = "Select Validation / Error Msg options and Start Validation";
-constexpr char kOpenDatabase[] = "Click on the <Explorer> button to select and open a database";
-constexpr char kSelectType[] = "Select Database Type; for Ingres also select a DSN";
+constexpr char kOpenDatabase[] = "Press Open to choose and open a notice database";
+constexpr char kSelectType[] = "Choose the database type; for Ingres also choose its data source (DSN)";
 
 void Tell(const std::string& text, const std::string& title = kTitle) { ShowMessage(text, title); }
 
@@ -21,12 +20,9 @@ void Tell(const std::string& text, const std::string& title = kTitle) { ShowMess
 OptionsLogic::OptionsLogic(FilePicker pick_halvex_file, NoticeInfo notice_info)
     : pick_halvex_file_(std::move(pick_halvex_file)), notice_info_(std::move(notice_info)) {}
 
-bool OptionsLogic::IsNumeric(const std::string& text) {
+bool OptionsLogic::IsNoticeIdText(const std::string& text) {
   const std::string t = basic::Trim(text);
-  if (t.empty()) return false;
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  return end == t.c_str() + t.size() && std::isfinite(v);
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string OptionsLogic::StrOfNumber(const std::string& text) {
@@ -206,7 +202,7 @@ void OptionsLogic::OptIngres_Click() {
 }
 
 void OptionsLogic::DsnPicked() {
-  controls_.status = "Click on the <Explorer> button to get a list of id numbers";
+  controls_.status = "Press Open to list the notices of the data source";
   controls_.pointer_open = true;
   controls_.pointer_dsn = false;
 }
@@ -340,6 +336,8 @@ void OptionsLogic::SetNtcIdEntryState() {
 
 void OptionsLogic::DatabaseOpened(const std::string& db_val_type) {
   state_.notice_open = true;
+  controls_.cmb_ntc_id_text.clear();
+  controls_.ntc_id_tag.clear();
   if (state_.db_type != "Ingres") {
     state_.plan_notice = db_val_type == "PLAN";
     controls_.frame_val_op_caption =
@@ -352,7 +350,7 @@ void OptionsLogic::DatabaseOpened(const std::string& db_val_type) {
 
 void OptionsLogic::NoticeIdChanged(const std::string& text) {
   controls_.cmb_ntc_id_text = text;
-  if (!IsNumeric(text)) {
+  if (!IsNoticeIdText(text)) {
     controls_.pointer_left = true;
     controls_.pointer_run = false;
     controls_.cmd_run_enabled = false;
@@ -384,7 +382,7 @@ void OptionsLogic::NoticeIdPicked(const std::string& text) {
 
 void OptionsLogic::NoticeIdLostFocus() {
   const std::string& text = controls_.cmb_ntc_id_text;
-  if (controls_.lbl_sat_name.empty() && IsNumeric(text) && notice_info_) {
+  if (controls_.lbl_sat_name.empty() && IsNoticeIdText(text) && notice_info_) {
     controls_.lbl_sat_name = notice_info_(text, state_.plan_notice);
   }
 }

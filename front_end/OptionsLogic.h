@@ -71,7 +71,7 @@ class OptionsLogic {
     bool halvex_file_enabled = true;   // lblHalvexDB and txtHalvexDB
     std::string txt_halvex_db;
 
-    std::string status = "Click on the Explorer button to select database";
+    std::string status = "Press Open to choose a database";
     bool cmd_run_enabled = false;
     bool cmd_view_r_enabled = false;
     bool cmd_get_sats_enabled = false;
@@ -115,7 +115,8 @@ class OptionsLogic {
   void DsnPicked();
 
   // After the notice database opened: the kind of a database file
-  // ("PLAN", "BOTH", "NONPLAN"; empty on a server database).
+  // ("PLAN", "BOTH", "NONPLAN"; empty on a server database). The notice id
+  // box starts empty: an id typed for the last database is not carried over.
   void DatabaseOpened(const std::string& db_val_type);
   // The notice-id box: typed or set text, an id picked from the list, focus lost.
   void NoticeIdChanged(const std::string& text);
@@ -135,8 +136,10 @@ class OptionsLogic {
 
   void SetValidationOption();
 
-  // The text holds a number, blanks around it allowed.
-  static bool IsNumeric(const std::string& text);
+  // The text can be a notice id: a whole number of decimal digits, blanks
+  // around it allowed. A fraction (126500003.6) is none: taken as a number
+  // it would name another notice.
+  static bool IsNoticeIdText(const std::string& text);
   // The numeric value written as the classic Str() does: a leading blank for a positive number.
   static std::string StrOfNumber(const std::string& text);
 

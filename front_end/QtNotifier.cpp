@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 
 namespace nimbrel {
 namespace {
@@ -64,6 +65,18 @@ int AnswerOf(int button) {
 }  // namespace
 
 int QtNotifier::Show(const std::string& text, const std::string& title, int buttons, int default_answer) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return default_answer;
+  if (QThread::currentThread() == app->thread()) return ShowHere(text, title, buttons, default_answer);
+  // A run on its own thread waits for the answer; the window thread shows
+  // the box and keeps drawing the window meanwhile.
+  int answer = default_answer;
+  QMetaObject::invokeMethod(
+      app, [&] { answer = ShowHere(text, title, buttons, default_answer); }, Qt::BlockingQueuedConnection);
+  return answer;
+}
+
+int QtNotifier::ShowHere(const std::string& text, const std::string& title, int buttons, int default_answer) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(QString::fromStdString(title.empty() ? std::string("Nimbrel_V6") : title));
   box.setText(QString::fromStdString(text));

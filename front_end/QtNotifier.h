@@ -11,6 +11,9 @@ namespace nimbrel {
 class QtNotifier : public Notifier {
  public:
   int Show(const std::string& text, const std::string& title, int buttons, int default_answer) override;
+
+ private:
+  static int ShowHere(const std::string& text, const std::string& title, int buttons, int default_answer);
 };
 
 }  // namespace nimbrel

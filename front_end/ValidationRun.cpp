@@ -33,7 +33,7 @@ namespace {
 
 constexpr char kTitle[] = "Nimbrel_V6";
 constexpr size_t kNoticeIdDigits = 9;
-constexpr char kNoNoticeId[] = "Please enter / select notice id";
+constexpr char kNoNoticeId[] = "Enter a notice id or choose one from the list";
 constexpr int16_t kLowestDbVersion = 6;
 // The notice file's page cache on the run's connection, through which the
 // record sets read every group's rows: a run reads several tables of a group
@@ -136,20 +136,39 @@ void ValidationRun::ResetNoticeDatabase() {
   dsn_name_.clear();
 }
 
-bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::string& db_name) {
-  ResetNoticeDatabase();
-  db_type_ = options.db_type;
+bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::string& db_name,
+                                       const std::function<bool(Connection&)>& accept) {
+  busy_ = false;
   auto db = std::make_shared<cDb>();
+  // A file's data source is named per process: the new file took the name
+  // from the open one, which keeps it unless the new one is taken.
+  bool taken = false;
+  const std::shared_ptr<cDb> earlier = notice_db_;
+  const bool earlier_file = earlier && !EqualsIgnoreCase(db_type_, "Ingres");
+  struct KeepEarlier {
+    const bool& taken;
+    const std::shared_ptr<cDb>& earlier;
+    bool earlier_file;
+    ~KeepEarlier() {
+      if (taken || !earlier_file) return;
+      try {
+        earlier->AddTempODBCDsn();
+      } catch (const Error&) {
+        // Its connection stays open all the same.
+      }
+    }
+  } keep_earlier{taken, earlier, earlier_file};
   const bool server = EqualsIgnoreCase(options.db_type, "Ingres");
   std::string name = server ? options.dsn : db_name;
   try {
     if (server) {
       if (options.dsn.empty()) {
-        Tell("DSN was not selected");
+        Tell("No data source chosen: choose or type the name of the server's data source, then press Open");
         return false;
       }
       if (!db->IsDSNPresent(options.dsn)) {
-        Tell("ODBC entry for DSN:" + options.dsn + " missing. Please contact KVD.");
+        Tell("The data source " + options.dsn +
+             " is not set up on this computer (it is not in the ODBC settings); ask your administrator to add it");
         return false;
       }
       db->DsName(options.dsn);
@@ -177,6 +196,7 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
       return false;
     }
     if (server) name = "Ingres: " + db->DsName();
+    if (accept && !accept(*db->Cn())) return false;
   } catch (const Error& e) {
     if (!server && RunTransaction::IsBusy(e)) {
       // Another program holds the file locked past the wait: busy, as any
@@ -189,6 +209,9 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
     return false;
   }
 
+  ResetNoticeDatabase();
+  taken = true;
+  db_type_ = options.db_type;
   notice_db_ = std::move(db);
   notice_cn_ = notice_db_->Cn();
   if (auto* file = dynamic_cast<SqliteConnection*>(notice_cn_.get())) {
@@ -385,7 +408,7 @@ RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& text
 RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_id_text) {
   if (!db_opened_) return Refuse("Database was not selected or opened");
   if (EqualsIgnoreCase(options.db_type, "Ingres") && options.dsn.empty()) {
-    return Refuse("DSN was not selected/entered");
+    return Refuse("No data source chosen: choose or type the name of the server's data source first");
   }
   std::string id_problem;
   const int32_t ntc_id = ParseNoticeId(ntc_id_text, id_problem);
@@ -401,7 +424,7 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   }
   if (!exists) {
     status_ = "Please enter or select a valid notice ID before continuing!";
-    return Refuse("The notice ID <" + std::to_string(ntc_id) + "> was not found in the currently selected database!");
+    return Refuse("Notice " + std::to_string(ntc_id) + " was not found in " + db_name_);
   }
 
   ntc_id_text_ = fmt::format("{:09}", ntc_id);
@@ -591,7 +614,7 @@ RunResult ValidationRun::EndSteps(const RunOptions& options, const NoticeData& n
   Committed();
 
   status_ = clean ? "Validation completed without errors."
-                  : "Validation completed. Click on the <Report> button to view results";
+                  : "Validation completed with findings: press Report to see them";
   RunResult r;
   r.end = RunEnd::Completed;
   r.ntc_id = ntc_id;

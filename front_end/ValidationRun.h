@@ -87,10 +87,13 @@ class ValidationRun {
   bool OpenReferenceDatabase(const std::string& file);
 
   // Opens the notice database: a file (db_name) for "Access", the data
-  // source options.dsn for "Ingres". All or nothing: a failed opening leaves
-  // no notice database open (the run then refuses), never the previous one
-  // beside a new one.
-  bool OpenNoticeDatabase(const RunOptions& options, const std::string& db_name);
+  // source options.dsn for "Ingres". The new database replaces the open one
+  // only once it has passed every check, `accept` last (given its
+  // connection; false once it has told why it refuses): a failed or
+  // cancelled opening leaves the earlier database, its connection and the
+  // library's shared connection as they were, never a new one beside it.
+  bool OpenNoticeDatabase(const RunOptions& options, const std::string& db_name,
+                          const std::function<bool(Connection&)>& accept = {});
   // Whether the last opening failed because another program kept the file
   // locked past [Database] LockWaitSeconds (told as busy).
   bool NoticeDatabaseBusy() const noexcept { return busy_; }

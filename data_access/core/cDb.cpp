@@ -79,7 +79,11 @@ std::string Setting(std::string_view key, std::string_view default_value) {
   const EngineError& first = engine.front();
   const int32_t number = first.number != 0 ? first.number : err::kOdbcCallFailed;
   std::string text = first.description.empty() ? e.Description() : first.description;
-  if (!dsn.empty() && text.find(dsn) == std::string::npos) {
+  // A file's data source is this process's own name for it: the user knows
+  // the file.
+  if (const std::optional<std::string> file = ProcessDataSources::File(dsn)) {
+    if (text.find(*file) == std::string::npos) text += " (file '" + *file + "')";
+  } else if (!dsn.empty() && text.find(dsn) == std::string::npos) {
     text += " (data source '" + dsn + "'";
     if (!user.empty() && LowerAscii(user) != LowerAscii(password)) text += ", user '" + user + "'";
     text += ")";
@@ -156,7 +160,7 @@ void cDb::RemoveTempODBCDsn() { ProcessDataSources::Remove(ds_name_); }
 
 void cDb::AddTempODBCDsn() {
   if (db_name_.empty()) {
-    ShowMessage("Unable to create temp DSN:  Database name is missing.", kMessageTitle);
+    ShowMessage("No database file was named.", kMessageTitle);
     return;
   }
   if (ds_name_.empty()) ds_name_ = kDefaultDsn;

@@ -247,7 +247,7 @@ TEST_F(cDbFileTest, AddTempODBCDsnNamesSqliteFilesOnlyAndInThisProcessOnly) {
   };
   const std::string file = dir_.File("notice.db3");
   const Case cases[] = {
-      {"", "", "Unable to create temp DSN:  Database name is missing.", "", false},
+      {"", "", "No database file was named.", "", false},
       {"", file, "", "SQLITEDSN", true},
       {"VELMADSN", dir_.File("notice.sqlite"), "", "SQLITEDSN", true},
       {"NimbrelFile", dir_.File("notice.db"), "", "NimbrelFile", true},

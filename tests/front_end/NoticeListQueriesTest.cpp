@@ -29,6 +29,12 @@ TEST_F(NoticeListQueriesTest, ListsTheDemoNotices) {
   EXPECT_TRUE(plan);
   EXPECT_EQ(NoticeListQueries::ShowNoticeInfo(*cn_, "4711", plan), "");
   EXPECT_TRUE(plan) << "an id without a summary row leaves the kind alone";
+  // A text that is no whole number names no notice (126500003.6 is not 126500004).
+  for (const char* text : {"126500003.6", "1.265e8", "-126500003", "126500003 1"}) {
+    plan = false;
+    EXPECT_EQ(NoticeListQueries::ShowNoticeInfo(*cn_, text, plan), "") << text;
+    EXPECT_FALSE(plan) << text;
+  }
   EXPECT_EQ(NoticeListQueries::SatNames(*cn_),
             (std::vector<std::string>{"ALDEBARAN-7W", "ALTAIR-NG", "BOREAL-NG", "HESPERIA-13E", "MERIDIAN-33W",
                                       "POLARIS-LEO", "VEGA-30W"}));

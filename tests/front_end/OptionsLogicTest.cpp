@@ -41,7 +41,7 @@ TEST_F(OptionsLogicTest, StartUpLaysTheWindowOutByRole) {
   EXPECT_FALSE(bureau.View().chk_halvex_enabled);
   EXPECT_FALSE(bureau.View().frame_val_op_visible);
   EXPECT_TRUE(bureau.View().pointer_dsn);
-  EXPECT_EQ(bureau.View().status, "Select Database Type; for Ingres also select a DSN");
+  EXPECT_EQ(bureau.View().status, "Choose the database type; for Ingres also choose its data source (DSN)");
 
   OptionsLogic outside = Make();
   outside.StartUp("N", false);
@@ -56,7 +56,7 @@ TEST_F(OptionsLogicTest, StartUpLaysTheWindowOutByRole) {
   EXPECT_FALSE(outside.View().frame_fix_th_visible);
   EXPECT_TRUE(outside.View().frame_val_op_visible);
   EXPECT_TRUE(outside.View().pointer_open);
-  EXPECT_EQ(outside.View().status, "Click on the <Explorer> button to select and open a database");
+  EXPECT_EQ(outside.View().status, "Press Open to choose and open a notice database");
   for (const OptionsLogic* logic : {&bureau, &outside}) {
     EXPECT_TRUE(logic->Values().fix_things);
     EXPECT_TRUE(logic->Values().api_skip);
@@ -248,6 +248,20 @@ TEST_F(OptionsLogicTest, NoticeIdBoxAcceptsNumbersOnly) {
   EXPECT_TRUE(logic.View().cmd_run_enabled);
   EXPECT_TRUE(logic.View().pointer_run);
   EXPECT_EQ(logic.View().lbl_sat_name, "SAT");
+
+  // A fraction is no notice id: it would name another notice and take its options.
+  plan_ = true;
+  logic.NoticeIdChanged("126500003.6");
+  EXPECT_FALSE(logic.View().cmd_run_enabled);
+  EXPECT_EQ(logic.View().lbl_sat_name, "");
+  EXPECT_FALSE(logic.Values().plan_notice);
+  EXPECT_TRUE(logic.View().frame_val_op_visible);
+
+  // Opening a database again starts with an empty box.
+  logic.NoticeIdChanged("126500001");
+  logic.DatabaseOpened("NONPLAN");
+  EXPECT_EQ(logic.View().cmb_ntc_id_text, "");
+  EXPECT_EQ(logic.View().ntc_id_tag, "");
 }
 
 TEST_F(OptionsLogicTest, FinderResultFillsOrEmptiesTheNoticeId) {
@@ -271,11 +285,12 @@ TEST_F(OptionsLogicTest, FinderResultFillsOrEmptiesTheNoticeId) {
   EXPECT_EQ(logic.View().status, "Please enter or select a proper network ID before continuing!");
 }
 
-TEST(OptionsLogicNumberTest, NumericTextAndItsStr) {
+TEST(OptionsLogicNumberTest, NoticeIdTextAndItsStr) {
   const std::pair<std::string, bool> numeric[] = {
-      {"126500001", true}, {" 12 ", true}, {"12.5", true}, {"12a", false}, {"", false}, {"  ", false}, {"a", false},
+      {"126500001", true},    {" 12 ", true},   {"12.5", false}, {"126500003.6", false}, {"1e5", false},
+      {"-3", false},          {"12a", false},   {"", false},     {"  ", false},          {"a", false},
   };
-  for (const auto& [text, expected] : numeric) EXPECT_EQ(OptionsLogic::IsNumeric(text), expected) << text;
+  for (const auto& [text, expected] : numeric) EXPECT_EQ(OptionsLogic::IsNoticeIdText(text), expected) << text;
   EXPECT_EQ(OptionsLogic::StrOfNumber("126500003"), " 126500003");
   EXPECT_EQ(OptionsLogic::StrOfNumber("000000042"), " 42");
 }

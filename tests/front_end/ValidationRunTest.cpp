@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <utility>
 
 #include "BasicRuntime.h"
@@ -17,7 +19,7 @@ namespace nimbrel {
 namespace {
 
 TEST(NoticeIdTest, IsOneToNineDecimalDigits) {
-  constexpr char kNone[] = "Please enter / select notice id";
+  constexpr char kNone[] = "Enter a notice id or choose one from the list";
   constexpr char kTooLong[] = "Invalid notice id (upto 9 characters allowed)";
   constexpr char kNotDigits[] = "Invalid notice id (only the digits 0 to 9 are allowed)";
   struct Case {
@@ -71,19 +73,34 @@ class ValidationRunTest : public ::testing::Test {
   RunOptions options_;
 };
 
-TEST_F(ValidationRunTest, FailedReopeningLeavesNoDatabaseOpen) {
-  ASSERT_TRUE(run_.OpenNoticeDatabase(options_, test::CopyDemo(dir_, "demo_notices.db3")));
-  ASSERT_NE(run_.NoticeConnection(), nullptr);
-  EXPECT_EQ(Tamblin().gCn, run_.NoticeConnection());
+// An opening that fails, at any of its checks, leaves the database that was
+// open: its connection, the library's shared connection and its runs.
+TEST_F(ValidationRunTest, FailedReopeningKeepsTheEarlierDatabase) {
+  const std::string notices = test::CopyDemo(dir_, "demo_notices.db3");
+  ASSERT_TRUE(run_.OpenNoticeDatabase(options_, notices));
+  const std::shared_ptr<Connection> earlier = run_.NoticeConnection();
+  ASSERT_NE(earlier, nullptr);
+  EXPECT_EQ(Tamblin().gCn, earlier);
 
-  EXPECT_FALSE(run_.OpenNoticeDatabase(options_, dir_.File("missing.db3")));
-  EXPECT_FALSE(run_.DbOpened());
-  EXPECT_EQ(run_.NoticeConnection(), nullptr);
-  EXPECT_EQ(Tamblin().gCn, nullptr) << "the shared connection must not stay on the old database";
-
-  const RunResult result = run_.Run(options_, "126500001");
-  EXPECT_EQ(result.end, RunEnd::NotStarted);
-  EXPECT_EQ(result.reason, "Database was not selected or opened");
+  const std::string other = dir_.File("other.db3");
+  const std::string old_version = dir_.File("old.db3");
+  for (const std::string& copy : {other, old_version}) std::filesystem::copy_file(notices, copy);
+  SqliteConnection::Open(old_version, false, false)->Execute("UPDATE kadrix_ooak SET version_no = 5");
+  const auto refuse = [](Connection&) { return false; };
+  struct Case {
+    std::string file;
+    std::function<bool(Connection&)> accept;
+  };
+  const Case cases[] = {{dir_.File("missing.db3"), {}}, {"", {}}, {old_version, {}}, {other, refuse}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_FALSE(run_.OpenNoticeDatabase(options_, c.file, c.accept));
+    EXPECT_TRUE(run_.DbOpened());
+    EXPECT_EQ(run_.NoticeConnection(), earlier);
+    EXPECT_EQ(Tamblin().gCn, earlier) << "the shared connection stays on the open database";
+  }
+  // Runs go on on it, and name it.
+  EXPECT_EQ(run_.Run(options_, "4711").reason, "Notice 4711 was not found in " + notices);
 }
 
 // A file that is no notice database is refused with the engine's reason,
@@ -102,13 +119,14 @@ TEST_F(ValidationRunTest, FileOfAnotherSchemaIsRefusedWithTheEnginesReason) {
 }
 
 TEST_F(ValidationRunTest, ChecksBeforeTheRunStartsRefuseWithTheirMessage) {
-  ASSERT_TRUE(run_.OpenNoticeDatabase(options_, test::CopyDemo(dir_, "demo_notices.db3")));
+  const std::string notices = test::CopyDemo(dir_, "demo_notices.db3");
+  ASSERT_TRUE(run_.OpenNoticeDatabase(options_, notices));
   const std::pair<std::string, std::string> cases[] = {
-      {"", "Please enter / select notice id"},
+      {"", "Enter a notice id or choose one from the list"},
       {"abc", "Invalid notice id (only the digits 0 to 9 are allowed)"},
       {"1234567890", "Invalid notice id (upto 9 characters allowed)"},
       {"126500001.6", "Invalid notice id (only the digits 0 to 9 are allowed)"},
-      {"4711", "The notice ID <4711> was not found in the currently selected database!"},
+      {"4711", "Notice 4711 was not found in " + notices},
       {"4711 or 1=1", "Invalid notice id (only the digits 0 to 9 are allowed)"},
   };
   for (const auto& [text, message] : cases) {
@@ -118,7 +136,8 @@ TEST_F(ValidationRunTest, ChecksBeforeTheRunStartsRefuseWithTheirMessage) {
   }
   RunOptions server = options_;
   server.db_type = "Ingres";
-  EXPECT_EQ(run_.Run(server, "126500001").reason, "DSN was not selected/entered");
+  EXPECT_EQ(run_.Run(server, "126500001").reason,
+            "No data source chosen: choose or type the name of the server's data source first");
 }
 
 // The run core with validators that stand in for the rule library's, on a

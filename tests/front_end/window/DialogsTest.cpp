@@ -64,6 +64,24 @@ TEST_F(HelpDialogTest, MissingDocumentIsToldAndClosesTheDialog) {
   EXPECT_NE(access(dir_.File("viewer.txt").c_str(), F_OK), 0) << "no viewer for a missing file";
 }
 
+// Read Me and What's New open the README and the list of changes that the
+// build puts beside the program.
+TEST_F(HelpDialogTest, ReadMeAndWhatsNewOpenTheDocumentsTheBuildShips) {
+  const std::string program_dir = std::string(NIMBREL_SCREENSHOT_DIR) + "/front_end/";
+  const std::pair<const char*, std::string> cases[] = {
+      {"cmdReadMe", program_dir + "ReadMe.txt"}, {"cmdWhatsNew", program_dir + "WhatsNew.txt"}};
+  for (const auto& [button, document] : cases) {
+    remove(dir_.File("viewer.txt").c_str());
+    HelpDialog help(program_dir, "6.2.1");
+    Show(&help);
+    Click(&help, button);
+    EXPECT_EQ(Opened(), document);
+    EXPECT_FALSE(test::ReadFile(document).empty()) << document;
+  }
+  EXPECT_TRUE(test::ReadFile(program_dir + "ReadMe.txt").starts_with("# Nimbrel\n"));
+  EXPECT_TRUE(notifier_->Messages().empty()) << notifier_->Texts()[0];
+}
+
 TEST_F(HelpDialogTest, CheckForUpdateKeepsTheHelpOpen) {
   HelpDialog help(ProgramDir(), "6.2.1");
   Show(&help);
@@ -188,6 +206,21 @@ TEST_F(NoticeFinderDialogTest, SecondStepReturnsThePickedNoticeAndItsStation) {
   Click(&finder, "OKButton");
   EXPECT_EQ(finder.ReturnId(), "126500003");
   EXPECT_EQ(finder.ReturnSatStn(), "KERLAN-1");
+}
+
+// A double click acts as OK, in both steps.
+TEST_F(NoticeFinderDialogTest, DoubleClickActsAsOk) {
+  NoticeFinderDialog finder(cn_);
+  Show(&finder);
+  QComboBox* box = Find<QComboBox>(&finder, "cmboSatNames");
+  Pick(finder, "HESPERIA-13E");
+  QTest::mouseDClick(box, Qt::LeftButton);
+  ASSERT_EQ(Items(finder).size(), 2u) << "the first double click lists the satellite's notices";
+  Pick(finder, Items(finder)[1]);
+  QTest::mouseDClick(box, Qt::LeftButton);
+  EXPECT_EQ(finder.ReturnId(), "126500003");
+  EXPECT_EQ(finder.result(), QDialog::Accepted);
+  EXPECT_FALSE(finder.isVisible());
 }
 
 TEST_F(NoticeFinderDialogTest, CancelAfterTheFirstStepKeepsTheSatellite) {

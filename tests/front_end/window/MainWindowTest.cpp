@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
+#include <functional>
 
 #include "BasicRuntime.h"
 #include "IniFile.h"
@@ -50,6 +52,20 @@ class MainWindowTest : public test::WindowTest {
     Click(window, "cmdOpenDB");
     TypeNoticeId(window, id);
   }
+  // Presses Validate and waits until the run, on its own thread, has ended.
+  void Validate(MainWindow& window) {
+    Click(&window, "cmdRun");
+    EXPECT_TRUE(WaitUntil([&] { return !window.Running(); }, 120000)) << "the run did not end";
+  }
+  // Lets the window handle its events until `done` holds; false when it
+  // does not hold within `ms` milliseconds.
+  static bool WaitUntil(const std::function<bool()>& done, int ms) {
+    for (int waited = 0; !done(); waited += 10) {
+      if (waited >= ms) return false;
+      QTest::qWait(10);
+    }
+    return true;
+  }
   std::string Text(QWidget* window, const char* label) { return Find<QLabel>(window, label)->text().toStdString(); }
   bool Shown(QWidget* window, const char* name) { return Find<QWidget>(window, name)->isVisibleTo(window); }
 
@@ -61,7 +77,7 @@ class MainWindowTest : public test::WindowTest {
 TEST_F(MainWindowTest, OpenPickRunAndShowTheReport) {
   auto window = Open("N");
   QWidget* w = window.get();
-  EXPECT_EQ(Text(w, "lblStatus"), "Click on the <Explorer> button to select and open a database");
+  EXPECT_EQ(Text(w, "lblStatus"), "Press Open to choose and open a notice database");
   EXPECT_EQ(Text(w, "lblOpName"), "TESTER");
   EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
 
@@ -80,10 +96,10 @@ TEST_F(MainWindowTest, OpenPickRunAndShowTheReport) {
   EXPECT_EQ(window->Logic().Values().err_level, "F");
   EXPECT_TRUE(window->Logic().Values().fix_things) << "an outside user always runs the fix tool";
 
-  Click(w, "cmdRun");
+  Validate(*window);
   const std::string status = Text(w, "lblStatus");
   EXPECT_TRUE(status == "Validation completed without errors." ||
-              status == "Validation completed. Click on the <Report> button to view results")
+              status == "Validation completed with findings: press Report to see them")
       << status << "\n" << ::testing::PrintToString(notifier_->Texts());
   EXPECT_NE(Text(w, "lblCounts").find("Notice 126500001: "), std::string::npos) << Text(w, "lblCounts");
   EXPECT_NE(Text(w, "lblCounts").find(" fatal, "), std::string::npos);
@@ -116,23 +132,29 @@ TEST_F(MainWindowTest, ReportShowsTheViewerWindowWithTheDemoSettings) {
                                                 viewer + "[KadrixFIXV6]\nEXEName=\n");
   const std::string log = dir_.File("viewer-window.txt");
   setenv("NIMBREL_VIEWER_WINDOW_LOG", log.c_str(), 1);
+  struct LogScope {
+    ~LogScope() { unsetenv("NIMBREL_VIEWER_WINDOW_LOG"); }
+  } log_scope;
 
   auto window = Open("N");
   QWidget* w = window.get();
   OpenDemoNotice(w, "126500001");
   Click(w, "optFatal");
-  Click(w, "cmdRun");
+  Validate(*window);
   ASSERT_TRUE(Find<QPushButton>(w, "cmdViewR")->isEnabled()) << Text(w, "lblStatus");
   Click(w, "cmdViewR");
   const std::string shown = test::WaitForFile(log);
-  unsetenv("NIMBREL_VIEWER_WINDOW_LOG");
   for (const std::string& text : notifier_->Texts()) {
     EXPECT_EQ(text.find("essaly"), std::string::npos) << "the viewer was started: " << text;
   }
 
   ASSERT_TRUE(shown.starts_with("pid\t")) << shown;
-  kill(std::stoi(shown.substr(4)), SIGTERM);
-  EXPECT_NE(shown.find("\ntitle\tQX Tessaly\n"), std::string::npos) << shown;
+  const std::string pid_line = shown.substr(0, shown.find('\n'));
+  struct Viewer {
+    int pid;
+    ~Viewer() { kill(pid, SIGTERM); }
+  } viewer_process{std::stoi(shown.substr(4))};
+  EXPECT_NE(shown.find("\ntitle\tNotice 126500001 - demo_notices.db3 - QX Tessaly\n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("\nheader\tReport of notice 126500001\t"), std::string::npos) << shown;
   EXPECT_EQ(IniFile(dir_.File("Tessaly.ini")).GetString("Queries", "ValidationMessages", ""), "Error");
   // The fatal findings of the run, and only they.
@@ -143,6 +165,19 @@ TEST_F(MainWindowTest, ReportShowsTheViewerWindowWithTheDemoSettings) {
     EXPECT_EQ(shown.substr(at + 5, 2), "F\t") << shown;
   }
   EXPECT_EQ(rows, fatal) << shown;
+
+  // Report again, after a run of another notice: the open viewer shows that
+  // notice's report, no second viewer starts.
+  std::remove(log.c_str());
+  TypeNoticeId(w, "126500003");
+  Validate(*window);
+  ASSERT_TRUE(Find<QPushButton>(w, "cmdViewR")->isEnabled()) << Text(w, "lblStatus");
+  Click(w, "cmdViewR");
+  const std::string again = test::WaitForFile(log);
+  EXPECT_TRUE(again.starts_with(pid_line + "\n")) << again;
+  EXPECT_NE(again.find("\ntitle\tNotice 126500003 - demo_notices.db3 - QX Tessaly\n"), std::string::npos) << again;
+  EXPECT_NE(again.find("\nheader\tReport of notice 126500003\t"), std::string::npos) << again;
+  EXPECT_TRUE(notifier_->Texts().empty() || notifier_->Texts().back().find("essaly") == std::string::npos);
 }
 
 // A run that a validator stops: the status of an abnormal end, the counts
@@ -153,7 +188,7 @@ TEST_F(MainWindowTest, AStoppedRunTellsWhereAndKeepsItsReportForTheViewer) {
   auto window = Open("N");
   QWidget* w = window.get();
   OpenDemoNotice(w, "126500001");
-  Click(w, "cmdRun");
+  Validate(*window);
 
   EXPECT_EQ(Text(w, "lblStatus"), "Abnormal termination - run-time or critical error; check validation report");
   const std::string counts = Text(w, "lblCounts");
@@ -179,7 +214,7 @@ TEST_F(MainWindowTest, UnknownNoticeIdStopsTheRunWithItsStatus) {
   EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
   EXPECT_EQ(Text(w, "lblStatus"), "Please enter or select a proper network ID before continuing!");
   TypeNoticeId(w, "4711");
-  Click(w, "cmdRun");
+  Validate(*window);
   EXPECT_EQ(Text(w, "lblStatus"), "Please enter or select a valid notice ID before continuing!");
   EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
   EXPECT_FALSE(Find<QPushButton>(w, "cmdViewR")->isEnabled());
@@ -204,11 +239,13 @@ TEST_F(MainWindowTest, BureauUserChoosesTypeAndRole) {
   EXPECT_FALSE(Shown(w, "frameValOp"));
 
   Click(w, "cmdOpenDB");
-  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"DSN was not selected"});
+  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"No data source chosen: choose or type the name of the "
+                                                         "server's data source, then press Open"});
   notifier_->Clear();
   QTest::keyClicks(Find<QComboBox>(w, "CblDSN")->lineEdit(), "NOPE-ING");
   Click(w, "cmdOpenDB");
-  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"ODBC entry for DSN:NOPE-ING missing. Please contact KVD."});
+  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"The data source NOPE-ING is not set up on this computer (it "
+                                                         "is not in the ODBC settings); ask your administrator to add it"});
 
   Click(w, "OptAccess");
   EXPECT_FALSE(Find<QComboBox>(w, "CblDSN")->isEnabled());
@@ -263,6 +300,109 @@ TEST_F(MainWindowTest, FinderFillsTheNoticeId) {
   EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->currentText().toStdString(), " 126500002");
   EXPECT_EQ(Text(w, "lblSatName"), "ALTAIR-NG");
   EXPECT_TRUE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+}
+
+// The run goes on its own thread: while it waits for the notice file that
+// another program holds locked, the window handles its events (a timer
+// ticks), its status line names the wait, and the controls that would
+// change the run take no input until it has ended.
+TEST_F(MainWindowTest, RunWaitsForALockedFileOnItsThreadAndSaysSo) {
+  auto window = Open("N");
+  QWidget* w = window.get();
+  OpenDemoNotice(w, "126500001");
+  auto holder = SqliteConnection::Open(picked_, false, false);
+  holder->BeginTrans();  // the file's write lock
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(10);
+
+  Click(w, "cmdRun");
+  EXPECT_TRUE(window->Running());
+  for (const char* control : {"cmdOpenDB", "cmdRun", "cmdViewR", "cmdGetSats", "cmbNtcId", "frameErrLevel",
+                              "frameValOp"}) {
+    EXPECT_FALSE(Find<QWidget>(w, control)->isEnabled()) << control;
+  }
+  EXPECT_TRUE(Find<QWidget>(w, "GifProg")->isVisible());
+  const std::string waiting = "demo_notices.db3: locked by another program (";
+  EXPECT_TRUE(WaitUntil([&] { return Text(w, "lblStatus").find(waiting) != std::string::npos; }, 30000))
+      << Text(w, "lblStatus");
+  EXPECT_TRUE(Text(w, "lblStatus").starts_with("waiting for ")) << Text(w, "lblStatus");
+  EXPECT_TRUE(Text(w, "lblStatus").ends_with(" s left)")) << Text(w, "lblStatus");
+  const int ticks_then = ticks;
+  QTest::qWait(200);
+  EXPECT_GT(ticks, ticks_then) << "the window handles events while the run waits";
+  EXPECT_TRUE(window->Running());
+
+  holder->Rollback();
+  EXPECT_TRUE(WaitUntil([&] { return !window->Running(); }, 120000));
+  EXPECT_TRUE(Text(w, "lblStatus").starts_with("Validation completed")) << Text(w, "lblStatus");
+  EXPECT_TRUE(Find<QWidget>(w, "cmdOpenDB")->isEnabled());
+  EXPECT_TRUE(Find<QWidget>(w, "cmdViewR")->isEnabled());
+  EXPECT_FALSE(Find<QWidget>(w, "GifProg")->isVisible());
+}
+
+// Open that is cancelled or fails at a check keeps the database that was
+// open, its notice list and the notice chosen: Validate still runs it.
+TEST_F(MainWindowTest, CancelledOrFailedOpenKeepsTheOpenDatabase) {
+  const std::string old_version = dir_.File("old.db3");
+  const std::string empty = dir_.File("empty.db3");
+  std::filesystem::copy_file(dir_.File("demo_notices.db3"), old_version);
+  SqliteConnection::Open(old_version, false, false)->Execute("UPDATE kadrix_ooak SET version_no = 5");
+  test::WriteFile(empty, "");
+
+  auto window = Open("N");
+  QWidget* w = window.get();
+  OpenDemoNotice(w, "126500001");
+  const std::string location = Text(w, "lblDBname");
+  for (const std::string& file : {std::string(), old_version, empty}) {
+    SCOPED_TRACE(file);
+    picked_ = file;
+    Click(w, "cmdOpenDB");
+    EXPECT_EQ(Text(w, "lblDBname"), location);
+    EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->count(), 10);
+    EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->currentText().toStdString(), "126500001");
+    EXPECT_EQ(Text(w, "lblSatName"), "HESPERIA-13E");
+    EXPECT_TRUE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+  }
+  Validate(*window);
+  EXPECT_TRUE(Text(w, "lblStatus").starts_with("Validation completed"))
+      << Text(w, "lblStatus") << "\n" << ::testing::PrintToString(notifier_->Texts());
+}
+
+// Opening a database again starts with an empty notice id; a fraction typed
+// is no notice id (rounded, 126500003.6 would name the plan notice 126500004
+// and hide the options of a non-plan notice).
+TEST_F(MainWindowTest, ReopeningEmptiesTheNoticeIdAndAFractionIsNoId) {
+  auto window = Open("N");
+  QWidget* w = window.get();
+  OpenDemoNotice(w, "126500001");
+  Click(w, "cmdOpenDB");
+  EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->currentText().toStdString(), "");
+  EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+
+  TypeNoticeId(w, "126500003.6");
+  EXPECT_EQ(Text(w, "lblSatName"), "");
+  EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+  EXPECT_TRUE(Shown(w, "frameValOp"));
+  EXPECT_FALSE(window->Logic().Values().plan_notice);
+}
+
+// Debug=1: the start-up boxes of the rule library's file and the caption.
+TEST_F(MainWindowTest, DebugShowsTheRuleLibraryAndCaptionBoxes) {
+  WriteSettings("Debug=1\n");
+  const std::string library = dir_.File("work") + "/libquenmark.so";
+  test::WriteFile(library, "");
+  auto window = Open("N");
+  std::vector<std::string> debug;
+  for (const RecordingNotifier::Message& m : notifier_->Messages()) {
+    if (m.title == "Nimbrel Debug") debug.push_back(m.text);
+  }
+  ASSERT_EQ(debug.size(), 3u) << ::testing::PrintToString(debug);
+  EXPECT_EQ(debug[0], "Preparing to get dll date/version for: " + library);
+  EXPECT_TRUE(debug[1].starts_with("Dll date/time:")) << debug[1];
+  EXPECT_GT(debug[1].size(), std::string("Dll date/time:").size()) << debug[1];
+  EXPECT_EQ(debug[2], "Dll date/time in caption: " + window->windowTitle().toStdString());
 }
 
 TEST_F(MainWindowTest, MissingReferenceDatabaseIsTold) {
