@@ -163,7 +163,7 @@ TEST_F(BatchProgramTest, RefusalsEndWithAReasonAndLeaveTheNoticeDatabaseAsItWas)
   bad_key_line.replace(bad_key_line.find("dbname="), 7, "dbnam=");
   const Case cases[] = {
       {"missing database", {missing_db_line}, "", "the notice database cannot be opened"},
-      {"unknown notice id", {Line("4711")}, "", "The notice ID <4711> was not found"},
+      {"unknown notice id", {Line("4711")}, "", "Notice 4711 was not found in "},
       {"notice id of ten digits", {Line("1234567890")}, "", "Invalid notice id (upto 9 characters allowed)"},
       {"notice id with a fraction", {Line("126500001.6")}, "", "Invalid notice id (only the digits"},
       {"notice id with an exponent", {Line("1265e5")}, "", "Invalid notice id (only the digits"},
