@@ -419,10 +419,9 @@ void cValInit::WriteRepSummary(int32_t ntcId) {
   NoticeContext& ctx = CurNtc();
   Connection& cn = NoticeDb();
   cn.Execute("UPDATE vr_rep_com SET d_end = ? WHERE ntc_id = ?", {Value::Date(basic::Now()), Value(ntcId)});
-  fatal_count_ = basic::CInt(SeverityCount(cn, ntcId, 'F'));
-  warning_count_ = basic::CInt(SeverityCount(cn, ntcId, 'W'));
-  const int32_t total = int32_t{fatal_count_} + warning_count_;
-  if (total > 32767) Raise(err::kOverflow, "cValInit:WriteRepSummary");
+  fatal_count_ = basic::CLng(SeverityCount(cn, ntcId, 'F'));
+  warning_count_ = basic::CLng(SeverityCount(cn, ntcId, 'W'));
+  const int64_t total = int64_t{fatal_count_} + warning_count_;
   // Findings of neither severity (their message row missing or without a
   // severity, " " and "?") are findings all the same: a report that holds
   // them is never called free of errors. The summaries of earlier runs
