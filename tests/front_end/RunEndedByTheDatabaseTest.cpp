@@ -166,7 +166,7 @@ TEST_P(RunEndedByTheDatabaseTest, AtEachStepThatWritesTheEarlierReportStays) {
 }
 
 // 17,000 stations of one group, each at latitude 95 and longitude 200
-// degrees: two fatal findings a station, 34,000 in all, past what 16 bits
+// degrees: two fatal findings a station, 34,002 in all, past what 16 bits
 // count, and each rule's own numbering stays below 32,767.
 TEST_P(RunEndedByTheDatabaseTest, ANoticePast32767FindingsCompletesWithExactCounts) {
   constexpr int kStations = 17000;
@@ -179,8 +179,14 @@ TEST_P(RunEndedByTheDatabaseTest, ANoticePast32767FindingsCompletesWithExactCoun
     return basic::CLng(cn->Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = 126500004 AND " + where));
   };
   EXPECT_EQ(count("sever_code = 'W'"), 0);
+  // The latitude of station 2 and of each generated station (689, range 0
+  // to 90), the longitude of each generated station (685, range 0 to 180),
+  // and the group's count of type-P stations, above 20 (9999).
   const int32_t fatal = count("sever_code = 'F'");
-  EXPECT_GT(fatal, 32767);
+  EXPECT_EQ(count("val_no = 689 AND sever_code = 'F'"), kStations + 1);
+  EXPECT_EQ(count("val_no = 685 AND sever_code = 'F'"), kStations);
+  EXPECT_EQ(count("val_no = 9999 AND sever_code = 'F'"), 1);
+  EXPECT_EQ(fatal, 2 * kStations + 2);
   EXPECT_EQ(basic::CStr(cn->Scalar("SELECT msg_txt FROM vr_rep_det WHERE ntc_id = 126500004 AND val_no = 0 "
                                    "AND rul_id = ' '")),
             fmt::format("Validation ended: v{}; ERRORS F/W: {}/0", NIMBREL_VERSION, fatal));
