@@ -14,8 +14,8 @@
 // its own, so that its peak memory is its own.
 //
 // Then the time per finding of a notice past 32,767 findings (the demo
-// Article-7 notice with 17,000 generated associated earth stations, each at
-// latitude 95 and longitude 200 degrees: 34,001 findings) against the time
+// Article-7 notice with 5,500 generated associated earth stations, each
+// with every co-ordinate out of range: 33,002 findings) against the time
 // per finding of the 1x notices, measured in the same run.
 //
 // At 1x the notices are a geostationary notice of 8 beams and a
@@ -278,7 +278,7 @@ Figures MeasureManyFindings(int stations) {
     cn->Execute("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                 "INSERT INTO e_as_stn (grp_id, seq_no, stn_name, stn_type, act_code, ctry, lat_deg, lat_ns, lat_min, "
                 "lat_sec, long_deg, long_ew, long_min, long_sec, lat_dec, long_dec, ant_diam, gain, noise_t, "
-                "pattern_id) SELECT 126500401, i, 'GEN-' || i, 'P', 'A', 'F', 95, 'N', 0, 0, 200, 'E', 0, 0, 4.9167, "
+                "pattern_id) SELECT 126500401, i, 'GEN-' || i, 'P', 'A', 'F', 95, 'N', 75, 75, 200, 'E', 75, 75, 4.9167, "
                 "-52.3, 7, 48, 90, 1 FROM n",
                 {nimbrel::Value(stations + 2)});
   }
@@ -389,7 +389,7 @@ int main(int argc, char** argv) {
   {
     Figures f;
     long kb = 0;
-    if (!InChild([] { return MeasureManyFindings(17000); }, f, kb)) {
+    if (!InChild([] { return MeasureManyFindings(5500); }, f, kb)) {
       ++failed;
     } else if (per_finding_1x > 0) {
       std::printf("time per finding, notice past 32,767 findings / 1x notices: %.2f\n",

@@ -100,13 +100,13 @@ const WriteStep kSteps[] = {
 };
 
 // The generated stations of group 126500401 (the notice's only group): each
-// at latitude 95 and longitude 200 degrees, seq_no from 3 on.
+// at latitude 95 75' 75" N and longitude 200 75' 75" E, seq_no from 3 on.
 std::string BadStations(int count) {
   return fmt::format(
       "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < {}) "
       "INSERT INTO e_as_stn (grp_id, seq_no, stn_name, stn_type, act_code, ctry, lat_deg, lat_ns, lat_min, lat_sec, "
       "long_deg, long_ew, long_min, long_sec, lat_dec, long_dec, ant_diam, gain, noise_t, pattern_id) "
-      "SELECT 126500401, i, 'GEN-' || i, 'P', 'A', 'F', 95, 'N', 0, 0, 200, 'E', 0, 0, 4.9167, -52.3, 7, 48, 90, 1 "
+      "SELECT 126500401, i, 'GEN-' || i, 'P', 'A', 'F', 95, 'N', 75, 75, 200, 'E', 75, 75, 4.9167, -52.3, 7, 48, 90, 1 "
       "FROM n",
       count + 2);
 }
@@ -165,11 +165,12 @@ TEST_P(RunEndedByTheDatabaseTest, AtEachStepThatWritesTheEarlierReportStays) {
   }
 }
 
-// 17,000 stations of one group, each at latitude 95 and longitude 200
-// degrees: two fatal findings a station, 34,002 in all, past what 16 bits
-// count, and each rule's own numbering stays below 32,767.
+// 5,500 stations of one group, each with every co-ordinate out of range:
+// six findings a station (degrees, minutes, seconds of latitude and of
+// longitude), 33,002 in all, past what 16 bits count, while each rule's own
+// numbering stays far below 32,767.
 TEST_P(RunEndedByTheDatabaseTest, ANoticePast32767FindingsCompletesWithExactCounts) {
-  constexpr int kStations = 17000;
+  constexpr int kStations = 5500;
   if (!Server()) Prepare({BadStations(kStations)});
   const RunResult result = Run(kNotice, Server() ? test::DemoChanges{.notices = {BadStations(kStations)}}
                                                  : test::DemoChanges{});
@@ -178,21 +179,27 @@ TEST_P(RunEndedByTheDatabaseTest, ANoticePast32767FindingsCompletesWithExactCoun
   const auto count = [&](const std::string& where) {
     return basic::CLng(cn->Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = 126500004 AND " + where));
   };
-  EXPECT_EQ(count("sever_code = 'W'"), 0);
-  // The latitude of station 2 and of each generated station (689, range 0
-  // to 90), the longitude of each generated station (685, range 0 to 180),
-  // and the group's count of type-P stations, above 20 (9999).
-  const int32_t fatal = count("sever_code = 'F'");
-  EXPECT_EQ(count("val_no = 689 AND sever_code = 'F'"), kStations + 1);
-  EXPECT_EQ(count("val_no = 685 AND sever_code = 'F'"), kStations);
-  EXPECT_EQ(count("val_no = 9999 AND sever_code = 'F'"), 1);
-  EXPECT_EQ(fatal, 2 * kStations + 2);
+  // Fatal: latitude degrees of station 2 and of each generated station
+  // (689, range 0 to 90), latitude minutes (691, 0 to 59), longitude
+  // degrees (685, 0 to 180) and minutes (687, 0 to 59), and the group's
+  // count of type-P stations, above 20 (9999). Warning: the seconds of
+  // latitude (692) and of longitude (688), 0 to 60.
+  for (const auto& [val_no, severity, n] : {std::tuple{689, "F", kStations + 1}, std::tuple{691, "F", kStations},
+                                            std::tuple{685, "F", kStations}, std::tuple{687, "F", kStations},
+                                            std::tuple{9999, "F", 1}, std::tuple{692, "W", kStations},
+                                            std::tuple{688, "W", kStations}}) {
+    EXPECT_EQ(count(fmt::format("val_no = {} AND sever_code = '{}'", val_no, severity)), n) << val_no;
+  }
+  constexpr int32_t kFatal = 4 * kStations + 2;
+  constexpr int32_t kWarning = 2 * kStations;
+  static_assert(kFatal + kWarning > 32767);
+  EXPECT_EQ(count("sever_code = 'F'"), kFatal);
+  EXPECT_EQ(count("sever_code = 'W'"), kWarning);
   EXPECT_EQ(basic::CStr(cn->Scalar("SELECT msg_txt FROM vr_rep_det WHERE ntc_id = 126500004 AND val_no = 0 "
                                    "AND rul_id = ' '")),
-            fmt::format("Validation ended: v{}; ERRORS F/W: {}/0", NIMBREL_VERSION, fatal));
-  EXPECT_EQ(basic::CStr(cn->Scalar("SELECT hist_text FROM history WHERE ntc_id = 126500004")).find(
-                fmt::format("; Errors F/W: {}/0", fatal)) != std::string::npos,
-            true);
+            fmt::format("Validation ended: v{}; ERRORS F/W: {}/{}", NIMBREL_VERSION, kFatal, kWarning));
+  const std::string history = basic::CStr(cn->Scalar("SELECT hist_text FROM history WHERE ntc_id = 126500004"));
+  EXPECT_NE(history.find(fmt::format("; Errors F/W: {}/{}", kFatal, kWarning)), std::string::npos) << history;
   if (Server()) EXPECT_EQ(basic::CStr(cn->Scalar("SELECT st_cur FROM notice WHERE ntc_id = 126500004")), "31");
 
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
@@ -200,7 +207,8 @@ TEST_P(RunEndedByTheDatabaseTest, ANoticePast32767FindingsCompletesWithExactCoun
   std::rewind(out.get());
   std::string printed;
   for (int c; (c = std::fgetc(out.get())) != EOF;) printed += static_cast<char>(c);
-  EXPECT_NE(printed.find(fmt::format("Findings: {} fatal, 0 warning, 0 other\n", fatal)), std::string::npos)
+  EXPECT_NE(printed.find(fmt::format("Findings: {} fatal, {} warning, 0 other\n", kFatal, kWarning)),
+            std::string::npos)
       << printed.substr(0, 300);
 }
 
