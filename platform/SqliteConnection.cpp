@@ -91,9 +91,11 @@ void RaiseSqlite(sqlite3* db, int rc, const std::string& source, bool ended_tran
 }
 
 void RaiseTransactionEnded(const std::string& cause, const std::string& source) {
-  std::string text = "the database rolled the open transaction back";
-  if (!cause.empty()) text += " after: " + cause;
-  EngineError error{SQLITE_ABORT_ROLLBACK, text + "; nothing runs outside it", "25P02"};
+  // The words of the failure that ended it, as that failure was raised: a
+  // message that holds both gives them once.
+  std::string text = cause.empty() ? "the database rolled the open transaction back"
+                                   : cause + " (the database rolled the open transaction back)";
+  EngineError error{SQLITE_ABORT_ROLLBACK, std::move(text), "25P02"};
   DatabaseFaults::NoteFile(error);
   throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed), {std::move(error)});
 }

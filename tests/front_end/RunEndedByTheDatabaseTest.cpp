@@ -151,6 +151,14 @@ TEST_P(RunEndedByTheDatabaseTest, AtEachStepThatWritesTheEarlierReportStays) {
     EXPECT_FALSE(result.report_kept);
     EXPECT_NE(result.reason.find("Nothing of the run was kept: the earlier report is unchanged"), std::string::npos)
         << result.reason;
+    // What ended it, said once.
+    const std::string cause = Server() ? (std::string(step.name) == "Commit" ? "injected refusal" : "terminating connection")
+                              : pages                                  ? "database or disk is full"
+                              : std::string(step.name) == "Commit"     ? "FOREIGN KEY constraint failed"
+                                                                       : "injected rollback";
+    const size_t at = result.reason.find(cause);
+    EXPECT_NE(at, std::string::npos) << result.reason;
+    EXPECT_EQ(result.reason.find(cause, at + 1), std::string::npos) << result.reason;
     EXPECT_EQ(status_, "Abnormal termination - run-time or critical error; the earlier report is unchanged");
     EXPECT_TRUE(State() == before) << (Server() ? State() + "\nbefore:\n" + before : "the file changed");
     if (Server()) {

@@ -51,8 +51,7 @@ TEST_F(EndedTransactionTest, NoStatementRunsOutsideATransactionTheEngineEnded) {
     } catch (const Error& e) {
       ASSERT_FALSE(e.EngineErrors().empty());
       EXPECT_EQ(e.EngineErrors().front().number, SQLITE_ABORT_ROLLBACK) << later;
-      EXPECT_NE(e.EngineErrors().front().description.find("after: injected rollback"), std::string::npos)
-          << e.EngineErrors().front().description;
+      EXPECT_EQ(e.EngineErrors().front().description, "injected rollback (the database rolled the open transaction back)");
     }
   }
   EXPECT_THROW(cn_->Savepoint("step"), Error) << "a savepoint would begin a transaction of its own";
