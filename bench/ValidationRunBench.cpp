@@ -203,7 +203,9 @@ Figures MeasureFactor(int factor, const std::string& self) {
   int64_t findings = 0;
   {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(bare_db, "SELECT count(*) FROM vr_rep_det", -1, &st, nullptr);
+    // The runs' summary rows are no findings.
+    sqlite3_prepare_v2(bare_db, "SELECT count(*) FROM vr_rep_det WHERE NOT (val_no = 0 AND rul_id = ' ')", -1, &st,
+                       nullptr);
     if (sqlite3_step(st) == SQLITE_ROW) findings = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
   }
@@ -303,7 +305,8 @@ Figures MeasureManyFindings(int stations) {
     }
   }
   const int64_t findings = nimbrel::basic::CLng(nimbrel::SqliteConnection::Open(file, false, true)->Scalar(
-      "SELECT count(*) FROM vr_rep_det WHERE ntc_id = ?", {nimbrel::Value(kNotice)}));
+      "SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND NOT (val_no = 0 AND rul_id = ' ')",
+      {nimbrel::Value(kNotice)}));
   const double validated = Median(times);
   figures.per_finding = validated / static_cast<double>(findings);
   figures.ok = 1;
