@@ -13,6 +13,11 @@
 // process that reads the notice bare. Each size runs in a child process of
 // its own, so that its peak memory is its own.
 //
+// Then the time per finding of a notice past 32,767 findings (the demo
+// Article-7 notice with 5,500 generated associated earth stations, each
+// with every co-ordinate out of range: 33,002 findings) against the time
+// per finding of the 1x notices, measured in the same run.
+//
 // At 1x the notices are a geostationary notice of 8 beams and a
 // non-geostationary one of 2 beams with 3 orbital planes, 10 groups per
 // beam; a larger size has that many times the beams.
@@ -34,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "BasicRuntime.h"
 #include "BenchFiles.h"
 #include "Connection.h"
 #include "DdlScript.h"
@@ -95,7 +101,8 @@ std::map<std::string, int64_t> BareRead(sqlite3* db, const std::vector<Notice>& 
 
 // What a child reports to the parent about its size.
 struct Figures {
-  double per_row = 0;  // seconds of the run per notice row
+  double per_row = 0;      // seconds of the run per notice row
+  double per_finding = 0;  // seconds of the run per finding it wrote
   int ok = 0;
 };
 
@@ -196,7 +203,9 @@ Figures MeasureFactor(int factor, const std::string& self) {
   int64_t findings = 0;
   {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(bare_db, "SELECT count(*) FROM vr_rep_det", -1, &st, nullptr);
+    // The runs' summary rows are no findings.
+    sqlite3_prepare_v2(bare_db, "SELECT count(*) FROM vr_rep_det WHERE NOT (val_no = 0 AND rul_id = ' ')", -1, &st,
+                       nullptr);
     if (sqlite3_step(st) == SQLITE_ROW) findings = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
   }
@@ -227,6 +236,7 @@ Figures MeasureFactor(int factor, const std::string& self) {
   const double validated = Median(run_times);
   const double sync = Median(sync_times);
   figures.per_row = validated / static_cast<double>(rows);
+  figures.per_finding = findings > 0 ? validated / static_cast<double>(findings) : 0;
   figures.ok = 1;
   if (factor == 1) {
     std::string names;
@@ -254,6 +264,83 @@ Figures MeasureFactor(int factor, const std::string& self) {
   }
   std::fflush(stdout);
   return figures;
+}
+
+// The demo Article-7 notice with `stations` generated associated earth
+// stations out of range, run as the window runs it (medians of a few
+// rounds); seconds per finding written.
+Figures MeasureManyFindings(int stations) {
+  Figures figures;
+  nimbrel::bench::WorkDir dir;
+  nimbrel::bench::UseDemoSettings(NIMBREL_DEMO_DIR, dir);
+  const std::string file = nimbrel::bench::CopyDemo(NIMBREL_DEMO_DIR, dir, "demo_notices.db3");
+  constexpr int32_t kNotice = 126500004;
+  {
+    auto cn = nimbrel::SqliteConnection::Open(file, false, false);
+    cn->Execute("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO e_as_stn (grp_id, seq_no, stn_name, stn_type, act_code, ctry, lat_deg, lat_ns, lat_min, "
+                "lat_sec, long_deg, long_ew, long_min, long_sec, lat_dec, long_dec, ant_diam, gain, noise_t, "
+                "pattern_id) SELECT 126500401, i, 'GEN-' || i, 'P', 'A', 'F', 95, 'N', 75, 75, 200, 'E', 75, 75, 4.9167, "
+                "-52.3, 7, 48, 90, 1 FROM n",
+                {nimbrel::Value(stations + 2)});
+  }
+  nimbrel::ValidationRun run(nimbrel::ValidatorEntries::Built(), [](const std::string&) {});
+  nimbrel::RunOptions options;
+  options.fix_things = false;
+  options.api_skip = false;
+  options.oper_id = "BENCH";
+  options.version_lit = "bench";
+  if (!run.OpenReferenceDatabase(dir.File("demo_reference.db3")) || !run.OpenNoticeDatabase(options, file)) {
+    std::fprintf(stderr, "cannot open the demo databases\n");
+    return figures;
+  }
+  std::vector<double> times;
+  for (int round = 0; round < 3; ++round) {
+    const auto t0 = Clock::now();
+    const nimbrel::RunResult result = run.Run(options, std::to_string(kNotice));
+    times.push_back(Seconds(t0, Clock::now()));
+    if (result.end != nimbrel::RunEnd::Completed) {
+      std::fprintf(stderr, "the run of %d did not complete: %s\n", kNotice, result.reason.c_str());
+      return figures;
+    }
+  }
+  const int64_t findings = nimbrel::basic::CLng(nimbrel::SqliteConnection::Open(file, false, true)->Scalar(
+      "SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND NOT (val_no = 0 AND rul_id = ' ')",
+      {nimbrel::Value(kNotice)}));
+  const double validated = Median(times);
+  figures.per_finding = validated / static_cast<double>(findings);
+  figures.ok = 1;
+  std::printf("notice of %lld findings (%d stations out of range)  run %8.3f s  %6.2f us/finding\n",
+              static_cast<long long>(findings), stations, validated, figures.per_finding * 1e6);
+  std::fflush(stdout);
+  return figures;
+}
+
+// Runs `measure` in a child process of its own (its peak memory its own);
+// false when it failed. `kb` gets its peak memory.
+template <typename Measure>
+bool InChild(Measure measure, Figures& f, long& kb) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    Figures mine = measure();
+    const bool sent = write(fds[1], &mine, sizeof mine) == static_cast<ssize_t>(sizeof mine);
+    // The child leaves without running the exit handlers it inherited
+    // from the parent; a counting build writes its counts first, which
+    // those handlers would have done.
+    if (__gcov_dump != nullptr) __gcov_dump();
+    _exit(!sent ? 2 : mine.ok != 0 ? 0 : 1);
+  }
+  close(fds[1]);
+  const bool got = read(fds[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  kb = usage.ru_maxrss;
+  return got && f.ok != 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -287,36 +374,30 @@ int main(int argc, char** argv) {
   std::map<int, double> per_row;
   long base_kb = 0;
   int failed = 0;
+  double per_finding_1x = 0;
   for (int factor = 1; factor <= largest; factor *= 4) {
-    int fds[2];
-    if (pipe(fds) != 0) return 1;
-    const pid_t child = fork();
-    if (child == 0) {
-      close(fds[0]);
-      Figures f = MeasureFactor(factor, self);
-      const bool sent = write(fds[1], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
-      // The child leaves without running the exit handlers it inherited
-      // from the parent; a counting build writes its counts first, which
-      // those handlers would have done.
-      if (__gcov_dump != nullptr) __gcov_dump();
-      _exit(!sent ? 2 : f.ok != 0 ? 0 : 1);
-    }
-    close(fds[1]);
     Figures f;
-    const bool got = read(fds[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
-    close(fds[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (!got || f.ok == 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    long kb = 0;
+    if (!InChild([&] { return MeasureFactor(factor, self); }, f, kb)) {
       ++failed;
       continue;
     }
     per_row[factor] = f.per_row;
-    if (base_kb == 0) base_kb = usage.ru_maxrss;
-    std::printf("     peak memory %ld MiB (%.1fx the 1x figure)\n", usage.ru_maxrss / 1024,
-                static_cast<double>(usage.ru_maxrss) / static_cast<double>(base_kb));
+    if (factor == 1) per_finding_1x = f.per_finding;
+    if (base_kb == 0) base_kb = kb;
+    std::printf("     peak memory %ld MiB (%.1fx the 1x figure)\n", kb / 1024,
+                static_cast<double>(kb) / static_cast<double>(base_kb));
     std::fflush(stdout);
+  }
+  {
+    Figures f;
+    long kb = 0;
+    if (!InChild([] { return MeasureManyFindings(5500); }, f, kb)) {
+      ++failed;
+    } else if (per_finding_1x > 0) {
+      std::printf("time per finding, notice past 32,767 findings / 1x notices: %.2f\n",
+                  f.per_finding / per_finding_1x);
+    }
   }
   if (per_row.count(4) != 0 && per_row.count(64) != 0) {
     std::printf("time per row at 64x / at 4x: %.2f\n", per_row[64] / per_row[4]);

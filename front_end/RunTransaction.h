@@ -65,7 +65,7 @@ class RunTransaction {
   // answered, so the caller cannot know.
   static bool OutcomeUnknown(const Error& e);
   // The reason of an abnormal end, with a word on the setting when a server
-  // ended a statement that ran too long.
+  // ended a statement that ran too long or waited too long for a lock.
   static std::string Explained(const std::string& reason);
   // Why a call on a data source is overdue (a server stopped), naming the
   // data source and the setting its limit comes from.

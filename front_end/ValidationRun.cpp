@@ -352,8 +352,22 @@ void ValidationRun::EndFailedTransaction() {
 RunResult ValidationRun::RollBackRun(int32_t number, const std::string& text, const std::string& why,
                                      int32_t ntc_id, std::vector<std::string> skipped) {
   EndFailedTransaction();
-  std::string told = RunTransaction::Explained(text);
-  if (!why.empty() && told.find(why) == std::string::npos) told += " (" + why + ")";
+  std::string told = text;
+  if (!why.empty()) {
+    // "<what failed>: <the engine's text>": the engine's text once, where
+    // the step's own message already holds it.
+    const size_t colon = why.find(": ");
+    const auto fault = DatabaseFaults::Since(fault_mark_);
+    const auto holds_both = [&](const std::string& part) {
+      return !part.empty() && told.find(part) != std::string::npos && why.find(part) != std::string::npos;
+    };
+    if (colon != std::string::npos && (holds_both(why.substr(colon + 2)) || (fault && holds_both(fault->description)))) {
+      told += " (" + why.substr(0, colon) + ")";
+    } else if (told.find(why) == std::string::npos) {
+      told += " (" + why + ")";
+    }
+  }
+  told = RunTransaction::Explained(told);
   RunResult r = HandleRunError(number, told + ". Nothing of the run was kept: the earlier report is unchanged",
                                ntc_id);
   status_ = AbnormalEnd::kRolledBackStatus;

@@ -17,15 +17,18 @@ Noted& OfThread() {
   return noted;
 }
 
-void Note(const EngineError& error) {
+}  // namespace
+
+void DatabaseFaults::Note(const EngineError& error) {
   Noted& noted = OfThread();
   ++noted.count;
   noted.last = error;
 }
 
-}  // namespace
-
 bool DatabaseFaults::IsFileFault(int extended_rc) noexcept {
+  // A statement refused, or a read cut short, because the engine rolled the
+  // transaction back under it.
+  if (extended_rc == SQLITE_ABORT_ROLLBACK) return true;
   switch (extended_rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -33,6 +33,9 @@ class DatabaseFaults {
   // Notes the first fault among the errors of one failed call.
   static void NoteFile(const EngineError& error);
   static void NoteServer(const std::vector<EngineError>& errors);
+  // Notes an error as a fault whatever its kind: a failure after which
+  // the engine ended the open transaction by itself.
+  static void Note(const EngineError& error);
 
   // A mark to compare with later: faults noted after it are Since(mark).
   static uint64_t Mark() noexcept;

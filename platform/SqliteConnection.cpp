@@ -76,10 +76,25 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
-void RaiseSqlite(sqlite3* db, int rc, const std::string& source) {
+void RaiseSqlite(sqlite3* db, int rc, const std::string& source, bool ended_transaction) {
   int extended = db != nullptr ? sqlite3_extended_errcode(db) : rc;
   std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (ended_transaction) text += " (the database rolled the open transaction back)";
   EngineError error{extended, std::move(text), SqlState(extended)};
+  if (ended_transaction) {
+    DatabaseFaults::Note(error);
+  } else {
+    DatabaseFaults::NoteFile(error);
+  }
+  throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed), {std::move(error)});
+}
+
+void RaiseTransactionEnded(const std::string& cause, const std::string& source) {
+  // The words of the failure that ended it, as that failure was raised: a
+  // message that holds both gives them once.
+  std::string text = cause.empty() ? "the database rolled the open transaction back"
+                                   : cause + " (the database rolled the open transaction back)";
+  EngineError error{SQLITE_ABORT_ROLLBACK, std::move(text), "25P02"};
   DatabaseFaults::NoteFile(error);
   throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed), {std::move(error)});
 }
@@ -201,6 +216,7 @@ void SqliteConnection::Run(const char* sql, const char* op) {
 void SqliteConnection::BeginTrans() {
   TransactionChanging();
   Run(Updatable() ? "BEGIN IMMEDIATE" : "BEGIN", "Connection:BeginTrans");
+  statements_->HoldTransaction(true);
   // A connection kept open from one transaction to the next (the run's
   // notice connection) keeps its statements, column lists and keys: what
   // another connection or program changed of the tables since the last
@@ -218,13 +234,32 @@ void SqliteConnection::BeginTrans() {
 }
 void SqliteConnection::CommitTrans() {
   TransactionChanging();
-  Run("COMMIT", "Connection:CommitTrans");
+  if (EndedByEngine()) {
+    const std::string cause = statements_->TransactionEnd();
+    statements_->HoldTransaction(false);
+    RaiseTransactionEnded(cause, "Connection:CommitTrans");
+  }
+  try {
+    Run("COMMIT", "Connection:CommitTrans");
+  } catch (const Error&) {
+    // A commit the engine refused (a lock) leaves the transaction to the
+    // caller's rollback; one it failed half way it rolled back itself.
+    if (sqlite3_get_autocommit(db_.get()) != 0) statements_->HoldTransaction(false);
+    throw;
+  }
+  statements_->HoldTransaction(false);
 }
 void SqliteConnection::Rollback() {
   TransactionChanging();
   // A rolled-back CREATE or ALTER leaves the cached column lists behind it.
   statements_->SchemaChanging();
+  const bool ended = EndedByEngine();
+  statements_->HoldTransaction(false);
+  if (ended) return;  // the engine rolled it back already
   Run("ROLLBACK", "Connection:Rollback");
+}
+bool SqliteConnection::EndedByEngine() const noexcept {
+  return statements_->TransactionHeld() && sqlite3_get_autocommit(db_.get()) != 0;
 }
 void SqliteConnection::RunRollbackTo(const std::string& sql) {
   // The statement cache takes any ROLLBACK for a schema change and empties
@@ -255,7 +290,9 @@ void SqliteConnection::RunRollbackTo(const std::string& sql) {
   if (CurrentSchema().cookie != cookie) statements_->SchemaChanging();
 }
 
-bool SqliteConnection::InTransaction() const noexcept { return sqlite3_get_autocommit(db_.get()) == 0; }
+bool SqliteConnection::InTransaction() const noexcept {
+  return statements_->TransactionHeld() || sqlite3_get_autocommit(db_.get()) == 0;
+}
 
 void SqliteConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds) {
   if (lock_wait.count() <= 0) return;

@@ -19,6 +19,15 @@
 // Prepare reuses the connection's idle statements of the same text
 // (SqliteStatementCache).
 //
+// The engine ends a transaction by itself after some failures (a full disk,
+// an I/O error, no memory, a trigger's RAISE(ROLLBACK)) and goes on in
+// autocommit mode. A transaction BeginTrans began is held until CommitTrans
+// or Rollback: once the engine has ended it, InTransaction stays true, every
+// statement of the connection raises 3146 (a fault of the database, see
+// DatabaseFaults) instead of running as a transaction of its own, the
+// failure that ended it is raised as a fault too, CommitTrans raises, and
+// Rollback ends it quietly (nothing is left to roll back).
+//
 // Statements may call csng(x): x rounded to single precision (Null stays
 // Null), where a server database casts to REAL.
 
@@ -95,6 +104,8 @@ class SqliteConnection : public Connection {
   };
   SqliteConnection(std::string path, sqlite3* db, bool read_only);
   void Run(const char* sql, const char* op);
+  // A transaction BeginTrans began that the engine has ended by itself.
+  bool EndedByEngine() const noexcept;
   void RunRollbackTo(const std::string& sql) override;
   // The engine's busy handler: waits as sqlite3_busy_timeout would, up to
   // busy_wait_, and tells the thread's LockWaits listener of the wait.
@@ -142,7 +153,11 @@ class SqliteConnection : public Connection {
   uint64_t table_columns_epoch_ = 0;
 };
 
-// The error of the engine's last failure on db, as a 3146 Error.
-[[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const std::string& source);
+// The error of the engine's last failure on db, as a 3146 Error; noted as a
+// fault of the database when the failure ended the open transaction.
+[[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const std::string& source, bool ended_transaction = false);
+// The refusal of a statement after the engine ended the held transaction,
+// naming the failure that ended it when known.
+[[noreturn]] void RaiseTransactionEnded(const std::string& cause, const std::string& source);
 
 }  // namespace nimbrel

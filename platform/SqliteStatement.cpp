@@ -181,7 +181,10 @@ bool SqliteStatement::Step() {
     sqlite3_clear_bindings(stmt_.get());
     stale_bindings_ = false;
   }
-  if (!started_) StatementsRun::Note(Backend::Sqlite, StatementsRun::Kind::Execute);
+  if (!started_) {
+    RefuseOutsideEndedTransaction();
+    StatementsRun::Note(Backend::Sqlite, StatementsRun::Kind::Execute);
+  }
   started_ = true;
   int rc = sqlite3_step(stmt_.get());
   if (rc == SQLITE_ROW) {
@@ -194,7 +197,25 @@ bool SqliteStatement::Step() {
     return false;
   }
   sqlite3_reset(stmt_.get());
-  RaiseSqlite(db_, rc, "Connection:Execute");
+  RaiseSqlite(db_, rc, "Connection:Execute", EndedTransaction());
+}
+
+// In autocommit mode the engine would run the statement as a transaction of
+// its own, committed at once: a write of a run whose transaction the engine
+// rolled back would stay, alone, in the file. Asked of the cache only then
+// (inside a transaction the engine is never in autocommit mode).
+void SqliteStatement::RefuseOutsideEndedTransaction() {
+  if (sqlite3_get_autocommit(db_) == 0) return;
+  const auto cache = cache_.lock();
+  if (cache && cache->TransactionHeld()) RaiseTransactionEnded(cache->TransactionEnd(), "Connection:Execute");
+}
+
+bool SqliteStatement::EndedTransaction() {
+  if (sqlite3_get_autocommit(db_) == 0) return false;
+  const auto cache = cache_.lock();
+  if (!cache || !cache->TransactionHeld() || !cache->TransactionEnd().empty()) return false;
+  cache->TransactionEnded(sqlite3_errmsg(db_));
+  return true;
 }
 
 void SqliteStatement::Reset() {

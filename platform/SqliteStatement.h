@@ -44,6 +44,12 @@ class SqliteStatement : public Statement {
     void operator()(sqlite3_stmt* s) const noexcept;
   };
   void ReadColumns();
+  // Raises when the connection's transaction was ended by the engine: the
+  // statement would run outside it.
+  void RefuseOutsideEndedTransaction();
+  // Whether the failure just met ended the connection's transaction (noted
+  // for the statements that follow).
+  bool EndedTransaction();
 
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;

@@ -79,6 +79,20 @@ class SqliteStatementCache {
   // leading blanks and comments).
   static bool ChangesSchema(std::string_view sql) noexcept;
 
+  // The transaction the connection began and has not ended (from its
+  // BeginTrans to its CommitTrans or Rollback), shared with its statements:
+  // the engine may end it by itself (see SqliteConnection), and then none
+  // of them may run outside it.
+  void HoldTransaction(bool held) noexcept {
+    transaction_held_ = held;
+    transaction_end_.clear();
+  }
+  bool TransactionHeld() const noexcept { return transaction_held_; }
+  // The engine's text of the failure after which it ended the held
+  // transaction; "" while it has not, or when no statement saw it.
+  void TransactionEnded(std::string why) { transaction_end_ = std::move(why); }
+  const std::string& TransactionEnd() const noexcept { return transaction_end_; }
+
  private:
   // A statement text is hashed at every Prepare: eight bytes a step, which
   // costs a third of the library's byte-wise hash on texts of a hundred
@@ -91,6 +105,8 @@ class SqliteStatementCache {
   size_t idle_count_ = 0;
   uint64_t epoch_ = 1;
   uint64_t schema_epoch_ = 1;
+  bool transaction_held_ = false;
+  std::string transaction_end_;
 };
 
 }  // namespace nimbrel

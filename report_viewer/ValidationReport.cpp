@@ -31,6 +31,12 @@ bool IsSeverity(const std::string& code, char letter) {
   return code.size() == 1 && (code[0] == letter || code[0] == letter - 'A' + 'a');
 }
 
+// The summary a run writes at its end (validation number 0, rule " "): it
+// counts the findings and is none itself.
+bool IsSummary(const Value& val_no, const Value& rul_id) {
+  return !val_no.IsNullOrEmpty() && basic::CLng(val_no) == 0 && basic::ToText(rul_id) == " ";
+}
+
 }  // namespace
 
 ValidationReport ValidationReport::Read(Connection& cn, int32_t ntc_id, Level level) {
@@ -48,7 +54,8 @@ ValidationReport ValidationReport::Read(Connection& cn, int32_t ntc_id, Level le
   }
 
   auto rs = cn.OpenRecordset(
-      "SELECT sever_code, table_name, field_name, value_val, msg_txt, beam_name, grp_id, seq_no_rec FROM vr_rep_det "
+      "SELECT sever_code, table_name, field_name, value_val, msg_txt, beam_name, grp_id, seq_no_rec, val_no, rul_id "
+      "FROM vr_rep_det "
       "WHERE ntc_id = ? ORDER BY val_no, rul_id, seq_no",
       RecordsetType::Snapshot, LockType::ReadOnly, params);
   int rows = 0;
@@ -64,7 +71,9 @@ ValidationReport ValidationReport::Read(Connection& cn, int32_t ntc_id, Level le
                     .group = IsPlaneTable(table) ? "" : grp_id,
                     .record = RecordText(table, Text(rs->Field("seq_no_rec")), grp_id)};
     const bool fatal = IsSeverity(f.severity, 'F');
-    if (fatal) {
+    if (IsSummary(rs->Field("val_no"), rs->Field("rul_id"))) {
+      // Shown, not counted.
+    } else if (fatal) {
       ++report.fatal_;
     } else if (IsSeverity(f.severity, 'W')) {
       ++report.warning_;

@@ -42,15 +42,16 @@ class ValidationReport {
   enum class Found { Report, NoNotice, NoReport };
 
   // The notice's report in the report's key order (val_no, rul_id, seq_no).
-  // Counts always cover the whole report; `findings` only the level's.
+  // Counts always cover the whole report, the run's summary row excepted
+  // (it is listed, not counted); `findings` only the level's.
   static ValidationReport Read(Connection& cn, int32_t ntc_id, Level level = Level::All);
 
   int32_t NtcId() const noexcept { return ntc_id_; }
   Found State() const noexcept { return found_; }
   const std::vector<ReportFinding>& Findings() const noexcept { return findings_; }
-  int Fatal() const noexcept { return fatal_; }
-  int Warning() const noexcept { return warning_; }
-  int Other() const noexcept { return other_; }
+  int32_t Fatal() const noexcept { return fatal_; }
+  int32_t Warning() const noexcept { return warning_; }
+  int32_t Other() const noexcept { return other_; }
   // The run that wrote the report did not end: it stopped by its own error
   // handling and kept what it had found (the header has no end time).
   bool EndedAbnormally() const noexcept { return found_ == Found::Report && ended_.empty(); }
@@ -79,9 +80,9 @@ class ValidationReport {
   std::string started_;
   std::string ended_;
   std::vector<ReportFinding> findings_;
-  int fatal_ = 0;
-  int warning_ = 0;
-  int other_ = 0;
+  int32_t fatal_ = 0;
+  int32_t warning_ = 0;
+  int32_t other_ = 0;
 };
 
 }  // namespace nimbrel

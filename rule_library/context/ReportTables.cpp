@@ -46,12 +46,16 @@ void CreateTableWhenMissing(std::string_view table, int32_t& ErrNbr, std::string
 
 // Looking first keeps a read-only database without earlier rows usable;
 // any_sql stops at the first row, whatever the size of the earlier report.
-bool ClearNoticeRows(std::string_view any_sql, std::string_view delete_sql, int32_t ntcId) {
+bool ClearNoticeRows(std::string_view any_sql, std::string_view delete_sql, int32_t ntcId, std::string* why) {
   try {
     Connection& cn = NoticeDb();
     if (basic::CDbl(cn.Scalar(any_sql, {Value(ntcId)})) > 0) cn.Execute(delete_sql, {Value(ntcId)});
     return true;
-  } catch (const std::exception&) {
+  } catch (const Error& e) {
+    if (why != nullptr) *why = e.EngineErrors().empty() ? e.Description() : e.EngineErrors().front().description;
+    return false;
+  } catch (const std::exception& e) {
+    if (why != nullptr) *why = e.what();
     return false;
   }
 }
@@ -101,9 +105,9 @@ void CreateRepDetTable(int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDsc
   CreateTableWhenMissing("vr_rep_det", ErrNbr, ErrSrc, ErrDscr, Flag);
 }
 
-bool ClearRepComm(int32_t ntcId) {
+bool ClearRepComm(int32_t ntcId, std::string* why) {
   return ClearNoticeRows("SELECT count(*) FROM (SELECT 1 FROM vr_rep_com WHERE ntc_id = ? LIMIT 1) earlier",
-                         "DELETE FROM vr_rep_com WHERE ntc_id = ?", ntcId);
+                         "DELETE FROM vr_rep_com WHERE ntc_id = ?", ntcId, why);
 }
 
 Value SeverityCount(Connection& cn, int32_t ntcId, char severity) {
@@ -115,11 +119,11 @@ Value SeverityCount(Connection& cn, int32_t ntcId, char severity) {
   return cn.Scalar(sql, {Value(ntcId)});
 }
 
-bool ClearRepDet(int32_t ntcId) {
+bool ClearRepDet(int32_t ntcId, std::string* why) {
   // Deleting can make a known answer false.
   FatalFindingCache::OfThread().Forget();
   return ClearNoticeRows("SELECT count(*) FROM (SELECT 1 FROM vr_rep_det WHERE ntc_id = ? LIMIT 1) earlier",
-                         "DELETE FROM vr_rep_det WHERE ntc_id = ?", ntcId);
+                         "DELETE FROM vr_rep_det WHERE ntc_id = ?", ntcId, why);
 }
 
 void CreateRepCommRec(int32_t ntcId, const std::string& OperId, std::string& Flag) {

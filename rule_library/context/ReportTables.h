@@ -27,10 +27,10 @@ void CreateRepCommTable(int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDs
 void CreateRepDetTable(int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag);
 
 // Deletes the notice's vr_rep_com rows; true when none are left, false on a
-// database failure.
-bool ClearRepComm(int32_t ntcId);
+// database failure, whose engine text goes to `why` when given.
+bool ClearRepComm(int32_t ntcId, std::string* why = nullptr);
 // The same for vr_rep_det.
-bool ClearRepDet(int32_t ntcId);
+bool ClearRepDet(int32_t ntcId, std::string* why = nullptr);
 
 // Writes the notice's header row (ntc_id, language = ValLanguage, oper_id,
 // d_val and d_start = now) unless the notice has one already. Flag " ", or

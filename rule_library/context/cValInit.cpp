@@ -397,12 +397,20 @@ void cValInit::PrepareReportTables(int32_t ntcId, const std::string& ValModeArg,
   if (status == "E") fail(68, "vr_rep_det", nullptr);
 
   if (ValModeArg == "B") {
-    static constexpr StepTexts kClearDet{"Function ClearRepDet in Init class failed  ",
-                                         "Table vr_rep_det doesn't exist or database problem"};
-    static constexpr StepTexts kClearCom{"Function ClearRepComm in Init class failed  ",
-                                         "Table vr_rep_com doesn't exist or database problem "};
-    if (!ClearRepDet(ntcId)) fail(3, "vr_rep_det", &kClearDet);
-    if (!ClearRepComm(ntcId)) fail(4, "vr_rep_com", &kClearCom);
+    // The tables exist by now (made above when missing): what failed is the
+    // clearing, told with the database's own reason.
+    static constexpr StepTexts kClearDet{"Function ClearRepDet in Init class failed  ", ""};
+    static constexpr StepTexts kClearCom{"Function ClearRepComm in Init class failed  ", ""};
+    std::string why;
+    const auto clear_fail = [&](int16_t msg_seq_no, const char* table, const StepTexts& texts) {
+      const std::string description =
+          fmt::format("The notice's earlier report could not be cleared from table {}: {}", table,
+                      why.empty() ? std::string("database problem") : why);
+      const StepTexts told{texts.source, description.c_str()};
+      fail(msg_seq_no, table, &told);
+    };
+    if (!ClearRepDet(ntcId, &why)) clear_fail(3, "vr_rep_det", kClearDet);
+    if (!ClearRepComm(ntcId, &why)) clear_fail(4, "vr_rep_com", kClearCom);
   }
 
   std::string record_status;
@@ -419,10 +427,9 @@ void cValInit::WriteRepSummary(int32_t ntcId) {
   NoticeContext& ctx = CurNtc();
   Connection& cn = NoticeDb();
   cn.Execute("UPDATE vr_rep_com SET d_end = ? WHERE ntc_id = ?", {Value::Date(basic::Now()), Value(ntcId)});
-  fatal_count_ = basic::CInt(SeverityCount(cn, ntcId, 'F'));
-  warning_count_ = basic::CInt(SeverityCount(cn, ntcId, 'W'));
-  const int32_t total = int32_t{fatal_count_} + warning_count_;
-  if (total > 32767) Raise(err::kOverflow, "cValInit:WriteRepSummary");
+  fatal_count_ = basic::CLng(SeverityCount(cn, ntcId, 'F'));
+  warning_count_ = basic::CLng(SeverityCount(cn, ntcId, 'W'));
+  const int64_t total = int64_t{fatal_count_} + warning_count_;
   // Findings of neither severity (their message row missing or without a
   // severity, " " and "?") are findings all the same: a report that holds
   // them is never called free of errors. The summaries of earlier runs

@@ -65,8 +65,8 @@ class cValInit {
   void PrepareReportTables(int32_t ntcId, const std::string& ValModeArg, const std::string& OperId);
 
   // End of the run: sets d_end of the header row, counts the notice's fatal
-  // and warning findings into FatalCount and WarningCount (6, overflow, past
-  // 32767 or when their sum passes it) and records the summary finding "v" +
+  // and warning findings into FatalCount and WarningCount (32-bit: a large
+  // earth-station notice passes 32,767 findings) and records the summary finding "v" +
   // version + "; NO ERRORS FOUND" (message 85) or "; ERRORS F/W: f/w"
   // (message 86). Findings of any other severity (" " or "?" when their
   // message row is missing or has none) are counted under their own
@@ -89,8 +89,8 @@ class cValInit {
   // and raised as 7000 with that text; nothing more is written then.
   void UpdateStatus(int32_t ntcId);
 
-  int16_t FatalCount() const noexcept { return fatal_count_; }
-  int16_t WarningCount() const noexcept { return warning_count_; }
+  int32_t FatalCount() const noexcept { return fatal_count_; }
+  int32_t WarningCount() const noexcept { return warning_count_; }
 
   // The central server database: an ODBC data source whose name ends in "ING".
   static bool IsServerDatabase(const Connection& cn);
@@ -101,8 +101,8 @@ class cValInit {
   std::string val_type_;
   Value flag_f_val_cat_;
   std::string halvex_db_name_;
-  int16_t fatal_count_ = 0;
-  int16_t warning_count_ = 0;
+  int32_t fatal_count_ = 0;
+  int32_t warning_count_ = 0;
   // The error triple of the summary's recording; only a failed summary sets it.
   int32_t err_nbr_ = 0;
   std::string err_src_;

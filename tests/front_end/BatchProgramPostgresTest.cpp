@@ -433,6 +433,26 @@ TEST_F(BatchProgramPostgresTest, ABusyNoticeIsRefusedAndAHungStatementEndsTheRun
   EXPECT_NE(in_validator.err.find("statement timeout"), std::string::npos) << in_validator.err;
   EXPECT_NE(in_validator.err.find("the earlier report is unchanged"), std::string::npos) << in_validator.err;
   EXPECT_EQ(Kept(kDemoNotice), before);
+
+  // The clearing of the earlier report waits for a row another session
+  // holds: the lock wait ends it, and the message names the setting, says
+  // what failed, and gives the server's text once.
+  WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nLockWaitSeconds=1\nStatementTimeoutSeconds=60\n");
+  other->BeginTrans();
+  other->Execute("SELECT ntc_id FROM vr_rep_det WHERE ntc_id = ? FOR UPDATE", {Value(kDemoNotice)});
+  const ProgramRun clearing = Start({Line(kDemoNotice)});
+  other->Rollback();
+  EXPECT_EQ(clearing.exit_code, 1) << clearing.err;
+  EXPECT_NE(clearing.err.find("could not be cleared from table vr_rep_det"), std::string::npos) << clearing.err;
+  EXPECT_NE(clearing.err.find("[Database] LockWaitSeconds, 1 s"), std::string::npos) << clearing.err;
+  EXPECT_EQ(clearing.err.find("doesn't exist"), std::string::npos) << clearing.err;
+  const size_t last = clearing.err.find("the run ended abnormally");
+  ASSERT_NE(last, std::string::npos) << clearing.err;
+  const std::string told = clearing.err.substr(last);
+  const size_t first = told.find("lock timeout");
+  ASSERT_NE(first, std::string::npos) << clearing.err;
+  EXPECT_EQ(told.find("lock timeout", first + 1), std::string::npos) << "the server's text once\n" << told;
+  EXPECT_EQ(Kept(kDemoNotice), before);
 }
 
 TEST_F(BatchProgramPostgresTest, AStoppedServerEndsTheRunAndKeepsTheEarlierReport) {

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -101,6 +102,7 @@ class DemoRunFixture : public ::testing::TestWithParam<TestBackend> {
       ValidationRun run(ValidatorEntries::Built(), [](const std::string&) {});
       EXPECT_TRUE(run.OpenReferenceDatabase(dir_.File("demo_reference.db3")));
       EXPECT_TRUE(run.OpenNoticeDatabase(options_, notices_));
+      if (before_run_) before_run_(*run.NoticeConnection());
       result = run.Run(options_, ntc_id);
       status_ = run.Status();
     }
@@ -135,6 +137,8 @@ class DemoRunFixture : public ::testing::TestWithParam<TestBackend> {
   std::string notices_;             // the file's, on SQLite
   RunOptions options_;
   std::string status_;              // the run's status line
+  // Called with the run's own notice connection before it runs, when set.
+  std::function<void(Connection&)> before_run_;
   std::shared_ptr<RecordingNotifier> notifier_ = std::make_shared<RecordingNotifier>();
 
  private:

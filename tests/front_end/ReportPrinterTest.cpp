@@ -44,16 +44,21 @@ TEST_P(ReportPrinterTest, PrintsHeaderFindingsAndCount) {
   cn_->Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, beam_name, grp_id, "
                "table_name, field_name, value_val) VALUES "
                "(7, 3, 'G12', 1, 'F', 'Lower frequency outside the band', 'HE13D', 17, 'grp', 'freq_min', '10.2'), "
-               "(7, 1, 'N01', 1, 'W', 'Administration unknown', NULL, NULL, 'notice', 'adm', 'XYZ')");
+               "(7, 1, 'N01', 1, 'W', 'Administration unknown', NULL, NULL, 'notice', 'adm', 'XYZ'), "
+               "(7, 0, ' ', 1, 'I', 'Validation ended with findings. v6.2.1; ERRORS F/W: 1/1', NULL, NULL, ' ', ' ', "
+               "' ')");
+  // The run's summary is listed and not counted as a finding.
   EXPECT_EQ(Print(7),
             "Report of notice 7\n"
             "Run started 2026-12-14 10:00:01, ended 2026-12-14 10:00:05, by TESTER\n"
             "Findings: 1 fatal, 1 warning, 0 other\n"
             "sev table        field          value            beam         group     record        message\n"
+            "I                                                                                     Validation ended "
+            "with findings. v6.2.1; ERRORS F/W: 1/1\n"
             "W   notice       adm            XYZ                                                   Administration unknown\n"
             "F   grp          freq_min       10.2             HE13D        17                      Lower frequency outside "
             "the band\n"
-            "2 finding row(s)\n");
+            "3 finding row(s)\n");
 }
 
 // Findings of one field on rows of one table differ only in the row: the

@@ -127,7 +127,10 @@ TEST_P(ReportTablesTest, AFailingStepIsRecordedThenRaised) {
   } catch (const Error& e) {
     EXPECT_EQ(e.Number(), cValInit::kErrBase);
     EXPECT_EQ(e.Source(), "Function ClearRepComm in Init class failed  ");
-    EXPECT_EQ(e.Description(), "Table vr_rep_com doesn't exist or database problem ");
+    // The database's own reason: the table is a view.
+    EXPECT_EQ(e.Description().rfind("The notice's earlier report could not be cleared from table vr_rep_com: ", 0), 0u)
+        << e.Description();
+    EXPECT_NE(e.Description().find("view"), std::string::npos) << e.Description();
   }
   EXPECT_EQ(CurNtc().CurRulId, "R");
   auto rs = cn_->OpenRecordset("SELECT * FROM vr_rep_det WHERE ntc_id = 100", RecordsetType::Snapshot,

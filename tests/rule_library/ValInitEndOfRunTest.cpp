@@ -4,6 +4,7 @@
 // nowhere else.
 #include "cValInit.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -182,8 +183,9 @@ TEST_P(ValInitEndOfRunTest, ASummaryThatCannotBeRecordedRaisesTheRunningBase) {
   EXPECT_EQ(end.FatalCount(), 1);
 }
 
-TEST_P(ValInitEndOfRunTest, CountsPast32767Overflow) {
-  for (const auto& [fatal, warning] : {std::pair{0, 32768}, std::pair{16384, 16384}}) {
+// A large earth-station notice passes 32,767 findings: counted whole.
+TEST_P(ValInitEndOfRunTest, CountsPast32767AreExact) {
+  for (const auto& [fatal, warning] : {std::pair{0, 32768}, std::pair{16384, 16384}, std::pair{40001, 3}}) {
     SCOPED_TRACE(fatal);
     Seed();
     // Many findings at once, spread over val_no so that seq_no stays 16-bit.
@@ -196,12 +198,12 @@ TEST_P(ValInitEndOfRunTest, CountsPast32767Overflow) {
     };
     if (fatal > 0) add(fatal, 'F');
     add(warning, 'W');
-    try {
-      cValInit().Termin(100);
-      FAIL() << "no overflow";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.Number(), err::kOverflow);
-    }
+    cValInit end;
+    end.Termin(100);
+    EXPECT_EQ(end.FatalCount(), fatal);
+    EXPECT_EQ(end.WarningCount(), warning);
+    EXPECT_EQ(basic::CStr(cn_->Scalar("SELECT msg_txt FROM vr_rep_det WHERE ntc_id = 100 AND val_no = 0 AND rul_id = ' '")),
+              fmt::format("Validation ended with findings. v6.2.1; ERRORS F/W: {}/{}", fatal, warning));
   }
 }
 
