@@ -238,6 +238,20 @@ TEST_P(DemoRunFindingsTest, APlanWithoutChannelsIsReportedAndTheRunGoesOn) {
   }
 }
 
+// A site's rules database made before the program added its own run-time
+// messages runs all the same, and a finding of one of them has the
+// program's severity and text, not question marks.
+TEST_P(DemoRunFindingsTest, TheProgramsOwnRunTimeMessagesNeedNoRowOfTheSitesRules) {
+  const RunResult result =
+      Run("126500005", {.notices = {"UPDATE notice SET plan_id = '00DN' WHERE ntc_id = 126500005"},
+                        .rules = {"DELETE FROM vr_val_msg WHERE val_no = 0 AND rul_id = 'R' AND seq_no IN (96, 97, 98)"},
+                        .reference = {"DELETE FROM rf_plan WHERE plan_id = '00DN'"}});
+  ASSERT_EQ(result.end, RunEnd::Completed) << result.reason;
+  EXPECT_EQ(Rows("126500005", "rul_id = 'R'"),
+            Expected{"0|R|1|F||||00DN|Channel plan of the notice not usable: its rf_plan row is missing or gives no "
+                     "channel spacing (plan_id 00DN)"});
+}
+
 // A pattern id that is no whole number (a file's column holds it as
 // given) is compared, looked up and reported as it is stored, by the
 // associated earth station, the earth-station antenna and the beam alike:
