@@ -28,4 +28,17 @@ Value DecimalFromDms(const Value& hemisphere, const Value& degrees, const Value&
   return Value(basic::Round(dec, 4));
 }
 
+double RoundedDecimalDegrees(double degrees, double minutes, double seconds) {
+  return basic::Round(degrees + minutes / 60 + seconds / 3600, 4);
+}
+
+Value CheckedDecimalFromDms(const Value& hemisphere, const Value& degrees, const Value& minutes,
+                            const Value& seconds) {
+  if (hemisphere.IsNull()) return Value::Null();
+  auto part = [](const Value& v) { return v.IsNull() ? int16_t{0} : basic::CInt(v); };
+  const double dec = RoundedDecimalDegrees(part(degrees), part(minutes), part(seconds));
+  const std::string letter = basic::ToText(hemisphere);
+  return Value(letter == "W" || letter == "S" ? -dec : dec);
+}
+
 }  // namespace nimbrel

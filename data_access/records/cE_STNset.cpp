@@ -26,8 +26,9 @@ cE_STNset::cE_STNset() : NoticeRowRecordSet(kDef) {}
 void cE_STNset::Save() {
   try {
     cE_STN& stn = Current();
-    stn.long_dec(DecimalFromDms(stn.long_ew(), stn.long_deg(), stn.long_min(), stn.long_sec()));
-    stn.lat_dec(DecimalFromDms(stn.lat_ns(), stn.lat_deg(), stn.lat_min(), stn.lat_sec()));
+    // Rounded as the station's decimal co-ordinate check rounds them.
+    stn.long_dec(CheckedDecimalFromDms(stn.long_ew(), stn.long_deg(), stn.long_min(), stn.long_sec()));
+    stn.lat_dec(CheckedDecimalFromDms(stn.lat_ns(), stn.lat_deg(), stn.lat_min(), stn.lat_sec()));
     try {
       UpdateComEl(basic::CLng(stn.ntc_id()), {{"long_dec", stn.long_dec()},
                                               {"lat_dec", stn.lat_dec()},

@@ -1,7 +1,8 @@
 #pragma once
 // cE_STNset: the earth station of an earth-station notice (table e_stn, at
 // most one row per notice; NoticeRowRecordSet.h). Save first recomputes
-// long_dec and lat_dec from degrees, minutes and seconds (Null when the
+// long_dec and lat_dec from degrees, minutes and seconds, rounded as the
+// station's decimal co-ordinate check rounds them (Dms.h; Null when the
 // hemisphere is Null), then copies the coordinates, names and country into
 // the notice's com_el row (a failure of that copy is passed over), then
 // writes the row.

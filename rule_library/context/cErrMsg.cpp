@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "AddedRunTimeMessages.h"
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "Error.h"
@@ -105,16 +106,16 @@ void cErrMsg::NoteStop(const RepDetRec& rec, std::string text) {
                        .text = std::move(text)};
 }
 
-void cErrMsg::GetValMsg(const ValMsgKey& key, std::string& sever_code, std::string& msg_txt) {
+bool cErrMsg::GetValMsg(const ValMsgKey& key, std::string& sever_code, std::string& msg_txt) {
   msg_txt.clear();
   auto cn = Require(CurNtc().ValDbCn, "GetValMsg");
   // A run does not write the rules database: a text read once holds for the run.
   ValMsgCache& cache = ValMsgCache::OfThread();
   if (const ValMsgCache::Message* kept = cache.Find(*cn, key)) {
-    if (!kept->found) return;
+    if (!kept->found) return false;
     sever_code = kept->sever_code;
     msg_txt = kept->msg_txt;
-    return;
+    return true;
   }
   auto st = cn->Prepare(kSelectMessage);
   const std::array<Value, 6> params{Value(key.language), Value(key.spa_earth), Value(key.ntc_code),
@@ -122,13 +123,14 @@ void cErrMsg::GetValMsg(const ValMsgKey& key, std::string& sever_code, std::stri
   st->Bind(params);
   if (!st->Step()) {
     cache.Keep(*cn, key, {});
-    return;
+    return false;
   }
   const Value sever = st->Get(0);
   const Value text = st->Get(1);
   sever_code = sever.IsNull() ? std::string("?") : basic::ToText(sever);
   msg_txt = text.IsNull() ? std::string(kNullText) : basic::ToText(text);
   cache.Keep(*cn, key, {.found = true, .sever_code = sever_code, .msg_txt = msg_txt});
+  return true;
 }
 
 void cErrMsg::WriteRepDetRec(int32_t ntcId, RepDetRec& rec) {
@@ -217,7 +219,14 @@ cErrMsg::RepDetRec cErrMsg::KeyedMessageRow(const char* kind, int16_t MsgSeqNo, 
                 .field_name = FieldName,
                 .seq_no_rec = Value::Null(),
                 .value_val = FieldValue};
-  GetValMsg(ctx.AdmMsgKey, rec.sever_code, rec.msg_txt);
+  const bool found = GetValMsg(ctx.AdmMsgKey, rec.sever_code, rec.msg_txt);
+  // A run-time message this program added, which a site's rules database
+  // may not have: the program's own severity and text.
+  const AddedRunTimeMessage* added = std::string_view(kind) == "R" ? FindAddedRunTimeMessage(MsgSeqNo) : nullptr;
+  if (!found && added != nullptr) {
+    rec.sever_code = added->sever_code;
+    rec.msg_txt = added->msg_txt;
+  }
   return rec;
 }
 

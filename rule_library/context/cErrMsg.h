@@ -105,8 +105,9 @@ class cErrMsg {
     Value value_val;
   };
 
-  // Severity and text of a key; raises on database failures.
-  static void GetValMsg(const ValMsgKey& key, std::string& sever_code, std::string& msg_txt);
+  // Severity and text of a key, false when the rules database has no row
+  // for it; raises on database failures.
+  static bool GetValMsg(const ValMsgKey& key, std::string& sever_code, std::string& msg_txt);
   // The row of administrative ("A") or run-time ("R") message MsgSeqNo with
   // its severity and text, the message's key set in the context; raises on
   // database failures.

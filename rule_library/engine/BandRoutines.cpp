@@ -223,9 +223,10 @@ std::string ChkGeoBandBdwdth(int32_t ntcId) {
 
     const double lower = f_min - *bw_min / 2000.0;
     const double upper = f_max + *bw_max / 2000.0;
-    // Each band holds both edges; an emission straddling 12200 MHz fits no
-    // plan band rather than the lower one.
-    if (lower >= 11700 && upper <= 12200) return "11.7-12.2";
+    // The lower band is chosen by the lower edge alone: an emission that
+    // starts in 11700-12200 MHz and reaches past 12200 MHz still falls under
+    // that band's orbital positions rather than escaping every plan band.
+    if (lower >= 11700 && lower <= 12200 && upper >= 11700) return "11.7-12.2";
     if (lower >= 12200 && upper <= 12500) return "12.2-12.5";
     if (lower >= 12200 && upper <= 12700) return "12.2-12.7";
     return "";

@@ -51,8 +51,10 @@ void GetBandType(const std::string& BeamName, const std::string& EmiRcp, int32_t
 
 // The plan band of notice ntcId's emission assignments: from the lowest
 // assignment less half its group's bandwidth to the highest plus half its
-// group's bandwidth, "11.7-12.2", "12.2-12.5" or "12.2-12.7" for the first
-// band that holds both edges, "" when none does, when the notice has no
+// group's bandwidth: "11.7-12.2" when the lower edge lies in 11700-12200
+// MHz (whatever the upper edge beyond 11700), else "12.2-12.5" or
+// "12.2-12.7" for the first band that holds both edges; "" when none
+// applies, when the notice has no
 // emission assignment or when both bandwidths are 0. A failure (no notice
 // connection, a statement the database rejects, a Null frequency or
 // bandwidth) goes to CurNtc()'s error triple and gives "".

@@ -69,6 +69,7 @@
 #include <string>
 #include <string_view>
 
+#include "AddedRunTimeMessages.h"
 #include "Error.h"
 #include "RuleResults.h"
 #include "Value.h"
@@ -293,9 +294,6 @@ class FieldValidatorFrame {
   RuleResults second_;
   bool lookup_failed_ = false;  // the last field's rule lookup failed
 };
-
-// The run-time message of an unexpected error that an entry passed over.
-constexpr int16_t kPassedOverMsg = 96;
 
 // Runs a step of an entry that must not end the entry on an unexpected
 // error: an EntryError goes through; any other error is recorded with the

@@ -18,9 +18,6 @@
 
 namespace nimbrel {
 
-// Run-time message of a production look-up passed over.
-constexpr int16_t kProductionUndefined = 97;
-
 // ntf_rsn of the notice, trimmed ("" when Null).
 std::string NtfRsnText();
 

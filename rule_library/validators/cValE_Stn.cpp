@@ -6,6 +6,7 @@
 
 #include "BasicRuntime.h"
 #include "CurrentValues.h"
+#include "Dms.h"
 #include "EngineState.h"
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
@@ -145,8 +146,7 @@ void DecimalCoordinate(CheckCall& call, std::initializer_list<int16_t> gate, con
                        const Value& deg, const Value& min, const Value& sec) {
   if (FatalGate(call, gate)) return;
   if (Missing(deg) || Missing(min) || Missing(sec)) return;
-  const double degrees = basic::CDbl(deg) + basic::CDbl(min) / 60 + basic::CDbl(sec) / 3600;
-  float expected = basic::CSng(Value(basic::Round(degrees, 4)));
+  float expected = basic::CSng(Value(RoundedDecimalDegrees(basic::CDbl(deg), basic::CDbl(min), basic::CDbl(sec))));
   const std::string hemi = hemisphere.IsNull() ? std::string() : basic::ToText(hemisphere);
   if (hemi == "S" || hemi == "W") expected = -expected;
   if (!Missing(call.value) && basic::CSng(call.value) == expected) return;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "AddedRunTimeMessages.h"
 #include "BasicRuntime.h"
 #include "CurrentValues.h"
 #include "ErrorTriple.h"
@@ -34,8 +35,6 @@ constexpr FieldRule kFields[] = {
 
 // The plan check number of each texts' findings.
 constexpr int16_t kAssgnFreqsCheck = 300, kBeamCountsCheck = 301, kChannelOrderCheck = 302;
-// The run-time text of a channel plan that numbers no channel.
-constexpr int16_t kNoChannelPlanMsg = 98;
 
 bool IsZero(const Value& v) { return !v.IsNullOrEmpty() && basic::CDbl(v) == 0; }
 bool IsNonZero(const Value& v) { return !v.IsNullOrEmpty() && basic::CDbl(v) != 0; }

@@ -187,6 +187,9 @@ constinit thread_local CurValSlots<std::size(kRowColumns)> beam_row_slots;
 // No value: Null, unset, or a text of length 0 (spaces are a value).
 bool NoValue(const Value& v) { return v.IsNullOrEmpty() || (v.IsString() && v.RawString().empty()); }
 
+// No value as a related field reads: NoValue, or the " " that a Null reads as.
+bool Blank(const Value& v) { return NoValue(v) || (v.IsString() && basic::Trim(v.RawString()).empty()); }
+
 // The value is exactly this text.
 bool Is(const Value& v, std::string_view text) { return v.IsString() && v.RawString() == text; }
 
@@ -249,11 +252,8 @@ bool Read(CheckCall& call, const std::string& beam, int16_t val_no, Value& out, 
   return true;
 }
 
-// The same as a number: a value that is none (a Null reads as " ") is a
-// failed read too.
-bool ReadNumber(CheckCall& call, const std::string& beam, int16_t val_no, double& out) {
-  Value v;
-  if (!Read(call, beam, val_no, v)) return false;
+// A read value as a number; false after FailedRead when it is not one.
+bool AsNumber(CheckCall& call, const Value& v, double& out) {
   try {
     out = basic::CDbl(v);
   } catch (const std::exception& e) {
@@ -774,9 +774,16 @@ void cValS_Beam::DiagOrbECheck(CheckCall& call) {
 void cValS_Beam::BoreLongCheck(CheckCall& call) {
   const NoticeContext& ctx = CurNtc();
   if (FatalOnBeam(ctx.CurValNo) || FatalOnBeam(532) || FatalOnNotice(101)) return;
+  // The boresight is optional: without its longitude, its latitude or the
+  // satellite's longitude there is no elevation to test, and the rules of
+  // the missing field say whether it must be given.
+  if (NoValue(call.value)) return;
+  Value lat_value, sat_long_value;
+  if (!Read(call, call.keys.beam_name, 532, lat_value) || !Read(call, " ", 101, sat_long_value)) return;
+  if (Blank(lat_value) || Blank(sat_long_value)) return;
   double lat = 0;
   double sat_long = 0;
-  if (!ReadNumber(call, call.keys.beam_name, 532, lat) || !ReadNumber(call, " ", 101, sat_long)) return;
+  if (!AsNumber(call, lat_value, lat) || !AsNumber(call, sat_long_value, sat_long)) return;
   const double bore_long = basic::CDbl(call.value);
   const double rad = ctx.Pi / 180;
   const double c = std::cos(lat * rad) * std::cos((bore_long - sat_long) * rad);

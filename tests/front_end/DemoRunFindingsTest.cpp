@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "DemoRunFixture.h"
+#include "TamblinState.h"
+#include "cE_STNset.h"
 
 namespace nimbrel {
 namespace {
@@ -99,6 +103,62 @@ TEST_P(DemoRunFindingsTest, TheDecimalLongitudeOfAnEarthStationIsRoundedBeforeIt
   }
 }
 
+// A station saved through its record set holds the decimal co-ordinates
+// that its check expects, however its seconds round: 128 0' 2" is
+// 128.000556, written 128.0006 (a single sum rounded would give 128.0005).
+TEST_P(DemoRunFindingsTest, AnEarthStationSavedThroughItsSetPassesItsDecimalCheck) {
+  struct Position {
+    int16_t long_deg, long_min, long_sec;
+    const char* long_ew;
+    int16_t lat_deg, lat_min, lat_sec;
+    const char* lat_ns;
+  };
+  const Position positions[] = {
+      {128, 0, 2, "E", 45, 30, 0, "N"},
+      {128, 0, 2, "W", 10, 20, 30, "S"},
+      {179, 59, 58, "E", 89, 59, 58, "N"},
+  };
+  for (const Position& p : positions) {
+    SCOPED_TRACE(std::to_string(p.long_deg) + " " + std::to_string(p.long_sec) + " " + p.long_ew);
+    std::shared_ptr<Connection> cn = Notices();
+    Tamblin().gCn = cn;
+    {
+      cE_STNset set;
+      set.Init(Value(126500007));
+      auto stn = set.CurrentObject();
+      ASSERT_NE(stn, nullptr);
+      stn->long_deg(Value(p.long_deg));
+      stn->long_min(Value(p.long_min));
+      stn->long_sec(Value(p.long_sec));
+      stn->long_ew(Value(p.long_ew));
+      stn->lat_deg(Value(p.lat_deg));
+      stn->lat_min(Value(p.lat_min));
+      stn->lat_sec(Value(p.lat_sec));
+      stn->lat_ns(Value(p.lat_ns));
+      set.Save();
+    }
+    Tamblin().gCn.reset();
+    // The row as saved, carried into the run (which starts from the demo).
+    auto saved = cn->OpenRecordset(
+        "SELECT long_deg, long_min, long_sec, long_ew, long_dec, lat_deg, lat_min, lat_sec, lat_ns, lat_dec "
+        "FROM e_stn WHERE ntc_id = 126500007",
+        RecordsetType::Snapshot, LockType::ReadOnly);
+    ASSERT_FALSE(saved->Eof());
+    const auto number = [&](int i) { return fmt::format("{:.9g}", basic::CSng(saved->Field(i))); };
+    const auto text = [&](int i) { return "'" + basic::ToText(saved->Field(i)) + "'"; };
+    const std::string as_saved =
+        "UPDATE e_stn SET long_deg = " + number(0) + ", long_min = " + number(1) + ", long_sec = " + number(2) +
+        ", long_ew = " + text(3) + ", long_dec = " + number(4) + ", lat_deg = " + number(5) +
+        ", lat_min = " + number(6) + ", lat_sec = " + number(7) + ", lat_ns = " + text(8) +
+        ", lat_dec = " + number(9) + " WHERE ntc_id = 126500007";
+    saved.reset();
+    cn.reset();
+    ASSERT_EQ(Run("126500007", {.notices = {as_saved}}).end, RunEnd::Completed);
+    EXPECT_EQ(Rows("126500007", "table_name = 'e_stn' AND field_name IN ('long_dec', 'lat_dec')"), Expected{})
+        << as_saved;
+  }
+}
+
 // A designation of emission is nine characters, counted as such: an en
 // dash is one (and no detail of the signal), a euro sign in a text of seven
 // leaves it two short.
@@ -176,6 +236,20 @@ TEST_P(DemoRunFindingsTest, APlanWithoutChannelsIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(Rows("126500005", "table_name = 'pl_strap' AND val_no = 781").size(), 1u)
         << "the straps' own fields are validated";
   }
+}
+
+// A site's rules database made before the program added its own run-time
+// messages runs all the same, and a finding of one of them has the
+// program's severity and text, not question marks.
+TEST_P(DemoRunFindingsTest, TheProgramsOwnRunTimeMessagesNeedNoRowOfTheSitesRules) {
+  const RunResult result =
+      Run("126500005", {.notices = {"UPDATE notice SET plan_id = '00DN' WHERE ntc_id = 126500005"},
+                        .rules = {"DELETE FROM vr_val_msg WHERE val_no = 0 AND rul_id = 'R' AND seq_no IN (96, 97, 98)"},
+                        .reference = {"DELETE FROM rf_plan WHERE plan_id = '00DN'"}});
+  ASSERT_EQ(result.end, RunEnd::Completed) << result.reason;
+  EXPECT_EQ(Rows("126500005", "rul_id = 'R'"),
+            Expected{"0|R|1|F||||00DN|Channel plan of the notice not usable: its rf_plan row is missing or gives no "
+                     "channel spacing (plan_id 00DN)"});
 }
 
 // A pattern id that is no whole number (a file's column holds it as

@@ -5,7 +5,9 @@
 // that the rules make mandatory gives its basic rule's "mandatory value
 // missing" once per row; an optional one gives nothing, since the checks
 // that read it see a missing value; the steerable-beam gain check counts a
-// missing gain as too low.
+// missing gain as too low. The optional boresight of a plan beam is
+// tested only where the satellite's longitude gave no fatal finding, so its
+// cases put the plan notice inside its orbital arc.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +23,7 @@ struct NullCase {
   const char* table;
   const char* column;
   std::vector<std::string> rows;  // val_no|rul_id|seq_no|sever_code|beam|grp_id|seq_no_rec|value|message
-  const char* also = nullptr;     // a further change of the same table, made first
+  std::vector<const char*> also = {};  // further changes of the demo, made first
 };
 
 constexpr char kSeqNoMissing[] =
@@ -32,6 +34,12 @@ constexpr char kPlanesMissing[] =
     "non_geo.nbr_plane (number of orbital planes): mandatory value missing, or value given where none is allowed";
 constexpr char kSatellitesMissing[] =
     "orbit.nbr_sat_pl (satellites in the plane): mandatory value missing, or value given where none is allowed";
+
+// At 60 west the 12.2-12.5 GHz band of plan 30_2 is inside its orbital arc
+// (-175.2 to -44): the satellite's longitude has no fatal finding.
+constexpr char kInsideTheArc[] = "UPDATE geo SET long_nom = -60 WHERE ntc_id = 126500005";
+// A boresight at 120 east, 180 degrees from that satellite.
+constexpr char kFarBoresight[] = "UPDATE s_beam SET bore_long = 120 WHERE beam_name = 'ALD7W-BSS'";
 
 std::string Row(const char* head, const char* beam, const char* grp, const char* rec, const char* text) {
   return std::string(head) + "|" + beam + "|" + grp + "|" + rec + "| |" + text;
@@ -53,7 +61,11 @@ const std::vector<NullCase>& Cases() {
       // A steerable beam without a gain: below the least gain of such a beam.
       {"126500001", "s_beam", "gain",
        {Row("504|3|1|W", "HES13E-DL", "", "", "Steerable beam: the maximum antenna gain must be at least 24.2 dBi")},
-       "UPDATE s_beam SET f_steer = 'Y' WHERE beam_name = 'HES13E-DL'"},
+       {"UPDATE s_beam SET f_steer = 'Y' WHERE beam_name = 'HES13E-DL'"}},
+      // An optional boresight: without its longitude or latitude there is
+      // nothing to hold against the horizon.
+      {"126500005", "s_beam", "bore_long", {}, {kInsideTheArc}},
+      {"126500005", "s_beam", "bore_lat", {}, {kInsideTheArc, kFarBoresight}},
       // Mandatory: missing in every row, each row once.
       {"126500001", "provn", "seq_no",
        {Row("620|1|1|F", "HES13E-DL", "126500101", "", kSeqNoMissing),
@@ -89,13 +101,38 @@ class EmptyValueGoldenTest : public test::DemoRunFixture {};
 
 TEST_P(EmptyValueGoldenTest, EachColumnThatOnceEndedARunGivesItsMissingValueFindings) {
   for (const NullCase& c : Cases()) {
-    SCOPED_TRACE(std::string(c.ntc_id) + " " + c.table + "." + c.column + (c.also ? " (also changed)" : ""));
+    SCOPED_TRACE(std::string(c.ntc_id) + " " + c.table + "." + c.column + (c.also.empty() ? "" : " (also changed)"));
     test::DemoChanges changes;
-    if (c.also != nullptr) changes.notices.emplace_back(c.also);
+    for (const char* sql : c.also) changes.notices.emplace_back(sql);
     changes.notices.push_back("UPDATE " + QuoteIdent(c.table) + " SET " + QuoteIdent(c.column) + " = NULL");
     const RunResult result = Run(c.ntc_id, changes);
     EXPECT_EQ(result.end, RunEnd::Completed) << result.reason << " " << result.stopped_at;
     EXPECT_EQ(FieldRows(c.ntc_id, c.table, c.column), c.rows);
+  }
+}
+
+// The boresight check runs on the plan notice inside its arc: a boresight
+// from which the satellite is below the horizon is found; the same beam
+// without its latitude is not tested, and the run completes.
+TEST_P(EmptyValueGoldenTest, TheBoresightCheckSkipsAMissingLatitudeInsideThePlanArc) {
+  const std::string below =
+      "531|2|1|W|ALD7W-BSS|||120|s_beam.bore_long (boresight longitude): value outside -180 to 180, or the "
+      "satellite is below the horizon seen from the boresight";
+  struct BoresightCase {
+    const char* name;
+    std::vector<std::string> changes;
+    std::vector<std::string> rows;
+  };
+  const BoresightCase cases[] = {
+      {"far boresight", {kInsideTheArc, kFarBoresight}, {below}},
+      {"far boresight without its latitude",
+       {kInsideTheArc, kFarBoresight, "UPDATE s_beam SET bore_lat = NULL WHERE beam_name = 'ALD7W-BSS'"}, {}},
+  };
+  for (const BoresightCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult result = Run("126500005", {.notices = c.changes});
+    EXPECT_EQ(result.end, RunEnd::Completed) << result.reason << " " << result.stopped_at;
+    EXPECT_EQ(FieldRows("126500005", "s_beam", "bore_long"), c.rows);
   }
 }
 

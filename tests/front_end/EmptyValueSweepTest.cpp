@@ -4,6 +4,11 @@
 // schema allows never stops a run. Only the columns of the notice row that
 // the start of a run needs may refuse the run, and then the message names
 // the field. A column added to the schema or the demo later is swept too.
+//
+// The delivered demo closes some gates before the checks behind them read
+// their values (a fatal finding they respect, a plan category or mode none
+// of the notices has): the sweep runs again on variants of the demo that
+// open them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +30,92 @@ namespace {
 
 const char* const kDemoNotices[] = {"126500001", "126500002", "126500003", "126500004", "126500005",
                                     "126500006", "126500007", "126500008", "126500009", "126500010"};
+
+// A pass of the sweep: the notices it runs (none: every demo notice), the
+// changes of the demo made before the column is set to Null, changes of
+// the plan rules for the pass and how they are undone, and whether it runs
+// in administration mode with the production look-ups and a diagram
+// database.
+// `opened` tells by the report of the first notice of the pass, before any
+// column is set to Null, that the gate is open: the report rows it picks,
+// and how many there must be.
+struct Variant {
+  const char* name;
+  std::vector<const char*> notices;
+  std::vector<const char*> changes;
+  const char* opened;
+  int64_t opened_rows;
+  std::vector<const char*> plan_rules = {};
+  std::vector<const char*> plan_rules_undone = {};
+  bool administration = false;
+};
+
+const Variant kVariants[] = {
+    {"as delivered", {}, {}, "1 = 0", 0},
+    // At 7 west the plan notice is outside the orbital arc of its band: the
+    // fatal finding on the satellite's longitude closes the boresight check
+    // of its beams (bore_long, bore_lat).
+    {"plan notice inside its arc",
+     {"126500005"},
+     {"UPDATE geo SET long_nom = -60 WHERE ntc_id = 126500005"},
+     "val_no = 101 AND sever_code = 'F'",
+     0},
+    // Plan 30_2 never meets the windows of the 11.7-12.2 GHz plan, nor the
+    // EIRP test off its positions (gain and peak power of the beams), which
+    // 38 + 19 dB fails.
+    {"plan 00DN in the 11.7-12.2 GHz band, off its positions",
+     {"126500005"},
+     {"UPDATE notice SET plan_id = '00DN' WHERE ntc_id = 126500005",
+      "UPDATE geo SET long_nom = -25.5 WHERE ntc_id = 126500005",
+      "UPDATE assgn SET freq_mhz = 11800 WHERE grp_id = 126500501",
+      "UPDATE assgn SET freq_mhz = 12000 WHERE grp_id = 126500502",
+      "UPDATE emiss SET pep_max = 19 WHERE grp_id = 126500501"},
+     "val_no = 101 AND rul_id = '4.3'",
+     1},
+    // The checks of the other plan categories: 3 and 4 (a notification
+    // under 11.2, which the demo plan rules do not list) and 5 and 6 (under
+    // 8.1), none of which the demo has.
+    {"plan notice of category 4",
+     {"126500005"},
+     {"UPDATE notice SET prov = '11.2' WHERE ntc_id = 126500005"},
+     "val_no = 5 OR (val_no = 0 AND rul_id = 'A')",
+     0,
+     {"INSERT INTO vr_bas_lst (spa_earth, ntc_code, emi_rcp, val_no, seq_no, sym_lst) "
+      "VALUES ('S', 'all', 'B', 5, 99, '11.2')"},
+     {"DELETE FROM vr_bas_lst WHERE val_no = 5 AND seq_no = 99"}},
+    {"plan notice of category 6",
+     {"126500005"},
+     {"UPDATE notice SET prov = '8.1' WHERE ntc_id = 126500005"},
+     "val_no = 5 OR (val_no = 0 AND rul_id = 'A')",
+     0},
+    // The checks of administration mode (dates of receipt, modifications,
+    // the production look-ups, which find no production database) and the
+    // beams' diagram check, on a notice of each kind.
+    {"administration mode with a diagram database",
+     {"126500005", "126500001", "126500004", "126500006", "126500007"},
+     {},
+     "val_no = 9000 AND msg_txt LIKE 'Diagram missing%'",
+     4,
+     {},
+     {},
+     true},
+};
+
+// Nullable columns that a check reads but no pass sets to Null, and why.
+// The sweep nulls the columns that hold data; a column the demo leaves
+// empty in every row is read as missing by every run already, but one whose
+// table has no row at all is read by no run.
+struct Unreached {
+  const char* table;
+  const char* column;
+  const char* reason;
+};
+
+const Unreached kUnreached[] = {
+    {"ntc_memo", "adm_remark",
+     "no demo notice has a memo row: the notice-link check of a plan 00DN or 00UP notice finds no remark, which it "
+     "reads as it reads a Null one (an empty text)"},
+};
 
 // The report and the run's own bookkeeping are written, not validated.
 bool IsSwept(const std::string& table) {
@@ -102,6 +193,17 @@ class EmptyValueSweepTest : public ::testing::Test {
   RunOptions options_;
 };
 
+TEST_F(EmptyValueSweepTest, TheColumnsNoPassReachesHoldNoDataInTheDemo) {
+  auto cn = SqliteConnection::Open(pristine_, false, true);
+  for (const Unreached& u : kUnreached) {
+    SCOPED_TRACE(std::string(u.table) + "." + u.column + ": " + u.reason);
+    EXPECT_EQ(basic::CLng(cn->Scalar("SELECT count(*) FROM " + QuoteIdent(u.table) + " WHERE " +
+                                     QuoteIdent(u.column) + " IS NOT NULL")),
+              0)
+        << "the sweep sets it to Null now: take it off the list";
+  }
+}
+
 TEST_F(EmptyValueSweepTest, AnEmptyValueNeverStopsARun) {
   // The notice row's columns that the start of a run needs: a run of a
   // notice without them cannot begin, and says which field it lacks.
@@ -113,24 +215,72 @@ TEST_F(EmptyValueSweepTest, AnEmptyValueNeverStopsARun) {
   }
   ASSERT_GT(columns.size(), 200u) << "the demo notices hold data in most columns";
 
+  // A diagram database without diagrams: every beam's diagrams are looked
+  // for, and found missing.
+  const std::string diagrams = dir_.File("diagrams.db3");
+  SqliteConnection::Open(diagrams, true, false)
+      ->ExecuteScript(test::ReadFile(std::string(NIMBREL_SOURCE_DIR) + "/schema/diagrams.sql"));
+  {
+    // The notices' networks, so that the beams' diagrams are looked for.
+    auto cn = SqliteConnection::Open(diagrams, false, false);
+    for (const char* ntc_id : kDemoNotices) {
+      cn->Execute("INSERT INTO hv_network (ntc_id, sat_name, ntf_rsn, adm) VALUES (?, 'DEMO', 'N', 'F')",
+                  {Value(basic::CLng(Value(ntc_id)))});
+    }
+  }
+  test::WriteFile(dir_.File("QX_SOFT.ini"), test::ReadFile(dir_.File("QX_SOFT.ini")) + "[HALVEX]\nWorkDir=" +
+                                                 dir_.Path() + "\n");
+  const auto plan_rules = [&](const std::vector<const char*>& statements) {
+    auto cn = SqliteConnection::Open(dir_.File("demo_plan_rules.db3"), false, false);
+    for (const char* sql : statements) cn->Execute(sql);
+  };
+  RunOptions administration = options_;
+  administration.qx_user = "Y";
+  administration.api_skip = false;
+  administration.halvex_db_file = diagrams;
+
   ValidationRun run(ValidatorEntries::Built(), [](const std::string&) {});
   ASSERT_TRUE(run.OpenReferenceDatabase(dir_.File("demo_reference.db3")));
   std::vector<std::string> stopped;
-  for (const Column& column : columns) {
-    const std::string field = column.table + "." + column.name;
-    std::filesystem::copy_file(pristine_, notices_, std::filesystem::copy_options::overwrite_existing);
-    SqliteConnection::Open(notices_, false, false)
-        ->Execute("UPDATE " + QuoteIdent(column.table) + " SET " + QuoteIdent(column.name) + " = NULL");
-    ASSERT_TRUE(run.OpenNoticeDatabase(options_, notices_)) << field;
-    for (const char* ntc_id : kDemoNotices) {
-      const RunResult result = run.Run(options_, ntc_id);
-      if (result.end == RunEnd::Completed) continue;
-      if (start_fields.contains(field) && NamesANoticeField(result, start_fields)) continue;
+  for (const Variant& variant : kVariants) {
+    const RunOptions& options = variant.administration ? administration : options_;
+    std::vector<const char*> notices = variant.notices;
+    if (notices.empty()) notices.assign(std::begin(kDemoNotices), std::end(kDemoNotices));
+    plan_rules(variant.plan_rules);
+    {
+      SCOPED_TRACE(variant.name);
+      std::filesystem::copy_file(pristine_, notices_, std::filesystem::copy_options::overwrite_existing);
       {
-        stopped.push_back(field + " Null, notice " + ntc_id + ": " + result.reason +
-                          (result.stopped_at.empty() ? "" : " (stopped " + result.stopped_at + ")"));
+        auto cn = SqliteConnection::Open(notices_, false, false);
+        for (const char* sql : variant.changes) cn->Execute(sql);
+      }
+      ASSERT_TRUE(run.OpenNoticeDatabase(options, notices_));
+      const RunResult result = run.Run(options, notices.front());
+      ASSERT_EQ(result.end, RunEnd::Completed) << result.reason;
+      EXPECT_EQ(basic::CLng(SqliteConnection::Open(notices_, false, true)
+                                ->Scalar("SELECT count(*) FROM vr_rep_det WHERE ntc_id = " +
+                                         std::string(notices.front()) + " AND (" + variant.opened + ")")),
+                variant.opened_rows)
+          << "the pass does not open what it is there for";
+    }
+    for (const Column& column : columns) {
+      const std::string field = column.table + "." + column.name;
+      std::filesystem::copy_file(pristine_, notices_, std::filesystem::copy_options::overwrite_existing);
+      {
+        auto cn = SqliteConnection::Open(notices_, false, false);
+        for (const char* sql : variant.changes) cn->Execute(sql);
+        cn->Execute("UPDATE " + QuoteIdent(column.table) + " SET " + QuoteIdent(column.name) + " = NULL");
+      }
+      ASSERT_TRUE(run.OpenNoticeDatabase(options, notices_)) << field;
+      for (const char* ntc_id : notices) {
+        const RunResult result = run.Run(options, ntc_id);
+        if (result.end == RunEnd::Completed) continue;
+        if (start_fields.contains(field) && NamesANoticeField(result, start_fields)) continue;
+        stopped.push_back(std::string(variant.name) + ": " + field + " Null, notice " + ntc_id + ": " +
+                          result.reason + (result.stopped_at.empty() ? "" : " (stopped " + result.stopped_at + ")"));
       }
     }
+    plan_rules(variant.plan_rules_undone);
   }
   std::string list;
   for (const std::string& s : stopped) list += s + "\n";

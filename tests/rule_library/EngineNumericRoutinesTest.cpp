@@ -348,13 +348,18 @@ TEST_P(EngineNumericGeoBandTest, BandOfTheEmissionEdges) {
   const Value bw0(int32_t{0});
   const std::vector<Case> cases = {
       {"12.2-12.5: edges 12250 and 12490", {{1, kNotice, "E", bw20, {Value(12260.0), Value(12480.0)}}}, "12.2-12.5"},
-      {"edges exactly 12200 and 12500", {{1, kNotice, "E", bw20, {Value(12210.0), Value(12490.0)}}}, "12.2-12.5"},
+      // A lower edge of exactly 12200 MHz is still the lower band's.
+      {"edges exactly 12200 and 12500", {{1, kNotice, "E", bw20, {Value(12210.0), Value(12490.0)}}}, "11.7-12.2"},
+      {"lower edge just above 12200", {{1, kNotice, "E", bw20, {Value(12210.5), Value(12490.0)}}}, "12.2-12.5"},
       {"12.2-12.7: upper edge 12600", {{1, kNotice, "E", bw20, {Value(12260.0), Value(12590.0)}}}, "12.2-12.7"},
       {"upper edge beyond 12700", {{1, kNotice, "E", bw20, {Value(12260.0), Value(12695.0)}}}, ""},
       {"11.7-12.2", {{1, kNotice, "E", bw20, {Value(11710.0), Value(12190.0)}}}, "11.7-12.2"},
-      {"across 12200 fits no band", {{1, kNotice, "E", bw20, {Value(12100.0), Value(12400.0)}}}, ""},
+      // The lower band goes by the lower edge: reaching past 12200 MHz keeps it.
+      {"across 12200 is the lower band", {{1, kNotice, "E", bw20, {Value(12100.0), Value(12400.0)}}}, "11.7-12.2"},
+      {"lower edge below 11700", {{1, kNotice, "E", bw20, {Value(11705.0), Value(12100.0)}}}, ""},
+      {"lower edge exactly 11700", {{1, kNotice, "E", bw20, {Value(11710.0), Value(11710.0)}}}, "11.7-12.2"},
       {"each edge with its own group's bandwidth",
-       {{1, kNotice, "E", Value(int32_t{2000}), {Value(12201.0)}},
+       {{1, kNotice, "E", Value(int32_t{2000}), {Value(12202.0)}},
         {2, kNotice, "E", Value(int32_t{40000}), {Value(12481.0)}}},
        "12.2-12.7"},
       {"bandwidth 0 on both groups",

@@ -309,6 +309,24 @@ TEST_P(ValGeoGoldenTest, ThePlanNoticeAgainstItsOrbitalArc) {
         "101|21|W|Nominal longitude and satellite name do not match the satellite list (rf_sat_name)|~|x|~|geo|long_nom|150|~",
         "101|3|W|Satellite name not in the reference list: nominal longitude not verified|~|x|~|geo|long_nom|150|~",
         "101|4.1|F|Nominal longitude outside the orbital arc of the 11.7-12.2 GHz plan (-37.2 to 146)|~|x|~|geo|long_nom|150|~"}},
+      // 11900 MHz beside 12250 MHz: the emission starts in the lower band and
+      // reaches past 12200 MHz; it is held against that band's windows.
+      {"plan 00DN across 12.2 GHz, off the plan windows", {
+           "UPDATE notice SET plan_id = '00DN' WHERE ntc_id = 126500005",
+           "UPDATE geo SET long_nom = -10 WHERE ntc_id = 126500005",
+           "UPDATE assgn SET freq_mhz = 11900 WHERE grp_id = 126500501",
+           "UPDATE assgn SET freq_mhz = 12250 WHERE grp_id = 126500502"},
+       {"100|2|F|geo.sat_name (satellite name): value not found in the reference list rf_sat_name|~|x|~|geo|sat_name|ALDEBARAN-7W|~",
+        "101|21|W|Nominal longitude and satellite name do not match the satellite list (rf_sat_name)|~|x|~|geo|long_nom|-10|~",
+        "101|3|W|Satellite name not in the reference list: nominal longitude not verified|~|x|~|geo|long_nom|-10|~",
+        "101|4.2|F|Nominal longitude outside the windows of the 11.7-12.2 GHz plan|~|x|~|geo|long_nom|-10|~"}},
+      // A lower edge of exactly 12200 MHz (12213.5 less 13.5) is the lower
+      // band's, whose windows a 30_2 plan does not have: no arc finding.
+      {"plan 30_2 with its lower edge at 12200 MHz", {
+           "UPDATE assgn SET freq_mhz = 12213.5 WHERE grp_id = 126500501"},
+       {"100|2|F|geo.sat_name (satellite name): value not found in the reference list rf_sat_name|~|x|~|geo|sat_name|ALDEBARAN-7W|~",
+        "101|21|W|Nominal longitude and satellite name do not match the satellite list (rf_sat_name)|~|x|~|geo|long_nom|-7|~",
+        "101|3|W|Satellite name not in the reference list: nominal longitude not verified|~|x|~|geo|long_nom|-7|~"}},
   };
   for (const PlanCase& c : cases) {
     SCOPED_TRACE(c.name);

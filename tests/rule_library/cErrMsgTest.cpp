@@ -267,6 +267,55 @@ TEST_P(ErrMsgTest, MissingTextsFallBackToQuestionMarks) {
   EXPECT_EQ(Findings(100, 0, "R").at(0).msg_txt, " tail");
 }
 
+// The run-time messages this program added keep their severity and text
+// on a rules database that has no row for them; a row it has wins.
+TEST_P(ErrMsgTest, TheProgramsOwnRunTimeMessagesNeedNoRowOfTheRulesDatabase) {
+  struct Case {
+    int16_t msg_seq_no;
+    const char* param;  // nullptr: CreateRunTimeMsg
+    const char* sever;
+    const char* text;
+  };
+  const Case cases[] = {
+      {96, nullptr, "F", "Unexpected error passed over; the validation went on"},
+      {97, nullptr, "W", "Production database not defined: its look-up was passed over"},
+      {98, "(plan_id 00DN)", "F",
+       "Channel plan of the notice not usable: its rf_plan row is missing or gives no channel spacing (plan_id "
+       "00DN)"},
+      // A number of the rules databases: their row, or nothing to show.
+      {95, nullptr, " ", kNoText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.msg_seq_no);
+    cn_->Execute("DELETE FROM vr_rep_det");
+    Status st;
+    if (c.param != nullptr) {
+      cErrMsg().CreateRunTimeMsgParam(100, 0, "R", c.msg_seq_no, "", "", 0, "t", " ", Value(" "), c.param, st.nbr,
+                                      st.src, st.dscr, st.flag);
+    } else {
+      cErrMsg().CreateRunTimeMsg(100, 0, "R", c.msg_seq_no, "", "", 0, "t", " ", Value(" "), st.nbr, st.src,
+                                 st.dscr, st.flag);
+    }
+    EXPECT_EQ(st.flag, "X");
+    const std::vector<Finding> rows = Findings(100, 0, "R");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].sever_code, c.sever);
+    EXPECT_EQ(rows[0].msg_txt, c.text);
+  }
+
+  cn_->Execute("DELETE FROM vr_rep_det");
+  cn_->Execute(
+      "INSERT INTO vr_val_msg (\"language\", spa_earth, ntc_code, emi_rcp, val_no, rul_id, seq_no, sever_code, "
+      "msg_txt) VALUES ('E', 'B', 'all', 'B', 0, 'R', 97, 'F', 'Base de production non définie')");
+  ValMsgCache::OfThread().Clear();
+  Status st;
+  cErrMsg().CreateRunTimeMsg(100, 0, "R", 97, "", "", 0, "t", " ", Value(" "), st.nbr, st.src, st.dscr, st.flag);
+  const std::vector<Finding> rows = Findings(100, 0, "R");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].sever_code, "F");
+  EXPECT_EQ(rows[0].msg_txt, "Base de production non définie");
+}
+
 TEST_P(ErrMsgTest, ParameterIsAppendedByItsForm) {
   const std::pair<const char*, std::string> cases[] = {
       {"abc", "Value out of range (abc)"},
