@@ -11,6 +11,7 @@
 
 #include "BasicRuntime.h"
 #include "DatabaseFaults.h"
+#include "FileOrderBy.h"
 #include "OdbcApi.h"
 #include "OdbcGroupRead.h"
 #include "OdbcStatement.h"
@@ -299,10 +300,15 @@ void OdbcConnection::SchemaChanging() noexcept {
   table_columns_.clear();
 }
 
-std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
+std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view given) {
+  // Every text orders its rows as a file orders them (FileOrderBy.h); the
+  // wide read of a group's is made from the text as given, and ordered
+  // when it runs.
+  const std::string ordered = dbms_name_ == "PostgreSQL" ? FileOrderBy::AsOnFile(given) : std::string(given);
+  const std::string_view sql = ordered;
   if (keep_group_reads_) {
     if (in_transaction_ && dbms_name_ == "PostgreSQL") {
-      if (std::optional<NoticeWideRead> wide = NoticeWideRead::Of(sql)) {
+      if (std::optional<NoticeWideRead> wide = NoticeWideRead::Of(given)) {
         return std::make_unique<OdbcGroupRead>(*this, sql, std::move(*wide));
       }
     }
@@ -536,7 +542,7 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
     }
     // Run once in this transaction: not kept for a second use, so the
     // server is not asked to forget it at the transaction's end.
-    OdbcStatement read(*this, wide.Sql(), OdbcStatement::Use::Once);
+    OdbcStatement read(*this, FileOrderBy::AsOnFile(wide.Sql()), OdbcStatement::Use::Once);
     read.Bind(wide_params);
     taken = kept.Take(read, wide.KeyColumns());
   } catch (const Error&) {
