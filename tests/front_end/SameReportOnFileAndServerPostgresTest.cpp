@@ -192,9 +192,14 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
         "SELECT val_no, rul_id, seq_no, sever_code, beam_name, emi_rcp, grp_id, table_name, field_name, "
         "seq_no_rec, value_val, msg_txt FROM vr_rep_det WHERE ntc_id = ?",
         RecordsetType::Snapshot, LockType::ReadOnly, key);
+    // A run-time finding quotes the engine's own text of a failed statement
+    // ("Error:1;no such column: x" on a file, "Error:1;ERROR: column \"x\"
+    // does not exist" on a server): the only words two engines never share.
+    static const std::regex kEngineText(R"((Error:-?\d+;)[\s\S]*)");
     for (; !det->Eof(); det->MoveNext()) {
       std::string text;
       for (int i = 0; i < det->FieldCount(); ++i) text += "|" + basic::ToText(det->Field(i));
+      text = std::regex_replace(text, kEngineText, "$1<the engine's text>");
       rows.push_back({basic::CLng(det->Field(0)), basic::UCase(basic::ToText(det->Field(1))),
                       basic::CLng(det->Field(2)), std::move(text)});
     }
