@@ -88,6 +88,12 @@ std::vector<SameReportCase> Cases() {
            "(SELECT grp_id FROM grp WHERE ntc_id = 126500001)"});
   changed("null_station_class", "126500001",
           {"UPDATE srv_cls SET stn_cls = NULL WHERE grp_id = 126500102 AND seq_no = 2"});
+  changed("null_strap_beam", "126500005",
+          {"UPDATE pl_strap SET pbeam_name = NULL WHERE ntc_id = 126500005 AND grp_id_dn = 126500502"}, "Y");
+  changed("null_strap_up_link_beam", "126500008",
+          {"UPDATE strap SET beam_up = NULL, freq_symup = NULL WHERE ntc_id = 126500008 AND strp_id = 2"}, "Y");
+  changed("null_earth_station_name", "126500002",
+          {"UPDATE e_as_stn SET stn_name = NULL WHERE grp_id = 126500202 AND seq_no = 1"});
   // A read that fails half way through a run: the service areas' country.
   for (const char* ntc : {"126500006", "126500008"}) {
     cases.push_back({.name = std::string("renamed_service_area_country_") + ntc,
