@@ -7,10 +7,7 @@
 namespace nimbrel {
 namespace {
 
-struct Noted {
-  uint64_t count = 0;
-  EngineError last;
-};
+using Noted = DatabaseFaults::Noted;
 
 Noted& OfThread() {
   thread_local Noted noted;
@@ -70,6 +67,13 @@ void DatabaseFaults::NoteServer(const std::vector<EngineError>& errors) {
       return;
     }
   }
+}
+
+DatabaseFaults::Noted DatabaseFaults::Current() { return OfThread(); }
+
+void DatabaseFaults::Withdraw(const Noted& before) {
+  Noted& noted = OfThread();
+  if (noted.count > before.count) noted = before;
 }
 
 uint64_t DatabaseFaults::Mark() noexcept { return OfThread().count; }

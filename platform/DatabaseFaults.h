@@ -37,6 +37,17 @@ class DatabaseFaults {
   // the engine ended the open transaction by itself.
   static void Note(const EngineError& error);
 
+  // What was noted so far, for Withdraw.
+  struct Noted {
+    uint64_t count = 0;
+    EngineError last;
+  };
+  static Noted Current();
+  // Forgets what was noted after `before` was taken: a failure met since
+  // was recovered from (the same rows read another way), and is no fault
+  // of the database.
+  static void Withdraw(const Noted& before);
+
   // A mark to compare with later: faults noted after it are Since(mark).
   static uint64_t Mark() noexcept;
   // The last fault noted after `mark`, if any.

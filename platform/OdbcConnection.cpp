@@ -11,6 +11,7 @@
 
 #include "BasicRuntime.h"
 #include "DatabaseFaults.h"
+#include "FileOrderBy.h"
 #include "OdbcApi.h"
 #include "OdbcGroupRead.h"
 #include "OdbcStatement.h"
@@ -85,6 +86,19 @@ std::vector<EngineError> ShownLoginFailure(std::vector<EngineError> errors, cons
   }
   return errors;
 }
+
+// Held writes stay held while it lives (the guard's statements, a wide read).
+class HeldAside {
+ public:
+  explicit HeldAside(bool& flag) noexcept : flag_(flag), before_(flag) { flag_ = true; }
+  ~HeldAside() { flag_ = before_; }
+  HeldAside(const HeldAside&) = delete;
+  HeldAside& operator=(const HeldAside&) = delete;
+
+ private:
+  bool& flag_;
+  bool before_;
+};
 
 std::string InfoText(SQLHDBC dbc, SQLUSMALLINT what) {
   std::vector<SQLWCHAR> buffer(256);
@@ -299,10 +313,15 @@ void OdbcConnection::SchemaChanging() noexcept {
   table_columns_.clear();
 }
 
-std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view sql) {
+std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view given) {
+  // Every text orders its rows as a file orders them (FileOrderBy.h); the
+  // wide read of a group's is made from the text as given, and ordered
+  // when it runs.
+  const std::string ordered = dbms_name_ == "PostgreSQL" ? FileOrderBy::AsOnFile(given) : std::string(given);
+  const std::string_view sql = ordered;
   if (keep_group_reads_) {
     if (in_transaction_ && dbms_name_ == "PostgreSQL") {
-      if (std::optional<NoticeWideRead> wide = NoticeWideRead::Of(sql)) {
+      if (std::optional<NoticeWideRead> wide = NoticeWideRead::Of(given)) {
         return std::make_unique<OdbcGroupRead>(*this, sql, std::move(*wide));
       }
     }
@@ -335,9 +354,9 @@ void OdbcConnection::BeginTrans() {
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
   odbc::Check(rc, SQL_HANDLE_DBC, dbc, kBegin);
   in_transaction_ = true;
-  wide_savepoint_ = false;
-  write_savepoint_ = false;
-  set_after_write_.clear();
+  guard_set_ = false;
+  guard_clean_ = false;
+  set_after_guard_.clear();
 }
 
 void OdbcConnection::CommitTrans() { EndTransaction(true, kCommit); }
@@ -405,9 +424,9 @@ void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   // Whatever the outcome, the transaction is over (a server that refuses a
   // commit has rolled it back) and the connection returns to autocommit.
   in_transaction_ = false;
-  wide_savepoint_ = false;
-  write_savepoint_ = false;
-  set_after_write_.clear();
+  guard_set_ = false;
+  guard_clean_ = false;
+  set_after_guard_.clear();
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
   // Freed now, out of the transaction (OdbcStatementCache.h).
   statements_.Ended();
@@ -418,40 +437,57 @@ void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   odbc::Check(rc, SQL_HANDLE_DBC, dbc, source);
 }
 
-void OdbcConnection::SetWriteSavepoint() {
-  // Ended first, as the savepoint's statement would end it: a savepoint of
-  // the wide reads is the one most often set after the last write.
-  if (wide_savepoint_) EndWideSavepoint();
-  if (write_savepoint_ && set_after_write_.empty() && !HoldsFailure()) {
-    write_savepoint_ = false;
+void OdbcConnection::SetGuard() {
+  const HeldAside aside(held_aside_);
+  const bool release = guard_set_ && set_after_guard_.empty() && !HoldsFailure();
+  guard_set_ = false;
+  guard_clean_ = false;
+  set_after_guard_.clear();
+  if (release) {
     static const std::string kReleaseAndSet =
-        std::string("RELEASE SAVEPOINT ") + kWriteSavepoint + "; SAVEPOINT " + kWriteSavepoint;
+        std::string("RELEASE SAVEPOINT ") + kGuardSavepoint + "; SAVEPOINT " + kGuardSavepoint;
     Execute(kReleaseAndSet);
-    return;
+  } else {
+    // One set after it stays inside it: the last guard is left to the
+    // transaction's end, or to the release of one set before it.
+    Connection::Savepoint(kGuardSavepoint);
   }
-  // One set after it stays inside it: the last write's is left to the
-  // transaction's end, or to the release of one set before it.
-  write_savepoint_ = false;
-  set_after_write_.clear();
-  Connection::Savepoint(kWriteSavepoint);
+  guard_set_ = true;
+  guard_clean_ = true;
+}
+
+bool OdbcConnection::BackToGuard() noexcept {
+  if (!guard_set_) return false;
+  try {
+    const HeldAside aside(held_aside_);
+    RollbackToSavepoint(kGuardSavepoint);
+  } catch (const Error&) {
+    guard_set_ = false;
+    guard_clean_ = false;
+    return false;
+  }
+  // Still set, and nothing after it now.
+  guard_clean_ = true;
+  return true;
 }
 
 void OdbcConnection::NoteSavepoint(std::string_view name, bool set, bool released) {
-  if (!write_savepoint_ || name == kWriteSavepoint) return;
+  if (!guard_set_ || name == kGuardSavepoint) return;
   if (set) {
-    set_after_write_.emplace_back(name);
+    set_after_guard_.emplace_back(name);
     return;
   }
   // The most recent savepoint of the name is the one meant.
-  auto it = std::find(set_after_write_.rbegin(), set_after_write_.rend(), name);
-  if (it == set_after_write_.rend()) {
-    // Set before the write's: releasing it or rolling back to it ends the write's too.
-    write_savepoint_ = false;
-    set_after_write_.clear();
+  auto it = std::find(set_after_guard_.rbegin(), set_after_guard_.rend(), name);
+  if (it == set_after_guard_.rend()) {
+    // Set before the guard: releasing it or rolling back to it ends the guard too.
+    guard_set_ = false;
+    guard_clean_ = false;
+    set_after_guard_.clear();
     return;
   }
   const auto kept = released ? std::next(it).base() : it.base();
-  set_after_write_.erase(kept, set_after_write_.end());
+  set_after_guard_.erase(kept, set_after_guard_.end());
 }
 
 void OdbcConnection::Savepoint(std::string_view name) {
@@ -491,23 +527,6 @@ bool OdbcConnection::MayWriteKeptRows(std::string_view sql) noexcept {
   return first == std::string_view::npos || odbc::Lower(sql.substr(first, 22)) != "insert into vr_rep_det";
 }
 
-namespace {
-
-// Held writes stay held while it lives (the wide reads' savepoint).
-class HeldAside {
- public:
-  explicit HeldAside(bool& flag) noexcept : flag_(flag), before_(flag) { flag_ = true; }
-  ~HeldAside() { flag_ = before_; }
-  HeldAside(const HeldAside&) = delete;
-  HeldAside& operator=(const HeldAside&) = delete;
-
- private:
-  bool& flag_;
-  bool before_;
-};
-
-}  // namespace
-
 bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& wide, std::span<const Value> params,
                                    KeptGroupRows::Group& out) {
   if (!keep_group_reads_ || !in_transaction_ || HoldsFailure()) return false;
@@ -521,38 +540,28 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
 
   const std::vector<Value> wide_params = wide.WideParams(params);
   // A wide read that fails must not end the run's transaction, which the
-  // group's own read would not have ended: it runs past a savepoint, which
-  // stays set for the wide reads after it while nothing but plain reads
-  // runs (EndWideSavepoint). Writes held back (findings) stay held across
-  // it: they were made before the savepoint and belong before it whenever
-  // they are sent, nothing inside it writes, and after a failed read they
-  // must not go into the transaction before the rollback has mended it.
+  // group's own read would not have ended: it runs past the guard, as any
+  // read does. Writes held back (findings) stay held across it: they were
+  // made before the guard and belong before it whenever they are sent,
+  // nothing after it writes, and after a failed read they must not go into
+  // the transaction before the rollback has mended it. A failure it
+  // recovers from (the groups are read one by one instead) is no fault of
+  // the database.
   bool taken = false;
   const HeldAside aside(held_aside_);
+  const DatabaseFaults::Noted faults = DatabaseFaults::Current();
   try {
-    if (!wide_savepoint_) {
-      Savepoint(kWideSavepoint);
-      wide_savepoint_ = true;
-    }
     // Run once in this transaction: not kept for a second use, so the
     // server is not asked to forget it at the transaction's end.
-    OdbcStatement read(*this, wide.Sql(), OdbcStatement::Use::Once);
+    OdbcStatement read(*this, FileOrderBy::AsOnFile(wide.Sql()), OdbcStatement::Use::Once);
     read.Bind(wide_params);
     taken = kept.Take(read, wide.KeyColumns());
   } catch (const Error&) {
-    // Read group by group from here on; the rollback forgets what was kept
-    // (of the earlier wide reads inside the savepoint too).
+    // Read group by group from here on; the rollback forgets what was kept.
     wide_refused_.insert(std::string(sql));
-    const bool set = wide_savepoint_;
-    wide_savepoint_ = false;
-    try {
-      if (set) {
-        RollbackToSavepoint(kWideSavepoint);
-        ReleaseSavepoint(kWideSavepoint);
-      }
-    } catch (const Error&) {
-      // The group's own read meets what is wrong and tells it.
-    }
+    // A failure past the statement's first step has not been taken back yet.
+    if (HoldsFailure()) BackToGuard();
+    if (!HoldsFailure()) DatabaseFaults::Withdraw(faults);
     return false;
   }
   if (!taken) {
@@ -564,29 +573,19 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
   return false;
 }
 
-void OdbcConnection::BeforeRunning(std::string_view sql) {
-  if (wide_savepoint_ && !StaysInsideWideSavepoint(sql)) EndWideSavepoint();
+void OdbcConnection::BeforeRunning(std::string_view sql, bool guarded) {
   SendHeldBefore(sql);
+  // A rollback to the guard would undo it (a lock, a setting, a savepoint).
+  if (!guarded && !PlainRead(sql)) guard_clean_ = false;
 }
 
-bool OdbcConnection::StaysInsideWideSavepoint(std::string_view sql) noexcept {
-  // A plain read: undone by a rollback to the savepoint without a trace.
-  // A lock taken (FOR UPDATE, FOR SHARE) would be let go by it.
+bool OdbcConnection::PlainRead(std::string_view sql) noexcept {
+  // A lock taken (FOR UPDATE, FOR SHARE) would be let go by a rollback.
   if (!BeginsWithWord(sql, "SELECT")) return false;
   for (size_t at = sql.find_first_of("Ff"); at != std::string_view::npos; at = sql.find_first_of("Ff", at + 1)) {
     if (BeginsWithWord(sql.substr(at), "FOR")) return false;
   }
   return true;
-}
-
-void OdbcConnection::EndWideSavepoint() {
-  wide_savepoint_ = false;
-  // A failed statement has ended the transaction, and the savepoint with it
-  // as far as the run is concerned: the server refuses anything but a
-  // rollback now.
-  if (HoldsFailure()) return;
-  const HeldAside aside(held_aside_);
-  ReleaseSavepoint(kWideSavepoint);
 }
 
 bool OdbcConnection::ChangesSchemaByRollback(std::string_view sql) noexcept {

@@ -20,17 +20,23 @@
 // Transactions: BeginTrans turns autocommit off until CommitTrans or Rollback.
 // A connection dropped inside a transaction rolls it back. The driver is asked
 // to set no savepoint of its own before each statement, which tripled the
-// statements a transaction sent. Instead a write (INSERT, UPDATE, DELETE)
-// inside a transaction runs past a savepoint of the connection's own, so that
-// a failed write (a constraint, a trigger) undoes only itself and the
-// transaction goes on, as on a file: the report's writes, whose failures a run
-// records before it ends. A write that succeeded leaves its savepoint set
-// (nothing will undo it alone), to be released in the round trip that sets the
-// next write's, or with the transaction. A read that fails inside a
-// transaction ends it on the server (PostgreSQL): every later statement but a
-// rollback is refused with 3146, SQLSTATE 25P02, naming that failure, until a
-// rollback to a savepoint set before it or the transaction's end; CommitTrans
-// then rolls back and raises the same.
+// statements a transaction sent. A statement that fails inside a transaction
+// ends it on the server (PostgreSQL), where a file goes on; so a read (a
+// SELECT that locks nothing) or a write (INSERT, UPDATE, DELETE) inside a
+// transaction runs past a savepoint of the connection's own, the guard, and
+// one that fails is undone by a rollback to it: the transaction goes on as
+// on a file, and the caller meets the failure as it would there (a run
+// records it and goes on or stops by its own handling, keeping what it
+// found). The guard stays set while only reads run after it, so reads after
+// reads cost nothing more; once a write (or any other statement) has run,
+// the next read or write releases it and sets it again, in one round trip.
+// Other statements (DDL, SET, a locking read, savepoints of the caller's)
+// run unguarded, and leave the guard to be set again after them. A read of
+// the read-only peer runs in a transaction of its own (StructureRules) and
+// is not guarded. An unguarded statement that fails ends the transaction:
+// every later statement but a rollback is refused with 3146, SQLSTATE
+// 25P02, naming that failure, until a rollback to a savepoint set before it
+// or the transaction's end; CommitTrans then rolls back and raises the same.
 //
 // Inside a transaction it takes held writes (HeldWrites.h): a statement that
 // concerns them sends them before it runs, as does CommitTrans (a send that
@@ -185,22 +191,28 @@ class OdbcConnection : public Connection {
   [[noreturn]] void RefuseAfterFailure();
   // Sends the held writes before `sql` runs when it concerns them.
   void SendHeldBefore(std::string_view sql);
-  // What a statement's first run needs first: the wide reads' savepoint
-  // released unless it is a plain read, then the held writes it concerns.
-  void BeforeRunning(std::string_view sql);
-  // Whether `sql` may run inside the wide reads' savepoint: a rollback to
-  // it must undo nothing but reads.
-  static bool StaysInsideWideSavepoint(std::string_view sql) noexcept;
-  // Releases the wide reads' savepoint (KeptGroupRead).
-  void EndWideSavepoint();
-  // Runs a write past a savepoint (see above).
-  template <typename Write>
-  auto SurvivingFailure(Write write) -> decltype(write());
-  // Sets the savepoint a write runs past, releasing the last write's in the
-  // same statement when it is still set and nothing was set after it.
-  void SetWriteSavepoint();
+  // What a statement's first run needs first: the held writes it concerns;
+  // an unguarded statement other than a plain read leaves the guard to be
+  // set again.
+  void BeforeRunning(std::string_view sql, bool guarded);
+  // Whether `sql` is a plain read: a rollback to a savepoint set before it
+  // undoes nothing but reads.
+  static bool PlainRead(std::string_view sql) noexcept;
+  // Whether a statement of this connection runs past the guard.
+  bool Guards(bool plain_read, bool write) const noexcept {
+    return in_transaction_ && (write || (plain_read && !runs_once_));
+  }
+  // Runs a guarded statement (see above).
+  template <typename Run>
+  auto Guarded(bool plain_read, Run run) -> decltype(run());
+  // Sets the guard, releasing the last one in the same statement when it
+  // is still set and nothing was set after it.
+  void SetGuard();
+  // Takes the transaction back to the guard after a guarded statement
+  // failed; false when it could not.
+  bool BackToGuard() noexcept;
   // A savepoint of that name set, released or rolled back to: whether the
-  // last write's savepoint is still set, and what was set after it.
+  // guard is still set, and what was set after it.
   void NoteSavepoint(std::string_view name, bool set, bool released);
   // Whether a statement that may change the schema is a rollback.
   static bool ChangesSchemaByRollback(std::string_view sql) noexcept;
@@ -272,17 +284,16 @@ class OdbcConnection : public Connection {
   // Group-read texts whose wide read failed in this transaction: read group
   // by group until it ends.
   std::unordered_set<std::string> wide_refused_;
-  // While a wide read runs past its savepoint: held writes stay held.
+  // While the guard's statements or a wide read run: held writes stay held
+  // (they were made before whatever the guard undoes).
   bool held_aside_ = false;
-  // The savepoint the wide reads run past is set, and only plain reads
-  // have run since (see KeptGroupRead).
-  static constexpr char kWideSavepoint[] = "nimbrel_wide";
-  bool wide_savepoint_ = false;
-  // The savepoint of the last write that succeeded is still set, and the
-  // savepoints set after it (and not yet released), innermost last.
-  static constexpr char kWriteSavepoint[] = "nimbrel_write";
-  bool write_savepoint_ = false;
-  std::vector<std::string> set_after_write_;
+  // The guard is set, with the savepoints set after it (and not yet
+  // released), innermost last; and only plain reads have run since it was
+  // set (clean: a rollback to it undoes nothing but reads).
+  static constexpr char kGuardSavepoint[] = "nimbrel_guard";
+  bool guard_set_ = false;
+  bool guard_clean_ = false;
+  std::vector<std::string> set_after_guard_;
   // Every statement is sent once with its values (OdbcStatement::Use::Once):
   // the read-only peer's.
   bool runs_once_ = false;
@@ -291,22 +302,17 @@ class OdbcConnection : public Connection {
   std::chrono::milliseconds statement_limit_{0};
 };
 
-template <typename Write>
-auto OdbcConnection::SurvivingFailure(Write write) -> decltype(write()) {
-  SetWriteSavepoint();
+template <typename Run>
+auto OdbcConnection::Guarded(bool plain_read, Run run) -> decltype(run()) {
+  if (!guard_clean_) SetGuard();
   try {
-    auto result = write();
-    // Kept set: released with the next write's setting or the transaction.
-    write_savepoint_ = true;
-    set_after_write_.clear();
+    auto result = run();
+    if (!plain_read) guard_clean_ = false;
     return result;
   } catch (const Error&) {
-    try {
-      RollbackToSavepoint(kWriteSavepoint);
-      ReleaseSavepoint(kWriteSavepoint);
-    } catch (const Error&) {
-      // The write's own failure says more; the transaction stays refused.
-    }
+    // The statement's own failure goes on to the caller; the transaction
+    // stays refused only when the rollback failed too.
+    BackToGuard();
     throw;
   }
 }

@@ -99,6 +99,7 @@ OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql, Use use)
       sql_(sql),
       once_(use == Use::Once),
       writes_(BeginsWithWord(sql, "INSERT") || BeginsWithWord(sql, "UPDATE") || BeginsWithWord(sql, "DELETE")),
+      reads_(OdbcConnection::PlainRead(sql)),
       ends_failure_(BeginsWithWord(sql, "ROLLBACK")),
       rollbacks_(cn.Rollbacks()) {
   if (once_) {
@@ -258,11 +259,10 @@ void OdbcStatement::Bind(std::span<const Value> values) {
 
 bool OdbcStatement::Step() {
   // Held writes this statement may depend on go first (HeldWrites.h).
-  if (!started_) cn_.BeforeRunning(sql_);
+  const bool guarded = !started_ && cn_.Guards(reads_, writes_);
+  if (!started_) cn_.BeforeRunning(sql_, guarded);
   if (!started_ && cn_.HoldsFailure() && !ends_failure_) cn_.RefuseAfterFailure();
-  if (!started_ && writes_ && cn_.InTransaction()) {
-    return cn_.SurvivingFailure([&] { return OnServer([&] { return StepOnServer(); }); });
-  }
+  if (guarded) return cn_.Guarded(reads_, [&] { return OnServer([&] { return StepOnServer(); }); });
   return OnServer([&] { return StepOnServer(); });
 }
 

@@ -112,7 +112,8 @@ class OdbcStatement : public Statement {
   mutable std::vector<SQLWCHAR> once_text_;
   bool sends_first_ = false;  // Reused, going as Once until prepared
   int sent_ = 0;              // its own unprepared runs, outside a transaction
-  bool writes_;        // INSERT, UPDATE or DELETE: run past a savepoint in a transaction
+  bool writes_;        // INSERT, UPDATE or DELETE: run past the guard in a transaction
+  bool reads_;         // a plain read: run past the guard in a transaction (OdbcConnection.h)
   bool ends_failure_;  // a rollback: taken by a transaction a failed statement ended
   uint64_t rollbacks_;  // the connection's Rollbacks() when this handle was made or taken
   uint64_t cache_epoch_ = 0;  // 0: made outside a transaction, never kept

@@ -320,11 +320,10 @@ std::deque<cAssgn> AssgnRows(const char* sql, int32_t GrpId) {
 
 }  // namespace
 
-std::optional<std::vector<size_t>> FreqMhzOrder(std::span<const Value> freq_mhz, Backend engine) {
-  // Where a value sorts before any comparison of numbers: a database file
-  // puts Null before numbers; the data source puts NaN after every number
-  // and Null after NaN.
-  const bool nulls_first = engine == Backend::Sqlite;
+std::optional<std::vector<size_t>> FreqMhzOrder(std::span<const Value> freq_mhz) {
+  // Where a value sorts before any comparison of numbers: Null before
+  // numbers on every engine (a data source is told so); a data source puts
+  // NaN after every number.
   struct Key {
     int rank;
     double number;
@@ -333,7 +332,7 @@ std::optional<std::vector<size_t>> FreqMhzOrder(std::span<const Value> freq_mhz,
   keys.reserve(freq_mhz.size());
   for (const Value& v : freq_mhz) {
     if (v.IsNull()) {
-      keys.push_back({nulls_first ? 0 : 3, 0});
+      keys.push_back({0, 0});
     } else if (v.IsNumber()) {
       const double d = v.NumberAsDouble();
       keys.push_back(std::isnan(d) ? Key{2, 0} : Key{1, d});
@@ -514,7 +513,7 @@ void cValAssgn::KeepByFreq(const GroupRows& read, int32_t GrpId, int16_t& FreqNb
   sorted_seq_nos_.assign(1, 0);
   sorted_freq_mhzs_.assign(1, Value());
   const std::optional<std::vector<size_t>> order =
-      FreqMhzOrder(std::span<const Value>(read.engine_mhz.data(), read.count), CurNtc().NtcDbCn->Kind());
+      FreqMhzOrder(std::span<const Value>(read.engine_mhz.data(), read.count));
   if (!order) {
     // Text among the frequencies: the engine's own order, read again.
     cTamblinParam param;

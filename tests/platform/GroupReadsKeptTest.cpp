@@ -4,11 +4,13 @@
 // gives, and a write must never leave an earlier answer standing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BasicRuntime.h"
+#include "DatabaseFaults.h"
 #include "DdlScript.h"
 #include "Error.h"
 #include "HeldTableRows.h"
@@ -170,7 +172,7 @@ TEST_F(GroupReadsKeptPostgresTest, OffOrOutsideATransactionEachGroupIsReadByItse
   cn_->BeginTrans();
   Emissions(11);
   Emissions(13);
-  EXPECT_EQ(Executes(), before + 4);
+  EXPECT_EQ(Executes(), before + 5) << "each group's read, past one savepoint for both";
   cn_->Rollback();
 }
 
@@ -282,6 +284,33 @@ TEST_F(GroupReadsKeptPostgresTest, WhatIsWrittenBetweenWideReadsOutlivesOneThatF
   EXPECT_EQ(Emissions(13), std::vector<std::string>{"1:8K00F3E"});
   cn_->CommitTrans();
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM note").RawLong(), 2) << "a write was undone with a failed read";
+}
+
+// A notice read that runs out of time (a fault of the database when a
+// statement meets it) is answered group by group: the run that recovered
+// from it has met no fault, and its transaction goes on.
+TEST_F(GroupReadsKeptPostgresTest, ANoticeReadAnsweredGroupByGroupAfterItFailedIsNoDatabaseFault) {
+  odbc_->SetWaits(std::chrono::milliseconds(0), std::chrono::milliseconds(300));
+  const uint64_t mark = DatabaseFaults::Mark();
+  cn_->BeginTrans();
+  odbc_->KeepGroupReads(true);
+  // Slow only on group 11, which the notice's read meets and group 13's own does not.
+  const Value id(13);
+  auto st = cn_->Prepare(
+      "SELECT seq_no FROM emiss WHERE grp_id = ? AND (grp_id <> 11 OR pg_sleep(1) IS NOT NULL)");
+  st->Bind({&id, 1});
+  ASSERT_TRUE(st->Step());
+  EXPECT_EQ(st->Get(0).RawInteger(), 1);
+  st.reset();
+  EXPECT_FALSE(DatabaseFaults::Since(mark).has_value()) << DatabaseFaults::Since(mark)->description;
+  cn_->Execute("INSERT INTO grp (grp_id, ntc_id) VALUES (14, 1)");
+  cn_->CommitTrans();
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM grp").RawLong(), 5);
+  // A read that runs out of time by itself is one.
+  cn_->BeginTrans();
+  EXPECT_THROW(cn_->Scalar("SELECT pg_sleep(1)"), Error);
+  EXPECT_TRUE(DatabaseFaults::Since(mark).has_value());
+  cn_->Rollback();
 }
 
 class BeamReadsKeptPostgresTest : public KeptReadsPostgresTest {

@@ -444,42 +444,65 @@ TEST_F(OdbcConnectionPostgresTest, AWritesSavepointGoesWithTheNextOnesAndEachFai
   EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 3, 4, 6, 7, 9}));
 }
 
-// Only writes run past a savepoint: a failed read ends the transaction,
-// which then refuses every statement but a rollback, naming the failure,
-// and its commit must not look as if it kept anything. A rollback to a
-// savepoint set before the failure takes the transaction back.
-TEST_F(OdbcConnectionPostgresTest, AFailedReadEndsTheTransactionAndItsCommitSaysSo) {
+// A read or a write that fails inside a transaction undoes only itself, as
+// on a file: the transaction goes on and commits what came before and after
+// it. Reads after reads set no savepoint. A statement of another kind (here
+// DDL) that fails ends the transaction, which then refuses every statement
+// but a rollback, naming the failure, and its commit must not look as if it
+// kept anything; a rollback to a savepoint set before the failure takes the
+// transaction back.
+TEST_F(OdbcConnectionPostgresTest, AFailedReadUndoesOnlyItselfAndAnotherFailureEndsTheTransaction) {
   cn_->Execute("CREATE TABLE ledger (id INTEGER PRIMARY KEY)");
   cn_->Execute("INSERT INTO ledger (id) VALUES (1)");
   const auto fail_a_read = [&] {
-    ExpectOdbcFailure(ErrorOf([&] { cn_->Scalar("SELECT 1 / (count(*) - 1) FROM ledger"); }), "22012",
-                      "division by zero");
+    ExpectOdbcFailure(ErrorOf([&] { cn_->Scalar("SELECT 1 / (count(*) - 1) FROM ledger WHERE id = 1"); }),
+                      "22012", "division by zero");
+  };
+  const auto count = [&] { return cn_->Scalar("SELECT count(*) FROM ledger").RawLong(); };
+  const auto executes = [] { return StatementsRun::Of(Backend::Odbc).executes; };
+
+  cn_->BeginTrans();
+  cn_->Execute("INSERT INTO ledger (id) VALUES (2)");
+  fail_a_read();
+  EXPECT_EQ(count(), 2) << "the write before the failed read stays";
+  const int64_t before = executes();
+  count();
+  count();
+  EXPECT_EQ(executes(), before + 2) << "reads after reads run past the same savepoint";
+  fail_a_read();
+  fail_a_read();
+  cn_->Execute("INSERT INTO ledger (id) VALUES (3)");
+  ExpectOdbcFailure(ErrorOf([&] { cn_->Scalar("SELECT missing FROM ledger"); }), "42703", "missing");
+  cn_->Execute("INSERT INTO ledger (id) VALUES (4)");
+  cn_->CommitTrans();
+  EXPECT_EQ(count(), 4) << "everything but the failed reads was kept";
+
+  const auto fail_ddl = [&] {
+    ExpectOdbcFailure(ErrorOf([&] { cn_->Execute("CREATE TABLE ledger (id INTEGER)"); }), "42P07", "ledger");
   };
   for (const bool statement_after : {false, true}) {
     SCOPED_TRACE(statement_after ? "a statement after the failure" : "the commit right after it");
     cn_->BeginTrans();
-    cn_->Execute("INSERT INTO ledger (id) VALUES (2)");
-    cn_->Execute("DELETE FROM ledger WHERE id = 2");
-    fail_a_read();
+    cn_->Execute("INSERT INTO ledger (id) VALUES (5)");
+    fail_ddl();
     if (statement_after) {
-      ExpectOdbcFailure(ErrorOf([&] { cn_->Execute("INSERT INTO ledger (id) VALUES (3)"); }), "25P02",
-                        "division by zero");
+      ExpectOdbcFailure(ErrorOf([&] { cn_->Execute("INSERT INTO ledger (id) VALUES (6)"); }), "25P02", "ledger");
     }
     const Error commit = ErrorOf([&] { cn_->CommitTrans(); });
-    ExpectOdbcFailure(commit, "25P02", "division by zero");
+    ExpectOdbcFailure(commit, "25P02", "ledger");
     EXPECT_FALSE(cn_->InTransaction());
-    EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger").RawLong(), 1) << "nothing of the transaction was kept";
+    EXPECT_EQ(count(), 4) << "nothing of the transaction was kept";
   }
   // The next transaction starts clean, and one past a savepoint goes on.
   cn_->BeginTrans();
-  cn_->Execute("INSERT INTO ledger (id) VALUES (3)");
+  cn_->Execute("INSERT INTO ledger (id) VALUES (5)");
   cn_->Savepoint("step");
-  cn_->Execute("DELETE FROM ledger WHERE id = 3");
-  fail_a_read();
+  cn_->Execute("DELETE FROM ledger WHERE id = 5");
+  fail_ddl();
   cn_->RollbackToSavepoint("step");
   cn_->ReleaseSavepoint("step");
   cn_->CommitTrans();
-  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger").RawLong(), 2);
+  EXPECT_EQ(count(), 5);
 }
 
 // Held rows go before a statement that concerns them and before the
@@ -514,15 +537,25 @@ TEST_F(OdbcConnectionPostgresTest, HeldRowsGoBeforeWhatConcernsThemAndNeverPastT
   EXPECT_EQ(held.drops, 1);
   EXPECT_FALSE(held.Holding());
 
-  // A failed read ends the transaction: the rows are dropped, never sent
-  // into it, and the commit says what ended it.
+  // A failed read undoes only itself: the rows stay held and go at the commit.
+  cn_->BeginTrans();
+  held.Hold(4);
+  ExpectOdbcFailure(ErrorOf([&] { cn_->Scalar("SELECT 1 / (count(*) - 1) FROM other"); }), "22012",
+                    "division by zero");
+  EXPECT_TRUE(held.Holding());
+  cn_->CommitTrans();
+  EXPECT_EQ(held.sends, 4);
+  EXPECT_EQ(stored(), 4);
+
+  // A failed statement that ends the transaction (a locking read): the
+  // rows are dropped, never sent into it, and the commit says what ended it.
   cn_->BeginTrans();
   held.Hold(5);
-  ExpectOdbcFailure(ErrorOf([&] { cn_->Scalar("SELECT 1 / (count(*) - 1) FROM other"); }), "22012",
+  ExpectOdbcFailure(ErrorOf([&] { cn_->Scalar("SELECT id / 0 FROM other FOR UPDATE"); }), "22012",
                     "division by zero");
   ExpectOdbcFailure(ErrorOf([&] { cn_->CommitTrans(); }), "25P02", "division by zero");
   EXPECT_EQ(held.drops, 2);
-  EXPECT_EQ(held.sends, 3);
+  EXPECT_EQ(held.sends, 4);
 
   // Rows the commit cannot store (a key taken): nothing of the transaction is kept.
   cn_->BeginTrans();
@@ -534,7 +567,7 @@ TEST_F(OdbcConnectionPostgresTest, HeldRowsGoBeforeWhatConcernsThemAndNeverPastT
   EXPECT_NE(commit.EngineErrors()[0].description.find("duplicate key"), std::string::npos)
       << commit.EngineErrors()[0].description;
   EXPECT_FALSE(cn_->InTransaction());
-  EXPECT_EQ(stored(), 3);
+  EXPECT_EQ(stored(), 4);
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM other").RawLong(), 1);
 }
 

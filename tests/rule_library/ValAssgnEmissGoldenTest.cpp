@@ -308,7 +308,7 @@ TEST_P(ValAssgnEmissGoldenTest, TheAdvancePublicationRangesMustBeOrderedAndApart
 
 TEST_P(ValAssgnEmissGoldenTest, OneReadGivesTheEnginesFrequencyOrder) {
   // Ties and Nulls among a group's frequencies; the data source also holds
-  // a NaN, which sorts after every number there.
+  // a NaN, which sorts after every number there (and before no Null).
   const bool file = GetParam() == TestBackend::Sqlite;
   notices_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (11, 126500002, 'ORD', 'E')");
   notices_->Execute(
@@ -327,14 +327,14 @@ TEST_P(ValAssgnEmissGoldenTest, OneReadGivesTheEnginesFrequencyOrder) {
   for (const Value& v : column("SELECT seq_no FROM assgn WHERE grp_id = 11 ORDER BY freq_mhz, seq_no")) {
     engine.push_back(basic::CLng(v));
   }
-  const std::optional<std::vector<size_t>> order = FreqMhzOrder(by_seq_no, notices_->Kind());
+  const std::optional<std::vector<size_t>> order = FreqMhzOrder(by_seq_no);
   ASSERT_TRUE(order);
   std::vector<int32_t> ours;
   for (size_t k : *order) ours.push_back(static_cast<int32_t>(k) + 1);
   EXPECT_EQ(ours, engine);
-  EXPECT_EQ(ours.front(), file ? 2 : 6) << "Nulls first in a file, last in the data source";
+  EXPECT_EQ(ours.front(), 2) << "Nulls first on every engine";
   // Text in a file's frequency column: the engine orders it.
-  EXPECT_FALSE(FreqMhzOrder(std::vector<Value>{Value(1.0), Value("x")}, Backend::Sqlite));
+  EXPECT_FALSE(FreqMhzOrder(std::vector<Value>{Value(1.0), Value("x")}));
   if (!file) return;
 
   // A row the record cannot load fails the order in which it comes first,

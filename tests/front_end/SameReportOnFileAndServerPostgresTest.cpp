@@ -1,0 +1,279 @@
+// One notice, one report: each case is run by the batch program as a
+// process twice, once on a copy of the demo notice file and once on the
+// test server loaded with the same rows, with the same changes made to both
+// first; the two runs must end alike (exit status), keep alike (the report
+// header and every finding, or none of them) and report alike, row by row
+// in the report's key order with every column but the times (seq_no
+// included, so a finding numbered otherwise is a difference too).
+//
+// The cases: every demo notice as scripts/demo runs it (and the strap
+// notices with the straps option off too), and changed copies where the two
+// engines once parted: a Null in the columns the record sets order by (a
+// file orders Nulls first, a server last unless told), a column renamed so
+// that a read fails half way through a run, and a notice of hundreds of
+// groups. The server is restored after each case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "DemoOnServer.h"
+#include "ProgramRunner.h"
+#include "Recordset.h"
+#include "SqliteConnection.h"
+
+namespace nimbrel {
+namespace {
+
+struct SameReportCase {
+  std::string name;
+  std::string ntc_id;
+  std::string strapopt = "N";
+  // Made on both databases before the run, in order.
+  std::vector<std::string> changes = {};
+  // Undoes the changes' schema changes on the server (its rows are
+  // restored from copies).
+  std::vector<std::string> undo_on_server = {};
+  // Copies of the group made under new ids (with its rows below it) before
+  // the run: a notice of that many more groups.
+  int32_t copied_group = 0;
+  int copies = 0;
+};
+
+std::string Name(const ::testing::TestParamInfo<SameReportCase>& info) { return info.param.name; }
+
+void PrintTo(const SameReportCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<SameReportCase> Cases() {
+  std::vector<SameReportCase> cases;
+  for (int id = 126500001; id <= 126500010; ++id) {
+    const std::string ntc = std::to_string(id);
+    const bool straps = id == 126500005 || id == 126500008;
+    cases.push_back({.name = "demo_" + ntc, .ntc_id = ntc, .strapopt = straps ? "Y" : "N"});
+    if (straps) cases.push_back({.name = "demo_" + ntc + "_no_straps", .ntc_id = ntc});
+  }
+  const auto changed = [&](std::string name, std::string ntc, std::vector<std::string> changes,
+                           std::string strapopt = "N") {
+    cases.push_back({.name = std::move(name), .ntc_id = std::move(ntc), .strapopt = std::move(strapopt),
+                     .changes = std::move(changes)});
+  };
+  // A Null up-link group on the third planned strap: read first on a file,
+  // where its fatal finding makes the check of a later strap pass over.
+  changed("null_strap_up_link_group", "126500005",
+          {"UPDATE pl_strap SET grp_id_up = NULL WHERE ntc_id = 126500005 AND grp_id_up = 126500503 "
+           "AND grp_id_dn = 126500502 AND freq_up > 17345 AND freq_up < 17346"},
+          "Y");
+  changed("null_strap_frequency", "126500005",
+          {"UPDATE pl_strap SET freq_up = NULL WHERE ntc_id = 126500005 AND grp_id_up = 126500501"}, "Y");
+  // The repeated provision with a Null sequence number: the file reports the
+  // repetition on the other row.
+  changed("null_provision_seq_no", "126500001",
+          {"UPDATE provn SET seq_no = NULL WHERE grp_id = 126500102 AND seq_no = 3"});
+  changed("null_provision", "126500001",
+          {"UPDATE provn SET coord_prov = NULL WHERE grp_id = 126500102 AND seq_no = 3"});
+  changed("null_provision_state", "126500001", {"UPDATE provn SET agree_st = NULL WHERE grp_id = 126500103"});
+  changed("null_station_satellite", "126500001",
+          {"UPDATE s_as_stn SET sat_name = NULL WHERE grp_id = 126500103 AND sat_name = 'PACIFICA-170W'"});
+  changed("null_service_area", "126500001",
+          {"UPDATE srv_area SET ctry = NULL WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = 126500001)"});
+  changed("null_assignment_frequency", "126500001",
+          {"UPDATE assgn SET freq_mhz = NULL WHERE seq_no = 1 AND grp_id IN "
+           "(SELECT grp_id FROM grp WHERE ntc_id = 126500001)"});
+  changed("null_station_class", "126500001",
+          {"UPDATE srv_cls SET stn_cls = NULL WHERE grp_id = 126500102 AND seq_no = 2"});
+  changed("null_strap_beam", "126500005",
+          {"UPDATE pl_strap SET pbeam_name = NULL WHERE ntc_id = 126500005 AND grp_id_dn = 126500502"}, "Y");
+  changed("null_strap_up_link_beam", "126500008",
+          {"UPDATE strap SET beam_up = NULL, freq_symup = NULL WHERE ntc_id = 126500008 AND strp_id = 2"}, "Y");
+  changed("null_earth_station_name", "126500002",
+          {"UPDATE e_as_stn SET stn_name = NULL WHERE grp_id = 126500202 AND seq_no = 1"});
+  // A read that fails half way through a run: the service areas' country.
+  for (const char* ntc : {"126500006", "126500008"}) {
+    cases.push_back({.name = std::string("renamed_service_area_country_") + ntc,
+                     .ntc_id = ntc,
+                     .strapopt = std::string(ntc) == "126500008" ? "Y" : "N",
+                     .changes = {"ALTER TABLE srv_area RENAME COLUMN ctry TO ctry_gone"},
+                     .undo_on_server = {"ALTER TABLE srv_area RENAME COLUMN ctry_gone TO ctry"}});
+  }
+  cases.push_back({.name = "renamed_provision_state",
+                   .ntc_id = "126500001",
+                   .changes = {"ALTER TABLE provn RENAME COLUMN agree_st TO agree_gone"},
+                   .undo_on_server = {"ALTER TABLE provn RENAME COLUMN agree_gone TO agree_st"}});
+  cases.push_back({.name = "renamed_emission_class",
+                   .ntc_id = "126500003",
+                   .changes = {"ALTER TABLE emiss RENAME COLUMN design_emi TO design_gone"},
+                   .undo_on_server = {"ALTER TABLE emiss RENAME COLUMN design_gone TO design_emi"}});
+  cases.push_back({.name = "hundreds_of_groups", .ntc_id = "126500001", .copied_group = 126500102, .copies = 300});
+  return cases;
+}
+
+// What a run left that a user reads: the exit status, the report header but
+// its times (whether the end time is set), and every finding.
+struct Outcome {
+  int exit_code = -1;
+  std::string header;
+  std::vector<std::string> findings;
+};
+
+class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameReportCase> {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
+    server_ = test::LoadDemoOnServer(dir_, "StructureReader=nimbrel_reader\n");
+    file_ = test::CopyDemo(dir_, "demo_notices.db3");
+  }
+
+  std::string Line(bool server) const {
+    const std::string source =
+        server ? "dbtype=Ingres,dsn=" + PostgresDsn() + ",dbname=" : "dbtype=Access,dsn=,dbname=" + file_;
+    return "ntc_id=" + GetParam().ntc_id + "," + source + ",kadrixfix=0,strapopt=" + GetParam().strapopt +
+           ",partmrg=0,skipapi=1,qxuser=N,frqovlopt=N";
+  }
+
+  // The statements that copy the case's group `copies` times, each copy
+  // under an id of its own, with its rows in every table below it.
+  std::vector<std::string> GroupCopies(Connection& file) const {
+    const SameReportCase& c = GetParam();
+    std::vector<std::string> out;
+    if (c.copies == 0) return out;
+    const std::string numbers = "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
+                                std::to_string(c.copies) + ") ";
+    auto tables = file.OpenRecordset(
+        "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND m.name NOT LIKE 'vr_%' AND EXISTS "
+        "(SELECT 1 FROM pragma_table_info(m.name) p WHERE p.name = 'grp_id') ORDER BY m.name",
+        RecordsetType::Snapshot, LockType::ReadOnly);
+    for (; !tables->Eof(); tables->MoveNext()) {
+      const std::string table = basic::CStr(tables->Field(0));
+      std::string columns, values;
+      for (const std::string& column : file.TableColumns(table)) {
+        columns += (columns.empty() ? "" : ", ") + QuoteIdent(column);
+        values += (values.empty() ? "" : ", ") +
+                  (column == "grp_id" ? std::string("900000000 + n.k") : "t." + QuoteIdent(column));
+      }
+      out.push_back(numbers + "INSERT INTO " + table + " (" + columns + ") SELECT " + values + " FROM " + table +
+                    " t, n WHERE t.grp_id = " + std::to_string(c.copied_group));
+    }
+    return out;
+  }
+
+  // The tables the statements write (the first each names), and those a run writes.
+  static std::set<std::string> Touched(const std::vector<std::string>& statements) {
+    static const std::regex kTable(R"((?:UPDATE|INSERT\s+INTO|DELETE\s+FROM)\s+([A-Za-z_0-9]+))", std::regex::icase);
+    std::set<std::string> tables = {"notice", "com_el", "history", "vr_rep_com", "vr_rep_det"};
+    for (const std::string& sql : statements) {
+      std::smatch m;
+      if (std::regex_search(sql, m, kTable)) tables.insert(basic::LCase(m[1].str()));
+    }
+    return tables;
+  }
+
+  Outcome Read(Connection& cn, int exit_code) const {
+    Outcome out;
+    out.exit_code = exit_code;
+    const std::vector<Value> key = {Value(basic::CLng(Value(GetParam().ntc_id)))};
+    auto header = cn.OpenRecordset(
+        "SELECT \"language\", spa_earth, oper_id, st_cur, d_val, d_start, d_end "
+        "FROM vr_rep_com WHERE ntc_id = ?",
+        RecordsetType::Snapshot, LockType::ReadOnly, key);
+    for (; !header->Eof(); header->MoveNext()) {
+      for (int i = 0; i < 4; ++i) out.header += "|" + basic::ToText(header->Field(i));
+      // The times differ from run to run; whether each is set does not.
+      for (int i = 4; i < header->FieldCount(); ++i) out.header += header->Field(i).IsNull() ? "|unset" : "|set";
+    }
+    struct Row {
+      int32_t val_no;
+      std::string rul_id;
+      int32_t seq_no;
+      std::string text;
+    };
+    std::vector<Row> rows;
+    auto det = cn.OpenRecordset(
+        "SELECT val_no, rul_id, seq_no, sever_code, beam_name, emi_rcp, grp_id, table_name, field_name, "
+        "seq_no_rec, value_val, msg_txt FROM vr_rep_det WHERE ntc_id = ?",
+        RecordsetType::Snapshot, LockType::ReadOnly, key);
+    // A run-time finding quotes the engine's own text of a failed statement
+    // ("Error:1;no such column: x" on a file, "Error:1;ERROR: column \"x\"
+    // does not exist" on a server): the only words two engines never share.
+    static const std::regex kEngineText(R"((Error:-?\d+;)[\s\S]*)");
+    for (; !det->Eof(); det->MoveNext()) {
+      std::string text;
+      for (int i = 0; i < det->FieldCount(); ++i) text += "|" + basic::ToText(det->Field(i));
+      text = std::regex_replace(text, kEngineText, "$1<the engine's text>");
+      rows.push_back({basic::CLng(det->Field(0)), basic::UCase(basic::ToText(det->Field(1))),
+                      basic::CLng(det->Field(2)), std::move(text)});
+    }
+    // In the report's key order, the rule id compared as text of either case.
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+      return std::tie(a.val_no, a.rul_id, a.seq_no) < std::tie(b.val_no, b.rul_id, b.seq_no);
+    });
+    for (Row& r : rows) out.findings.push_back(std::move(r.text));
+    return out;
+  }
+
+  Outcome OnFile() {
+    std::vector<std::string> changes = GetParam().changes;
+    {
+      auto cn = SqliteConnection::Open(file_, false, false);
+      for (const std::string& sql : GroupCopies(*cn)) changes.push_back(sql);
+      for (const std::string& sql : changes) cn->Execute(sql);
+    }
+    copies_ = changes;
+    const test::ProgramRun run = test::RunProgram(dir_, {Line(false)});
+    file_err_ = run.err;
+    return Read(*SqliteConnection::Open(file_, false, true), run.exit_code);
+  }
+
+  Outcome OnServer() {
+    const std::set<std::string> touched = Touched(copies_);
+    for (const std::string& table : touched) {
+      server_->Execute("CREATE TEMP TABLE kept_" + table + " AS SELECT * FROM " + QuoteIdent(table));
+    }
+    for (const std::string& sql : copies_) server_->Execute(sql);
+    const test::ProgramRun run = test::RunProgram(dir_, {Line(true)});
+    server_err_ = run.err;
+    Outcome out = Read(*server_, run.exit_code);
+    for (const std::string& sql : GetParam().undo_on_server) server_->Execute(sql);
+    for (const std::string& table : touched) {
+      server_->Execute("DELETE FROM " + QuoteIdent(table));
+      server_->Execute("INSERT INTO " + QuoteIdent(table) + " SELECT * FROM kept_" + table);
+      server_->Execute("DROP TABLE kept_" + table);
+    }
+    return out;
+  }
+
+  TempDir dir_;
+  std::shared_ptr<Connection> server_;
+  std::string file_;
+  std::vector<std::string> copies_;  // the changes as made on the file
+  std::string file_err_;
+  std::string server_err_;
+};
+
+TEST_P(SameReportOnFileAndServerPostgres, GivesTheSameReport) {
+  const Outcome file = OnFile();
+  const Outcome server = OnServer();
+  EXPECT_EQ(file.exit_code, server.exit_code) << "file:\n" << file_err_ << "\nserver:\n" << server_err_;
+  EXPECT_EQ(file.header, server.header) << "the report header, kept or not";
+  EXPECT_FALSE(file.findings.empty()) << "the case reaches the report: " << file_err_;
+  std::string differences;
+  for (size_t i = 0; i < std::max(file.findings.size(), server.findings.size()); ++i) {
+    const std::string f = i < file.findings.size() ? file.findings[i] : "(none)";
+    const std::string s = i < server.findings.size() ? server.findings[i] : "(none)";
+    if (f != s) differences += "  file   " + f + "\n  server " + s + "\n";
+  }
+  EXPECT_TRUE(differences.empty()) << file.findings.size() << " findings on the file, " << server.findings.size()
+                                   << " on the server; rows that differ:\n"
+                                   << differences;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameReportOnFileAndServerPostgres, ::testing::ValuesIn(Cases()), Name);
+
+}  // namespace
+}  // namespace nimbrel
