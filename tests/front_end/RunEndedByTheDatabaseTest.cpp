@@ -208,7 +208,9 @@ TEST_P(RunEndedByTheDatabaseTest, ANoticePast32767FindingsCompletesWithExactCoun
             fmt::format("Validation ended: v{}; ERRORS F/W: {}/{}", NIMBREL_VERSION, kFatal, kWarning));
   const std::string history = basic::CStr(cn->Scalar("SELECT hist_text FROM history WHERE ntc_id = 126500004"));
   EXPECT_NE(history.find(fmt::format("; Errors F/W: {}/{}", kFatal, kWarning)), std::string::npos) << history;
-  if (Server()) EXPECT_EQ(basic::CStr(cn->Scalar("SELECT st_cur FROM notice WHERE ntc_id = 126500004")), "31");
+  if (Server()) {
+    EXPECT_EQ(basic::CStr(cn->Scalar("SELECT st_cur FROM notice WHERE ntc_id = 126500004")), "31");
+  }
 
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
   ReportPrinter::Print(*cn, 126500004, out.get());
