@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <tuple>
 #include <utility>
 
 #include "BasicRuntime.h"
@@ -83,42 +84,56 @@ TEST_F(ValidationRunTest, FailedReopeningLeavesNoDatabaseOpen) {
 
   const RunResult result = run_.Run(options_, "126500001");
   EXPECT_EQ(result.end, RunEnd::NotStarted);
-  EXPECT_EQ(result.reason, "Database was not selected or opened");
+  EXPECT_EQ(result.reason, "No notice database is open.");
 }
 
-// A file that is no notice database is refused with the engine's reason,
-// not the bare "ODBC--call failed.".
-TEST_F(ValidationRunTest, FileOfAnotherSchemaIsRefusedWithTheEnginesReason) {
+// A file that is no notice database is refused with what it is, not the
+// bare "ODBC--call failed."; the window and the terminal each get it once.
+TEST_F(ValidationRunTest, FileOfAnotherSchemaIsRefusedWithWhatItIs) {
   const std::string empty = dir_.File("empty.db3");
   test::WriteFile(empty, "");
   const std::string rules = test::CopyDemo(dir_, "demo_rules.db3");
-  for (const std::string& file : {empty, rules}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {empty, "The notice database " + empty + " is empty (0 bytes): it is not a database."},
+      {rules, "The notice database " + rules + " is not a notice database: it lacks the table kadrix_ooak."},
+  };
+  for (const auto& [file, problem] : cases) {
     SCOPED_TRACE(file);
     notifier_->Clear();
     EXPECT_FALSE(run_.OpenNoticeDatabase(options_, file));
     ASSERT_EQ(notifier_->Texts().size(), 1u);
-    EXPECT_NE(notifier_->Texts()[0].find("kadrix_ooak"), std::string::npos) << notifier_->Texts()[0];
+    EXPECT_EQ(run_.Problem(), problem);
   }
+  EXPECT_EQ(std::filesystem::file_size(empty), 0u) << "the empty file is left as it was";
 }
 
 TEST_F(ValidationRunTest, ChecksBeforeTheRunStartsRefuseWithTheirMessage) {
   ASSERT_TRUE(run_.OpenNoticeDatabase(options_, test::CopyDemo(dir_, "demo_notices.db3")));
-  const std::pair<std::string, std::string> cases[] = {
-      {"", "Please enter / select notice id"},
-      {"abc", "Invalid notice id (only the digits 0 to 9 are allowed)"},
-      {"1234567890", "Invalid notice id (upto 9 characters allowed)"},
-      {"126500001.6", "Invalid notice id (only the digits 0 to 9 are allowed)"},
-      {"4711", "The notice ID <4711> was not found in the currently selected database!"},
-      {"4711 or 1=1", "Invalid notice id (only the digits 0 to 9 are allowed)"},
+  const std::string notices = dir_.File("demo_notices.db3");
+  // The window's message, and the reason in a terminal's words.
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"", "Please enter / select notice id", "The notice id must be 1 to 9 digits, not 0: ''."},
+      {"abc", "Invalid notice id (only the digits 0 to 9 are allowed)",
+       "The notice id must be 1 to 9 digits, not 0: 'abc'."},
+      {"1234567890", "Invalid notice id (upto 9 characters allowed)",
+       "The notice id must be 1 to 9 digits, not 0: '1234567890'."},
+      {"126500001.6", "Invalid notice id (only the digits 0 to 9 are allowed)",
+       "The notice id must be 1 to 9 digits, not 0: '126500001.6'."},
+      {"4711", "The notice ID <4711> was not found in the currently selected database!",
+       "Notice 4711 was not found in the notice database " + notices + "."},
+      {"4711 or 1=1", "Invalid notice id (only the digits 0 to 9 are allowed)",
+       "The notice id must be 1 to 9 digits, not 0: '4711 or 1=1'."},
   };
-  for (const auto& [text, message] : cases) {
+  for (const auto& [text, message, reason] : cases) {
+    notifier_->Clear();
     const RunResult result = run_.Run(options_, text);
     EXPECT_EQ(result.end, RunEnd::NotStarted) << text;
-    EXPECT_EQ(result.reason, message) << text;
+    EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{message}) << text;
+    EXPECT_EQ(result.reason, reason) << text;
   }
   RunOptions server = options_;
   server.db_type = "Ingres";
-  EXPECT_EQ(run_.Run(server, "126500001").reason, "DSN was not selected/entered");
+  EXPECT_EQ(run_.Run(server, "126500001").reason, "No data source given: dsn= is empty.");
 }
 
 // The run core with validators that stand in for the rule library's, on a
