@@ -124,7 +124,7 @@ bool ValidationRun::OpenReferenceDatabase(const std::string& file) {
     db->AddTempODBCDsn();
     db->InitConnection();
   } catch (const Error& e) {
-    log_("reference database " + file + ": " + e.DescriptionWithEngineText());
+    log_("reference database " + ShownText::Escaped(file) + ": " + e.DescriptionWithEngineText());
   }
   if (!db->Cn()) {
     Tell(" Ref database doesn't exist");
@@ -217,7 +217,7 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
     try {
       file->SetPageCacheKiB(kNoticePageCacheKiB);
     } catch (const Error& e) {
-      log_("page cache of " + db_name + ": " + e.DescriptionWithEngineText());  // the default one serves
+      log_("page cache of " + ShownText::Escaped(db_name) + ": " + e.DescriptionWithEngineText());  // the default one serves
     }
   }
   db_name_ = server ? name : db_name;
@@ -225,8 +225,8 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
   if (const auto* odbc = dynamic_cast<const OdbcConnection*>(notice_cn_.get()); odbc && !odbc->HasReaderLogin()) {
     log_("the statements of the rules database (notice-structure rules) run on " + dsn_name_ +
          " under the run's own login, confined to a read-only session whose settings each statement finds as "
-         "they were: [ServerLogin] StructureReader names no role that may only read the notice tables (see the "
-         "README)");
+         "they were: [ServerLogin] StructureReader names no role that may only read the notice tables (see "
+         "docs/server.md)");
   }
   try {
     cTamblinParam param;
@@ -251,7 +251,7 @@ bool ValidationRun::OpenRulesDatabase(const std::string& file) {
     db->AddTempODBCDsn();
     db->InitConnection();
   } catch (const Error& e) {
-    log_("rules database " + file + ": " + e.DescriptionWithEngineText());
+    log_("rules database " + ShownText::Escaped(file) + ": " + e.DescriptionWithEngineText());
     return false;
   }
   if (!db->Cn()) return false;
@@ -442,7 +442,7 @@ RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& fail
   if (missing_rule.empty()) {
     r.stopped_at = AbnormalEnd::StoppedAt(ctx.LastStop);
   } else {
-    r.stopped_at = AbnormalEnd::StoppedAtMissingRule(ctx.LastStop, rules_db_file_);
+    r.stopped_at = AbnormalEnd::StoppedAtMissingRule(ctx, rules_db_file_);
     status_ = "Abnormal termination - the rules database has no rule for " + missing_rule + "; check validation report";
   }
   r.skipped = std::move(skipped);
@@ -515,12 +515,18 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     const IniFile settings = IniFile::Settings();
     if (FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection).empty()) {
       // A site without the tool: said once, and the run goes on.
-      log_("warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " + settings.Path() +
-           "); the run went on without it");
+      log_("warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " +
+           ShownText::Escaped(settings.Path()) + "); the run went on without it");
     } else {
       status_ = "Running KadrixFixDB application...";
       const auto status = FixToolLauncher::RunFixThings(settings, dsn_name_, db_name_, ntc_id);
-      if (status) log_(fmt::format("KadrixFixDB ended with status {}", *status));
+      if (status) {
+        log_(fmt::format("KadrixFixDB ended with status {}", *status));
+      } else {
+        log_("warning: the station-database fix tool " +
+             ShownText::Escaped(FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection)) +
+             " ([KadrixFIXV6] EXEName) could not be started; the run went on without it");
+      }
       status_.clear();
     }
   }

@@ -255,19 +255,30 @@ TEST_F(BatchProgramTest, ASettingsFileThatCannotServeIsNamed) {
 }
 
 // Blanks around the keys and values, and a fix tool asked for that the
-// site does not have: the run goes on, said once as a warning.
-TEST_F(BatchProgramTest, ALineWithBlanksAndAnAbsentFixToolStillRuns) {
+// site does not have or that cannot start: the run goes on, said once as a
+// warning.
+TEST_F(BatchProgramTest, ALineWithBlanksAndAFixToolThatDoesNotRunStillRuns) {
   std::string line = Line("126500001");
   line.replace(line.find("kadrixfix=0"), 11, "kadrixfix=1");
   line.replace(line.find(",dbname="), 8, ", dbname = ");
-  const ProgramRun run = Start({line});
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  const std::string warning = "nimbrel: warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " +
-                              dir_.File("QX_SOFT.ini") + "); the run went on without it\n";
-  const size_t at = run.err.find(warning);
-  EXPECT_NE(at, std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find(warning, at + 1), std::string::npos) << "said once\n" << run.err;
-  EXPECT_EQ(run.err.find("KADRIXFIXDB"), std::string::npos) << run.err;
+  const std::string ini = dir_.File("QX_SOFT.ini");
+  const std::string missing_tool = dir_.File("no_such_tool");
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " + ini +
+               "); the run went on without it"},
+      {"[KadrixFIXV6]\nEXEName=" + missing_tool + "\n",
+       "warning: the station-database fix tool " + missing_tool +
+           " ([KadrixFIXV6] EXEName) could not be started; the run went on without it"},
+  };
+  for (const auto& [settings, warning] : cases) {
+    WriteSettings(dir_.File("demo_rules.db3"), settings);
+    const ProgramRun run = Start({line});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const size_t at = run.err.find("nimbrel: " + warning + "\n");
+    EXPECT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(warning, at + 10), std::string::npos) << "said once\n" << run.err;
+    EXPECT_EQ(run.err.find("KADRIXFIXDB"), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(BatchProgramTest, HelpSaysWhatEachKeyDoesWithAnExample) {
