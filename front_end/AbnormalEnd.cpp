@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "DatabaseFaults.h"
 #include "RunTransaction.h"
 #include "ShownText.h"
@@ -26,6 +29,31 @@ std::string AbnormalEnd::StoppedAt(const NoticeContext::StopFinding& stop) {
   if (stop.grp_id != 0) at += fmt::format(", group {}", stop.grp_id);
   // The value is the notice's, and this goes to a terminal.
   return ShownText::Escaped(at + ": " + stop.text);
+}
+
+std::string AbnormalEnd::MissingRule(const NoticeContext& ctx) {
+  const NoticeContext::AbsentRule& rule = ctx.MissingRule;
+  if (rule.table.empty() || rule.field.empty()) return {};
+  const auto same = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+  };
+  // A stop finding of another field means the run stopped for another
+  // reason after the look-up; none means it stopped at the look-up (every
+  // caller stops at a field without its rule).
+  if (!ctx.LastStop.text.empty() &&
+      (!same(ctx.LastStop.table, rule.table) || !same(ctx.LastStop.field, rule.field))) {
+    return {};
+  }
+  return fmt::format("table {}, field {}", rule.table, rule.field);
+}
+
+std::string AbnormalEnd::StoppedAtMissingRule(const NoticeContext& ctx, const std::string& rules_name) {
+  const NoticeContext::StopFinding& stop = ctx.LastStop;
+  std::string at = fmt::format("at table {}, field {}", ctx.MissingRule.table, ctx.MissingRule.field);
+  if (!stop.beam.empty()) at += ", beam " + stop.beam;
+  if (stop.grp_id != 0) at += fmt::format(", group {}", stop.grp_id);
+  return ShownText::Escaped(at + ": the rules database " + rules_name + " has no rule for this field");
 }
 
 }  // namespace nimbrel

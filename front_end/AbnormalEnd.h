@@ -42,6 +42,16 @@ class AbnormalEnd {
   // escaped (ShownText).
   static std::string StoppedAt(const NoticeContext::StopFinding& stop);
 
+  // When the run stopped at a field whose rule the rules database lacks
+  // (the last stop finding is that field's, or there is none since the
+  // look-up): "table grp, field adm_resp", else "". The notice's value is
+  // then not at fault, and the messages say what is.
+  static std::string MissingRule(const NoticeContext& ctx);
+  // Where such a run stopped, without the value: "at table grp, field
+  // adm_resp, beam B1, group 126500101: the rules database <rules_name> has
+  // no rule for this field". Escaped as StoppedAt is.
+  static std::string StoppedAtMissingRule(const NoticeContext& ctx, const std::string& rules_name);
+
   // The window's status line after each kind.
   static constexpr char kKeptStatus[] = "Abnormal termination - run-time or critical error; check validation report";
   static constexpr char kRolledBackStatus[] =

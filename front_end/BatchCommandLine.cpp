@@ -1,9 +1,10 @@
 #include "BatchCommandLine.h"
 
 #include <array>
-#include <charconv>
 #include <map>
 #include <string_view>
+
+#include "ShownText.h"
 
 namespace nimbrel {
 namespace {
@@ -34,17 +35,28 @@ bool KnownKey(std::string_view key) {
   return false;
 }
 
-bool ToInt16(const std::string& text, int16_t& out) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  while (first < last && *first == ' ') ++first;
-  while (last > first && last[-1] == ' ') --last;
-  if (first < last && *first == '+') ++first;
-  const auto [end, ec] = std::from_chars(first, last, out);
-  return ec == std::errc() && end == last && first != last;
+// Blanks and tabs around a key or an unquoted value are the typist's, not
+// part of it ("ntc_id=5, dbname=/n.db3").
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// An echoed piece of the line, in quotes, its control characters shown as
+// escapes (a path may hold any byte).
+std::string Quoted(std::string_view text) { return "'" + ShownText::Escaped(text) + "'"; }
+
 }  // namespace
+
+std::string BatchCommandLine::KeyList(bool required_only) {
+  std::string list;
+  for (const BatchKey& entry : kKeys) {
+    if (required_only && !entry.required) continue;
+    list += (list.empty() ? "" : ", ") + std::string(entry.key);
+  }
+  return list;
+}
 
 BatchCommandLine BatchCommandLine::Parse(const std::vector<std::string>& args) {
   BatchCommandLine line;
@@ -62,51 +74,62 @@ BatchCommandLine BatchCommandLine::Parse(const std::vector<std::string>& args) {
       const size_t eq = rest.find('=');
       const size_t comma = rest.find(',');
       if (comma < eq || eq == std::string_view::npos) {
-        const std::string_view item = rest.substr(0, comma);
+        const std::string_view item = Trimmed(rest.substr(0, comma));
         if (!item.empty()) {
-          line.error_ = "item without '=': " + std::string(item);
+          line.error_ = "item without '=': " + Quoted(item);
           return line;
         }
-        rest.remove_prefix(comma + 1);
+        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
         continue;
       }
-      const std::string key(rest.substr(0, eq));
+      const std::string key(Trimmed(rest.substr(0, eq)));
       rest.remove_prefix(eq + 1);
+      while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
       std::string value;
       if (!rest.empty() && rest.front() == '"') {
-        // A quoted value runs to its closing quote and may hold commas.
+        // A quoted value runs to its closing quote and may hold commas and
+        // blanks of its own.
         const size_t close = rest.find('"', 1);
         if (close == std::string_view::npos) {
-          line.error_ = "value without its closing '\"': " + key;
+          line.error_ = "the value of " + Quoted(key) + " has no closing '\"'";
           return line;
         }
         value = std::string(rest.substr(1, close - 1));
         rest.remove_prefix(close + 1);
-        if (!rest.empty() && rest.front() != ',') {
-          line.error_ = "text after the closing '\"' of " + key;
+        const size_t end = rest.find(',');
+        if (!Trimmed(rest.substr(0, end)).empty()) {
+          line.error_ = "text after the closing '\"' of " + Quoted(key);
           return line;
         }
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
       } else {
         const size_t end = rest.find(',');
-        value = std::string(rest.substr(0, end));
+        value = std::string(Trimmed(rest.substr(0, end)));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
       }
       if (!rest.empty()) rest.remove_prefix(1);  // the comma
       if (!KnownKey(key)) {
-        line.error_ = "unknown key: " + key;
+        line.error_ = "unknown key " + Quoted(key) + " (the keys: " + KeyList(false) + ")";
         return line;
       }
       if (!values.emplace(key, std::move(value)).second) {
-        line.error_ = "key given twice: " + key;
+        line.error_ = "key " + Quoted(key) + " given twice";
         return line;
       }
     }
   }
+  // Every missing key at once: one correction, not one run per key.
+  std::string missing;
+  int missing_count = 0;
   for (const BatchKey& entry : kKeys) {
     if (entry.required && !values.contains(entry.key)) {
-      line.error_ = "missing key: " + std::string(entry.key);
-      return line;
+      missing += (missing.empty() ? "" : ", ") + std::string(entry.key);
+      ++missing_count;
     }
+  }
+  if (missing_count > 0) {
+    line.error_ = (missing_count == 1 ? "missing key: " : "missing keys: ") + missing;
+    return line;
   }
 
   BatchRequest& r = line.request_;
@@ -130,17 +153,20 @@ BatchCommandLine BatchCommandLine::Parse(const std::vector<std::string>& args) {
     const std::string value = take(key);
     if (value != allowed[0] && value != allowed[1]) {
       line.error_ = std::string(key) + " must be " + std::string(allowed[0]) + " or " + std::string(allowed[1]) +
-                    ": '" + value + "'";
+                    ": " + Quoted(value);
       return line;
     }
   }
+  // A switch is on or off: any other number would be taken for "on".
   const std::array<std::pair<std::string_view, int16_t*>, 3> flags = {{
       {"kadrixfix", &r.kadrixfix}, {"partmrg", &r.partmrg}, {"skipapi", &r.skipapi}}};
   for (const auto& [key, target] : flags) {
-    if (!ToInt16(take(key), *target)) {
-      line.error_ = std::string(key) + " is not a whole number: '" + take(key) + "'";
+    const std::string value = take(key);
+    if (value != "0" && value != "1") {
+      line.error_ = std::string(key) + " must be 0 or 1: " + Quoted(value);
       return line;
     }
+    *target = value == "1" ? int16_t{1} : int16_t{0};
   }
   return line;
 }

@@ -8,12 +8,14 @@
 // the quotes are not part of it.
 //
 // Keys are matched whole and case-sensitively: "dbname" is never found
-// inside "halvexdbname", and items may come in any order. A key that is not
-// known, given twice, or an item without "=" makes the line invalid; so does
-// a missing required key, a flag (kadrixfix, partmrg, skipapi) that is not
-// a 16-bit whole number, a dbtype other than Access or Ingres, and a
-// strapopt or frqovlopt other than Y or N (exactly so written). Parse never raises: an invalid line comes back with
-// the reason in `error`.
+// inside "halvexdbname", and items may come in any order. Blanks and tabs
+// around a key or an unquoted value are ignored. A key that is not known,
+// given twice, or an item without "=" makes the line invalid; so does a
+// missing required key (all of them named at once), a switch (kadrixfix,
+// partmrg, skipapi) other than 0 or 1, a dbtype other than Access or Ingres,
+// and a strapopt or frqovlopt other than Y or N (exactly so written). Parse
+// never raises: an invalid line comes back with the reason in `error`, in
+// the user's words, every piece of the line it quotes escaped (ShownText).
 
 #include <cstdint>
 #include <string>
@@ -41,6 +43,9 @@ class BatchCommandLine {
 
   // args: the arguments after the program name.
   static BatchCommandLine Parse(const std::vector<std::string>& args);
+  // The keys in their usual order, joined by ", " (only the required ones
+  // when asked).
+  static std::string KeyList(bool required_only);
 
   Start Kind() const noexcept { return kind_; }
   bool Valid() const noexcept { return error_.empty(); }

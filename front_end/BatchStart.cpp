@@ -3,10 +3,17 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "AbnormalEnd.h"
@@ -14,11 +21,13 @@
 #include "BatchCommandLine.h"
 #include "Error.h"
 #include "IniFile.h"
+#include "Notifier.h"
 #include "OdbcWatchdog.h"
 #include "ProgramVersion.h"
 #include "RegionalSettings.h"
 #include "ReportPrinter.h"
 #include "RunTransaction.h"
+#include "ShownText.h"
 #include "UserAccount.h"
 #include "UserRole.h"
 #include "ValidationRun.h"
@@ -29,6 +38,71 @@ namespace {
 int Fail(int status, const std::string& reason) {
   fmt::print(stderr, "nimbrel: {}\n", reason);
   return status;
+}
+
+// The batch program's notifier. The run core tells the window's user in
+// the window's words, and the batch program says the same failure itself,
+// in a terminal's words, from the run's outcome: those message boxes are
+// left out, so that each error is said once. What else a library shows
+// goes to standard error, escaped (it may quote notice data).
+class BatchNotifier : public Notifier {
+ public:
+  int Show(const std::string& text, const std::string& title, int, int default_answer) override {
+    static constexpr std::string_view kSaidByTheProgram[] = {"Nimbrel_V6", "Run-Time or Critical Error", "Tamblindb",
+                                                             "Validation"};
+    if (std::find(std::begin(kSaidByTheProgram), std::end(kSaidByTheProgram), title) ==
+        std::end(kSaidByTheProgram)) {
+      fmt::print(stderr, "nimbrel: {}\n", ShownText::Escaped(basic::Trim(text)));
+    }
+    return default_answer;
+  }
+};
+
+// Installs the batch notifier for as long as it lives.
+class BatchMessages {
+ public:
+  BatchMessages() : previous_(Notifier::SetCurrent(std::make_shared<BatchNotifier>())) {}
+  ~BatchMessages() { Notifier::SetCurrent(previous_); }
+  BatchMessages(const BatchMessages&) = delete;
+  BatchMessages& operator=(const BatchMessages&) = delete;
+
+ private:
+  std::shared_ptr<Notifier> previous_;
+};
+
+// Why the settings file cannot serve a run, naming it; "" when it can.
+// Reads never fail (IniFile): a folder, an unreadable file or one that is
+// no settings file would otherwise show as settings that are missing.
+std::string SettingsProblem(const IniFile& settings) {
+  const std::string shown = ShownText::Escaped(settings.Path());
+  std::error_code ec;
+  const auto status = std::filesystem::status(settings.Path(), ec);
+  if (!std::filesystem::exists(status)) {
+    return "The settings file " + shown +
+           " does not exist (looked for at $NIMBREL_INI, else $XDG_CONFIG_HOME/nimbrel/QX_SOFT.ini, else "
+           "~/.config/nimbrel/QX_SOFT.ini).";
+  }
+  if (std::filesystem::is_directory(status)) return "The settings file " + shown + " is a folder, not a file.";
+  std::ifstream in(settings.Path(), std::ios::binary);
+  std::string text;
+  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    return "The settings file " + shown + " cannot be read: " + std::strerror(errno) + ".";
+  }
+  bool has_section = false;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = basic::Trim(text.substr(at, end - at));
+    has_section = has_section || line.starts_with('[');
+    at = end + 1;
+  }
+  if (text.find('\0') != std::string::npos || !has_section) {
+    return "The settings file " + shown + " is not a settings file: it holds no [section] lines of text.";
+  }
+  if (settings.GetString("GLOBAL", "Pellidordb", "").empty()) {
+    return "The settings file " + shown + " names no reference database: [GLOBAL] Pellidordb is missing or empty.";
+  }
+  return {};
 }
 
 // Ends the program when a data source stops answering, for as long as it
@@ -86,18 +160,23 @@ class OverdueExit {
 int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
   const BatchCommandLine line = BatchCommandLine::Parse(args);
   if (line.Kind() != BatchCommandLine::Start::Batch) {
-    return Fail(kNotStarted, "this program has no main window yet; give the batch keys (see --help)");
+    if (print_report) {
+      return Fail(kNotStarted, "--print-report needs the batch keys " + BatchCommandLine::KeyList(true) +
+                                   " (see nimbrel --help)");
+    }
+    return Fail(kNotStarted, "this build has no main window; give the batch keys (see nimbrel --help)");
   }
-  if (!line.Valid()) return Fail(kNotStarted, "invalid batch line: " + line.Error());
+  if (!line.Valid()) return Fail(kNotStarted, "invalid batch line: " + line.Error() + " (see nimbrel --help)");
   const BatchRequest& request = line.Request();
+  if (std::string problem; ValidationRun::ParseNoticeId(request.ntc_id, problem) == 0 || !problem.empty()) {
+    return Fail(kNotStarted, "invalid batch line: ntc_id must be a notice id of 1 to 9 digits: '" +
+                                 ShownText::Escaped(request.ntc_id) + "' (see nimbrel --help)");
+  }
 
+  const BatchMessages messages;
   OverdueExit overdue_exit;
   const IniFile settings = IniFile::Settings();
-  if (std::error_code ec; !std::filesystem::is_regular_file(settings.Path(), ec)) {
-    return Fail(kNotStarted, "the settings file is missing: " + settings.Path() +
-                                 " (looked for at $NIMBREL_INI, else $XDG_CONFIG_HOME/nimbrel/QX_SOFT.ini, else "
-                                 "~/.config/nimbrel/QX_SOFT.ini)");
-  }
+  if (std::string problem = SettingsProblem(settings); !problem.empty()) return Fail(kNotStarted, problem);
   ReadRegionalSettings();
   RunOptions options;
   options.version_lit = kVersionLit;
@@ -110,8 +189,10 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
   auto log = [](const std::string& text) { fmt::print(stderr, "nimbrel: {}\n", text); };
   ValidationRun run(ValidatorEntries::Built(), log);
   if (!run.OpenReferenceDatabase(settings.GetString("GLOBAL", "Pellidordb", ""))) {
-    return Fail(kNotStarted, "the reference database ([GLOBAL] Pellidordb of " + settings.Path() +
-                                 ") cannot be opened");
+    std::string problem = run.Problem();
+    if (problem.ends_with('.')) problem.pop_back();
+    return Fail(kNotStarted, problem + " (named by [GLOBAL] Pellidordb of " + ShownText::Escaped(settings.Path()) +
+                                 ").");
   }
 
   options.db_type = request.dbtype;
@@ -126,18 +207,15 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
   options.qx_user = UserRole::Effective(found_role, request.qxuser, refused);
   if (refused) log("qxuser=Y refused: this account is not in the bureau group; the outside role is used");
 
-  if (!run.OpenNoticeDatabase(options, request.dbname)) {
-    if (run.NoticeDatabaseBusy()) {
-      return Fail(kNotStarted, "the run did not start: the notice database " + request.dbname + " is busy");
-    }
-    return Fail(kNotStarted, "the notice database cannot be opened: " +
-                                 (options.db_type == "Ingres" ? request.dsn : request.dbname));
-  }
+  if (!run.OpenNoticeDatabase(options, request.dbname)) return Fail(kNotStarted, run.Problem());
   overdue_exit.Enter(OverdueExit::Stage::Running);
   run.OnCommitted([&overdue_exit] { overdue_exit.Enter(OverdueExit::Stage::Committed); });
   const RunResult result = run.Run(options, request.ntc_id);
   overdue_exit.Enter(OverdueExit::Stage::Ended);
-  if (result.end != RunEnd::NotStarted) {
+  if (result.end == RunEnd::Completed && run.Status().find("<Report>") != std::string::npos) {
+    // The window's status points at its Report button.
+    fmt::print("Validation completed with findings: they are in the notice's report\n");
+  } else if (result.end != RunEnd::NotStarted) {
     fmt::print("{}\n", run.Status());
   }
   // A run rolled back left the earlier report: printing it would pass it
@@ -168,7 +246,7 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
     case RunEnd::NotStarted:
       break;
   }
-  return Fail(kNotStarted, "the run did not start: " + result.reason);
+  return Fail(kNotStarted, result.reason);
 }
 
 }  // namespace nimbrel

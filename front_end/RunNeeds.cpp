@@ -2,6 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -10,6 +16,7 @@
 #include "Error.h"
 #include "OdbcConnection.h"
 #include "RunTransaction.h"
+#include "ShownText.h"
 
 namespace nimbrel {
 namespace {
@@ -23,7 +30,17 @@ constexpr std::string_view kReferenceTables[] = {
     "rf_morvik", "rf_adm",    "rf_sat_org", "rf_status",  "rf_sat_name", "rf_stn_name", "rf_polar",
     "rf_ctry",   "rf_stn_cls", "rf_stnclsx", "rf_gain",    "rf_freqbid",  "rf_op_agcy",  "rf_adm_resp",
     "rf_bdwdth", "rf_ctry_area", "rf_ngfss", "rf_charact"};
-constexpr std::string_view kNoticeTables[] = {"kadrix_ooak", "notice", "com_el", "history"};
+// Every table that the run or one of its validators reads, for some notice
+// or for all: a run that meets a missing one half way would end abnormally
+// and blame a field of the notice. Tables the run does without when an
+// older database lacks them (diag_mod_char, ex_op_grp among them) are not
+// listed.
+constexpr std::string_view kNoticeTables[] = {
+    "kadrix_ooak", "notice",   "com_el",  "history",  "adm_assoc", "sat_oper", "c_pfd",    "ntc_lnk",
+    "s_beam",      "beam_tr",  "grp",     "freq",     "assgn",     "emiss",    "pwr_ctrl", "mod_char",
+    "provn",       "gpub",     "srv_cls", "srv_area", "s_as_stn",  "e_as_stn", "e_srvcls", "geo",
+    "non_geo",     "orbit",    "phase",   "orbit_lnk", "e_stn",    "e_ant",    "hor_elev", "e_ant_elev",
+    "strap",       "pl_strap", "ngma"};
 
 // The tables of the list that cn lacks, joined by ", ".
 std::string Absent(Connection& cn, std::span<const std::string_view> tables) {
@@ -77,6 +94,32 @@ std::string CheckReader(Connection& notice, const std::string& notice_name, cons
 }
 
 }  // namespace
+
+std::span<const std::string_view> RunNeeds::NoticeTables() { return kNoticeTables; }
+
+std::string RunNeeds::FileProblem(const std::string& path, const std::string& what) {
+  // The path may hold any byte, and this goes to a terminal.
+  const std::string shown = ShownText::Escaped(path);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return fmt::format("The {} {} does not exist.", what, shown);
+    return fmt::format("The {} {} cannot be read: {}.", what, shown, std::strerror(error));
+  }
+  if (S_ISDIR(st.st_mode)) return fmt::format("The {} {} is a folder, not a database file.", what, shown);
+  if (!S_ISREG(st.st_mode)) return fmt::format("The {} {} is not a database file.", what, shown);
+  if (st.st_size == 0) return fmt::format("The {} {} is empty (0 bytes): it is not a database.", what, shown);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fmt::format("The {} {} cannot be read: {}.", what, shown, std::strerror(errno));
+  constexpr std::string_view kSqliteHeader("SQLite format 3\0", 16);
+  std::array<char, 16> head{};
+  in.read(head.data(), head.size());
+  if (in.gcount() != static_cast<std::streamsize>(head.size()) ||
+      std::string_view(head.data(), head.size()) != kSqliteHeader) {
+    return fmt::format("The {} {} is not a SQLite database file.", what, shown);
+  }
+  return {};
+}
 
 std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name, Connection& rules,
                               const std::string& rules_name, Connection& reference,

@@ -15,7 +15,9 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace nimbrel {
 
@@ -34,6 +36,17 @@ class RunNeeds {
   static std::string Missing(Connection& notice, const std::string& notice_name, Connection& rules,
                              const std::string& rules_name, Connection& reference,
                              const PeerSource& reader_peer = {});
+
+  // Checked before a database file is opened (opening would create a
+  // missing file, and take an empty one for an empty database): "" when
+  // `path` is a SQLite file, else one sentence that names `what` ("the
+  // notice database") and the path: missing, a folder, unreadable, empty
+  // (0 bytes) or not a SQLite database file.
+  static std::string FileProblem(const std::string& path, const std::string& what);
+
+  // The notice tables a run reads (the validators' and the run's own),
+  // without the report tables, which the run creates.
+  static std::span<const std::string_view> NoticeTables();
 };
 
 }  // namespace nimbrel

@@ -21,6 +21,7 @@
 #include "RunNeeds.h"
 #include "GroupReadsKept.h"
 #include "RunTransaction.h"
+#include "ShownText.h"
 #include "SqliteConnection.h"
 #include "TamblinState.h"
 #include "ValidatorSequence.h"
@@ -44,6 +45,12 @@ constexpr int kNoticePageCacheKiB = 8192;
 bool EqualsIgnoreCase(const std::string& a, const char* b) { return basic::LCase(a) == basic::LCase(b); }
 
 void Tell(const std::string& text) { ShowMessage(text, kTitle); }
+
+// "" when cn has the table, else its name.
+std::string Absent(Connection& cn, std::string_view table) {
+  const std::string_view tables[] = {table};
+  return cn.AbsentTables(tables).empty() ? std::string() : std::string(table);
+}
 
 // The error's description and, when it does not hold it already, the
 // engine's own text ("ODBC--call failed." alone says nothing of the cause).
@@ -106,6 +113,10 @@ int32_t ValidationRun::ParseNoticeId(const std::string& text, std::string& probl
 }
 
 bool ValidationRun::OpenReferenceDatabase(const std::string& file) {
+  problem_.clear();
+  if (std::string problem = RunNeeds::FileProblem(file, "reference database"); !problem.empty()) {
+    return Refused(" Ref database doesn't exist", problem);
+  }
   auto db = std::make_shared<cDb>();
   try {
     db->DBName(file);
@@ -113,10 +124,11 @@ bool ValidationRun::OpenReferenceDatabase(const std::string& file) {
     db->AddTempODBCDsn();
     db->InitConnection();
   } catch (const Error& e) {
-    log_("reference database " + file + ": " + e.DescriptionWithEngineText());
+    log_("reference database " + ShownText::Escaped(file) + ": " + e.DescriptionWithEngineText());
   }
   if (!db->Cn()) {
     Tell(" Ref database doesn't exist");
+    problem_ = "The reference database " + ShownText::Escaped(file) + " cannot be opened.";
     return false;
   }
   ref_db_ = std::move(db);
@@ -139,6 +151,7 @@ void ValidationRun::ResetNoticeDatabase() {
 bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::string& db_name,
                                        const std::function<bool(Connection&)>& accept) {
   busy_ = false;
+  problem_.clear();
   auto db = std::make_shared<cDb>();
   // A file's data source is named per process: the new file took the name
   // from the open one, which keeps it unless the new one is taken.
@@ -160,40 +173,53 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
   } keep_earlier{taken, earlier, earlier_file};
   const bool server = EqualsIgnoreCase(options.db_type, "Ingres");
   std::string name = server ? options.dsn : db_name;
+  // The database as a user knows it, for the messages in the user's words.
+  const std::string shown = server ? "The notice data source " + ShownText::Escaped(options.dsn)
+                                   : "The notice database " + ShownText::Escaped(db_name);
   try {
     if (server) {
       if (options.dsn.empty()) {
-        Tell("No data source chosen: choose or type the name of the server's data source, then press Open");
-        return false;
+        return Refused("No data source chosen: choose or type the name of the server's data source, then press Open",
+                       "No data source given: dsn= is empty.");
       }
       if (!db->IsDSNPresent(options.dsn)) {
-        Tell("The data source " + options.dsn +
-             " is not set up on this computer (it is not in the ODBC settings); ask your administrator to add it");
-        return false;
+        return Refused("The data source " + options.dsn +
+                           " is not set up on this computer (it is not in the ODBC settings); ask your administrator "
+                           "to add it",
+                       shown + " is not defined: no entry of that name in odbc.ini ($ODBCINI, ~/.odbc.ini) or "
+                               "the system's ODBC data sources.");
       }
       db->DsName(options.dsn);
       db->InitConnection();
     } else {
       if (db_name.empty()) {
-        Tell("You MUST select a valid Kadrix-formatted database to continue!");
-        return false;
+        return Refused("You MUST select a valid Kadrix-formatted database to continue!",
+                       "No notice database given: dbname= is empty.");
+      }
+      // Opening would create a missing file and take an empty one for an
+      // empty database.
+      if (std::string problem = RunNeeds::FileProblem(db_name, "notice database"); !problem.empty()) {
+        return Refused(problem, problem);
       }
       db->DBName(db_name);
       db->AddTempODBCDsn();
       db->InitConnection();
     }
-    if (!db->Cn()) {
-      Tell("The notice database " + name + " cannot be opened.");
-      return false;
-    }
+    if (!db->Cn()) return Refused("The notice database " + name + " cannot be opened.", shown + " cannot be opened.");
     if (!server && db->fReadonly()) {
-      Tell(db_name + " is read only. You will not be able to validate notices from this database.");
-      return false;
+      return Refused(db_name + " is read only. You will not be able to validate notices from this database.",
+                     shown + " is read only: this account may not write it. Nothing was changed.");
+    }
+    if (const std::string absent = Absent(*db->Cn(), "kadrix_ooak"); !absent.empty()) {
+      return Refused("The notice database " + name + " cannot be opened: no table kadrix_ooak.",
+                     shown + " is not a notice database: it lacks the table kadrix_ooak.");
     }
     const int16_t version = DbVersion(*db->Cn());
     if (version < kLowestDbVersion) {
-      Tell(fmt::format("{}Database should be V6 or later (version is V{})", server ? "" : "Access ", version));
-      return false;
+      return Refused(
+          fmt::format("{}Database should be V6 or later (version is V{})", server ? "" : "Access ", version),
+          fmt::format("{} is of version {} (kadrix_ooak.version_no): the program needs version 6 or later.", shown,
+                      version));
     }
     if (server) name = "Ingres: " + db->DsName();
     if (accept && !accept(*db->Cn())) return false;
@@ -202,11 +228,11 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
       // Another program holds the file locked past the wait: busy, as any
       // later step would say, not broken.
       busy_ = true;
-      Tell(RunTransaction::BusyFile(db_name));
-      return false;
+      const std::string busy = RunTransaction::BusyFile(db_name);
+      return Refused(busy, busy);
     }
-    Tell("The notice database " + name + " cannot be opened: " + e.DescriptionWithEngineText());
-    return false;
+    return Refused("The notice database " + name + " cannot be opened: " + e.DescriptionWithEngineText(),
+                   shown + " cannot be opened: " + RunTransaction::Why(e));
   }
 
   ResetNoticeDatabase();
@@ -218,7 +244,7 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
     try {
       file->SetPageCacheKiB(kNoticePageCacheKiB);
     } catch (const Error& e) {
-      log_("page cache of " + db_name + ": " + e.DescriptionWithEngineText());  // the default one serves
+      log_("page cache of " + ShownText::Escaped(db_name) + ": " + e.DescriptionWithEngineText());  // the default one serves
     }
   }
   db_name_ = server ? name : db_name;
@@ -226,8 +252,8 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
   if (const auto* odbc = dynamic_cast<const OdbcConnection*>(notice_cn_.get()); odbc && !odbc->HasReaderLogin()) {
     log_("the statements of the rules database (notice-structure rules) run on " + dsn_name_ +
          " under the run's own login, confined to a read-only session whose settings each statement finds as "
-         "they were: [ServerLogin] StructureReader names no role that may only read the notice tables (see the "
-         "README)");
+         "they were: [ServerLogin] StructureReader names no role that may only read the notice tables (see "
+         "docs/server.md)");
   }
   try {
     cTamblinParam param;
@@ -252,7 +278,7 @@ bool ValidationRun::OpenRulesDatabase(const std::string& file) {
     db->AddTempODBCDsn();
     db->InitConnection();
   } catch (const Error& e) {
-    log_("rules database " + file + ": " + e.DescriptionWithEngineText());
+    log_("rules database " + ShownText::Escaped(file) + ": " + e.DescriptionWithEngineText());
     return false;
   }
   if (!db->Cn()) return false;
@@ -287,11 +313,35 @@ void ValidationRun::ChooseValDb(const RunOptions& options, bool plan_notice) {
   } else if (plan_notice) {
     key = "VALDBV6PLANS";
   }
-  rules_db_file_ = IniFile::Settings().GetString("GLOBAL", key, "");
-  if (rules_db_file_.empty() || !OpenRulesDatabase(rules_db_file_)) {
+  const IniFile settings = IniFile::Settings();
+  rules_db_file_ = settings.GetString("GLOBAL", key, "");
+  problem_.clear();
+  if (rules_db_file_.empty()) {
+    problem_ = fmt::format("The settings file {} names no rules database: [GLOBAL] {} is missing or empty.",
+                           ShownText::Escaped(settings.Path()), key);
+  } else if (std::string problem = RunNeeds::FileProblem(rules_db_file_, "rules database"); !problem.empty()) {
+    problem_ = fmt::format("{} (named by [GLOBAL] {} of {})", problem.substr(0, problem.size() - 1), key,
+                           ShownText::Escaped(settings.Path())) + ".";
+  } else if (!OpenRulesDatabase(rules_db_file_)) {
+    problem_ = fmt::format("The rules database {} ([GLOBAL] {}) cannot be opened.", ShownText::Escaped(rules_db_file_),
+                           key);
+  }
+  if (!problem_.empty()) {
     Tell(" Requested Val database doesn't exist: " + rules_db_file_ +
          (rules_db_file_.empty() ? std::string("(no [GLOBAL] ") + key + " in the settings file)" : ""));
   }
+}
+
+std::string ValidationRun::HalvexProblem(const std::string& file) {
+  if (std::string problem = RunNeeds::FileProblem(file, "diagram database (halvexdbname)"); !problem.empty()) {
+    return problem;
+  }
+  const IniFile settings = IniFile::Settings();
+  if (settings.GetString("HALVEX", "WorkDir", "").empty()) {
+    return "A diagram database is given (halvexdbname), but the diagram library has no work folder: [HALVEX] "
+           "WorkDir of " + ShownText::Escaped(settings.Path()) + " is missing or empty.";
+  }
+  return {};
 }
 
 std::shared_ptr<Connection> ValidationRun::NoticePeer() {
@@ -322,12 +372,20 @@ std::shared_ptr<Connection> ValidationRun::NoticePeer() {
   return peer;
 }
 
-RunResult ValidationRun::Refuse(const std::string& message) {
-  Tell(message);
+RunResult ValidationRun::Refuse(const std::string& message) { return Refuse(message, message); }
+
+RunResult ValidationRun::Refuse(const std::string& window_text, const std::string& reason) {
+  Tell(window_text);
   RunResult r;
   r.end = RunEnd::NotStarted;
-  r.reason = message;
+  r.reason = reason;
   return r;
+}
+
+bool ValidationRun::Refused(const std::string& window_text, const std::string& problem) {
+  Tell(window_text);
+  problem_ = problem;
+  return false;
 }
 
 RunResult ValidationRun::HandleRunError(int32_t number, const std::string& text, int32_t ntc_id) {
@@ -393,9 +451,17 @@ void ValidationRun::Committed() {
   run_param_.reset();
 }
 
-RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& text, int32_t ntc_id,
+RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& failure, int32_t ntc_id,
                                          std::vector<std::string> skipped) {
   const NoticeContext& ctx = CurNtc();
+  // A field without its rule: the rules database is at fault, not the
+  // notice's value, whatever the validator's own text says.
+  const std::string missing_rule = AbnormalEnd::MissingRule(ctx);
+  const std::string text =
+      missing_rule.empty() ? failure
+                           : fmt::format("The rules database {} has no rule for {}: the run cannot validate that "
+                                         "field. Add the rule to the rules database and validate again",
+                                         ShownText::Escaped(rules_db_file_), missing_rule);
   if (!transaction_) return RollBackRun(number, text, "", ntc_id, std::move(skipped));
   SendHeldFindings(*notice_cn_);
   if (std::string why = AbnormalEnd::WhyNotKept(ctx, fault_mark_, *transaction_); !why.empty()) {
@@ -414,21 +480,30 @@ RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& text
   Committed();
   RunResult r = HandleRunError(number, text, ntc_id);
   r.report_kept = true;
-  r.stopped_at = AbnormalEnd::StoppedAt(ctx.LastStop);
+  if (missing_rule.empty()) {
+    r.stopped_at = AbnormalEnd::StoppedAt(ctx.LastStop);
+  } else {
+    r.stopped_at = AbnormalEnd::StoppedAtMissingRule(ctx, rules_db_file_);
+    status_ = "Abnormal termination - the rules database has no rule for " + missing_rule + "; check validation report";
+  }
   r.skipped = std::move(skipped);
   return r;
 }
 
 RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_id_text) {
-  if (!db_opened_) return Refuse("Database was not selected or opened");
+  if (!db_opened_) return Refuse("Database was not selected or opened", "No notice database is open.");
   if (EqualsIgnoreCase(options.db_type, "Ingres") && options.dsn.empty()) {
-    return Refuse("No data source chosen: choose or type the name of the server's data source first");
+    return Refuse("No data source chosen: choose or type the name of the server's data source first",
+                  "No data source given: dsn= is empty.");
   }
   std::string id_problem;
   const int32_t ntc_id = ParseNoticeId(ntc_id_text, id_problem);
-  if (!id_problem.empty()) return Refuse(id_problem);
+  if (!id_problem.empty()) {
+    return Refuse(id_problem, "The notice id must be 1 to 9 digits, not 0: '" + ShownText::Escaped(ntc_id_text) + "'.");
+  }
   peer_answered_ = false;
 
+  const bool server_db = EqualsIgnoreCase(options.db_type, "Ingres");
   const NoticeQueries queries(notice_cn_);
   bool exists = false;
   try {
@@ -438,7 +513,10 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   }
   if (!exists) {
     status_ = "Please enter or select a valid notice ID before continuing!";
-    return Refuse("Notice " + std::to_string(ntc_id) + " was not found in " + db_name_);
+    return Refuse("Notice " + std::to_string(ntc_id) + " was not found in " + db_name_,
+                  fmt::format("Notice {} was not found in the notice {} {}.", ntc_id,
+                              server_db ? "data source" : "database",
+                              ShownText::Escaped(server_db ? options.dsn : db_name_)));
   }
 
   ntc_id_text_ = fmt::format("{:09}", ntc_id);
@@ -451,14 +529,19 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   if (!rules_cn_ || IsWrongDB(notice.plan_notice)) ChooseValDb(options, notice.plan_notice);
   if (!rules_cn_) {
     // Without rules the run would clear the notice's report and stop; refuse
-    // before anything is written.
+    // before anything is written. ChooseValDb has told the window.
     RunResult r;
-    r.reason = "no rules database could be opened: " + rules_db_file_;
+    r.reason = problem_;
     return r;
   }
   // A table missing anywhere, or a notice database that cannot be written,
   // would end the run half way: refuse before anything is touched.
-  if (!ref_cn_) return Refuse(" Ref database doesn't exist");
+  if (!ref_cn_) return Refuse(" Ref database doesn't exist", "The reference database is not open.");
+  // The diagram database is opened by the validation context, after the
+  // earlier report is cleared: a file it cannot open is refused now.
+  if (!basic::Trim(options.halvex_db_file).empty()) {
+    if (std::string problem = HalvexProblem(options.halvex_db_file); !problem.empty()) return Refuse(problem);
+  }
   std::string missing;
   {
     ReadPhase reads({notice_cn_, rules_cn_, ref_cn_});
@@ -471,10 +554,23 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     // The history numbers every row from the notice itself, so no id is kept for it.
     if (notice.act_code == "M") ntc_id_text_ = std::to_string(ntc_id);
   } else if (options.fix_things) {
-    status_ = "Running KadrixFixDB application...";
-    const auto status = FixToolLauncher::RunFixThings(IniFile::Settings(), dsn_name_, db_name_, ntc_id);
-    if (status) log_(fmt::format("KadrixFixDB ended with status {}", *status));
-    status_.clear();
+    const IniFile settings = IniFile::Settings();
+    if (FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection).empty()) {
+      // A site without the tool: said once, and the run goes on.
+      log_("warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " +
+           ShownText::Escaped(settings.Path()) + "); the run went on without it");
+    } else {
+      status_ = "Running KadrixFixDB application...";
+      const auto status = FixToolLauncher::RunFixThings(settings, dsn_name_, db_name_, ntc_id);
+      if (status) {
+        log_(fmt::format("KadrixFixDB ended with status {}", *status));
+      } else {
+        log_("warning: the station-database fix tool " +
+             ShownText::Escaped(FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection)) +
+             " ([KadrixFIXV6] EXEName) could not be started; the run went on without it");
+      }
+      status_.clear();
+    }
   }
 
   std::string val_mode = options.api_skip ? "S" : "B";

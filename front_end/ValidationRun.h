@@ -63,7 +63,8 @@ enum class RunEnd {
 
 struct RunResult {
   RunEnd end = RunEnd::NotStarted;
-  std::string reason;   // the message that ended it; empty when completed
+  // The message that ended it, in a terminal's words; empty when completed.
+  std::string reason;
   int32_t ntc_id = 0;
   // Abnormal: the report so far was committed (the run's own failure), and
   // where the run stopped ("at table grp, field ...: <message>" from the
@@ -97,6 +98,9 @@ class ValidationRun {
   // Whether the last opening failed because another program kept the file
   // locked past [Database] LockWaitSeconds (told as busy).
   bool NoticeDatabaseBusy() const noexcept { return busy_; }
+  // Why the last opening of the notice or reference database failed, in a
+  // terminal's words (the window has shown its own); "" after a success.
+  const std::string& Problem() const noexcept { return problem_; }
 
   // The run on the notice id as typed (at most 9 digits, leading number).
   RunResult Run(const RunOptions& options, const std::string& ntc_id_text);
@@ -145,6 +149,14 @@ class ValidationRun {
   RunResult EndSteps(const RunOptions& options, const NoticeData& notice, int32_t ntc_id,
                      std::vector<std::string> skipped);
   RunResult Refuse(const std::string& message);
+  // The window is told window_text; the result carries `reason`, in the
+  // terminal's words (the file or data source named, no window wording).
+  RunResult Refuse(const std::string& window_text, const std::string& reason);
+  // An opening refused: tells the window, keeps `problem` for Problem().
+  bool Refused(const std::string& window_text, const std::string& problem);
+  // Why the diagram database named by halvexdbname cannot serve the run;
+  // "" when it can.
+  static std::string HalvexProblem(const std::string& file);
   // The notice connection's read-only peer: the last run's while it is
   // opened for this notice connection and (on a server, asked once per
   // run) still answers, else a new one. Raises Error when none opens.
@@ -190,6 +202,7 @@ class ValidationRun {
   uint64_t fault_mark_ = 0;  // DatabaseFaults::Mark() when the run began
   std::string ntc_id_text_;
   std::string status_;
+  std::string problem_;
 };
 
 }  // namespace nimbrel

@@ -50,6 +50,7 @@ bool ValidatorSequence::Call(const char* name, const Entry& entry, bool tested, 
     return true;
   }
   CurNtc().LastStop = {};
+  CurNtc().MissingRule = {};
   const auto failed = [&](int32_t number, std::string text) {
     Fail(number, std::move(text));
     outcome_.failed_call = fmt::format("{}({})", name, fmt::join(std::forward_as_tuple(args...), ", "));

@@ -88,6 +88,14 @@ struct NoticeContext {
     std::string text;   // the message, and the error row's text when it has one
   };
   StopFinding LastStop;
+  // The last field whose rule the rules database lacks (no row for its
+  // table and field): the run stops there through no fault of the notice,
+  // and says so. Cleared with LastStop, set by the field rule look-ups.
+  struct AbsentRule {
+    std::string table;
+    std::string field;
+  };
+  AbsentRule MissingRule;
   // True once Init has written this run's report header (the earlier
   // report is gone from the run's transaction from then on). Init.
   bool ReportStarted = false;

@@ -146,6 +146,7 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   ctx.ErrBase = kErrBase;
   ctx.LostFinding.clear();
   ctx.LastStop = {};
+  ctx.MissingRule = {};
   ctx.ReportStarted = false;
   ctx.ValLanguage = Language;
   ctx.AdmMsgKey.language = ctx.ValLanguage;

@@ -19,6 +19,7 @@ void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& V
     const int element = store.FirstVrDbStr(TableName, FieldName);
     if (element == 0) {
       Flag = "S";
+      CurNtc().MissingRule = {.table = std::string(TrimView(TableName)), .field = std::string(TrimView(FieldName))};
       return;
     }
     const auto i = static_cast<size_t>(element);

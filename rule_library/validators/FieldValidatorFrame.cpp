@@ -149,6 +149,7 @@ void FieldValidatorFrame::ValidateField(const FieldRule& rule, const RowKeys& ke
         slot.Resolve();
         if (slot.vr_db_str == 0) {
           local = "S";
+          ctx.MissingRule = {.table = table, .field = field};
         } else {
           ctx.CurValNo = slot.val_no;
           engine::SetText(lookup_emi_rcp, slot.emi_rcp);

@@ -65,6 +65,18 @@ TEST(BatchCommandLineTest, AQuotedValueMayHoldCommas) {
   EXPECT_EQ(line.Request().kadrixfix, 0);
 }
 
+TEST(BatchCommandLineTest, IgnoresBlanksAroundKeysAndValues) {
+  const BatchCommandLine line = BatchCommandLine::Parse(
+      {"ntc_id = 5, dbtype=Access ,dsn=, dbname= \"/my files/n.db3\" ,kadrixfix=0,\tstrapopt=N,partmrg= 1",
+       " skipapi=0 ", "frqovlopt=Y "});
+  ASSERT_TRUE(line.Valid()) << line.Error();
+  EXPECT_EQ(line.Request().ntc_id, "5");
+  EXPECT_EQ(line.Request().dbtype, "Access");
+  EXPECT_EQ(line.Request().dbname, "/my files/n.db3") << "blanks inside the quotes stay";
+  EXPECT_EQ(line.Request().partmrg, 1);
+  EXPECT_EQ(line.Request().frqovlopt, "Y");
+}
+
 TEST(BatchCommandLineTest, RefusesBadLinesWithTheReason) {
   const std::string rest = ",dsn=,dbname=/n.db3,kadrixfix=0,strapopt=N,partmrg=0,skipapi=0,frqovlopt=N";
   struct Case {
@@ -72,23 +84,36 @@ TEST(BatchCommandLineTest, RefusesBadLinesWithTheReason) {
     std::string error;
   };
   const Case cases[] = {
-      {"ntc_id=5,dbtype=Access,dbnam=/x" + rest, "unknown key: dbnam"},
-      {"ntc_id=5,dbtype=Access,DBTYPE=Access" + rest, "unknown key: DBTYPE"},
-      {"ntc_id=5,dbtype=Access,ntc_id=6" + rest, "key given twice: ntc_id"},
+      {"ntc_id=5,dbtype=Access,dbnam=/x" + rest,
+       "unknown key 'dbnam' (the keys: ntc_id, dbtype, dsn, dbname, halvexdbname, kadrixfix, strapopt, partmrg, "
+       "skipapi, qxuser, frqovlopt)"},
+      {"ntc_id=5,dbtype=Access,DBTYPE=Access" + rest,
+       "unknown key 'DBTYPE' (the keys: ntc_id, dbtype, dsn, dbname, halvexdbname, kadrixfix, strapopt, partmrg, "
+       "skipapi, qxuser, frqovlopt)"},
+      {"ntc_id=5,dbtype=Access,ntc_id=6" + rest, "key 'ntc_id' given twice"},
       {"ntc_id=5" + rest, "missing key: dbtype"},
-      {"ntc_id=5,dbtype=Access,oops" + rest, "item without '=': oops"},
+      {"ntc_id=5,dbtype=Access", "missing keys: dsn, dbname, kadrixfix, strapopt, partmrg, skipapi, frqovlopt"},
+      {"ntc_id=5,dbtype=Access,oops" + rest, "item without '=': 'oops'"},
       {"ntc_id=5,dbtype=Access,kadrixfix=x,dsn=,dbname=/n.db3,strapopt=N,partmrg=0,skipapi=0,frqovlopt=N",
-       "kadrixfix is not a whole number: 'x'"},
-      {"ntc_id=5,dbtype=Access,kadrixfix=0,dsn=,dbname=/n.db3,strapopt=N,partmrg=40000,skipapi=0,frqovlopt=N",
-       "partmrg is not a whole number: '40000'"},
+       "kadrixfix must be 0 or 1: 'x'"},
+      {"ntc_id=5,dbtype=Access,kadrixfix=7,dsn=,dbname=/n.db3,strapopt=N,partmrg=0,skipapi=0,frqovlopt=N",
+       "kadrixfix must be 0 or 1: '7'"},
+      {"ntc_id=5,dbtype=Access,kadrixfix=0,dsn=,dbname=/n.db3,strapopt=N,partmrg=-1,skipapi=0,frqovlopt=N",
+       "partmrg must be 0 or 1: '-1'"},
+      {"ntc_id=5,dbtype=Access,kadrixfix=0,dsn=,dbname=/n.db3,strapopt=N,partmrg=0,skipapi=01,frqovlopt=N",
+       "skipapi must be 0 or 1: '01'"},
       {"ntc_id=5,dbtype=Oracle" + rest, "dbtype must be Access or Ingres: 'Oracle'"},
       {"ntc_id=5,dbtype=access" + rest, "dbtype must be Access or Ingres: 'access'"},
       {"ntc_id=5,dbtype=Access,dsn=,dbname=/n.db3,kadrixfix=0,strapopt=ZZ,partmrg=0,skipapi=0,frqovlopt=N",
        "strapopt must be Y or N: 'ZZ'"},
       {"ntc_id=5,dbtype=Access,dsn=,dbname=/n.db3,kadrixfix=0,strapopt=Y,partmrg=0,skipapi=0,frqovlopt=",
        "frqovlopt must be Y or N: ''"},
-      {"ntc_id=5,dbtype=Access,dbname=\"/a,b.db3" + rest, "value without its closing '\"': dbname"},
-      {"ntc_id=5,dbtype=Access,dbname=\"/a,b\".db3" + rest, "text after the closing '\"' of dbname"},
+      {"ntc_id=5,dbtype=Access,dbname=\"/a,b.db3" + rest, "the value of 'dbname' has no closing '\"'"},
+      {"ntc_id=5,dbtype=Access,dbname=\"/a,b\".db3" + rest, "text after the closing '\"' of 'dbname'"},
+      // What the line quotes back goes to a terminal: its control
+      // characters are shown, not sent.
+      {"ntc_id=5,dbtype=Access,\x1b]0;owned\x07" + rest, "item without '=': '\\x1B]0;owned\\x07'"},
+      {"ntc_id=5,dbtype=Acc\x1b[2Jess" + rest, "dbtype must be Access or Ingres: 'Acc\\x1B[2Jess'"},
   };
   for (const Case& c : cases) {
     const BatchCommandLine line = BatchCommandLine::Parse({c.line});

@@ -378,8 +378,10 @@ TEST_F(BatchProgramPostgresTest, AStoppedRunKeepsTheFindingsBeforeItAndNothingOf
     test::WriteFile(rules, all_rules);
 
     EXPECT_EQ(run.exit_code, 1) << run.err;
-    EXPECT_NE(run.err.find(fmt::format("it stopped at table {}, field {}, value '", c.table, c.field)),
-              std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(fmt::format("it stopped at table {}, field {}", c.table, c.field)), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(fmt::format("The rules database {} has no rule for table {}, field {}", rules, c.table,
+                                       c.field)), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("ENDED ABNORMALLY"), std::string::npos) << run.out;
     EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE d_end IS NULL AND ntc_id = ?", id), 1);
     EXPECT_EQ(count("rul_id = 'A' AND table_name = '" + std::string(c.table) + "' AND field_name = '" + c.field +

@@ -149,40 +149,150 @@ TEST_F(BatchProgramTest, ValidatesADemoNoticeAndWritesReportAndHistory) {
   EXPECT_EQ(text.find("30/12/"), std::string::npos) << text;
 }
 
-TEST_F(BatchProgramTest, RefusalsEndWithAReasonAndLeaveTheNoticeDatabaseAsItWas) {
+// Each refusal is said once, as one line in the user's words that names the
+// file or data source at fault, and changes nothing.
+TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsItWas) {
   struct Case {
     std::string name;
     std::vector<std::string> args;
-    std::string rules;   // empty: the demo rules
-    std::string message;
+    std::string message;                 // the whole of standard error, without "nimbrel: " and the line end
+    std::string settings = "";           // empty: the demo settings
+  };
+  const std::string ini = dir_.File("QX_SOFT.ini");
+  const std::string demo_settings = test::DemoSettings(dir_, dir_.File("demo_rules.db3"));
+  const auto line_on = [&](const std::string& dbname) {
+    std::string line = Line("126500001");
+    return line.replace(line.find(notices_), notices_.size(), dbname);
   };
   const std::string missing = dir_.File("missing.db3");
-  std::string missing_db_line = Line("126500001");
-  missing_db_line.replace(missing_db_line.find(notices_), notices_.size(), missing);
-  std::string bad_key_line = Line("126500001");
-  bad_key_line.replace(bad_key_line.find("dbname="), 7, "dbnam=");
+  const std::string empty = dir_.File("empty.db3");
+  test::WriteFile(empty, "");
+  const std::string text = dir_.File("text.db3");
+  test::WriteFile(text, "ntc_id;adm\n126500001;F\n");
+  const std::string folder = dir_.File("folder.db3");
+  std::filesystem::create_directory(folder);
+  // A notice database without the groups of its notices.
+  const std::string no_grp = dir_.File("no_grp.db3");
+  std::filesystem::copy_file(notices_, no_grp);
+  SqliteConnection::Open(no_grp, false, false)->Execute("DROP TABLE grp");
+  const std::string no_grp_before = test::ReadFile(no_grp);
+  const std::string keys = "ntc_id, dbtype, dsn, dbname, kadrixfix, strapopt, partmrg, skipapi, frqovlopt";
+  const std::string help = " (see nimbrel --help)";
+
   const Case cases[] = {
-      {"missing database", {missing_db_line}, "", "the notice database cannot be opened"},
-      {"unknown notice id", {Line("4711")}, "", "Notice 4711 was not found in "},
-      {"notice id of ten digits", {Line("1234567890")}, "", "Invalid notice id (upto 9 characters allowed)"},
-      {"notice id with a fraction", {Line("126500001.6")}, "", "Invalid notice id (only the digits"},
-      {"notice id with an exponent", {Line("1265e5")}, "", "Invalid notice id (only the digits"},
-      {"notice id in hex", {Line("&H78A4A81")}, "", "Invalid notice id (only the digits"},
-      {"missing rules database", {Line("126500001")}, dir_.File("missing_rules.db3"),
-       "Requested Val database doesn't exist"},
-      {"bad key", {bad_key_line}, "", "unknown key: dbnam"},
+      {"keys missing", {"ntc_id=126500001,dbtype=Access,kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"},
+       "invalid batch line: missing keys: dsn, dbname" + help},
+      {"a switch of 7", {Line("126500001").replace(Line("126500001").find("kadrixfix=0"), 11, "kadrixfix=7")},
+       "invalid batch line: kadrixfix must be 0 or 1: '7'" + help},
+      {"an unknown key", {Line("126500001") + ",dbnam=x"},
+       "invalid batch line: unknown key 'dbnam' (the keys: ntc_id, dbtype, dsn, dbname, halvexdbname, kadrixfix, "
+       "strapopt, partmrg, skipapi, qxuser, frqovlopt)" + help},
+      {"a report without keys", {"--print-report"}, "--print-report needs the batch keys " + keys + help},
+      {"notice id of ten digits", {Line("1234567890")},
+       "invalid batch line: ntc_id must be a notice id of 1 to 9 digits: '1234567890'" + help},
+      {"notice id with a fraction", {Line("126500001.6")},
+       "invalid batch line: ntc_id must be a notice id of 1 to 9 digits: '126500001.6'" + help},
+      {"notice id 0", {Line("0")}, "invalid batch line: ntc_id must be a notice id of 1 to 9 digits: '0'" + help},
+      {"unknown notice id", {Line("4711")}, "Notice 4711 was not found in the notice database " + notices_ + "."},
+      {"missing database", {line_on(missing)}, "The notice database " + missing + " does not exist."},
+      {"a path with control characters", {line_on(dir_.File("a\x1b[2Jb.db3"))},
+       "The notice database " + dir_.File("a\\x1B[2Jb.db3") + " does not exist."},
+      {"an empty file", {line_on(empty)}, "The notice database " + empty + " is empty (0 bytes): it is not a database."},
+      {"a text file", {line_on(text)}, "The notice database " + text + " is not a SQLite database file."},
+      {"a folder", {line_on(folder)}, "The notice database " + folder + " is a folder, not a database file."},
+      {"a notice database without grp", {line_on(no_grp)}, "The notice database " + no_grp + " lacks the table(s) grp."},
+      {"no data source", {"ntc_id=1,dbtype=Ingres,dsn=,dbname=,kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"},
+       "No data source given: dsn= is empty."},
+      {"an unknown data source",
+       {"ntc_id=1,dbtype=Ingres,dsn=NOSUCH-ING,dbname=,kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"},
+       "The notice data source NOSUCH-ING is not defined: no entry of that name in odbc.ini ($ODBCINI, ~/.odbc.ini) "
+       "or the system's ODBC data sources."},
+      {"a missing diagram database", {Line("126500001") + ",halvexdbname=" + missing},
+       "The diagram database (halvexdbname) " + missing + " does not exist."},
+      {"a diagram database without the library's folder", {Line("126500001") + ",halvexdbname=" + no_grp},
+       "A diagram database is given (halvexdbname), but the diagram library has no work folder: [HALVEX] WorkDir "
+       "of " + ini + " is missing or empty."},
+      {"a missing rules database", {Line("126500001")},
+       "The rules database " + missing + " does not exist (named by [GLOBAL] VALDBV6 of " + ini + ").",
+       test::DemoSettings(dir_, missing)},
+      {"a missing reference database", {Line("126500001")},
+       "The reference database " + missing + " does not exist (named by [GLOBAL] Pellidordb of " + ini + ").",
+       "[GLOBAL]\nPellidordb=" + missing + "\n"},
+      {"settings without a reference database", {Line("126500001")},
+       "The settings file " + ini + " names no reference database: [GLOBAL] Pellidordb is missing or empty.",
+       "[GLOBAL]\nVALDBV6=" + dir_.File("demo_rules.db3") + "\n"},
+      {"settings that are no settings file", {Line("126500001")},
+       "The settings file " + ini + " is not a settings file: it holds no [section] lines of text.",
+       std::string("SQLite format 3\0\x10\0\x01\x01", 22)},
   };
   const std::string before = test::ReadFile(notices_);
   for (const Case& c : cases) {
-    WriteSettings(c.rules.empty() ? dir_.File("demo_rules.db3") : c.rules);
+    test::WriteFile(ini, c.settings.empty() ? demo_settings : c.settings);
     const ProgramRun run = Start(c.args);
     EXPECT_EQ(run.exit_code, 2) << c.name << "\n" << run.err;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
-    EXPECT_TRUE(run.err.ends_with("\n")) << c.name;
+    EXPECT_EQ(run.err, "nimbrel: " + c.message + "\n") << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
     EXPECT_TRUE(test::ReadFile(notices_) == before) << c.name << ": the notice database changed";
   }
-  EXPECT_FALSE(std::filesystem::exists(missing));
-  EXPECT_FALSE(std::filesystem::exists(dir_.File("missing_rules.db3")));
+  EXPECT_FALSE(std::filesystem::exists(missing)) << "a missing file is not made";
+  EXPECT_EQ(std::filesystem::file_size(empty), 0u);
+  EXPECT_TRUE(test::ReadFile(no_grp) == no_grp_before) << "nothing written before the refusal";
+}
+
+// The settings file itself: missing, a folder.
+TEST_F(BatchProgramTest, ASettingsFileThatCannotServeIsNamed) {
+  const std::string ini = dir_.File("QX_SOFT.ini");
+  std::filesystem::remove(ini);
+  const ProgramRun missing = Start({Line("126500001")});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.err, "nimbrel: The settings file " + ini +
+                             " does not exist (looked for at $NIMBREL_INI, else $XDG_CONFIG_HOME/nimbrel/QX_SOFT.ini, "
+                             "else ~/.config/nimbrel/QX_SOFT.ini).\n");
+  std::filesystem::create_directory(ini);
+  const ProgramRun folder = Start({Line("126500001")});
+  EXPECT_EQ(folder.exit_code, 2);
+  EXPECT_EQ(folder.err, "nimbrel: The settings file " + ini + " is a folder, not a file.\n");
+}
+
+// Blanks around the keys and values, and a fix tool asked for that the
+// site does not have or that cannot start: the run goes on, said once as a
+// warning.
+TEST_F(BatchProgramTest, ALineWithBlanksAndAFixToolThatDoesNotRunStillRuns) {
+  std::string line = Line("126500001");
+  line.replace(line.find("kadrixfix=0"), 11, "kadrixfix=1");
+  line.replace(line.find(",dbname="), 8, ", dbname = ");
+  const std::string ini = dir_.File("QX_SOFT.ini");
+  const std::string missing_tool = dir_.File("no_such_tool");
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " + ini +
+               "); the run went on without it"},
+      {"[KadrixFIXV6]\nEXEName=" + missing_tool + "\n",
+       "warning: the station-database fix tool " + missing_tool +
+           " ([KadrixFIXV6] EXEName) could not be started; the run went on without it"},
+  };
+  for (const auto& [settings, warning] : cases) {
+    WriteSettings(dir_.File("demo_rules.db3"), settings);
+    const ProgramRun run = Start({line});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const size_t at = run.err.find("nimbrel: " + warning + "\n");
+    EXPECT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(warning, at + 10), std::string::npos) << "said once\n" << run.err;
+    EXPECT_EQ(run.err.find("KADRIXFIXDB"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(BatchProgramTest, HelpSaysWhatEachKeyDoesWithAnExample) {
+  for (const char* option : {"--help", "-h"}) {
+    const ProgramRun run = Start({option});
+    EXPECT_EQ(run.exit_code, 0) << option;
+    for (const char* key : {"ntc_id=", "dbtype=", "dsn=", "dbname=", "halvexdbname=", "kadrixfix=", "strapopt=",
+                            "partmrg=", "skipapi=", "qxuser=", "frqovlopt="}) {
+      EXPECT_NE(run.out.find(std::string("\n  ") + key), std::string::npos) << option << ": a line of " << key;
+    }
+    EXPECT_NE(run.out.find("nimbrel --print-report ntc_id=126500001,dbtype=Access,dsn=,dbname=/data/notices.db3,"
+                           "kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N\n"),
+              std::string::npos) << run.out;
+  }
 }
 
 TEST_F(BatchProgramTest, RunThatFailsBeforeItsReportEndsAbnormallyAndChangesNothing) {
@@ -234,8 +344,7 @@ TEST_F(BatchProgramTest, ControlCharactersOfAValueReachTheTerminalEscaped) {
   const ProgramRun stopped = Start({"--print-report", Line("126500007")});
   test::WriteFile(rules, all_rules);
   EXPECT_EQ(stopped.exit_code, 1) << stopped.err;
-  EXPECT_NE(stopped.err.find("it stopped at table provn, field adm, value '" + shown + "'"), std::string::npos)
-      << stopped.err;
+  EXPECT_NE(stopped.err.find("it stopped at table provn, field adm"), std::string::npos) << stopped.err;
   EXPECT_NE(stopped.out.find("provn        adm            " + shown + " "), std::string::npos) << stopped.out;
 
   for (const ProgramRun* r : {&run, &stopped}) {
@@ -262,10 +371,23 @@ TEST_F(BatchProgramTest, AStoppedRunKeepsTheFindingsBeforeItAndSaysWhereItStoppe
     test::WriteFile(rules, all_rules);
 
     EXPECT_EQ(run.exit_code, 1) << run.err;
-    EXPECT_NE(run.out.find("Abnormal termination - run-time or critical error; check validation report"),
+    // The rules database is at fault, not the notice's value: every line
+    // says so, and none quotes the value as where the run stopped.
+    EXPECT_NE(run.out.find(fmt::format("Abnormal termination - the rules database has no rule for table {}, field "
+                                       "{}; check validation report", c.table, c.field)),
               std::string::npos) << run.out;
-    EXPECT_NE(run.err.find(fmt::format("it stopped at table {}, field {}, value '", c.table, c.field)),
+    EXPECT_NE(run.err.find("nimbrel: the run ended abnormally: Error no:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(fmt::format("; The rules database {} has no rule for table {}, field {}: the run cannot "
+                                       "validate that field. Add the rule to the rules database and validate "
+                                       "again\n", rules, c.table, c.field)),
               std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(fmt::format("nimbrel: it stopped at table {}, field {}", c.table, c.field)),
+              std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(fmt::format(": the rules database {} has no rule for this field\n", rules)),
+              std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("value '"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Error when getting data"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Run-Time or Critical Error"), std::string::npos) << "said once\n" << run.err;
     EXPECT_NE(run.out.find("ENDED ABNORMALLY"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(fmt::format(" {:<12} {:<14} ", c.earlier_table, c.earlier_field)), std::string::npos)
         << "the printed report shows the earlier finding\n" << run.out;
@@ -282,24 +404,6 @@ TEST_F(BatchProgramTest, AStoppedRunKeepsTheFindingsBeforeItAndSaysWhereItStoppe
     ASSERT_EQ(Start({Line(id)}).exit_code, 0);
     ExpectOneCompleteReport(id, 2);
   }
-}
-
-TEST_F(BatchProgramTest, MissingReferenceDatabaseStopsTheStart) {
-  test::WriteFile(dir_.File("QX_SOFT.ini"), "[GLOBAL]\nPellidordb=" + dir_.File("nothing.db3") + "\n");
-  const ProgramRun run = Start({Line("126500001")});
-  EXPECT_EQ(run.exit_code, 2);
-  EXPECT_NE(run.err.find("Ref database doesn't exist"), std::string::npos) << run.err;
-}
-
-TEST_F(BatchProgramTest, MissingSettingsFileIsNamedWithWhereItWasLookedFor) {
-  std::filesystem::remove(dir_.File("QX_SOFT.ini"));
-  const std::string before = test::ReadFile(notices_);
-  const ProgramRun run = Start({Line("126500001")});
-  EXPECT_EQ(run.exit_code, 2);
-  EXPECT_NE(run.err.find("the settings file is missing: " + dir_.File("QX_SOFT.ini")), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("$NIMBREL_INI"), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("Database name is missing"), std::string::npos) << run.err;
-  EXPECT_TRUE(test::ReadFile(notices_) == before);
 }
 
 // A file path holding a comma, given quoted.

@@ -2,6 +2,7 @@
 // on both backends, each with a small change of the demo that shows what
 // the check does with it. Expected rows: val_no|rul_id|seq_no|sever_code|
 // beam|grp_id|seq_no_rec|value|message.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -292,21 +293,21 @@ TEST_P(DemoRunFindingsTest, APatternIdIsComparedLookedUpAndShownAsStored) {
 }
 
 // A beam or an antenna whose first field (emi_rcp) has no rule ends with
-// that field's error and nothing recorded: the run stops before anything
-// of the beam is told. From the second field on the field's administrative
-// finding is recorded before the run stops.
+// nothing recorded: the run stops before anything of the beam is told.
+// From the second field on the field's administrative finding is recorded
+// before the run stops. Either way the run says that the rules database
+// lacks the rule, not that the notice is at fault.
 TEST_P(DemoRunFindingsTest, AFieldWithoutARuleIsRecordedFromTheSecondFieldOn) {
   struct Case {
     const char* ntc_id;
     const char* table;
     const char* field;
-    const char* reason;
     Expected administrative;
   };
   const Case cases[] = {
-      {"126500001", "s_beam", "emi_rcp", "Error no:7300; Error when validating EmiRcp in ValS_Beam class", {}},
-      {"126500003", "e_ant", "emi_rcp", "Error no:7300; Error when validating EmiRcp in ValE_Ant class", {}},
-      {"126500003", "e_ant", "beam_name", "Error no:7300; Error when validating BeamName in ValE_Ant class",
+      {"126500001", "s_beam", "emi_rcp", {}},
+      {"126500003", "e_ant", "emi_rcp", {}},
+      {"126500003", "e_ant", "beam_name",
        {"0|A|1|F|KER1-TX|||KER1-TX|Validation of the beam stopped: fatal error in s_beam.beam_name or "
         "e_ant.beam_name"}},
   };
@@ -315,7 +316,13 @@ TEST_P(DemoRunFindingsTest, AFieldWithoutARuleIsRecordedFromTheSecondFieldOn) {
     const RunResult result = Run(c.ntc_id, {.rules = {std::string("DELETE FROM vr_db_str WHERE \"table\" = '") +
                                                       c.table + "' AND field = '" + c.field + "'"}});
     ASSERT_EQ(result.end, RunEnd::Abnormal);
-    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_TRUE(result.reason.starts_with("Error no:7300; The rules database ")) << result.reason;
+    EXPECT_TRUE(result.reason.ends_with(fmt::format(" has no rule for table {}, field {}: the run cannot validate "
+                                                    "that field. Add the rule to the rules database and validate "
+                                                    "again", c.table, c.field)))
+        << result.reason;
+    EXPECT_TRUE(result.stopped_at.starts_with(fmt::format("at table {}, field {}", c.table, c.field)))
+        << result.stopped_at;
     EXPECT_EQ(Rows(c.ntc_id, "rul_id = 'A'"), c.administrative);
   }
 }

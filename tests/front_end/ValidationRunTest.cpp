@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 #include "BasicRuntime.h"
@@ -100,44 +101,56 @@ TEST_F(ValidationRunTest, FailedReopeningKeepsTheEarlierDatabase) {
     EXPECT_EQ(Tamblin().gCn, earlier) << "the shared connection stays on the open database";
   }
   // Runs go on on it, and name it.
-  EXPECT_EQ(run_.Run(options_, "4711").reason, "Notice 4711 was not found in " + notices);
+  EXPECT_EQ(run_.Run(options_, "4711").reason, "Notice 4711 was not found in the notice database " + notices + ".");
 }
 
-// A file that is no notice database is refused with the engine's reason,
-// not the bare "ODBC--call failed.".
-TEST_F(ValidationRunTest, FileOfAnotherSchemaIsRefusedWithTheEnginesReason) {
+// A file that is no notice database is refused with what it is, not the
+// bare "ODBC--call failed."; the window and the terminal each get it once.
+TEST_F(ValidationRunTest, FileOfAnotherSchemaIsRefusedWithWhatItIs) {
   const std::string empty = dir_.File("empty.db3");
   test::WriteFile(empty, "");
   const std::string rules = test::CopyDemo(dir_, "demo_rules.db3");
-  for (const std::string& file : {empty, rules}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {empty, "The notice database " + empty + " is empty (0 bytes): it is not a database."},
+      {rules, "The notice database " + rules + " is not a notice database: it lacks the table kadrix_ooak."},
+  };
+  for (const auto& [file, problem] : cases) {
     SCOPED_TRACE(file);
     notifier_->Clear();
     EXPECT_FALSE(run_.OpenNoticeDatabase(options_, file));
     ASSERT_EQ(notifier_->Texts().size(), 1u);
-    EXPECT_NE(notifier_->Texts()[0].find("kadrix_ooak"), std::string::npos) << notifier_->Texts()[0];
+    EXPECT_EQ(run_.Problem(), problem);
   }
+  EXPECT_EQ(std::filesystem::file_size(empty), 0u) << "the empty file is left as it was";
 }
 
 TEST_F(ValidationRunTest, ChecksBeforeTheRunStartsRefuseWithTheirMessage) {
   const std::string notices = test::CopyDemo(dir_, "demo_notices.db3");
   ASSERT_TRUE(run_.OpenNoticeDatabase(options_, notices));
-  const std::pair<std::string, std::string> cases[] = {
-      {"", "Enter a notice id or choose one from the list"},
-      {"abc", "Invalid notice id (only the digits 0 to 9 are allowed)"},
-      {"1234567890", "Invalid notice id (upto 9 characters allowed)"},
-      {"126500001.6", "Invalid notice id (only the digits 0 to 9 are allowed)"},
-      {"4711", "Notice 4711 was not found in " + notices},
-      {"4711 or 1=1", "Invalid notice id (only the digits 0 to 9 are allowed)"},
+  // The window's message, and the reason in a terminal's words.
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"", "Enter a notice id or choose one from the list", "The notice id must be 1 to 9 digits, not 0: ''."},
+      {"abc", "Invalid notice id (only the digits 0 to 9 are allowed)",
+       "The notice id must be 1 to 9 digits, not 0: 'abc'."},
+      {"1234567890", "Invalid notice id (upto 9 characters allowed)",
+       "The notice id must be 1 to 9 digits, not 0: '1234567890'."},
+      {"126500001.6", "Invalid notice id (only the digits 0 to 9 are allowed)",
+       "The notice id must be 1 to 9 digits, not 0: '126500001.6'."},
+      {"4711", "Notice 4711 was not found in " + notices,
+       "Notice 4711 was not found in the notice database " + notices + "."},
+      {"4711 or 1=1", "Invalid notice id (only the digits 0 to 9 are allowed)",
+       "The notice id must be 1 to 9 digits, not 0: '4711 or 1=1'."},
   };
-  for (const auto& [text, message] : cases) {
+  for (const auto& [text, message, reason] : cases) {
+    notifier_->Clear();
     const RunResult result = run_.Run(options_, text);
     EXPECT_EQ(result.end, RunEnd::NotStarted) << text;
-    EXPECT_EQ(result.reason, message) << text;
+    EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{message}) << text;
+    EXPECT_EQ(result.reason, reason) << text;
   }
   RunOptions server = options_;
   server.db_type = "Ingres";
-  EXPECT_EQ(run_.Run(server, "126500001").reason,
-            "No data source chosen: choose or type the name of the server's data source first");
+  EXPECT_EQ(run_.Run(server, "126500001").reason, "No data source given: dsn= is empty.");
 }
 
 // The run core with validators that stand in for the rule library's, on a

@@ -190,7 +190,9 @@ TEST_F(MainWindowTest, AStoppedRunTellsWhereAndKeepsItsReportForTheViewer) {
   OpenDemoNotice(w, "126500001");
   Validate(*window);
 
-  EXPECT_EQ(Text(w, "lblStatus"), "Abnormal termination - run-time or critical error; check validation report");
+  EXPECT_EQ(Text(w, "lblStatus"),
+            "Abnormal termination - the rules database has no rule for table grp, field adm_resp; check validation "
+            "report");
   const std::string counts = Text(w, "lblCounts");
   EXPECT_NE(counts.find("Notice 126500001: "), std::string::npos) << counts;
   EXPECT_NE(counts.find("written before the run stopped"), std::string::npos) << counts;
