@@ -346,7 +346,9 @@ void cGRPset::AddNew(const std::string& thebeam_name, const std::string& theemi_
     Cn().Execute("INSERT INTO grp (ntc_id, beam_name, emi_rcp, grp_id) VALUES (?, ?, ?, ?)",
                  {Value(ntc_id), Value(thebeam_name), Value(theemi_rcp), Value(id)});
     Rs().Requery();
-    Reposition(std::to_string(id));
+    // An empty selection (a notice or beam without groups) has no row to
+    // search.
+    if (!Rs().Eof()) Reposition(std::to_string(id));
     // A selection of another notice or beam does not show the group: the
     // set turns to the groups of the notice it adds for.
     if (!CurrentRowHolds("grp_id", Value(id))) {
