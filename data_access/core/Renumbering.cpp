@@ -183,8 +183,9 @@ void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t o
     // Asked first: inside a caller's transaction a failed statement would
     // spoil the rest of it on a server.
     if (ref.may_lack && !cn.TableExists(ref.table)) continue;
-    cn.Execute("UPDATE " + NoticeTableIdent(ref.table, source) + " SET grp_id = ?, " + ref.column + " = ? WHERE grp_id = ? AND " +
-                   ref.column + " = ?",
+    const std::string column = ref.column;
+    cn.Execute("UPDATE " + NoticeTableIdent(ref.table, source) + " SET grp_id = ?, " + column +
+                   " = ? WHERE grp_id = ? AND " + column + " = ?",
                {Value(new_grp_id), Value(new_seq), Value(old_grp_id), Value(old_seq)});
   }
 }

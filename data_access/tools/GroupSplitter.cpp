@@ -820,8 +820,8 @@ void GroupSplitter::RangeSplit(const GroupFacts& g) {
     auto stand_for = [&](const std::function<bool(const PartState& other, const PartState& part)>& stands) {
       for (size_t i = 0; i < parts.size(); ++i) {
         if (standing[i]) continue;
-        const auto existing =
-            std::find_if(others.begin(), others.end(), [&](const PartState& other) { return stands(other, states[i]); });
+        const auto existing = std::find_if(others.begin(), others.end(),
+                                           [&](const PartState& other) { return stands(other, states[i]); });
         if (existing == others.end()) continue;
         others.erase(existing);
         standing[i] = true;
