@@ -57,7 +57,7 @@ struct Earlier {
 
 class ValidatorModeOTest : public validator_test::ValidatorDemoFixture {
  protected:
-  void Seed(int32_t ntc_id, const std::vector<Earlier>& earlier) {
+  void PutEarlier(int32_t ntc_id, const std::vector<Earlier>& earlier) {
     int16_t seq_no = 0;
     for (const Earlier& e : earlier) {
       auto st = notices_->Prepare(
@@ -69,7 +69,7 @@ class ValidatorModeOTest : public validator_test::ValidatorDemoFixture {
       st->Step();
     }
   }
-  // The labels of the earlier findings still in the report, in seed order.
+  // The labels of the earlier findings still in the report, in the order they were put.
   std::vector<std::string> Kept(int32_t ntc_id) {
     std::vector<std::string> out;
     auto st = notices_->Prepare(
@@ -195,7 +195,7 @@ TEST_P(ValidatorModeOTest, EachValidatorDeletesTheEarlierFindingsOfItsOwnScope) 
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    Seed(c.ntc_id, c.earlier);
+    PutEarlier(c.ntc_id, c.earlier);
     Init(c.ntc_id, false, "O");
     try {
       c.validate();
