@@ -116,15 +116,18 @@ namespace {
 struct NumberRef {
   std::string_view table;
   const char* column;
+  bool may_lack = false;  // a table older databases lack
 };
-constexpr NumberRef kEmissionRefs[] = {{"pwr_ctrl", "seq_emiss"},   {"mod_char", "seq_emiss"},
-                                       {"carrier_fr", "seq_emiss"}, {"diag_mod_char", "seq_emiss"},
-                                       {"link_epm", "seq_emiss"}};
-constexpr NumberRef kAssignmentRefs[] = {{"freq", "seq_no"}, {"link_epm", "seq_assgn"}};
+constexpr NumberRef kEmissionRefs[] = {{"pwr_ctrl", "seq_emiss"},
+                                       {"mod_char", "seq_emiss"},
+                                       {"carrier_fr", "seq_emiss", true},
+                                       {"diag_mod_char", "seq_emiss", true},
+                                       {"link_epm", "seq_emiss", true}};
+constexpr NumberRef kAssignmentRefs[] = {{"freq", "seq_no"}, {"link_epm", "seq_assgn", true}};
 constexpr NumberRef kStationRefs[] = {{"e_srvcls", "seq_e_as"},
-                                      {"diag_e_as_stn", "seq_e_as"},
-                                      {"mask_lnk2", "seq_e_as"},
-                                      {"link_epm", "seq_e_as"}};
+                                      {"diag_e_as_stn", "seq_e_as", true},
+                                      {"mask_lnk2", "seq_e_as", true},
+                                      {"link_epm", "seq_e_as", true}};
 
 std::span<const NumberRef> RefsOf(std::string_view parent) {
   if (parent == "emiss") return kEmissionRefs;
@@ -168,6 +171,22 @@ void RenumChildSeqRef(std::string_view table, int32_t grp_id, int16_t old_seq, i
         return;
       }
     }
+  }
+}
+
+void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t old_seq, int32_t new_grp_id,
+                          int16_t new_seq) {
+  const char* source = "MoveNumberedChildren";
+  Connection& cn = SharedConnection(source);
+  for (const NumberRef& ref : RefsOf(LowerAscii(parent))) {
+    if (ref.table == "link_epm") continue;  // names a station, an assignment and an emission at once
+    // Asked first: inside a caller's transaction a failed statement would
+    // spoil the rest of it on a server.
+    if (ref.may_lack && !cn.TableExists(ref.table)) continue;
+    const std::string column = ref.column;
+    cn.Execute("UPDATE " + NoticeTableIdent(ref.table, source) + " SET grp_id = ?, " + column +
+                   " = ? WHERE grp_id = ? AND " + column + " = ?",
+               {Value(new_grp_id), Value(new_seq), Value(old_grp_id), Value(old_seq)});
   }
 }
 

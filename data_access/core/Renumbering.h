@@ -43,6 +43,14 @@ void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id);
 // other tables, link_epm among them since it names three parents: nothing).
 void RenumChildSeqRef(std::string_view table, int32_t grp_id, int16_t old_seq, int16_t new_seq);
 
+// Moves the rows that belong to numbered row old_seq of group old_grp_id
+// (parent emiss, e_as_stn or assgn) with it to new_grp_id, number new_seq:
+// those RenumChildSeqRef lists for the parent. A table older databases lack
+// (carrier_fr, diag_mod_char, diag_e_as_stn, mask_lnk2) is passed over when
+// absent; any other failure is raised unchanged, the tables before it moved.
+void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t old_seq, int32_t new_grp_id,
+                          int16_t new_seq);
+
 // Moves every notice-level row of notice old_ntc_id to new_ntc_id.
 void RenumNoticeLevelNtcId(int32_t old_ntc_id, int32_t new_ntc_id);
 void RenumTableNtcId(std::string_view table, int32_t old_ntc_id, int32_t new_ntc_id);

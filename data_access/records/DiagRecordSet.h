@@ -99,7 +99,8 @@ class DiagRecordSet : public RecordSet<Rec, SetFamily::E> {
       this->Cn().Execute("INSERT INTO " + std::string(def.table) + " (" + columns + ") VALUES (" + marks + ")",
                          std::span<const Value>(values));
       this->Rs().Requery();
-      this->Reposition(std::to_string(diag_no_.RawInteger()));
+      // An empty selection (an owner without diagrams) has no row to search.
+      if (!this->Rs().Eof()) this->Reposition(std::to_string(diag_no_.RawInteger()));
       // A selection of another group, or of another emission or station of
       // it, does not show the row (or shows another's of the number): the
       // set turns to the rows of the group (and parent) it adds for.

@@ -37,14 +37,11 @@ const ClassRegistration kRecordClass{"9CE5CAF4-52E8-48DA-92DE-9BE8D2E5B9E8", "cE
 struct KidTable {
   std::string_view name;
   const char* delete_sql;
-  const char* move_sql;  // nullptr: the rows stay with the old emission
 };
 constexpr KidTable kKidTables[] = {
-    {"mod_char", "DELETE FROM mod_char WHERE grp_id = ? AND seq_emiss = ?",
-     "UPDATE mod_char SET grp_id = ?, seq_emiss = ? WHERE grp_id = ? AND seq_emiss = ?"},
-    {"diag_mod_char", "DELETE FROM diag_mod_char WHERE grp_id = ? AND seq_emiss = ?", nullptr},
-    {"pwr_ctrl", "DELETE FROM pwr_ctrl WHERE grp_id = ? AND seq_emiss = ?",
-     "UPDATE pwr_ctrl SET grp_id = ?, seq_emiss = ? WHERE grp_id = ? AND seq_emiss = ?"},
+    {"mod_char", "DELETE FROM mod_char WHERE grp_id = ? AND seq_emiss = ?"},
+    {"diag_mod_char", "DELETE FROM diag_mod_char WHERE grp_id = ? AND seq_emiss = ?"},
+    {"pwr_ctrl", "DELETE FROM pwr_ctrl WHERE grp_id = ? AND seq_emiss = ?"},
 };
 
 const KidTable& Kid(std::string_view table) {
@@ -318,10 +315,7 @@ void cEMISSset::SplitRow(int32_t newgrp_id, int16_t newseq_no) {
     RaiseAs(Source("SplitRow"));
   }
   try {
-    for (const KidTable& kid : kKidTables) {
-      if (kid.move_sql == nullptr) continue;
-      Cn().Execute(kid.move_sql, {Value(newgrp_id), Value(newseq_no), old_g, old_s});
-    }
+    MoveNumberedChildren("emiss", basic::CLng(old_g), basic::CInt(old_s), newgrp_id, newseq_no);
   } catch (...) {
     RaiseAs(Source("SplitChild"));
   }

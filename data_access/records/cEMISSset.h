@@ -5,10 +5,11 @@
 // emission (an empty designation as one blank) and then, when the record
 // holds a power-control value, adds or changes the pwr_ctrl row. Remove
 // deletes the emission's mod_char, diag_mod_char and pwr_ctrl rows first;
-// SplitRow moves an emission with its pwr_ctrl and mod_char rows to another
-// group; Renumseq_no renumbers a group's emissions and their dependants;
-// ChangeDesignEmi replaces one designation by another in the whole database,
-// a notice or one beam of it.
+// SplitRow moves an emission with every row that belongs to it (pwr_ctrl,
+// mod_char, carrier_fr, diag_mod_char) to another group; Renumseq_no
+// renumbers a group's emissions and their dependants; ChangeDesignEmi
+// replaces one designation by another in the whole database, a notice or
+// one beam of it.
 //
 // Owns its selection and current record; opens on Tamblin().gCn.
 // Errors: as RecordSetBase.h with the sources "cEmissset:Init",

@@ -263,8 +263,7 @@ void cE_AS_STNset::SplitRow(int32_t newgrp_id, int16_t newseq_no) {
     rs.SetField("grp_id", Value(newgrp_id));
     rs.SetField("seq_no", Value(newseq_no));
     rs.Update();
-    Cn().Execute("UPDATE e_srvcls SET seq_e_as = ?, grp_id = ? WHERE grp_id = ? AND seq_e_as = ?",
-                 {Value(newseq_no), Value(newgrp_id), Value(old_grp), Value(old_seq)});
+    MoveNumberedChildren("e_as_stn", old_grp, old_seq, newgrp_id, newseq_no);
   } catch (...) {
     RaiseAs(Source("SplitRow"));
   }

@@ -8,8 +8,9 @@
 // a row with the group's next seq_no (and stn_type when set) and moves to it,
 // turning a set open on another group's stations to the group's first.
 // A station's e_srvcls and diag_e_as_stn rows follow it: Remove and
-// RemoveJustTpnts delete them, SplitRow moves the service classes with the
-// station, Renumseq_no renumbers them with the stations.
+// RemoveJustTpnts delete them, SplitRow moves them (and the station's
+// mask_lnk2 rows) with the station, Renumseq_no renumbers them with the
+// stations.
 //
 // Save derives the degrees, minutes and seconds from lat_dec and long_dec
 // when lat_deg is not set, at full precision (Dms.h).

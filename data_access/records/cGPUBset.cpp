@@ -75,7 +75,8 @@ void cGPUBset::AddNew(int32_t thegrp_id) {
                    {Value(thegrp_id), Value(seq), Value(basic::CStr(inittype_))});
     }
     Rs().Requery();
-    Reposition(std::to_string(seq));
+    // An empty selection (an owner without rows) has no row to search.
+    if (!Rs().Eof()) Reposition(std::to_string(seq));
     // A selection of another group shows no such row (or that group's row of
     // the number): the set turns to the group it adds for.
     if (!CurrentRowHolds("grp_id", Value(thegrp_id))) {

@@ -65,19 +65,21 @@ constexpr std::array<GrpColumn, 69> kGrpColumns{{
     {"plan_status", GrpKind::Code},     {"f_ap30b_art6", GrpKind::Code},    {"sr_type", GrpKind::Code},
 }};
 
-// The rows below a group, deleted with it; an older database may lack the
-// optional ones.
+// The rows below a group, deleted with it (as a notice's deletion and the
+// renumbering treat them: a group id handed out again must find none); an
+// older database may lack the optional ones.
 struct ChildTable {
   std::string_view name;
   bool optional;
 };
-constexpr std::array<ChildTable, 24> kChildTables{{
+constexpr std::array<ChildTable, 26> kChildTables{{
     {"emiss", false},      {"assgn", false},     {"ovrl_epm", true},      {"link_epm", true},
     {"e_srvcls", false},   {"e_as_stn", false},  {"srv_area", false},     {"srv_cls", false},
     {"provn", false},      {"s_as_stn", false},  {"gpub", false},         {"ex_op_grp", true},
     {"fdg_ref", false},    {"freq", false},      {"pwr_ctrl", false},     {"mod_char", false},
     {"mask_lnk1", true},   {"mask_lnk2", true},  {"grp_lnk", false},      {"cmr_grp_lnk", false},
     {"beam_tr", false},    {"diag_grp", true},   {"diag_mod_char", true}, {"diag_e_as_stn", true},
+    {"cost_recov", false}, {"carrier_fr", true},
 }};
 
 // C/I and plan reference rows that name a group, by table and column.
@@ -346,7 +348,9 @@ void cGRPset::AddNew(const std::string& thebeam_name, const std::string& theemi_
     Cn().Execute("INSERT INTO grp (ntc_id, beam_name, emi_rcp, grp_id) VALUES (?, ?, ?, ?)",
                  {Value(ntc_id), Value(thebeam_name), Value(theemi_rcp), Value(id)});
     Rs().Requery();
-    Reposition(std::to_string(id));
+    // An empty selection (a notice or beam without groups) has no row to
+    // search.
+    if (!Rs().Eof()) Reposition(std::to_string(id));
     // A selection of another notice or beam does not show the group: the
     // set turns to the groups of the notice it adds for.
     if (!CurrentRowHolds("grp_id", Value(id))) {

@@ -65,7 +65,9 @@ void cMASK_LNK1set::AddNew(int32_t thegrp_id) {
                  {Value(thegrp_id), Value(basic::CLng(ntc_id_)), Value(seq_no), Value(basic::CLng(mask_id_)),
                   Value(basic::CInt(orb_id_))});
     Rs().Requery();
-    Reposition(std::to_string(seq_no));
+    // An empty selection (a group without links to the mask) has no row to
+    // search.
+    if (!Rs().Eof()) Reposition(std::to_string(seq_no));
     // A selection of another group (or of the notice, where another group's
     // link may hold the number) is not where the link is: the set turns to
     // the group it adds for.

@@ -800,7 +800,8 @@ void GroupSplitter::RangeSplit(const GroupFacts& g) {
   // A split of the first scheme keeps the group's classes, so a group split
   // before is one of its own parts, beside groups that are the others: the
   // group then keeps the part it is, and no part that another group of the
-  // notice already is gets a copy again (each such group stands for one part).
+  // notice already is gets a copy again (each such group stands for one part,
+  // an identical one first).
   std::optional<size_t> held;
   std::vector<PartState> states;
   std::vector<PartState> others;
@@ -813,15 +814,32 @@ void GroupSplitter::RangeSplit(const GroupFacts& g) {
   const size_t kept = held.value_or(0);
   std::vector<int32_t> groups(parts.size(), 0);
   groups[kept] = g.grp_id;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i == kept) continue;
-    if (!Later()) {
-      const auto existing = std::find(others.begin(), others.end(), states[i]);
-      if (existing != others.end()) {
+  std::vector<bool> standing(parts.size(), false);
+  standing[kept] = true;
+  if (!Later()) {
+    auto stand_for = [&](const std::function<bool(const PartState& other, const PartState& part)>& stands) {
+      for (size_t i = 0; i < parts.size(); ++i) {
+        if (standing[i]) continue;
+        const auto existing = std::find_if(others.begin(), others.end(),
+                                           [&](const PartState& other) { return stands(other, states[i]); });
+        if (existing == others.end()) continue;
         others.erase(existing);
-        continue;
+        standing[i] = true;
       }
+    };
+    stand_for([](const PartState& other, const PartState& part) { return other == part; });
+    // Split before, a part of a group that the split made may lie in the
+    // group that kept the same provision for more assignments (the part of
+    // its source): that group stands for it as well.
+    if (held) {
+      stand_for([](const PartState& other, const PartState& part) {
+        return other.prov == part.prov && std::includes(other.assignments.begin(), other.assignments.end(),
+                                                        part.assignments.begin(), part.assignments.end());
+      });
     }
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (standing[i]) continue;
     groups[i] = CloneGroup(g);
     ++split_ctr;
   }

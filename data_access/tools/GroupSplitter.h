@@ -19,7 +19,8 @@
 // Splitting a notice again adds no group identical to one it holds: in the
 // first scheme a group that already is one of its parts stays as it is, and
 // a part that another group of the notice (same beam, same station classes)
-// already is gets no copy.
+// already is gets no copy; nor, in a group split before, a part whose
+// assignments another such group holds under the same provision.
 //
 // Connections: notice rows are read and written on the shared connection;
 // the rules database is a file opened through its own cDb (data source

@@ -112,13 +112,15 @@ void cBFindings::ReplaceGrpLevelNew() {
     auto insert = Target().Prepare(
         "INSERT INTO provn (grp_id, seq_no, coord_prov, agree_st, adm, ntwk_org, ctry, coord_st) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    // Empty texts are written as Null, as the rows were read.
+    // Empty texts are written as Null, as the rows were read; the provision
+    // and its status keep an empty text, and a Null stays Null.
     auto text_or_null = [](const Value& v) { return Text(v).empty() ? Value::Null() : Value(Text(v)); };
+    auto text_kept = [](const Value& v) { return v.IsNull() ? Value::Null() : Value(Text(v)); };
     for (size_t r = 0; r < rows.rows.size(); ++r) {
       const std::vector<Value> values{Value(basic::CLng(rows.Get(r, "grp_id"))),
                                       Value(basic::CInt(rows.Get(r, "seq_no"))),
-                                      Value(Text(rows.Get(r, "coord_prov"))),
-                                      Value(Text(rows.Get(r, "agree_st"))),
+                                      text_kept(rows.Get(r, "coord_prov")),
+                                      text_kept(rows.Get(r, "agree_st")),
                                       text_or_null(rows.Get(r, "adm")),
                                       text_or_null(rows.Get(r, "ntwk_org")),
                                       text_or_null(rows.Get(r, "ctry")),

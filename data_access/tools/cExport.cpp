@@ -237,6 +237,7 @@ void cExport::ExportNoticeLevel(int32_t src_id, int32_t tgt_id) {
 
 void cExport::ExportGroups(int32_t src_id, int32_t tgt_id) {
   up_pairs_.clear();
+  copied_groups_.clear();
   mask_map_.clear();
   const SourceRows groups =
       ReadRows(Source(), "SELECT grp_id, emi_rcp, beam_name FROM grp WHERE ntc_id = ? ORDER BY grp_id",
@@ -246,6 +247,7 @@ void cExport::ExportGroups(int32_t src_id, int32_t tgt_id) {
     const int32_t new_grp = keep_grp_ids_ ? src_grp : GetNewgrpId(Target(), tgt_id);
     ExportGroup(tgt_id, new_grp, src_grp, Text(groups.Get(i, "emi_rcp")) == "E");
   }
+  CopyAggregateReferences();
   RemapUpLinks(tgt_id);
   if (IsServer(Target())) WriteServerHistory(tgt_id);
 }
@@ -275,11 +277,25 @@ void cExport::ExportGroup(int32_t tgt_id, int32_t new_grp, int32_t src_grp, bool
   Exportmasks("mask_lnk1", tgt_id, new_grp, src_grp);
   Exportmasks("mask_lnk2", tgt_id, new_grp, src_grp);
   if (PlanIs({"30B1", "30B2", "A30B"}) && keep_fdg_) {
-    // The up-link ids of these rows are remapped once, after the last group
-    // (RemapUpLinks): a row remapped here and again there would move on to
-    // the group whose old id equals its new one.
-    CopyReferences("SELECT * FROM ap30b_ref_agg WHERE grp_id_dn = ?", "grp_id_dn", new_grp, src_grp);
+    // The aggregate references name an up-link group too: they are copied
+    // once every group has its new id (CopyAggregateReferences).
+    copied_groups_.push_back(GrpIdPair{.old_id = src_grp, .new_id = new_grp});
     CopyReferences("SELECT * FROM ap30b_ref_se WHERE grp_id_a = ?", "grp_id_a", new_grp, src_grp);
+  }
+}
+
+// The appendix 30B aggregate references of the copied groups, each written
+// with the new id of its up-link group where the export copied that group:
+// the rows the target held before are never touched.
+void cExport::CopyAggregateReferences() {
+  if (copied_groups_.empty()) return;  // the export leaves the references out
+  for (const GrpIdPair& pair : copied_groups_) {
+    CopyReferences("SELECT * FROM ap30b_ref_agg WHERE grp_id_dn = ?", "grp_id_dn", pair.new_id, pair.old_id,
+                   up_pairs_);
+  }
+  for (const GrpIdPair& pair : up_pairs_) {
+    CopyReferences("SELECT * FROM ap30b_ref_agg WHERE grp_id_up = ? AND (grp_id_dn = 0 OR grp_id_dn IS NULL)",
+                   "grp_id_up", pair.new_id, pair.old_id);
   }
 }
 
@@ -287,13 +303,6 @@ void cExport::RemapUpLinks(int32_t tgt_id) {
   if (up_pairs_.empty()) return;
   if (PlanIs({"30_2"})) RemapOvrlEpmGrpIdUp(target_cn_, up_pairs_, tgt_id);
   if (PlanIs({"30_2", "A30B"})) RemapPlStrapGrpIdUp(target_cn_, up_pairs_, tgt_id);
-  if (PlanIs({"30B1", "30B2", "A30B"}) && keep_fdg_) {
-    RemapAp30bRefAggGrpIdUpTarget(target_cn_, tgt_id, up_pairs_);
-    for (const GrpIdPair& pair : up_pairs_) {
-      CopyReferences("SELECT * FROM ap30b_ref_agg WHERE grp_id_up = ? AND (grp_id_dn = 0 OR grp_id_dn IS NULL)",
-                     "grp_id_up", pair.new_id, pair.old_id);
-    }
-  }
 }
 
 void cExport::WriteServerHistory(int32_t tgt_id) {
@@ -548,8 +557,10 @@ void cExport::CopyGroupRows(const GroupCopy& copy, int32_t tgt_id, int32_t new_g
 }
 
 // The appendix 30B references of a group: an engine failure ends the copy
-// quietly and undoes what it had written.
-void cExport::CopyReferences(std::string_view select_sql, std::string_view key, int32_t new_grp, int32_t src_grp) {
+// quietly and undoes what it had written. A grp_id_up that up_links maps
+// (its first pair for an old id) is written as its new id.
+void cExport::CopyReferences(std::string_view select_sql, std::string_view key, int32_t new_grp, int32_t src_grp,
+                             std::span<const GrpIdPair> up_links) {
   Connection& target = Target();
   const std::string table = select_sql.find("ap30b_ref_se") != std::string_view::npos ? "ap30b_ref_se" : "ap30b_ref_agg";
   SavepointGuard step(target, "export_refs");
@@ -559,7 +570,16 @@ void cExport::CopyReferences(std::string_view select_sql, std::string_view key, 
       TableRowWriter writer(target, table, "cExport:ExportReferences");
       for (const std::vector<Value>& source_row : rows.rows) {
         TargetRow row;
-        for (size_t c = 0; c < rows.columns.size(); ++c) row.Set(rows.columns[c], source_row[c]);
+        for (size_t c = 0; c < rows.columns.size(); ++c) {
+          Value value = source_row[c];
+          if (rows.columns[c] == "grp_id_up" && !value.IsNullOrEmpty()) {
+            const int32_t up = basic::CLng(value);
+            const auto pair =
+                std::find_if(up_links.begin(), up_links.end(), [&](const GrpIdPair& p) { return p.old_id == up; });
+            if (pair != up_links.end()) value = Value(pair->new_id);
+          }
+          row.Set(rows.columns[c], std::move(value));
+        }
         row.Set(std::string(key), Value(new_grp));
         writer.Insert(row.columns, row.values);
       }

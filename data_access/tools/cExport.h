@@ -11,8 +11,9 @@
 // under a new group id (Keepgrp_ids keeps the source's), the group's mask
 // links with the masks they need (a mask the target holds under the same id
 // with the same f_mask is reused, a clash gets the target's next mask id),
-// remaps the up-link group ids of a plan notice's cross-group rows, and on a
-// server target ("ING") writes a history row. Rows are copied by column
+// remaps the up-link group ids of a plan notice's cross-group rows (the
+// appendix 30B aggregate references as they are copied, after the last
+// group), and on a server target ("ING") writes a history row. Rows are copied by column
 // name; the target's columns are read from its catalog and every value is
 // bound.
 //
@@ -52,6 +53,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -151,7 +153,9 @@ class cExport : public ComObject {
 
   struct GroupCopy;
   void CopyGroupRows(const GroupCopy& copy, int32_t tgt_id, int32_t new_grp, int32_t src_grp);
-  void CopyReferences(std::string_view select_sql, std::string_view key, int32_t new_grp, int32_t src_grp);
+  void CopyReferences(std::string_view select_sql, std::string_view key, int32_t new_grp, int32_t src_grp,
+                      std::span<const GrpIdPair> up_links = {});
+  void CopyAggregateReferences();
   void ExportBeamTransitions(int32_t tgt_id, int32_t new_grp, int32_t src_grp);
 
   void Exportmasks(std::string_view table, int32_t tgt_id, int32_t new_grp, int32_t src_grp);
@@ -188,6 +192,7 @@ class cExport : public ComObject {
   std::string plan_id_;
   std::string recorded_status_;
   std::vector<GrpIdPair> up_pairs_;
+  std::vector<GrpIdPair> copied_groups_;  // whose aggregate references are copied
   std::vector<std::pair<int32_t, int32_t>> mask_map_;
 };
 

@@ -203,14 +203,28 @@ void cRegulatoryDates::BuildRegulatoryDates(int32_t&) {
 }
 
 void cRegulatoryDates::Init(int32_t& NID) {
+  // A refused Init leaves no notice to build: the build then says Init was
+  // not called, before it writes anything.
+  ntc_id_ = 0;
+  LoadNoticeData(NID);
   ntc_id_ = NID;
-  LoadNoticeData();
 }
 
-void cRegulatoryDates::LoadNoticeData() {
+void cRegulatoryDates::LoadNoticeData(int32_t nid) {
   cCOM_ELset set;
-  set.Init(Value(ntc_id_));
+  set.Init(Value(nid));
   if (set.Eof()) return;
+  // The links are found by these three: a notice without one of them is
+  // refused rather than linked, or unlinked, under an empty text (which is
+  // how the record reads a Null).
+  auto needed = Cn().OpenRecordset("SELECT sat_name, ntf_rsn, ntc_type FROM com_el WHERE ntc_id = ?",
+                                   RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(nid)});
+  for (int i = 0; !needed->Eof() && i < needed->FieldCount(); ++i) {
+    if (needed->Field(i).IsNull()) {
+      throw Error(err::kInvalidUseOfNull, "cRegulatoryDates:Init",
+                  "Invalid use of Null: com_el." + needed->FieldName(i) + " of notice " + Id(nid) + " is empty");
+    }
+  }
   auto rec = set.CurrentObject();
   sat_name_ = basic::Trim(TextOf(rec->sat_name()));
   ntf_rsn_ = TextOf(rec->ntf_rsn());

@@ -29,11 +29,13 @@
 // Month arithmetic is calendar arithmetic with the end-of-month clamp
 // (basic::DateAdd): 2000-02-29 + 84 months is 2007-02-28.
 //
-// Messages go to the Notifier. Errors: a Null sat_name, ntf_rsn or ntc_type
-// reads as empty text (a notice without a stage links to nothing); a failed
-// delete of the notice's ntc_lnk rows is raised out of BuildNoticeLink; a
-// failed write of an fdg_ref or grp row is raised out of the build with the
-// record set's source. Other failures are shown and answered with false.
+// Messages go to the Notifier. Errors: Init refuses a notice whose com_el
+// row has a Null sat_name, ntf_rsn or ntc_type with error 94 naming the
+// field (source "cRegulatoryDates:Init"); the build then writes nothing, as
+// without Init. A failed delete of the notice's ntc_lnk rows is raised out
+// of BuildNoticeLink; a failed write of an fdg_ref or grp row is raised out
+// of the build with the record set's source. Other failures are shown and
+// answered with false.
 
 #include <cstdint>
 #include <map>
@@ -63,7 +65,7 @@ class cRegulatoryDates {
     void Combine(const StepResult& next);
   };
 
-  void LoadNoticeData();
+  void LoadNoticeData(int32_t nid);
   bool LinkNotice(int32_t nid, const std::string& ntf_rsn, const std::string& reason);
   bool LinkGroups(int32_t nid, const std::string& ntf_rsn, const std::string& reason);
 

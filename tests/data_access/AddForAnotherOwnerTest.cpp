@@ -1,7 +1,7 @@
 // Every record set whose AddNew takes the group, notice, mask or network
-// system of the new row, opened on one owner (1) and adding for another (2):
-// the new row is the other owner's, what Save writes lands in it, and the
-// rows the set was opened on stay as they were.
+// system of the new row, opened on one owner (1), with rows or without, and
+// adding for another (2): the new row is the other owner's, what Save writes
+// lands in it, and the rows the set was opened on stay as they were.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -191,6 +191,19 @@ std::vector<Case> Cases() {
              s.Init(Value(1), kNull);
              s.ntc_id(Value(2));
              s.mask_id(Value(7));
+             s.orb_id(Value(0));
+           },
+           [](auto& s) { s.AddNew(2); })},
+      // Opened on the group's links to another mask than its rows carry.
+      {"cMASK_LNK1set.AnotherMask", "mask_lnk1", "grp_id",
+       "INSERT INTO mask_lnk1 (grp_id, seq_no, ntc_id, mask_id, orb_id) VALUES (1, 1, 1, 8, 0), (1, 2, 1, 8, 0),"
+       " (2, 1, 2, 7, 0)",
+       {{"orb_id", Value(int16_t{3})}}, "orb_id",
+       Adding<cMASK_LNK1set>(
+           [](auto& s) {
+             s.mask_id(Value(7));
+             s.Init(Value(1), kNull);
+             s.ntc_id(Value(2));
              s.orb_id(Value(0));
            },
            [](auto& s) { s.AddNew(2); })},
@@ -389,35 +402,42 @@ class AddForAnotherOwnerTest : public NoticeDatabaseTest {
   }
 };
 
+// Each case twice: opened on an owner with rows, and on an owner without any
+// (an empty selection).
 TEST_P(AddForAnotherOwnerTest, TheNewRowIsTheOtherOwnersAndTheOpenedRowsStay) {
   const std::vector<Case> cases = Cases();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    // What an earlier case left, in its table or through its Save elsewhere.
-    for (const char* t : {"notice", "s_beam", "grp", "srv_cls", "freq", "com_el"}) Exec(std::string("DELETE FROM ") + t);
-    for (const Case& other : cases) Exec(std::string("DELETE FROM ") + other.table);
-    Owners();
-    Exec(c.rows);
-    const std::vector<std::string> opened_before = RowsOf(c, 1);
-    const size_t added_before = RowsOf(c, 2).size();
-    const auto failure = Caught([&] {
-      c.run([&](Record& rec) {
-        // Where the record carries the owner (some leave it to the row).
-        const int at = rec.ColumnIndex(c.owner);
-        if (at >= 0 && (rec.Columns()[static_cast<size_t>(at)].flags & col::kNoLoad) == 0 &&
-            !rec.At(static_cast<size_t>(at)).IsEmpty()) {
-          EXPECT_EQ(basic::CLng(rec.At(static_cast<size_t>(at))), 2) << "the record stands on the new row";
-        }
-        for (const auto& [property, value] : c.values) rec.Let(property, value);
+  for (const bool empty_owner : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (empty_owner ? " on an owner without rows" : ""));
+      // What an earlier case left, in its table or through its Save elsewhere.
+      for (const char* t : {"notice", "s_beam", "grp", "srv_cls", "freq", "com_el"}) {
+        Exec(std::string("DELETE FROM ") + t);
+      }
+      for (const Case& other : cases) Exec(std::string("DELETE FROM ") + other.table);
+      Owners();
+      Exec(c.rows);
+      if (empty_owner) Exec(std::string("DELETE FROM ") + c.table + " WHERE " + c.owner + " = 1");
+      const std::vector<std::string> opened_before = RowsOf(c, 1);
+      const size_t added_before = RowsOf(c, 2).size();
+      const auto failure = Caught([&] {
+        c.run([&](Record& rec) {
+          // Where the record carries the owner (some leave it to the row).
+          const int at = rec.ColumnIndex(c.owner);
+          if (at >= 0 && (rec.Columns()[static_cast<size_t>(at)].flags & col::kNoLoad) == 0 &&
+              !rec.At(static_cast<size_t>(at)).IsEmpty()) {
+            EXPECT_EQ(basic::CLng(rec.At(static_cast<size_t>(at))), 2) << "the record stands on the new row";
+          }
+          for (const auto& [property, value] : c.values) rec.Let(property, value);
+        });
       });
-    });
-    EXPECT_FALSE(failure.has_value()) << failure->Description() << " (" << failure->Source() << ")";
-    EXPECT_EQ(RowsOf(c, 1), opened_before);
-    EXPECT_EQ(RowsOf(c, 2).size(), added_before + 1);
-    EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + c.table + " WHERE " + c.owner + " = 2 AND " + c.column +
-                        " = ?",
-                    {c.values.front().second}),
-              1);
+      EXPECT_FALSE(failure.has_value()) << failure->Description() << " (" << failure->Source() << ")";
+      EXPECT_EQ(RowsOf(c, 1), opened_before);
+      EXPECT_EQ(RowsOf(c, 2).size(), added_before + 1);
+      EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + c.table + " WHERE " + c.owner + " = 2 AND " + c.column +
+                          " = ?",
+                      {c.values.front().second}),
+                1);
+    }
   }
 }
 

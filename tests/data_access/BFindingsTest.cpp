@@ -113,6 +113,9 @@ TEST_P(BFindingsTest, InputChecksRefuseBeforeAnythingChanges) {
 TEST_P(BFindingsTest, ReplaceTakesTheSourcesRowsOfTheNoticesPath) {
   TargetProvn(1101, 1, "X", "A");
   TargetProvn(1102, 1, "Y", "B");
+  // Rows without a provision or a status come over as they are.
+  source_->Execute("INSERT INTO provn (grp_id, seq_no, coord_prov, agree_st) VALUES (1102, 7, NULL, 'O'), "
+                   "(1102, 8, '9.7', NULL)");
   findings_.ReplaceBatchFindings();
   EXPECT_EQ(DumpRows(*target_, kProvnOfNotice, {Value(1001)}), DumpRows(*source_, kProvnOfNotice, {Value(1001)}));
 

@@ -216,15 +216,20 @@ TEST_P(EmissSetTest, RemoveAllDeletesEveryEmissionOfTheGroup) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM emiss WHERE grp_id = 5"), 2);
 }
 
-TEST_P(EmissSetTest, SplitRowMovesPowerControlAndModulationButNotDiagrams) {
+// Whatever hangs on the emission goes with it: none of it is left under the
+// old group and number for the next emission added there.
+TEST_P(EmissSetTest, SplitRowMovesEveryRowOfTheEmission) {
+  Exec("INSERT INTO carrier_fr (grp_id, seq_emiss, seq_no, freq_carr) VALUES (4, 2, 1, 11700.5)");
   cEMISSset set;
   set.Init(Value(4), Value(2));
   set.SplitRow(9, 3);
   EXPECT_EQ(Rows("emiss", 9, 3), 1);
   EXPECT_EQ(Rows("emiss", 4, 2), 0);
-  EXPECT_EQ(Rows("pwr_ctrl", 9, 3), 1);
-  EXPECT_EQ(Rows("mod_char", 9, 3), 1);
-  EXPECT_EQ(Rows("diag_mod_char", 4, 2), 1);
+  for (const char* table : {"pwr_ctrl", "mod_char", "diag_mod_char", "carrier_fr"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(Rows(table, 9, 3), 1);
+    EXPECT_EQ(Rows(table, 4, 2), 0);
+  }
 }
 
 TEST_P(EmissSetTest, ChangeDesignEmiChangesItsScopeOnly) {

@@ -314,6 +314,22 @@ TEST_P(ExportTest, StrapsAndReferencesTheTargetHoldsStayAsTheyAre) {
   EXPECT_EQ(OtherNoticeRows(target), other_before);
 }
 
+// A reference the target holds under the id the export gives the new
+// down-link group, naming the old id of one of the notice's up-link groups:
+// the copies' references are remapped as they are written, so that row
+// stays as it was beside them.
+TEST_P(ExportTest, AReferenceTheTargetHoldsUnderANewDownLinkIdIsNotRemapped) {
+  std::map<std::string, std::vector<std::string>> other_before;
+  auto ex = ExportChainedPlanNotice("", "INSERT INTO ap30b_ref_agg (grp_id_up, grp_id_dn) VALUES (600000, 600003);",
+                                    other_before);
+  ASSERT_FALSE(HasFailure());
+  Connection& target = *ex->TargetCN();
+  EXPECT_EQ(DumpRows(target, "SELECT * FROM ap30b_ref_agg WHERE grp_id_dn = 600003", {}),
+            (std::vector<std::string>{"grp_id_dn=600003; grp_id_up=600000; ", "grp_id_dn=600003; grp_id_up=600001; ",
+                                      "grp_id_dn=600003; grp_id_up=600002; "}));
+  EXPECT_EQ(OtherNoticeRows(target), other_before);
+}
+
 TEST_P(ExportTest, ATakenIdGoesToTheNextFreeAndGroupIdsCanBeKept) {
   auto ex = NewExport(SourceFile());
   ex->Keepgrp_ids(true);

@@ -15,7 +15,7 @@ namespace {
 
 class GroupMaintenanceTest : public NoticeDatabaseTest {
  protected:
-  static constexpr SeededNotice kNotice{100, 11, 12, 100, 12, "PK1"};
+  static constexpr FilledNotice kNotice{100, 11, 12, 100, 12, "PK1"};
 
   int64_t Named(int32_t grp_id) {
     int64_t n = 0;
@@ -30,7 +30,7 @@ class GroupMaintenanceTest : public NoticeDatabaseTest {
 };
 
 TEST_P(GroupMaintenanceTest, RenumberCarriesEveryRowThatNamesTheGroup) {
-  SeedWholeNotice(*cn_, kNotice);
+  FillWholeNotice(*cn_, kNotice);
   const auto before = TableCounts(*cn_);
   const auto strays = FindOrphans(*cn_);
   const int64_t named = Named(11);
@@ -44,7 +44,7 @@ TEST_P(GroupMaintenanceTest, RenumberCarriesEveryRowThatNamesTheGroup) {
 }
 
 TEST_P(GroupMaintenanceTest, RenumberThatCannotFinishLeavesTheGroupWhole) {
-  SeedWholeNotice(*cn_, kNotice);
+  FillWholeNotice(*cn_, kNotice);
   const auto before = TableCounts(*cn_);
   cGRPset set;
   // The new id is taken: nothing moves.
@@ -57,7 +57,7 @@ TEST_P(GroupMaintenanceTest, RenumberThatCannotFinishLeavesTheGroupWhole) {
 }
 
 TEST_P(GroupMaintenanceTest, MoveCarriesTheNoticeIdsAndTheBeamRanges) {
-  SeedWholeNotice(*cn_, kNotice);
+  FillWholeNotice(*cn_, kNotice);
   Exec("INSERT INTO notice (ntc_id, ntc_type) VALUES (200, 'G')");
   Exec("INSERT INTO s_beam (ntc_id, emi_rcp, beam_name, freq_min, freq_max) VALUES (200, 'E', 'B1', 0, 0)");
   Exec("UPDATE s_beam SET freq_min = 1, freq_max = 2 WHERE ntc_id = 100");

@@ -178,9 +178,12 @@ TEST_P(GroupSetTest, AddSaveReloadAndRemoveWithDependants) {
     if (std::string(t) == "srv_area") Exec("INSERT INTO srv_area (grp_id, ctry) VALUES (?, 'F')", {Value(id)});
     else Exec("INSERT INTO " + std::string(t) + " (grp_id, " + key + ") VALUES (?, 1)", {Value(id)});
   }
+  Exec("INSERT INTO carrier_fr (grp_id, seq_emiss, seq_no, freq_carr) VALUES (?, 1, 1, 11700.5)", {Value(id)});
+  Exec("INSERT INTO cost_recov (grp_id) VALUES (?)", {Value(id)});
   Exec("INSERT INTO grp_lnk (grp_id, lnk_grp_id) VALUES (1, ?)", {Value(id)});
   set.Remove();
-  for (const char* t : {"grp", "assgn", "emiss", "provn", "gpub", "srv_area", "srv_cls", "freq", "mod_char", "pwr_ctrl"}) {
+  for (const char* t : {"grp", "assgn", "emiss", "provn", "gpub", "srv_area", "srv_cls", "freq", "mod_char", "pwr_ctrl",
+                        "carrier_fr", "cost_recov"}) {
     SCOPED_TRACE(t);
     EXPECT_EQ(Rows(t, id), 0);
   }

@@ -263,6 +263,27 @@ TEST_P(GroupSplitterTest, ASecondSplitAddsNoGroupIdenticalToAnExistingOne) {
   EXPECT_EQ(told.size(), 5u);
 }
 
+// One assignment in the first range only and one in both: the first split
+// keeps both in the group of the first range and copies the second into a
+// group for each other part; splitting those copies again finds every part
+// already there.
+TEST_P(GroupSplitterTest, ASecondSplitOfTheCopiesOfAnAssignmentInTwoRangesAddsNothing) {
+  AddRange("rf_split_freq", 1, 10700, 11000, Value("9.11"), {"EC", "TC"});
+  AddRange("rf_split_freq", 2, 10750, 11100, Value("CA"), {"TC", "TD"});
+  AddGroup({.grp_id = 1, .freqs = {10720, 10800}, .classes = {"EC", "TC", "TD"}});
+  csplitter first;
+  first.ntc_id(5001);
+  first.SplitGroups();
+  ASSERT_EQ(Groups(5001), (Lines{"911-: 1@10720 2@10800 | EC TC TD", "CA: 1@10800 | EC TC TD",
+                                 "911-: 1@10800 | EC TC TD"}));
+  const auto once = testing_support::DumpDatabase(cn());
+  csplitter second;
+  second.ntc_id(5001);
+  second.SplitGroups();
+  EXPECT_EQ(basic::CInt(second.split_ctr()), 0);
+  EXPECT_EQ(testing_support::DumpDatabase(cn()), once);
+}
+
 TEST_P(GroupSplitterTest, ANoticeInAClosedStatusIsNotSplit) {
   cn().Execute("UPDATE notice SET st_cur = '50' WHERE ntc_id = 5001");
   AddRange("rf_split_freq", 1, 10700, 11000, Value("9.11A"), {"EC"});

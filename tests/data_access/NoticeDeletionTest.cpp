@@ -22,9 +22,9 @@ class NoticeDeletionTest : public NoticeDatabaseTest {
     NoticeDatabaseTest::SetUp();
     if (IsSkipped()) return;
     Exec("INSERT INTO mask_info (mask_id) VALUES (1)");
-    SeedWholeNotice(*cn_, {6, 200, 201, 6, 200, "PB"});
+    FillWholeNotice(*cn_, {6, 200, 201, 6, 200, "PB"});
     survivors_ = TableCounts(*cn_);
-    SeedWholeNotice(*cn_, {5, 100, 101, 6, 200, "PA"});
+    FillWholeNotice(*cn_, {5, 100, 101, 6, 200, "PA"});
     Exec("INSERT INTO ntc_lnk (ntc_id, lnk_ntc_id) VALUES (6, 5)");
     Exec("INSERT INTO grp_lnk (grp_id, lnk_grp_id, ntc_id, lnk_ntc_id) VALUES (200, 100, 6, 5)");
     Exec("INSERT INTO tr_aff_ntw (ntc_id, aff_ntc_id) VALUES (6, 5)");
@@ -89,7 +89,7 @@ TEST_P(NoticeDeletionTest, TablesAnOlderDatabaseLacksArePassedOverOnlyWhereTheyM
   EXPECT_EQ(Count("SELECT COUNT(*) FROM sat_sys_provn WHERE ntwk_pack = 'PA'"), 1)
       << "the package's results stop at the first missing table";
 
-  SeedWholeNotice(*cn_, {7, 300, 301, 6, 200, "PC"});
+  FillWholeNotice(*cn_, {7, 300, 301, 6, 200, "PC"});
   Exec("DROP TABLE pwr_ctrl");
   auto e = Caught([&] { notices.RemoveMygrpsKids(7); });
   ASSERT_TRUE(e);

@@ -26,8 +26,8 @@ class NoticeMaintenanceTest : public NoticeDatabaseTest {
     if (IsSkipped()) return;
     previous_ = Notifier::SetCurrent(messages_);
     Exec("INSERT INTO mask_info (mask_id) VALUES (1)");
-    SeedWholeNotice(*cn_, {5, 100, 101, 6, 200, "PA"});
-    SeedWholeNotice(*cn_, {6, 200, 201, 5, 100, "PB"});
+    FillWholeNotice(*cn_, {5, 100, 101, 6, 200, "PA"});
+    FillWholeNotice(*cn_, {6, 200, 201, 5, 100, "PB"});
   }
   void TearDown() override {
     Notifier::SetCurrent(previous_);
@@ -122,7 +122,7 @@ TEST_P(CrdUpdateTest, KindsDAndECarryProvisionsAndKindEReplacesTheAffectedNetwor
   EXPECT_EQ(Field("SELECT coord_prov FROM provn WHERE grp_id = 100"), "NEW");
   EXPECT_EQ(Field("SELECT pub_ref FROM gpub WHERE grp_id = 100"), "NEW");
   EXPECT_EQ(Count("SELECT COUNT(*) FROM provn WHERE grp_id = 900"), 0);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM tr_aff_ntw WHERE ntc_id = 5"), 2) << "the seeded row and the CRD's";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tr_aff_ntw WHERE ntc_id = 5"), 2) << "the row put before and the CRD's";
   EXPECT_EQ(Count("SELECT COUNT(*) FROM tr_aff_ntw WHERE ntc_id = 5 AND coord_prov = ' 9.41 '"), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM tr_provn WHERE ntc_id = 5"), 1) << "kind E leaves tr_provn";
 }

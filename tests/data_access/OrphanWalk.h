@@ -1,5 +1,5 @@
 #pragma once
-// Test helpers for whole-notice operations: SeedWholeNotice puts one row
+// Test helpers for whole-notice operations: FillWholeNotice puts one row
 // into every table that hangs on a notice (or on its first group), and
 // FindOrphans walks the database for rows that hang on nothing: a notice,
 // group or mask id that no longer exists. TableCounts takes a census of every
@@ -20,9 +20,9 @@
 
 namespace nimbrel {
 
-// The ids a seeded notice uses. other_ntc_id/other_grp_id are what its links
+// The ids a filled notice uses. other_ntc_id/other_grp_id are what its links
 // and references point at (the notice itself when it has no partner).
-struct SeededNotice {
+struct FilledNotice {
   int32_t ntc_id;
   int32_t grp_id;   // the group every group-level row hangs on
   int32_t grp_id2;  // a second group, for ordering and pairs
@@ -34,7 +34,7 @@ struct SeededNotice {
 namespace orphan_walk {
 
 // Statements with the tokens :n :g :h :o :x :p for the ids above.
-inline constexpr std::string_view kSeed[] = {
+inline constexpr std::string_view kWholeNotice[] = {
     "INSERT INTO notice (ntc_id, ntc_type, ntf_rsn, plan_id, ntwk_pack) VALUES (:n, 'G', 'N', 'P1', :p)",
     "INSERT INTO grp (grp_id, ntc_id, emi_rcp, beam_name, freq_min, freq_max) VALUES (:g, :n, 'E', 'B1', 10, 20)",
     "INSERT INTO grp (grp_id, ntc_id, emi_rcp, beam_name, freq_min, freq_max) VALUES (:h, :n, 'R', 'B2', 15, 30)",
@@ -201,8 +201,8 @@ inline std::string ParentColumn(std::string_view parent) {
 }  // namespace orphan_walk
 
 // Tables the database lacks are passed over.
-inline void SeedWholeNotice(Connection& cn, const SeededNotice& n) {
-  for (std::string_view statement : orphan_walk::kSeed) {
+inline void FillWholeNotice(Connection& cn, const FilledNotice& n) {
+  for (std::string_view statement : orphan_walk::kWholeNotice) {
     const std::string_view table = statement.substr(12, statement.find(' ', 12) - 12);
     if (!cn.TableExists(table)) continue;
     std::string sql;

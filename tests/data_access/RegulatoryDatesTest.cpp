@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BasicRuntime.h"
+#include "Error.h"
 #include "IniFile.h"
 #include "Notifier.h"
 #include "RecordingNotifier.h"
@@ -268,6 +269,35 @@ TEST_P(RegulatoryDatesTest, CoordinationLinksToItsApiAndOverlappingGroups) {
   ASSERT_TRUE(dates.BuildGroupLinks(id));
   EXPECT_EQ(NoticeLinks(200), std::vector<std::string>{"100,C,A"});
   EXPECT_EQ(GroupLinks(200), std::vector<std::string>{"2001,1001,100,C,A"});
+}
+
+// A coordination request whose com_el row lacks the satellite name, the
+// stage or the notice type is refused by Init, naming the field; the build
+// that follows writes nothing and keeps the links built before.
+TEST_P(RegulatoryDatesTest, InitRefusesANoticeWithoutTheValuesItsLinksNeed) {
+  Network();
+  {
+    cRegulatoryDates earlier;
+    int32_t id = 200;
+    earlier.Init(id);
+    ASSERT_TRUE(earlier.BuildNoticeLink(id));
+  }
+  const std::vector<std::string> links = NoticeLinks(200);
+  ASSERT_EQ(links, std::vector<std::string>{"100,C,A"});
+  for (const char* field : {"sat_name", "ntf_rsn", "ntc_type"}) {
+    SCOPED_TRACE(field);
+    cn_->Execute("UPDATE com_el SET sat_name = 'ASTRA-X', ntf_rsn = 'C', ntc_type = 'G' WHERE ntc_id = 200");
+    cn_->Execute(std::string("UPDATE com_el SET ") + field + " = NULL WHERE ntc_id = 200");
+    notes_->Clear();
+    cRegulatoryDates dates;
+    int32_t id = 200;
+    const Error refused = testing_support::CaughtError([&] { dates.Init(id); });
+    EXPECT_EQ(refused.Number(), err::kInvalidUseOfNull);
+    EXPECT_NE(refused.Description().find(field), std::string::npos) << refused.Description();
+    EXPECT_FALSE(dates.BuildRegulatoryDates_new(id));
+    EXPECT_EQ(notes_->Texts(), std::vector<std::string>{"Build Regulatory Dates failed because Init was not called."});
+    EXPECT_EQ(NoticeLinks(200), links);
+  }
 }
 
 // And the other way: an API leaves its notice links alone and links its

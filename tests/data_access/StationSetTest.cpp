@@ -219,10 +219,17 @@ TEST_P(StationSetTest, EarthStationAddRemoveSplitAndRenumber) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM e_srvcls WHERE grp_id = 7001 AND seq_e_as = 5"), 0);
   EXPECT_TRUE(messages_->Messages().empty());
 
+  // A split station takes its classes, diagrams and mask links along.
+  Exec("INSERT INTO diag_e_as_stn (grp_id, seq_e_as, diag_type, diag_no) VALUES (7001, 9, 'T', 1)");
+  Exec("INSERT INTO mask_lnk2 (grp_id, seq_e_as, seq_no, ntc_id, mask_id) VALUES (7001, 9, 1, 300, 7)");
   group.Reposition("9");
   group.SplitRow(7003, 4);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM e_as_stn WHERE grp_id = 7003 AND seq_no = 4"), 1);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM e_srvcls WHERE grp_id = 7003 AND seq_e_as = 4"), 1);
+  for (const char* table : {"e_as_stn", "e_srvcls", "diag_e_as_stn", "mask_lnk2"}) {
+    SCOPED_TRACE(table);
+    const std::string key = std::string(table) == "e_as_stn" ? "seq_no" : "seq_e_as";
+    EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + table + " WHERE grp_id = 7003 AND " + key + " = 4"), 1);
+    EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + table + " WHERE grp_id = 7001 AND " + key + " = 9"), 0);
+  }
 
   group.Renumseq_no(7001);  // 2, 4, 10 -> 1, 2, 3
   EXPECT_EQ(Count("SELECT COUNT(*) FROM e_as_stn WHERE grp_id = 7001 AND seq_no IN (1, 2, 3)"), 3);

@@ -3,35 +3,115 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "OdbcConnection.h"
 #include "SqliteConnection.h"
 #include "TestDatabases.h"
 
 namespace nimbrel {
 namespace {
 
-TEST(DatabaseFaultsTest, TellsAFailureOfTheDatabaseFromAStatementItRefused) {
-  const std::pair<int, bool> file_codes[] = {
-      {SQLITE_BUSY, true},          {SQLITE_BUSY_SNAPSHOT, true}, {SQLITE_LOCKED, true},
-      {SQLITE_IOERR_WRITE, true},   {SQLITE_FULL, true},          {SQLITE_CORRUPT, true},
-      {SQLITE_NOMEM, true},         {SQLITE_INTERRUPT, true},     {SQLITE_NOTADB, true},
-      {SQLITE_ERROR, false},        {SQLITE_CONSTRAINT_UNIQUE, false}, {SQLITE_MISMATCH, false},
-      {SQLITE_READONLY, false},     {SQLITE_CONSTRAINT_TRIGGER, false},
-  };
-  for (const auto& [code, fault] : file_codes) EXPECT_EQ(DatabaseFaults::IsFileFault(code), fault) << code;
+// What each engine really raises: a statement it refused is no fault, a
+// lock held past the wait is one, and so is a statement the server ended at
+// its limit or a damaged file.
+class DatabaseFaultsOfEachEngineTest : public ::testing::TestWithParam<TestBackend> {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
+    cn_ = OpenFreshDatabase(GetParam(), dir_);
+    cn_->Execute("CREATE TABLE t (a INTEGER PRIMARY KEY, b INTEGER NOT NULL)");
+    cn_->Execute("INSERT INTO t (a, b) VALUES (1, 1)");
+  }
+  bool Server() const { return GetParam() == TestBackend::Postgres; }
 
-  const std::pair<const char*, bool> states[] = {
-      {"57014", true},  // statement timeout
-      {"55P03", true},  // lock timeout
-      {"08006", true},  {"08S01", true}, {"40P01", true}, {"53100", true}, {"57P01", true},
-      {"58030", true},  {"XX000", true}, {"25P02", true}, {"HYT00", true},
-      {"42703", false},  // no such column
-      {"42P01", false},  // no such table
-      {"23505", false},  {"22P02", false}, {"HY000", false}, {"", false}, {"0800", false},
+  TempDir dir_;
+  std::shared_ptr<Connection> cn_;
+};
+
+TEST_P(DatabaseFaultsOfEachEngineTest, AStatementTheDatabaseRefusedIsNoFault) {
+  const char* const refused[] = {
+      "SELECT c FROM t",                     // no such column
+      "SELECT a FROM no_such_table",         // no such table
+      "INSERT INTO t (a, b) VALUES (1, 2)",  // duplicate key
+      "INSERT INTO t (a) VALUES (2)",        // a value the column requires
+      "SELEC a FROM t",                      // not a statement
   };
-  for (const auto& [state, fault] : states) {
-    EXPECT_EQ(DatabaseFaults::IsServerFault(EngineError{1, "text", state}), fault) << state;
+  for (const char* sql : refused) {
+    SCOPED_TRACE(sql);
+    const uint64_t mark = DatabaseFaults::Mark();
+    EXPECT_THROW(cn_->Execute(sql), Error);
+    const auto fault = DatabaseFaults::Since(mark);
+    EXPECT_FALSE(fault) << fault->sqlstate << " " << fault->number << " " << fault->description;
   }
 }
+
+TEST_P(DatabaseFaultsOfEachEngineTest, ALockHeldPastTheWaitIsAFault) {
+  using std::chrono::milliseconds;
+  std::shared_ptr<Connection> other;
+  if (Server()) {
+    auto server = OdbcConnection::Open(PostgresDsn(), "", "", false);
+    server->SetWaits(milliseconds(200), milliseconds(0));
+    other = server;
+  } else {
+    auto file = SqliteConnection::Open(cn_->Name(), false, false);
+    file->SetWaits(milliseconds(200), milliseconds(0));
+    other = file;
+  }
+  // A file's writer takes the lock when its transaction begins; a server's
+  // when it touches the row.
+  cn_->BeginTrans();
+  cn_->Execute("UPDATE t SET b = 2 WHERE a = 1");
+  const uint64_t mark = DatabaseFaults::Mark();
+  try {
+    other->BeginTrans();
+    other->Execute("UPDATE t SET b = 3 WHERE a = 1");
+    ADD_FAILURE() << "the second writer did not wait for the lock";
+  } catch (const Error&) {
+  }
+  if (other->InTransaction()) other->Rollback();
+  cn_->Rollback();
+  const auto fault = DatabaseFaults::Since(mark);
+  ASSERT_TRUE(fault);
+  if (Server()) {
+    EXPECT_EQ(fault->sqlstate, "55P03") << fault->description;
+  } else {
+    EXPECT_EQ(fault->number & 0xff, SQLITE_BUSY) << fault->description;
+  }
+}
+
+TEST_P(DatabaseFaultsOfEachEngineTest, AStatementEndedAtTheServersLimitOrADamagedFileIsAFault) {
+  const uint64_t mark = DatabaseFaults::Mark();
+  if (Server()) {
+    auto server = OdbcConnection::Open(PostgresDsn(), "", "", false);
+    server->SetWaits(std::chrono::milliseconds(0), std::chrono::milliseconds(200));
+    EXPECT_THROW(server->Execute("SELECT pg_sleep(5)"), Error);
+  } else {
+    // The table's page (the one after the schema's) overwritten behind
+    // the engine's back.
+    const std::string path = dir_.File("damaged.db3");
+    SqliteConnection::Open(path, true, false)->ExecuteScript("CREATE TABLE d (a INTEGER); INSERT INTO d VALUES (1);");
+    {
+      std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(4096);
+      file << std::string(4096, 'x');
+    }
+    auto damaged = SqliteConnection::Open(path, false, false);
+    EXPECT_THROW(damaged->Execute("SELECT a FROM d"), Error);
+  }
+  const auto fault = DatabaseFaults::Since(mark);
+  ASSERT_TRUE(fault);
+  if (Server()) {
+    EXPECT_EQ(fault->sqlstate, "57014") << fault->description;
+  } else {
+    EXPECT_EQ(fault->number & 0xff, SQLITE_CORRUPT) << fault->description;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DatabaseFaultsOfEachEngineTest, AllBackends(), BackendParamName());
 
 TEST(DatabaseFaultsTest, AFailedStatementOfAFileIsNotedWhenItIsAFault) {
   TempDir dir;

@@ -44,12 +44,12 @@ class ReportScopeTest : public ::testing::TestWithParam<TestBackend> {
     cn_ = OpenFreshDatabase(GetParam(), dir_);
     RunDdl(*cn_, TableDdl(NoticeSchemaDdl(), "vr_rep_det"));
     SetDbConnections(cn_, cn_, nullptr);
-    Seed();
+    PutEarlierReport();
   }
 
   void TearDown() override { ResetNoticeContext(); }
 
-  void Seed() {
+  void PutEarlierReport() {
     cn_->Execute("DELETE FROM vr_rep_det");
     struct Row {
       int32_t ntc_id;
@@ -123,7 +123,7 @@ TEST_P(ReportScopeTest, ClearingRemovesExactlyItsScope) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Seed();
+    PutEarlierReport();
     std::string table = c.table;
     Status st;
     c.clear(table, st);
@@ -252,7 +252,7 @@ class CountingConnection : public Connection {
 };
 
 // The questions of a run inside its transaction, where the answers are
-// kept: the seeded report plus what the recorder stores meanwhile.
+// kept: the earlier report plus what the recorder stores meanwhile.
 class FatalFindingsInARunTest : public ReportScopeTest {
  protected:
   void SetUp() override {
@@ -385,12 +385,12 @@ TEST_P(FatalFindingsInARunTest, TheSameQuestionAfterAFindingSeesIt) {
 TEST_P(FatalFindingsInARunTest, ClearingAndRollingBackAreSeen) {
   const Asked group_row{"group row",
                         [](bool& e, Status& s) { CountFatalFindingsGrpRec(100, 5, 9, 150, e, s.nbr, s.src, s.dscr, s.flag); }};
-  const Asked seeded{"seeded group row",
-                     [](bool& e, Status& s) { CountFatalFindingsGrpRec(100, 5, 2, 12, e, s.nbr, s.src, s.dscr, s.flag); }};
+  const Asked earlier{"earlier group row",
+                      [](bool& e, Status& s) { CountFatalFindingsGrpRec(100, 5, 2, 12, e, s.nbr, s.src, s.dscr, s.flag); }};
   struct Case {
     const char* name;
     std::function<void()> undo;
-    bool recorded_after, seeded_after;
+    bool recorded_after, earlier_after;
   };
   const Case cases[] = {
       {"group cleared",
@@ -426,16 +426,16 @@ TEST_P(FatalFindingsInARunTest, ClearingAndRollingBackAreSeen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Seed();
+    PutEarlierReport();
     counting_->BeginTrans();
     counting_->Savepoint("before_finding");
     EXPECT_FALSE(Answer(group_row));
-    EXPECT_TRUE(Answer(seeded));
+    EXPECT_TRUE(Answer(earlier));
     Record(1, "B1", "R", 5, Value(int16_t{9}));
     EXPECT_TRUE(Answer(group_row));
     c.undo();
     EXPECT_EQ(Answer(group_row), c.recorded_after);
-    EXPECT_EQ(Answer(seeded), c.seeded_after);
+    EXPECT_EQ(Answer(earlier), c.earlier_after);
     if (counting_->InTransaction()) counting_->Rollback();
   }
 }

@@ -63,7 +63,7 @@ class ValInitEndOfRunTest : public ::testing::TestWithParam<TestBackend> {
     ctx.ValLanguage = "E";
     ctx.AdmMsgKey = ValMsgKey{"E", "B", "all", "B", 0, "A", 0};
     Tamblin().gCn = cn_;
-    Seed();
+    PutNotices();
   }
 
   void TearDown() override {
@@ -73,7 +73,7 @@ class ValInitEndOfRunTest : public ::testing::TestWithParam<TestBackend> {
   }
 
   // Notices 100 and its pair in status "07", with summary rows; no findings.
-  void Seed() {
+  void PutNotices() {
     for (const char* table : {"DELETE FROM notice", "DELETE FROM com_el", "DELETE FROM vr_rep_det",
                               "DELETE FROM vr_rep_com"}) {
       cn_->Execute(table);
@@ -130,7 +130,7 @@ TEST_P(ValInitEndOfRunTest, TerminCountsTheFindingsAndRecordsTheSummary) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Seed();
+    PutNotices();
     AddFindings(100, "F", c.fatal);
     AddFindings(100, "W", c.warning);
     AddFindings(100, "?", (c.other + 1) / 2);
@@ -187,7 +187,7 @@ TEST_P(ValInitEndOfRunTest, ASummaryThatCannotBeRecordedRaisesTheRunningBase) {
 TEST_P(ValInitEndOfRunTest, CountsPast32767AreExact) {
   for (const auto& [fatal, warning] : {std::pair{0, 32768}, std::pair{16384, 16384}, std::pair{40001, 3}}) {
     SCOPED_TRACE(fatal);
-    Seed();
+    PutNotices();
     // Many findings at once, spread over val_no so that seq_no stays 16-bit.
     auto add = [this](int count, char sever_code) {
       const std::string letter(1, sever_code);
@@ -225,7 +225,7 @@ TEST_P(ValInitEndOfRunTest, UpdateStatusWritesTheOutcomeOnTheServerDatabaseOnly)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Seed();
+    PutNotices();
     AddFindings(c.ntc_id, "F", c.fatal);
     AddFindings(c.ntc_id, "W", c.warning);
     cValInit end;

@@ -47,14 +47,17 @@ constexpr int32_t kRadioAstronomyNotice = 126500010;  // earth station of type R
 using test::DemoScripts;
 using test::ExampleScript;
 
-class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
+// The run on the backend a test's SetUp names (SetUpOn): for a test whose
+// parameter carries more than the backend. ValidatorDemoFixture below is
+// the one parameterised by the backend alone.
+class ValidatorDemoRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
+  void SetUpOn(TestBackend backend) {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(backend);
     Fresh();
     rules_.reset();
     reference_ = Demo(TestBackend::Sqlite, reference_dir_, ReferenceSchemaDdl(), "reference");
-    notices_ = Demo(GetParam(), notice_dir_, NoticeSchemaDdl(), "notices");
+    notices_ = Demo(backend, notice_dir_, NoticeSchemaDdl(), "notices");
   }
   void TearDown() override { Fresh(); }
 
@@ -230,6 +233,11 @@ class ValidatorDemoFixture : public ::testing::TestWithParam<TestBackend> {
   TempDir rules_dir_, reference_dir_, notice_dir_;
   std::shared_ptr<Connection> rules_, reference_, notices_;
   cValInit init_;
+};
+
+class ValidatorDemoFixture : public ValidatorDemoRun, public ::testing::WithParamInterface<TestBackend> {
+ protected:
+  void SetUp() override { SetUpOn(GetParam()); }
 };
 
 }  // namespace nimbrel::validator_test

@@ -7,7 +7,13 @@
 // with Init in mode "O", which keeps them, and calls the validator alone.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "ValidatorDemoFixture.h"
 #include "cValAPfd.h"
@@ -55,9 +61,16 @@ struct Earlier {
   int16_t seq_no_rec = 0;
 };
 
-class ValidatorModeOTest : public validator_test::ValidatorDemoFixture {
+// A mode "O" test of one case on one backend: the test's parameter is
+// (backend, case[, more]), the demo run set up on that backend.
+template <class... Case>
+class ModeOTest : public validator_test::ValidatorDemoRun,
+                  public ::testing::WithParamInterface<std::tuple<TestBackend, Case...>> {
  protected:
-  void Seed(int32_t ntc_id, const std::vector<Earlier>& earlier) {
+  void SetUp() override { SetUpOn(std::get<0>(this->GetParam())); }
+  const auto& TheCase() const { return std::get<1>(this->GetParam()); }
+
+  void PutEarlier(int32_t ntc_id, const std::vector<Earlier>& earlier) {
     int16_t seq_no = 0;
     for (const Earlier& e : earlier) {
       auto st = notices_->Prepare(
@@ -69,7 +82,7 @@ class ValidatorModeOTest : public validator_test::ValidatorDemoFixture {
       st->Step();
     }
   }
-  // The labels of the earlier findings still in the report, in seed order.
+  // The labels of the earlier findings still in the report, in the order they were put.
   std::vector<std::string> Kept(int32_t ntc_id) {
     std::vector<std::string> out;
     auto st = notices_->Prepare(
@@ -87,6 +100,37 @@ class ValidatorModeOTest : public validator_test::ValidatorDemoFixture {
   }
 };
 
+// A case's name as a part of a test name: its words run together, each
+// capitalised ("orbit links: nothing" is "OrbitLinksNothing").
+std::string NamePart(std::string_view name) {
+  std::string out;
+  bool word_start = true;
+  for (const char c : name) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+      word_start = true;
+      continue;
+    }
+    out += word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    word_start = false;
+  }
+  return out;
+}
+
+// A case shown by its name where a test's parameter is printed.
+template <class Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Backend, then the case (and the mode where a case runs in both).
+template <class Param>
+std::string CaseName(const ::testing::TestParamInfo<Param>& info) {
+  std::string name = BackendName(std::get<0>(info.param)) + "_" + NamePart(std::get<1>(info.param).name);
+  if constexpr (std::tuple_size_v<Param> > 2) name += "_Mode" + std::get<2>(info.param);
+  return name;
+}
+
 // The tables below a group are validated once the group validator has made
 // the group current, as in a run.
 void InGroup101(const std::function<void()>& validate) {
@@ -102,9 +146,9 @@ struct ModeOCase {
   std::vector<std::string> kept;
 };
 
-TEST_P(ValidatorModeOTest, EachValidatorDeletesTheEarlierFindingsOfItsOwnScope) {
+std::vector<ModeOCase> ScopeCases() {
   const auto entry = [](auto&& call) { return std::function<void()>(call); };
-  const ModeOCase cases[] = {
+  return {
       {"notice", kGeoNotice, entry([] { cValNotice().ValNotice(kGeoNotice); }),
        {{"notice", "notice"}, {"geo", "geo"}}, {"geo"}},
       // The position validator and the pfd rows it validates at its end.
@@ -191,72 +235,84 @@ TEST_P(ValidatorModeOTest, EachValidatorDeletesTheEarlierFindingsOfItsOwnScope) 
         {"other group", "grp", "MER33W-DL", "E", 126500402}},
        {"notice", "other group"}},
   };
-  for (const ModeOCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    Seed(c.ntc_id, c.earlier);
-    Init(c.ntc_id, false, "O");
-    try {
-      c.validate();
-    } catch (const Error& e) {
-      ADD_FAILURE() << e.Number() << " " << e.Source() << ": " << e.Description();
-    }
-    EXPECT_EQ(Kept(c.ntc_id), c.kept);
-  }
 }
+
+class ValidatorModeOScopeTest : public ModeOTest<ModeOCase> {};
+
+TEST_P(ValidatorModeOScopeTest, EachValidatorDeletesTheEarlierFindingsOfItsOwnScope) {
+  const ModeOCase& c = TheCase();
+  PutEarlier(c.ntc_id, c.earlier);
+  Init(c.ntc_id, false, "O");
+  try {
+    c.validate();
+  } catch (const Error& e) {
+    ADD_FAILURE() << e.Number() << " " << e.Source() << ": " << e.Description();
+  }
+  EXPECT_EQ(Kept(c.ntc_id), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValidatorModeOScopeTest,
+                         ::testing::Combine(AllBackends(), ::testing::ValuesIn(ScopeCases())),
+                         CaseName<ValidatorModeOScopeTest::ParamType>);
 
 // Mode "O" runs no structure check: the tables found empty below a notice
 // or a beam, reported in mode "B", are not looked at.
-TEST_P(ValidatorModeOTest, NoStructureCheck) {
-  struct Run {
-    const char* name;
-    int32_t ntc_id;
-    const char* change;
-    std::function<void()> validate;
-  };
-  const Run runs[] = {
+struct StructureRun {
+  const char* name;
+  int32_t ntc_id;
+  const char* change;
+  std::function<void()> validate;
+};
+
+std::vector<StructureRun> StructureRuns() {
+  return {
       {"geo", kGeoNotice, "", [] { cValGeo().ValGeo(kGeoNotice); }},
       {"non_geo without beams", kNonGeoNotice, "DELETE FROM s_beam WHERE ntc_id = 126500002",
        [] { cValNon_Geo().ValNonGeo(kNonGeoNotice); }},
       {"beam without groups", kGeoNotice, "DELETE FROM grp WHERE beam_name = 'HES13E-UL'",
        [] { cValS_Beam().ValSBeam(kGeoNotice, "HES13E-UL", "R"); }},
   };
-  for (const std::string mode : {"B", "O"}) {
-    for (const Run& r : runs) {
-      SCOPED_TRACE(std::string(r.name) + " in mode " + mode);
-      TearDown();
-      SetUp();
-      if (*r.change) notices_->Execute(r.change);
-      Init(r.ntc_id, false, mode);
-      try {
-        r.validate();
-      } catch (const Error& e) {
-        ADD_FAILURE() << e.Number() << " " << e.Source() << ": " << e.Description();
-      }
-      if (mode == "B") {
-        EXPECT_GT(Count(r.ntc_id, 9999), 0);
-      } else {
-        EXPECT_EQ(Count(r.ntc_id, 9999), 0);
-      }
-    }
+}
+
+class ValidatorModeOStructureTest : public ModeOTest<StructureRun, std::string> {};
+
+TEST_P(ValidatorModeOStructureTest, NoStructureCheck) {
+  const StructureRun& r = TheCase();
+  const std::string& mode = std::get<2>(GetParam());
+  if (*r.change) notices_->Execute(r.change);
+  Init(r.ntc_id, false, mode);
+  try {
+    r.validate();
+  } catch (const Error& e) {
+    ADD_FAILURE() << e.Number() << " " << e.Source() << ": " << e.Description();
+  }
+  if (mode == "B") {
+    EXPECT_GT(Count(r.ntc_id, 9999), 0);
+  } else {
+    EXPECT_EQ(Count(r.ntc_id, 9999), 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, ValidatorModeOStructureTest,
+                         ::testing::Combine(AllBackends(), ::testing::ValuesIn(StructureRuns()),
+                                            ::testing::Values(std::string("B"), std::string("O"))),
+                         CaseName<ValidatorModeOStructureTest::ParamType>);
 
 // In mode "O" the system validator says from its own row whether the notice
 // has fixed-satellite data (any of six columns given), whatever the notice
 // validator said; in mode "B" the notice validator's answer stands.
-TEST_P(ValidatorModeOTest, TheSystemRowSaysWhetherTheNoticeHasFixedSatelliteData) {
-  struct FssCase {
-    const char* name;
-    const char* change;
-    std::string mode;
-    bool before, after;
-  };
+struct FssCase {
+  const char* name;
+  const char* change;
+  std::string mode;
+  bool before, after;
+};
+
+std::vector<FssCase> FssCases() {
   const char* kNoneGiven =
       "UPDATE non_geo SET nbr_sat_td = NULL, density = NULL, avg_dist = NULL, f_x_zone = NULL, x_zone = NULL, "
       "f_epfd = NULL WHERE ntc_id = 126500002";
-  const FssCase cases[] = {
+  return {
       {"as delivered, mode O", "", "O", false, true},
       {"only the pfd-limit and attachment columns, mode O",
        "UPDATE non_geo SET nbr_sat_td = NULL, density = NULL, avg_dist = NULL, f_x_zone = NULL, x_zone = NULL, "
@@ -268,23 +324,26 @@ TEST_P(ValidatorModeOTest, TheSystemRowSaysWhetherTheNoticeHasFixedSatelliteData
        "O", false, true},
       {"none given, mode B", kNoneGiven, "B", true, true},
   };
-  for (const FssCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    if (*c.change) notices_->Execute(c.change);
-    Init(kNonGeoNotice, false, c.mode);
-    CurNtc().NgFssData = c.before;
-    try {
-      cValNon_Geo().ValNonGeo(kNonGeoNotice);
-    } catch (const Error& e) {
-      ADD_FAILURE() << e.Number() << " " << e.Source() << ": " << e.Description();
-    }
-    EXPECT_EQ(CurNtc().NgFssData, c.after);
-  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ValidatorModeOTest, AllBackends(), BackendParamName());
+class ValidatorModeOFssTest : public ModeOTest<FssCase> {};
+
+TEST_P(ValidatorModeOFssTest, TheSystemRowSaysWhetherTheNoticeHasFixedSatelliteData) {
+  const FssCase& c = TheCase();
+  if (*c.change) notices_->Execute(c.change);
+  Init(kNonGeoNotice, false, c.mode);
+  CurNtc().NgFssData = c.before;
+  try {
+    cValNon_Geo().ValNonGeo(kNonGeoNotice);
+  } catch (const Error& e) {
+    ADD_FAILURE() << e.Number() << " " << e.Source() << ": " << e.Description();
+  }
+  EXPECT_EQ(CurNtc().NgFssData, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValidatorModeOFssTest,
+                         ::testing::Combine(AllBackends(), ::testing::ValuesIn(FssCases())),
+                         CaseName<ValidatorModeOFssTest::ParamType>);
 
 }  // namespace
 }  // namespace nimbrel
