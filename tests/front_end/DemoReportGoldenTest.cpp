@@ -36,6 +36,7 @@
 #include "DemoScripts.h"
 #include "OdbcIni.h"
 #include "ProgramRunner.h"
+#include "ReportRows.h"
 #include "Recordset.h"
 #include "SchemaScripts.h"
 #include "SqliteConnection.h"
@@ -193,33 +194,8 @@ class DemoReportGoldenTest : public ::testing::TestWithParam<std::tuple<TestBack
 
   std::string NoticeStatus() { return basic::ToText(Notices()->Scalar("SELECT st_cur FROM notice WHERE ntc_id = ?", Key())); }
 
-  // The report's rows, in its key order (the rule id compared as text of
-  // either case on both engines, whatever the server's collation).
-  std::vector<std::string> DetailRows() {
-    struct Row {
-      int32_t val_no;
-      std::string rul_id;
-      int32_t seq_no;
-      std::string text;
-    };
-    std::vector<Row> rows;
-    auto rs = Notices()->OpenRecordset(
-        "SELECT val_no, rul_id, seq_no, sever_code, beam_name, emi_rcp, grp_id, table_name, field_name, seq_no_rec, "
-        "value_val, msg_txt FROM vr_rep_det WHERE ntc_id = ?",
-        RecordsetType::Snapshot, LockType::ReadOnly, Key());
-    for (; !rs->Eof(); rs->MoveNext()) {
-      std::string text = "det";
-      for (int i = 0; i < rs->FieldCount(); ++i) text += "|" + basic::ToText(rs->Field(i));
-      rows.push_back({basic::CLng(rs->Field(0)), basic::UCase(basic::ToText(rs->Field(1))), basic::CLng(rs->Field(2)),
-                      std::move(text)});
-    }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-      return std::tie(a.val_no, a.rul_id, a.seq_no) < std::tie(b.val_no, b.rul_id, b.seq_no);
-    });
-    std::vector<std::string> out;
-    for (Row& r : rows) out.push_back(std::move(r.text));
-    return out;
-  }
+  // The report's rows, in its key order.
+  std::vector<std::string> DetailRows() { return test::ReportRows(*Notices(), NtcId(), "det"); }
 
   TempDir dir_;
   std::string notices_;             // the file, on SQLite

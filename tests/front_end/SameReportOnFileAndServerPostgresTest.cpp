@@ -26,6 +26,7 @@
 #include "BasicRuntime.h"
 #include "DemoOnServer.h"
 #include "ProgramRunner.h"
+#include "ReportRows.h"
 #include "Recordset.h"
 #include "SqliteConnection.h"
 
@@ -187,33 +188,13 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
       // The times differ from run to run; whether each is set does not.
       for (int i = 4; i < header->FieldCount(); ++i) out.header += header->Field(i).IsNull() ? "|unset" : "|set";
     }
-    struct Row {
-      int32_t val_no;
-      std::string rul_id;
-      int32_t seq_no;
-      std::string text;
-    };
-    std::vector<Row> rows;
-    auto det = cn.OpenRecordset(
-        "SELECT val_no, rul_id, seq_no, sever_code, beam_name, emi_rcp, grp_id, table_name, field_name, "
-        "seq_no_rec, value_val, msg_txt FROM vr_rep_det WHERE ntc_id = ?",
-        RecordsetType::Snapshot, LockType::ReadOnly, key);
     // A run-time finding quotes the engine's own text of a failed statement
     // ("Error:1;no such column: x" on a file, "Error:1;ERROR: column \"x\"
     // does not exist" on a server): the only words two engines never share.
     static const std::regex kEngineText(R"((Error:-?\d+;)[\s\S]*)");
-    for (; !det->Eof(); det->MoveNext()) {
-      std::string text;
-      for (int i = 0; i < det->FieldCount(); ++i) text += "|" + basic::ToText(det->Field(i));
-      text = std::regex_replace(text, kEngineText, "$1<the engine's text>");
-      rows.push_back({basic::CLng(det->Field(0)), basic::UCase(basic::ToText(det->Field(1))),
-                      basic::CLng(det->Field(2)), std::move(text)});
-    }
-    // In the report's key order, the rule id compared as text of either case.
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-      return std::tie(a.val_no, a.rul_id, a.seq_no) < std::tie(b.val_no, b.rul_id, b.seq_no);
+    out.findings = test::ReportRows(cn, GetParam().ntc_id, "", [](std::string text) {
+      return std::regex_replace(text, kEngineText, "$1<the engine's text>");
     });
-    for (Row& r : rows) out.findings.push_back(std::move(r.text));
     return out;
   }
 
