@@ -135,9 +135,14 @@ class OdbcConnection : public Connection {
   std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
   uint64_t SchemaEpoch() const noexcept override { return in_transaction_ ? schema_epoch_ : 0; }
   // The data source opened again as a read-only session (PostgreSQL:
-  // default_transaction_read_only on), with the same waits, under the
-  // reader's login when SetReaderLogin named one, else under this
-  // connection's own.
+  // default_transaction_read_only and standard_conforming_strings on, its
+  // statements with values sent by the extended protocol), with the same
+  // waits, under the reader's login when SetReaderLogin named one, else
+  // under this connection's own. Its statements are the rules database's:
+  // on PostgreSQL a login that is a superuser or may act as one or as a
+  // built-in role that reaches the server's files and programs, any
+  // session or every table is refused with 3027, saying which setting
+  // names a reader.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
   // The login of the read-only peer: a role that may only read (see
   // OpenReadOnlyPeer); an empty user keeps this connection's own. Kept,
@@ -174,6 +179,9 @@ class OdbcConnection : public Connection {
   };
 
   void Connect(const std::string& connection_string);
+  // Raises 3027 when this session's login reaches past reading (see
+  // OpenReadOnlyPeer).
+  void RefuseLoginBeyondReading();
   // The session's statement_timeout (PostgreSQL); zero: none.
   void SetStatementTimeout(std::chrono::milliseconds limit);
   void EndTransaction(bool commit, const std::string& source);

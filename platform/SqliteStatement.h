@@ -44,6 +44,9 @@ class SqliteStatement : public Statement {
     void operator()(sqlite3_stmt* s) const noexcept;
   };
   void ReadColumns();
+  // Raises 5 when the text after the first statement holds another: a
+  // statement is one statement.
+  static void RefuseSecondStatement(sqlite3* db, std::string_view tail);
 
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
