@@ -366,6 +366,7 @@ void OdbcConnection::BeginTrans() {
   ForgetGroupReads();
   SchemaChanging();
   failed_statement_.clear();
+  FreeRetiredStatements();
   SQLHDBC dbc = dbc_.get();
   const OdbcWatchdog::Call watched(watchdog_, "begin");
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
@@ -374,6 +375,16 @@ void OdbcConnection::BeginTrans() {
   wide_savepoint_ = false;
   write_savepoint_ = false;
   set_after_write_.clear();
+}
+
+void OdbcConnection::FreeRetiredStatements() {
+  if (statements_.Retired() == 0 || prepared_alive_ > 0 || dbms_name_ != "PostgreSQL") return;
+  // Every prepared statement of the session is a retired handle's: none is
+  // in use. Deallocated first, so that a failure keeps the handles (and
+  // their names) retired.
+  OdbcStatement deallocate(*this, "DEALLOCATE ALL", OdbcStatement::Use::Once);
+  deallocate.Step();
+  statements_.FreeRetired();
 }
 
 void OdbcConnection::CommitTrans() { EndTransaction(true, kCommit); }

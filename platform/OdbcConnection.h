@@ -216,6 +216,11 @@ class OdbcConnection : public Connection {
   // PostgreSQL driver prepares a statement in two round trips of its own
   // before its first run and frees it in a third.
   bool SendsBeforePreparing() const noexcept { return dbms_name_ == "PostgreSQL"; }
+  // Before a transaction: when handles are retired and no other prepared
+  // handle lives, the session's prepared statements are deallocated and the
+  // retired handles freed (OdbcStatementCache.h), so that they do not pile
+  // up run after run on one connection.
+  void FreeRetiredStatements();
   // Counts the rollbacks to a savepoint run so far.
   uint64_t Rollbacks() const noexcept { return rollbacks_; }
   // Whether a failed statement has ended the open transaction.
@@ -265,6 +270,9 @@ class OdbcConnection : public Connection {
   // "" while none has.
   std::string failed_statement_;
   uint64_t rollbacks_ = 0;
+  // OdbcStatements alive whose handles hold a prepared statement on the
+  // server (idle ones in the cache do not outlive a transaction).
+  size_t prepared_alive_ = 0;
   // Moves on at every transaction's begin and end and before a statement
   // that may change the schema (see above).
   uint64_t schema_epoch_ = 1;
