@@ -169,8 +169,9 @@ class OdbcConnection : public Connection {
   // The engine's product name as the driver reports it ("PostgreSQL").
   const std::string& DbmsName() const noexcept { return dbms_name_; }
   // Whether statements that failed inside a transaction (or were prepared
-  // before a rollback to a savepoint) are kept until the connection closes,
-  // each holding a prepared statement on the server (OdbcStatementCache.h).
+  // before a rollback to a savepoint) are kept, each holding a prepared
+  // statement on the server, until the connection closes or a transaction
+  // begins while no other prepared handle lives (OdbcStatementCache.h).
   bool KeepsRetiredStatements() const noexcept { return statements_.Retired() > 0; }
 
  private:
