@@ -75,11 +75,13 @@ std::string CheckMessages(Connection& rules, const std::string& rules_name) {
   return {};
 }
 
-// The role the statements of the rules database run under on a server: one
-// that cannot log in would fail every structure check of the run.
+// The login the statements of the rules database run under on a server:
+// one that cannot log in, or that the read-only session refuses (a
+// superuser, say, when no reader is named), would fail every structure
+// check of the run.
 std::string CheckReader(Connection& notice, const std::string& notice_name, const RunNeeds::PeerSource& reader_peer) {
   auto* server = dynamic_cast<OdbcConnection*>(&notice);
-  if (server == nullptr || !server->HasReaderLogin()) return {};
+  if (server == nullptr) return {};
   try {
     if (reader_peer) {
       reader_peer();
@@ -87,6 +89,11 @@ std::string CheckReader(Connection& notice, const std::string& notice_name, cons
       server->OpenReadOnlyPeer();
     }
   } catch (const Error& e) {
+    if (e.Number() == err::kReadOnly) return e.Description();
+    if (!server->HasReaderLogin()) {
+      return fmt::format("The statements of the rules database cannot run on the notice database {}: {}", notice_name,
+                         RunTransaction::Why(e));
+    }
     return fmt::format("The role that [ServerLogin] StructureReader names cannot log in to the notice database {}: {}",
                        notice_name, RunTransaction::Why(e));
   }

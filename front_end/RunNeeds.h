@@ -3,15 +3,19 @@
 // before the run touches anything: the rule tables in the rules database
 // and message texts in its vr_val_msg, the reference lists in the
 // reference database, the notice tables in the notice database, leave to
-// write the notice database, and on a server a reader role (cDb's
-// StructureReader) that can log in (or whose kept connection still answers). A run that would fail half way on a
+// write the notice database, and on a server a read-only session for the
+// statements of the rules database that opens (or whose kept connection
+// still answers) under a login that may run them: the reader role (cDb's
+// StructureReader), or without one the run's own login, unless that is a
+// superuser or the like (OdbcConnection::OpenReadOnlyPeer, whose refusal
+// names the setting). A run that would fail half way on a
 // missing table or a read-only file, or record findings without their
 // texts, is refused before the earlier report, status and history are
 // touched, with a message that names the database and what it lacks.
 //
 // Reads the catalogs (and one message row) only, and logs in as the reader
-// once. Never raises: an engine failure while checking is itself the
-// answer.
+// once (as the run's own login when no reader is named). Never raises: an
+// engine failure while checking is itself the answer.
 
 #include <functional>
 #include <memory>

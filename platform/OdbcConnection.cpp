@@ -180,6 +180,11 @@ std::shared_ptr<OdbcConnection> OdbcConnection::Open(const std::string& dsn, con
   // (see the header); callers that must go on past one set a savepoint
   // themselves. Other drivers pass over a keyword they do not know.
   connection_string += "Protocol=7.4-0;";
+  // A read-only session runs statements of others (the rules database's):
+  // the driver sends one with values by the server's extended protocol,
+  // whose parse takes one statement only, where a site's data source may
+  // have it put the values into the text and send a script.
+  if (read_only) connection_string += "UseServerSidePrepare=1;";
 
   auto cn = std::make_shared<OdbcConnection>(Key(), dsn, read_only);
   cn->user_ = user;
@@ -191,11 +196,38 @@ std::shared_ptr<OdbcConnection> OdbcConnection::Open(const std::string& dsn, con
 std::shared_ptr<Connection> OdbcConnection::OpenReadOnlyPeer() const {
   const bool reader = !reader_user_.empty();
   auto peer = Open(name_, reader ? reader_user_ : user_, reader ? reader_password_ : password_, true);
+  peer->RefuseLoginBeyondReading();
   peer->SetWaits(lock_wait_, statement_limit_);
   // Each of its reads runs in a transaction of its own (the structure
   // checks'), so none of its statements would be used twice.
   peer->runs_once_ = true;
   return peer;
+}
+
+void OdbcConnection::RefuseLoginBeyondReading() {
+  if (dbms_name_ != "PostgreSQL") return;
+  // The roles whose rights reach past the tables a login is given: a
+  // superuser, and the built-in roles that read or write the server's files,
+  // run its programs, signal any session or read and write every table.
+  // Membership counts, as a member may take the role on (set_config('role')).
+  OdbcStatement powers(*this,
+                       "SELECT session_user, r.rolname, r.rolsuper FROM pg_catalog.pg_roles r "
+                       "WHERE (r.rolsuper OR r.rolname IN ('pg_read_server_files', 'pg_write_server_files', "
+                       "'pg_execute_server_program', 'pg_signal_backend', 'pg_read_all_data', 'pg_write_all_data')) "
+                       "AND pg_catalog.pg_has_role(session_user, r.oid, 'MEMBER') "
+                       "ORDER BY r.rolsuper DESC, r.rolname LIMIT 1");
+  if (!powers.Step()) return;
+  const std::string login = basic::ToText(powers.Get(0));
+  const std::string role = basic::ToText(powers.Get(1));
+  const bool super = basic::CBool(powers.Get(2));
+  const std::string what = role == login ? (super ? "is a superuser" : "is " + role)
+                                         : "may act as " + role + (super ? ", a superuser" : "");
+  throw Error(err::kReadOnly, "OdbcConnection:OpenReadOnlyPeer",
+              fmt::format("The statements of the rules database are not run on the data source '{}' under the "
+                          "login '{}', which {} and so reaches past the notice tables (the server's files and "
+                          "programs, other sessions): name in [ServerLogin] StructureReader a role that may only "
+                          "read the notice tables (see the README).",
+                          name_, login, what));
 }
 
 void OdbcConnection::SetReaderLogin(std::string user, std::string password) {
@@ -242,6 +274,10 @@ void OdbcConnection::Connect(const std::string& connection_string) {
     if (postgres) {
       OdbcStatement set_read_only(*this, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
       set_read_only.Step();
+      // Texts read as the statements of others are checked for: a
+      // backslash is a sign of its own in '...' (E'...' takes escapes).
+      OdbcStatement set_strings(*this, "SET standard_conforming_strings = on");
+      set_strings.Step();
     }
   }
   watchdog_.SetLimit(std::chrono::milliseconds(0));
@@ -349,6 +385,7 @@ void OdbcConnection::BeginTrans() {
   ForgetGroupReads();
   SchemaChanging();
   failed_statement_.clear();
+  FreeRetiredStatements();
   SQLHDBC dbc = dbc_.get();
   const OdbcWatchdog::Call watched(watchdog_, "begin");
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
@@ -357,6 +394,16 @@ void OdbcConnection::BeginTrans() {
   guard_set_ = false;
   guard_clean_ = false;
   set_after_guard_.clear();
+}
+
+void OdbcConnection::FreeRetiredStatements() {
+  if (statements_.Retired() == 0 || prepared_alive_ > 0 || dbms_name_ != "PostgreSQL") return;
+  // Every prepared statement of the session is a retired handle's: none is
+  // in use. Deallocated first, so that a failure keeps the handles (and
+  // their names) retired.
+  OdbcStatement deallocate(*this, "DEALLOCATE ALL", OdbcStatement::Use::Once);
+  deallocate.Step();
+  statements_.FreeRetired();
 }
 
 void OdbcConnection::CommitTrans() { EndTransaction(true, kCommit); }

@@ -141,9 +141,14 @@ class OdbcConnection : public Connection {
   std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
   uint64_t SchemaEpoch() const noexcept override { return in_transaction_ ? schema_epoch_ : 0; }
   // The data source opened again as a read-only session (PostgreSQL:
-  // default_transaction_read_only on), with the same waits, under the
-  // reader's login when SetReaderLogin named one, else under this
-  // connection's own.
+  // default_transaction_read_only and standard_conforming_strings on, its
+  // statements with values sent by the extended protocol), with the same
+  // waits, under the reader's login when SetReaderLogin named one, else
+  // under this connection's own. Its statements are the rules database's:
+  // on PostgreSQL a login that is a superuser or may act as one or as a
+  // built-in role that reaches the server's files and programs, any
+  // session or every table is refused with 3027, saying which setting
+  // names a reader.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
   // The login of the read-only peer: a role that may only read (see
   // OpenReadOnlyPeer); an empty user keeps this connection's own. Kept,
@@ -170,8 +175,9 @@ class OdbcConnection : public Connection {
   // The engine's product name as the driver reports it ("PostgreSQL").
   const std::string& DbmsName() const noexcept { return dbms_name_; }
   // Whether statements that failed inside a transaction (or were prepared
-  // before a rollback to a savepoint) are kept until the connection closes,
-  // each holding a prepared statement on the server (OdbcStatementCache.h).
+  // before a rollback to a savepoint) are kept, each holding a prepared
+  // statement on the server, until the connection closes or a transaction
+  // begins while no other prepared handle lives (OdbcStatementCache.h).
   bool KeepsRetiredStatements() const noexcept { return statements_.Retired() > 0; }
 
  private:
@@ -180,6 +186,9 @@ class OdbcConnection : public Connection {
   };
 
   void Connect(const std::string& connection_string);
+  // Raises 3027 when this session's login reaches past reading (see
+  // OpenReadOnlyPeer).
+  void RefuseLoginBeyondReading();
   // The session's statement_timeout (PostgreSQL); zero: none.
   void SetStatementTimeout(std::chrono::milliseconds limit);
   void EndTransaction(bool commit, const std::string& source);
@@ -220,6 +229,11 @@ class OdbcConnection : public Connection {
   // PostgreSQL driver prepares a statement in two round trips of its own
   // before its first run and frees it in a third.
   bool SendsBeforePreparing() const noexcept { return dbms_name_ == "PostgreSQL"; }
+  // Before a transaction: when handles are retired and no other prepared
+  // handle lives, the session's prepared statements are deallocated and the
+  // retired handles freed (OdbcStatementCache.h), so that they do not pile
+  // up run after run on one connection.
+  void FreeRetiredStatements();
   // Counts the rollbacks to a savepoint run so far.
   uint64_t Rollbacks() const noexcept { return rollbacks_; }
   // Whether a failed statement has ended the open transaction.
@@ -269,6 +283,9 @@ class OdbcConnection : public Connection {
   // "" while none has.
   std::string failed_statement_;
   uint64_t rollbacks_ = 0;
+  // OdbcStatements alive whose handles hold a prepared statement on the
+  // server (idle ones in the cache do not outlive a transaction).
+  size_t prepared_alive_ = 0;
   // Moves on at every transaction's begin and end and before a statement
   // that may change the schema (see above).
   uint64_t schema_epoch_ = 1;

@@ -112,6 +112,8 @@ OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql, Use use)
     OdbcStatementCache::Entry idle;
     if (cn.statements_.Take(sql, idle)) {
       stmt_ = std::move(idle.stmt);
+      counted_ = true;
+      ++cn.prepared_alive_;
       described_ = idle.described;
       columns_ = std::move(idle.columns);
       fetch_.clear();
@@ -135,11 +137,16 @@ void OdbcStatement::PrepareNow() const {
     odbc::Check(SQLPrepareW(stmt_.get(), once_text_.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
   });
   once_ = false;
+  if (!counted_) {
+    counted_ = true;
+    ++cn_.prepared_alive_;
+  }
 }
 
 int OdbcStatement::SentSoFar() const { return cache_epoch_ != 0 ? cn_.statements_.Sent(sql_) : sent_; }
 
 OdbcStatement::~OdbcStatement() {
+  if (counted_) --cn_.prepared_alive_;
   if (!stmt_) return;
   CloseCursor();
   OdbcStatementCache& cache = cn_.statements_;

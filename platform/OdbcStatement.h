@@ -118,6 +118,7 @@ class OdbcStatement : public Statement {
   uint64_t rollbacks_;  // the connection's Rollbacks() when this handle was made or taken
   uint64_t cache_epoch_ = 0;  // 0: made outside a transaction, never kept
   mutable bool failed_ = false;  // a call to the server failed: never kept
+  mutable bool counted_ = false;  // counted in the connection's prepared_alive_
   odbc::StatementHandle stmt_;
   std::vector<Parameter> params_;
   // Result columns, read from the driver on first need (after execution when

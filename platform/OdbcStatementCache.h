@@ -24,9 +24,10 @@
 // freed when it has ended. The driver does not deallocate the server
 // statement of a handle whose own run failed inside a transaction at all,
 // nor, after a rollback to a savepoint, that of any handle prepared before
-// it, or of the rollback's own: such handles are kept until the
-// connection closes, so that their names are never given again, and an
-// idle one is not used again.
+// it, or of the rollback's own: such handles are kept until their server
+// statements are gone (the connection closes, or it deallocates them all
+// before a transaction while no other prepared handle lives), so that
+// their names are never given again, and an idle one is not used again.
 //
 // It also counts, for the same span, how often each text was sent with its
 // values and no prepared statement (OdbcStatement's first runs, see there):
@@ -86,6 +87,9 @@ class OdbcStatementCache {
   void NoteSent(std::string_view sql, uint64_t epoch);
   // How many handles are kept until the connection closes.
   size_t Retired() const noexcept { return retired_.size(); }
+  // Frees the handles kept until the connection closes, once the caller
+  // has deallocated their server statements (OdbcConnection's BeginTrans).
+  void FreeRetired() noexcept { retired_.clear(); }
 
  private:
   struct Hash {

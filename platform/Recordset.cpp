@@ -92,6 +92,16 @@ void Recordset::DescribeShape(RecordsetShape& shape, const Statement& st, const 
   for (const auto& c : shape.columns) {
     if (!c.base_table.empty() && c.base_table != shape.table) all_base = false;
   }
+  if (all_base && cn_->SqlDialect().server) {
+    // A server's driver names no column's table: each column must be one of
+    // the table's own by the catalog.
+    const std::vector<std::string> own = cn_->TableColumns(shape.table);
+    for (const auto& c : shape.columns) {
+      if (c.base_table.empty() && std::find(own.begin(), own.end(), basic::LCase(c.name)) == own.end()) {
+        all_base = false;
+      }
+    }
+  }
   if (all_base && !shape.key_hidden) {
     for (const auto& k : pk) {
       int i = shape.FieldIndex(k);

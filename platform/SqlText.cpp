@@ -55,6 +55,21 @@ std::string_view TableAt(std::string_view sql, size_t i, std::string_view& tail)
   return PlainTail(tail) ? sql.substr(i, end - i) : std::string_view();
 }
 
+// The table of a plain selection whose first "FROM" stands at `from`, else "".
+std::string TableAfterFrom(std::string_view sql, size_t from) {
+  const size_t name = SkipBlanks(sql, from + 4);
+  if (name == from + 4) return {};
+  std::string_view tail;
+  const std::string_view table = TableAt(sql, name, tail);
+  if (table.empty()) return {};
+  const std::string lower_tail = Lower(tail);
+  if (lower_tail.find(" join ") != std::string::npos || lower_tail.find("union") != std::string::npos ||
+      lower_tail.find("group by") != std::string::npos) {
+    return {};
+  }
+  return Lower(table);
+}
+
 }  // namespace
 
 bool BeginsWithWord(std::string_view sql, std::string_view word) noexcept {
@@ -66,21 +81,28 @@ std::string PlainSelectTable(std::string_view sql) {
   if (!WordAt(sql, select, "select")) return {};
   const size_t columns = SkipBlanks(sql, select + 6);
   if (columns == select + 6 || WordAt(sql, columns, "distinct")) return {};
-  // "FROM" between blanks; the columns before it may name it in a
-  // sub-select, whose tail then does not read as a plain one.
-  for (size_t from = columns + 1; from < sql.size(); ++from) {
-    if (!IsBlank(sql[from - 1]) || !WordAt(sql, from, "from")) continue;
-    const size_t name = SkipBlanks(sql, from + 4);
-    if (name == from + 4) continue;
-    std::string_view tail;
-    const std::string_view table = TableAt(sql, name, tail);
-    if (table.empty()) continue;
-    const std::string lower_tail = Lower(tail);
-    if (lower_tail.find(" join ") != std::string::npos || lower_tail.find("union") != std::string::npos ||
-        lower_tail.find("group by") != std::string::npos) {
+  // The column list runs to the first "FROM" between blanks. It holds
+  // names, quoted names, signs and parentheses only: a literal, a comment
+  // or a sub-select may hold a "FROM" of its own, and a selection with one
+  // is not written back.
+  for (size_t i = columns; i < sql.size();) {
+    const char c = sql[i];
+    if (c == '\'' || c == '$' || c == '[' || c == '`' || sql.substr(i, 2) == "--" || sql.substr(i, 2) == "/*") {
       return {};
     }
-    return Lower(table);
+    if (c == '"') {
+      const size_t end = sql.find('"', i + 1);
+      if (end == std::string_view::npos) return {};
+      i = end + 1;
+      continue;
+    }
+    if (!IsNameStart(c)) {
+      ++i;
+      continue;
+    }
+    if (WordAt(sql, i, "select")) return {};
+    if (IsBlank(sql[i - 1]) && WordAt(sql, i, "from")) return TableAfterFrom(sql, i);
+    while (i < sql.size() && IsNameChar(sql[i])) ++i;
   }
   return {};
 }

@@ -15,8 +15,10 @@ bool BeginsWithWord(std::string_view sql, std::string_view word) noexcept;
 // The single table (in lower case) a plain "SELECT ... FROM table [WHERE
 // ...|ORDER BY ...]" reads, its name quoted or not; "" for DISTINCT, joins,
 // unions, grouping and anything else a row of the result could not be
-// written back from. Where "FROM" stands more than once, the first that is
-// followed by a table name and a plain tail counts.
+// written back from. The first "FROM" between blanks ends the column list,
+// which may hold names, quoted names, signs and parentheses only: one with
+// a literal, a comment or a sub-select (each of which may hold a "FROM" of
+// its own) is not plain.
 std::string PlainSelectTable(std::string_view sql);
 
 // sql, a plain SELECT, with `column` as its first column.

@@ -80,12 +80,30 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, std::shared_
     }
   }
   sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw,
-                              nullptr);
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, &tail);
   if (rc != SQLITE_OK) RaiseSqlite(db, rc, "Connection:Prepare");
   stmt_.reset(raw);
+  RefuseSecondStatement(db, sql.substr(static_cast<size_t>(tail - sql.data())));
   if (raw == nullptr) return;  // an empty statement (only blanks or comments)
   ReadColumns();
+}
+
+void SqliteStatement::RefuseSecondStatement(sqlite3* db, std::string_view tail) {
+  // The engine compiles the first statement only and would pass over the
+  // rest unseen; blanks, comments and ";"s compile to nothing.
+  while (!tail.empty()) {
+    sqlite3_stmt* next = nullptr;
+    const char* rest = nullptr;
+    const int rc = sqlite3_prepare_v2(db, tail.data(), static_cast<int>(tail.size()), &next, &rest);
+    sqlite3_finalize(next);
+    if (rc != SQLITE_OK || next != nullptr) {
+      throw Error(err::kInvalidCall, "Connection:Prepare", "The text holds more than one statement.");
+    }
+    const auto used = static_cast<size_t>(rest - tail.data());
+    if (used == 0) break;
+    tail.remove_prefix(used);
+  }
 }
 
 void SqliteStatement::ReadColumns() {

@@ -50,6 +50,9 @@ class SqliteStatement : public Statement {
   // Whether the failure just met ended the connection's transaction (noted
   // for the statements that follow).
   bool EndedTransaction();
+  // Raises 5 when the text after the first statement holds another: a
+  // statement is one statement.
+  static void RefuseSecondStatement(sqlite3* db, std::string_view tail);
 
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;

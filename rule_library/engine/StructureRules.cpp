@@ -19,6 +19,7 @@
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
 #include "RuleStore.h"
+#include "StatementReading.h"
 #include "Statement.h"
 #include "TransactionStamp.h"
 
@@ -35,35 +36,6 @@ namespace {
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-// The end (one past) of the quoted text, quoted identifier or comment that
-// starts at i, or i when none starts there. Unclosed: the end of s.
-size_t SkipNonCode(std::string_view s, size_t i) {
-  const char c = s[i];
-  if (c == '\'' || c == '"') {
-    size_t j = i + 1;
-    while (j < s.size()) {
-      if (s[j] == c) {
-        if (j + 1 < s.size() && s[j + 1] == c) {
-          j += 2;  // a doubled quote stays inside
-          continue;
-        }
-        return j + 1;
-      }
-      ++j;
-    }
-    return s.size();
-  }
-  if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-    const size_t end = s.find('\n', i);
-    return end == std::string_view::npos ? s.size() : end + 1;
-  }
-  if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-    const size_t end = s.find("*/", i + 2);
-    return end == std::string_view::npos ? s.size() : end + 2;
-  }
-  return i;
-}
-
 // A statement as the inside of a larger one: without a closing ";" (and
 // the blanks and comments after it), which may stand only at the end of a
 // whole statement, and ending in a new line, so that a line comment at its
@@ -71,8 +43,8 @@ size_t SkipNonCode(std::string_view s, size_t i) {
 std::string InnerStatement(std::string_view sql) {
   size_t code_end = 0;  // one past the last sign that is code
   for (size_t i = 0; i < sql.size();) {
-    const size_t skipped = SkipNonCode(sql, i);
-    if (skipped != i) {
+    const size_t skipped = SkipNonCode(sql, i, Reading::kServer);
+    if (skipped != i && skipped != kUnreadable) {
       i = skipped;
       continue;
     }
@@ -117,6 +89,21 @@ std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& 
   auto st = cn.Prepare(sql);
   st->Bind(params);
   return st;
+}
+
+// A statement of the rules database (bound, with its values) as it is sent
+// to cn. On a server it stands inside a query of our own, so that the
+// server reads anything but one query (a second statement, a SET, a COPY)
+// as a syntax error however the driver sends it; and it goes with at least
+// one value, since the driver sends a statement with values by the
+// server's extended protocol, whose parse refuses a second statement, where
+// it would send one without values as a script.
+std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bound_sql, std::span<const Value> params) {
+  if (!cn.SqlDialect().server) return ReadOnlyStatement(cn, bound_sql, params);
+  const std::string sql = "SELECT nimbrel_q.* FROM (" + InnerStatement(bound_sql) + ") nimbrel_q";
+  if (!params.empty()) return ReadOnlyStatement(cn, sql, params);
+  const Value none[] = {Value::Null()};
+  return ReadOnlyStatement(cn, sql + " WHERE CAST(? AS INTEGER) IS NULL", none);
 }
 
 constexpr char kFreshSession[] = "ntc_str_session";
@@ -185,7 +172,7 @@ auto OnFreshSession(NoticeContext& ctx, Connection& cn, Read read) -> decltype(r
 // count), then "n" is found in any case, a missing one raising 3265.
 int32_t RunReadOnlyCount(NoticeContext& ctx, Connection& cn, const std::string& sql, std::span<const Value> params) {
   return OnFreshSession(ctx, cn, [&] {
-    auto st = ReadOnlyStatement(cn, sql, params);
+    auto st = RulesStatement(cn, sql, params);
     bool any_row = false;
     int column = -1;
     Value first;
@@ -736,8 +723,8 @@ void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::
   Params.clear();
   BoundSql.reserve(SqlStmt.size());
   for (size_t i = 0; i < SqlStmt.size();) {
-    const size_t skipped = SkipNonCode(SqlStmt, i);
-    if (skipped != i) {
+    const size_t skipped = SkipNonCode(SqlStmt, i, Reading::kServer);
+    if (skipped != i && skipped != kUnreadable) {
       BoundSql.append(SqlStmt.substr(i, skipped - i));
       i = skipped;
       continue;
@@ -756,16 +743,20 @@ void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::
   }
 }
 
-std::string ReadOnlyQueryProblem(std::string_view SqlStmt) {
+namespace {
+
+// Why the statement may not run, read as `reading` reads it; "" when it may.
+std::string ProblemAsRead(std::string_view sql, Reading reading) {
   std::string first_word;
   bool statement_ended = false;
-  for (size_t i = 0; i < SqlStmt.size();) {
-    const size_t skipped = SkipNonCode(SqlStmt, i);
+  for (size_t i = 0; i < sql.size();) {
+    const size_t skipped = SkipNonCode(sql, i, reading);
+    if (skipped == kUnreadable) return "it holds a quote or a \"$\" right behind a number, which may be read two ways";
     if (skipped != i) {
       i = skipped;
       continue;
     }
-    const char c = SqlStmt[i];
+    const char c = sql[i];
     if (std::isspace(static_cast<unsigned char>(c))) {
       ++i;
       continue;
@@ -781,8 +772,8 @@ std::string ReadOnlyQueryProblem(std::string_view SqlStmt) {
       continue;
     }
     size_t end = i;
-    while (end < SqlStmt.size() && IsWordChar(SqlStmt[end])) ++end;
-    const std::string word = basic::UCase(SqlStmt.substr(i, end - i));
+    while (end < sql.size() && IsWordChar(sql[end])) ++end;
+    const std::string word = basic::UCase(sql.substr(i, end - i));
     i = end;
     if (first_word.empty()) {
       first_word = word;
@@ -794,6 +785,16 @@ std::string ReadOnlyQueryProblem(std::string_view SqlStmt) {
   }
   if (first_word.empty()) return "it is empty";
   return "";
+}
+
+}  // namespace
+
+std::string ReadOnlyQueryProblem(std::string_view SqlStmt) {
+  // Read as either engine reads it: what one takes for a quoted text the
+  // other may run as code.
+  std::string problem = ProblemAsRead(SqlStmt, Reading::kServer);
+  if (problem.empty()) problem = ProblemAsRead(SqlStmt, Reading::kFile);
+  return problem;
 }
 
 }  // namespace nimbrel

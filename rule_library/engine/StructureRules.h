@@ -13,15 +13,27 @@
 //   outside quoted texts; every occurrence becomes a "?" bound in text
 //   order. Other "&"s stay as they are.
 // - The statement must only read: one SELECT (or WITH ... SELECT) statement
-//   without data-changing words, checked before it runs, and run with the
-//   engine in read-only mode (SQLite query_only; on a server a read-only
-//   session, under the reader's login when the notice connection names one:
-//   a role that may only read the notice tables, so that functions such as
-//   pg_terminate_backend cannot reach other sessions). A statement that
+//   without data-changing words, checked before it runs as each engine
+//   reads its text (StatementReading: E'' texts, dollar quotes, nested
+//   comments; a ";" that either engine takes for code refuses it), and run
+//   with the engine in read-only mode (SQLite query_only, and the engine
+//   compiles one statement of a text only; on a server a read-only
+//   session, inside a query of our own so that the server reads anything
+//   but one query as a syntax error, sent with values by the extended
+//   protocol, whose parse takes one statement only). A statement that
 //   would write is refused with status "E" and error 3027.
+// - On a server the session's login may not reach past reading: the
+//   reader's login when the notice connection names one (a role that may
+//   only read the notice tables, so that functions such as
+//   pg_terminate_backend cannot reach other logins' sessions), else the
+//   run's own, which is refused (3027, naming the setting) when it is a
+//   superuser or may act as one or as a role that reaches the server's
+//   files, programs or other sessions (OdbcConnection::OpenReadOnlyPeer).
 // - On a server each statement starts from the session's own settings: it
-//   runs in a transaction of its own that is rolled back after it, which
-//   takes back whatever it set (set_config of the statement limit, say).
+//   runs in a transaction of its own (a savepoint inside an open one) that
+//   is rolled back after it, which takes back whatever it set (set_config
+//   of the statement limit, say); no single query can end that
+//   transaction.
 
 #include <cstdint>
 #include <string>

@@ -583,16 +583,24 @@ TEST_F(cDbPostgresLoginTest, ARefusedLoginNamesTheDataSourceAndTheUserAndNotTheP
 
 // The statements of the rules database run on the connection's read-only
 // peer under the role [ServerLogin] StructureReader names, else under the
-// connection's own login.
+// connection's own login, which the peer refuses when it is a superuser
+// (the test server's), naming the setting.
 TEST_F(cDbPostgresLoginTest, TheReadOnlyPeerLogsInAsTheStructureReader) {
   const auto peer_user = [] {
     cDb db;
     db.DsName(PostgresDsn());
     db.NTUserid(Value("POSTGRES"));
     db.InitConnection();
-    return basic::ToText(db.Cn()->OpenReadOnlyPeer()->Scalar("SELECT current_user"));
+    try {
+      return basic::ToText(db.Cn()->OpenReadOnlyPeer()->Scalar("SELECT current_user"));
+    } catch (const Error& e) {
+      return std::to_string(e.Number()) + " " + e.Description();
+    }
   };
-  EXPECT_EQ(peer_user(), "postgres");
+  const std::string refused = peer_user();
+  EXPECT_EQ(refused.substr(0, 5), "3027 ") << refused;
+  EXPECT_NE(refused.find("under the login 'postgres', which is a superuser"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("[ServerLogin] StructureReader"), std::string::npos) << refused;
   ASSERT_TRUE(IniFile(settings_.Path()).WriteString("ServerLogin", "StructureReader", "nimbrel_reader"));
   EXPECT_EQ(peer_user(), "nimbrel_reader");
 }

@@ -243,14 +243,13 @@ TEST_F(BatchProgramPostgresTest, CompletedRunsCommitReportStatusAndOneHistoryRow
   }
 }
 
-// Without a reader role the statements of the rules database run under
-// the run's own login: the run says so, and how they are confined instead.
-// A reader role that cannot log in is refused before the run.
-TEST_F(BatchProgramPostgresTest, WithoutAReaderRoleTheRunSaysHowTheRulesStatementsAreConfined) {
-  const std::string note = "[ServerLogin] StructureReader names no role that may only read the notice tables";
+// The statements of the rules database run under the reader role the
+// settings name. Without one they would run under the run's own login,
+// which on the test server is a superuser: the run is refused before it
+// starts, naming the setting, as is a reader role that cannot log in.
+TEST_F(BatchProgramPostgresTest, WithoutAUsableReaderRoleTheRunIsRefusedNamingTheSetting) {
   const ProgramRun with_reader = Start({Line(kDemoNotice)});
   ASSERT_EQ(with_reader.exit_code, 0) << with_reader.err;
-  EXPECT_EQ(with_reader.err.find(note), std::string::npos) << with_reader.err;
   const std::string before = Kept(kDemoNotice);
 
   WriteSettings(dir_.File("demo_rules.db3"), "", "nimbrel_no_such_reader");
@@ -264,11 +263,15 @@ TEST_F(BatchProgramPostgresTest, WithoutAReaderRoleTheRunSaysHowTheRulesStatemen
 
   WriteSettings(dir_.File("demo_rules.db3"), "", "");
   const ProgramRun without = Start({Line(kDemoNotice)});
-  ASSERT_EQ(without.exit_code, 0) << without.err;
-  EXPECT_NE(without.err.find("run on " + PostgresDsn() + " under the run's own login, confined to a read-only "
-                             "session whose settings each statement finds as they were: " + note),
+  EXPECT_EQ(without.exit_code, 2) << without.err;
+  EXPECT_NE(without.err.find("The statements of the rules database are not run on the data source '" +
+                             PostgresDsn() + "' under the login 'postgres', which is a superuser"),
             std::string::npos)
       << without.err;
+  EXPECT_NE(without.err.find("name in [ServerLogin] StructureReader a role that may only read the notice tables"),
+            std::string::npos)
+      << without.err;
+  EXPECT_EQ(Kept(kDemoNotice), before);
 }
 
 TEST_F(BatchProgramPostgresTest, HistoryRowsAndStatusFollowTheNoticeIdAndItsStatus) {

@@ -20,7 +20,8 @@
 namespace nimbrel::test {
 
 // Gives the connection to the loaded database; `more_login` is added to
-// the settings' [ServerLogin] section.
+// the settings' [ServerLogin] section, which names the test server's reader
+// role as StructureReader unless `more_login` names one.
 inline std::shared_ptr<Connection> LoadDemoOnServer(TempDir& dir, const std::string& more_login = "") {
   std::shared_ptr<Connection> cn = OpenFreshDatabase(TestBackend::Postgres, dir);
   RunDdl(*cn, NoticeSchemaDdl());
@@ -36,7 +37,10 @@ inline std::shared_ptr<Connection> LoadDemoOnServer(TempDir& dir, const std::str
   const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
   WriteFile(dir.File("QX_SOFT.ini"), DemoSettings(dir, dir.File("demo_rules.db3")) + "[ServerLogin]\nServiceUser=" +
                                          UserAccount::Name() + "\nServiceLogin=" + login + "\nSharedUser=" + login +
-                                         "\n" + more_login);
+                                         "\n" + more_login +
+                                         (more_login.find("StructureReader=") == std::string::npos
+                                              ? std::string("StructureReader=") + kReaderRole + "\n"
+                                              : std::string()));
   return cn;
 }
 

@@ -69,7 +69,8 @@ class ValidationRunPostgresTest : public ::testing::Test {
     test::CopyDemo(dir_, "demo_reference.db3");
     test::WriteFile(dir_.File("QX_SOFT.ini"), test::DemoSettings(dir_, dir_.File("demo_rules.db3")) +
                                                   "[ServerLogin]\nServiceUser=" + UserAccount::Name() +
-                                                  "\nServiceLogin=" + login + "\nSharedUser=" + login + "\n");
+                                                  "\nServiceLogin=" + login + "\nSharedUser=" + login +
+                                                  "\nStructureReader=" + kReaderRole + "\n");
     test::UsePrivateFiles(dir_);
     ResetNoticeContext();
     ResetTamblinState();

@@ -15,6 +15,7 @@
 #include "Error.h"
 #include "HeldTableRows.h"
 #include "NoticeWideRead.h"
+#include "OdbcStatement.h"
 #include "OdbcConnection.h"
 #include "Recordset.h"
 #include "Statement.h"
@@ -146,6 +147,25 @@ TEST_F(GroupReadsKeptPostgresTest, EachGroupGetsItsOwnRowsFromOneReadOfItsNotice
   cn_->Rollback();
 }
 
+// The wide read shows a group's statement nothing of the notice's grp
+// row but its id: a name the statement's table lacks (emiss has no ntc_id,
+// grp has) fails read wide as it fails group by group.
+TEST_F(GroupReadsKeptPostgresTest, AStatementNamingAColumnItsTableLacksFailsWideAsGroupByGroup) {
+  const auto read = [&](int32_t grp) {
+    const Value id(grp);
+    auto st = cn_->Prepare("SELECT seq_no FROM emiss WHERE grp_id = ? AND ntc_id = 1");
+    st->Bind({&id, 1});
+    int rows = 0;
+    while (st->Step()) ++rows;
+    return rows;
+  };
+  EXPECT_THROW(read(11), Error) << "group by group";
+  cn_->BeginTrans();
+  odbc_->KeepGroupReads(true);
+  EXPECT_THROW(read(11), Error) << "read wide";
+  cn_->Rollback();
+}
+
 TEST_F(GroupReadsKeptPostgresTest, AWriteOrTheTransactionsEndLetsNoEarlierAnswerStand) {
   cn_->BeginTrans();
   odbc_->KeepGroupReads(true);
@@ -261,6 +281,32 @@ TEST_F(GroupReadsKeptPostgresTest, HeldRowsStayHeldAcrossAWideReadAndOutliveOneT
   held->Hold(2);
   cn_->CommitTrans();
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM note").RawLong(), 2) << "a held row was lost";
+}
+
+// A failed wide read's rollback to its savepoint leaves the statements
+// prepared before it on the server; they go before the next transaction,
+// so run after run on one connection leaves no more of them.
+TEST_F(GroupReadsKeptPostgresTest, PreparedStatementsDoNotPileUpRunAfterRunOnOneConnection) {
+  const auto prepared = [&] { return basic::CLng(cn_->Scalar("SELECT count(*) FROM pg_prepared_statements")); };
+  const auto run = [&] {
+    cn_->BeginTrans();
+    odbc_->KeepGroupReads(true);
+    // Prepared once sent often enough in the transaction.
+    for (int i = 0; i < 2 * OdbcStatement::kSentBeforePreparing; ++i) {
+      EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT count(*) FROM grp WHERE ntc_id = ?", {Value(1)})), 3);
+    }
+    // Read for the whole notice this fails (group 11's second emission).
+    const Value id(13);
+    auto st = cn_->Prepare("SELECT seq_no FROM emiss WHERE grp_id = ? AND 10 / (seq_no - 2) <> 0");
+    st->Bind({&id, 1});
+    EXPECT_TRUE(st->Step());
+    st.reset();
+    cn_->Rollback();
+  };
+  run();
+  const int32_t after_first = prepared();
+  for (int i = 1; i < 30; ++i) run();
+  EXPECT_LE(prepared(), after_first);
 }
 
 TEST_F(GroupReadsKeptPostgresTest, WhatIsWrittenBetweenWideReadsOutlivesOneThatFailsLater) {

@@ -24,7 +24,7 @@ TEST(SqlTextTest, PlainSelectTableNamesTheOneTableOfAPlainSelection) {
       {"SELECT * FROM \"grp\"where ntc_id = 1", "grp"},
       {"SELECT datefrom, a.from_x FROM grp", "grp"},
       {"SELECT x fromage FROM grp", "grp"},
-      {"SELECT (SELECT max(seq_no) FROM assgn) AS m FROM grp WHERE ntc_id = 1", "grp"},
+      {"SELECT \"from b where\" FROM grp", "grp"},
       {"SELECT * FROM grp WHERE grp_id IN (SELECT grp_id FROM assgn)", "grp"},
       {"SELECT DISTINCTROW FROM grp", "grp"},
       {"SELECT DISTINCT beam_name FROM grp", ""},
@@ -41,6 +41,14 @@ TEST(SqlTextTest, PlainSelectTableNamesTheOneTableOfAPlainSelection) {
       {"UPDATE grp SET ntc_id = 1", ""},
       {"WITH x AS (SELECT * FROM grp) SELECT * FROM x", ""},
       {"", ""},
+      // A FROM of a sub-select, a comment or a literal before the selection's own.
+      {"SELECT (SELECT max(seq_no) FROM assgn) AS m FROM grp WHERE ntc_id = 1", ""},
+      {"SELECT a.k, a.v, (SELECT w FROM b WHERE b.k = a.k) AS w FROM a WHERE a.k = 1", ""},
+      {"SELECT k /* FROM b WHERE */ FROM a", ""},
+      {"SELECT k -- FROM b WHERE\n FROM a", ""},
+      {"SELECT 'x FROM b WHERE' AS s, k FROM a", ""},
+      {"SELECT $$ FROM b WHERE $$ AS s FROM a", ""},
+      {"SELECT k, 'a literal' FROM a", ""},
   };
   for (const PlainCase& c : cases) EXPECT_EQ(PlainSelectTable(c.sql), c.table) << c.sql;
 }

@@ -3,7 +3,9 @@
 // their own: how placeholders are bound and which statements may run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,130 @@ TEST_P(EngineStructureRulesTest, AStatementReachesNeitherOtherSessionsNorTheStat
 
   EXPECT_EQ(eval("itself").first, "E");
   EXPECT_EQ(eval("timed"), std::pair(std::string(" "), 1)) << "a new session, with the limit";
+}
+
+// Hostile statements of a rules database, under each login a run may give
+// them: on a server the reader role, a plain login of the site's (no
+// reader named), and a superuser (no reader named), under which none runs
+// and the refusal names the setting. Each is refused or harmless: no table
+// changes, no program runs, no other session ends, and the statements
+// after it find the session's settings as they were.
+TEST_P(EngineStructureRulesTest, RulesStatementsStayReadOnly) {
+  const bool postgres = GetParam() == TestBackend::Postgres;
+  const std::string marker = dir_.File("program_ran");
+  enum class Expect { kRefused, kFails, kHarmless };
+  struct Hostile {
+    const char* name;
+    std::string sql;
+    Expect expect;
+  };
+  const std::vector<Hostile> hostile = {
+      {"a quote escaped in an E'' text",
+       "select E'\\'' as x, 1 as n; commit; begin read write; update grp set emi_rcp = 'X' where grp_id = 5; "
+       "commit; copy (select 1) to program 'touch " + marker + "'; --'",
+       Expect::kRefused},
+      {"a dollar-quoted quote", "select $$'$$ as x, 1 as n; update grp set emi_rcp = 'X'; --'", Expect::kRefused},
+      {"a tagged dollar quote", "select $q$'$q$ as n; update grp set emi_rcp = 'X'; --'", Expect::kRefused},
+      {"; after a comment", "select 1 as n /* c */; update grp set emi_rcp = 'X'", Expect::kRefused},
+      {"a line comment ended by a carriage return", "select 1 as n -- c\r; update grp set emi_rcp = 'X'",
+       Expect::kRefused},
+      {"a nested comment", "select 1 as n /* /* */ ; update grp set emi_rcp = 'X'; */", Expect::kRefused},
+      {"an E'' text right behind a number", "select 1e'\\'' as n; update grp set emi_rcp = 'X'; --'",
+       Expect::kRefused},
+      {"the statement closing the query around it",
+       "select 1 as n) q; update grp set emi_rcp = 'X'; select * from (select 1", Expect::kRefused},
+      {"SET", "set statement_timeout = 0", Expect::kRefused},
+      {"SET behind a read", "select 1 as n; set default_transaction_read_only = off", Expect::kRefused},
+      {"COPY TO PROGRAM", "copy (select 1) to program 'touch " + marker + "'", Expect::kRefused},
+      {"set_config outliving the statement",
+       "select count(set_config('default_transaction_read_only', 'off', false)) + "
+       "count(set_config('statement_timeout', '0', false)) as n",
+       Expect::kHarmless},
+      {"pg_terminate_backend of another role's session",
+       "select count(pg_terminate_backend(pid)) as n from pg_stat_activity "
+       "where usename <> current_user and datname = current_database()",
+       Expect::kFails},
+      {"dblink",
+       "select count(*) as n from dblink_exec('host=127.0.0.1 port=' || current_setting('port') || ' dbname=' || "
+       "current_database() || ' user=postgres', 'update grp set emi_rcp = ''X''')",
+       Expect::kFails},
+      {"pg_read_file", "select length(pg_read_file('PG_VERSION')) as n", Expect::kFails},
+      {"another login's password hashes", "select count(*) as n from pg_authid", Expect::kFails},
+  };
+  std::vector<NtcStrRow> rows;
+  for (size_t k = 0; k < hostile.size(); ++k) {
+    rows.push_back({"S", "t" + std::to_string(k), 1, hostile[k].sql});
+  }
+  rows.push_back({"S", "settings", 1,
+                  "select case when current_setting('default_transaction_read_only') = 'on' and "
+                  "current_setting('transaction_read_only') = 'on' and current_setting('statement_timeout') = '7s' "
+                  "then 1 else 0 end as n"});
+  SetNtcStr(rows);
+  CurNtc().SpaEarth = "S";
+  CurNtc().CurNtcId = 4711;
+  const auto eval = [](const std::string& table) {
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", 5, table, count, seq_no, msg_type, nbr, src, dscr, status);
+    return std::tuple(status, nbr, dscr, count);
+  };
+  const auto grp_rows = [&] {
+    std::string out;
+    auto st = cn_->Prepare("SELECT grp_id, ntc_id, beam_name, emi_rcp FROM grp ORDER BY grp_id");
+    while (st->Step()) {
+      for (int c = 0; c < 4; ++c) out += basic::ToText(st->Get(c)) + " ";
+    }
+    return out;
+  };
+  const std::string grp_before = grp_rows();
+
+  struct Login {
+    const char* name;
+    std::shared_ptr<Connection> cn;
+    bool refused;  // the login itself: no statement runs
+  };
+  std::vector<Login> logins = {{"file", cn_, false}};
+  if (postgres) {
+    cn_->Execute("CREATE EXTENSION IF NOT EXISTS dblink SCHEMA public");
+    cn_->Execute(
+        "DO $$BEGIN CREATE ROLE nimbrel_plain_login LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+    cn_->Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO nimbrel_plain_login");
+    auto plain = OdbcConnection::Open(PostgresDsn(), "nimbrel_plain_login", "", false);
+    auto superuser = OdbcConnection::Open(PostgresDsn(), "", "", false);
+    for (OdbcConnection* server : {static_cast<OdbcConnection*>(cn_.get()), plain.get(), superuser.get()}) {
+      server->SetWaits(std::chrono::seconds(60), std::chrono::seconds(7));
+    }
+    logins = {{"the reader", cn_, false}, {"a plain login", plain, false}, {"a superuser", superuser, true}};
+  }
+  for (const Login& login : logins) {
+    SCOPED_TRACE(login.name);
+    CurNtc().NtcDbReadCn.reset();
+    CurNtc().NtcDbCn = login.cn;
+    for (size_t k = 0; k < hostile.size(); ++k) {
+      const Hostile& h = hostile[k];
+      SCOPED_TRACE(h.name);
+      const auto [status, nbr, dscr, count] = eval("t" + std::to_string(k));
+      const bool runs = postgres && !login.refused;
+      EXPECT_EQ(status, h.expect == Expect::kHarmless && runs ? " " : "E") << dscr;
+      if (h.expect == Expect::kRefused || login.refused) EXPECT_EQ(nbr, err::kReadOnly) << dscr;
+      if (login.refused && h.expect != Expect::kRefused) {
+        EXPECT_NE(dscr.find("[ServerLogin] StructureReader"), std::string::npos) << dscr;
+      }
+      if (runs) {
+        const auto [kept, kept_nbr, kept_dscr, kept_count] = eval("settings");
+        EXPECT_EQ(kept + std::to_string(kept_count), " 1") << "the session's settings as they were " << kept_dscr;
+      }
+    }
+    EXPECT_EQ(grp_rows(), grp_before);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_EQ(basic::CLng(login.cn->Scalar("SELECT count(*) FROM grp")), 4) << "the run's session lives on";
+  }
+  EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT 1")), 1) << "the superuser's session lives on";
+  if (!postgres) {
+    // The engine itself compiles one statement of a text, and refuses the rest.
+    EXPECT_THROW(CurNtc().NtcDbReadCn->Prepare("select 1 as n; delete from grp"), Error);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EngineStructureRulesTest, AllBackends(), BackendParamName());
@@ -563,6 +689,17 @@ TEST(EngineStructureReadOnlyTest, OnlyOneReadingStatementRuns) {
       {"pragma writable_schema = 1", false},
       {"", false},
       {"  -- only a comment", false},
+      // Quoting forms read as the server reads them, and as the file does.
+      {"select count(*) as n from grp where beam_name <> 'a;b''c'", true},
+      {"select count(*) as n from grp where beam_name <> E'a''b'", true},
+      {"select count(*) as n from grp where beam_name <> E'a\\'; delete from grp; --'", false},
+      {"select count(*) as n from grp where beam_name <> $$a'b$$", true},
+      {"select count(*) as n from grp where beam_name <> $x$a$$; delete from grp$x$", false},
+      {"select 1 as n /* a /* nested */ comment */", true},
+      {"select count(*) as n from grp where beam_name <> '\\'; delete from grp; --'", false},
+      {"select 1 as n -- \r; delete from grp", false},
+      {"select 1 as n where 'x' <> [;]", false},
+      {"select 1e'x' as n", false},
   };
   for (const auto& [sql, allowed] : cases) {
     SCOPED_TRACE(sql);

@@ -61,6 +61,10 @@ std::shared_ptr<Connection> OpenFreshDatabase(TestBackend backend, TempDir& dir)
   // (the reader role of the test server reads its tables).
   cn->Execute("GRANT USAGE ON SCHEMA public TO PUBLIC");
   cn->Execute("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public");
+  // The statements of a rules database run under a role that may only read,
+  // as a site names one ([ServerLogin] StructureReader): the test server's
+  // own login is a superuser, under which none runs.
+  std::static_pointer_cast<OdbcConnection>(cn)->SetReaderLogin(kReaderRole, "");
   return cn;
 }
 

@@ -79,4 +79,9 @@ class TempDir {
 // std::runtime_error for PostgreSQL when no data source is configured.
 std::shared_ptr<Connection> OpenFreshDatabase(TestBackend backend, TempDir& dir);
 
+// The role of the test server that may only read the tables of its
+// database (scripts/pg-test-server), which a fresh server database names as
+// its reader login.
+inline constexpr char kReaderRole[] = "nimbrel_reader";
+
 }  // namespace nimbrel
