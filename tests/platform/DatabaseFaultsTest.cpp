@@ -93,7 +93,7 @@ TEST_P(DatabaseFaultsOfEachEngineTest, AStatementEndedAtTheServersLimitOrADamage
     // The table's page (the one after the schema's) overwritten behind
     // the engine's back.
     const std::string path = dir_.File("damaged.db3");
-    SqliteConnection::Open(path, true, false)->ExecuteScript("CREATE TABLE d (a INTEGER); INSERT INTO d VALUES (1);");
+    SqliteConnection::Open(path, true, false)->ExecuteScript("CREATE TABLE d (a INTEGER);\nINSERT INTO d VALUES (1);");
     {
       std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
       file.seekp(4096);
