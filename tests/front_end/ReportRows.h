@@ -33,7 +33,7 @@ inline std::vector<std::string> ReportRows(Connection& cn, const std::string& nt
   auto rs = cn.OpenRecordset(
       "SELECT val_no, rul_id, seq_no, sever_code, beam_name, emi_rcp, grp_id, table_name, field_name, seq_no_rec, "
       "value_val, msg_txt FROM vr_rep_det WHERE ntc_id = ?",
-      RecordsetType::Snapshot, LockType::ReadOnly, {Value(basic::CLng(Value(ntc_id)))});
+      RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(basic::CLng(Value(ntc_id)))});
   for (; !rs->Eof(); rs->MoveNext()) {
     std::string text = prefix;
     for (int i = 0; i < rs->FieldCount(); ++i) text += "|" + basic::ToText(rs->Field(i));
