@@ -37,6 +37,11 @@ bool IsSummary(const Value& val_no, const Value& rul_id) {
   return !val_no.IsNullOrEmpty() && basic::CLng(val_no) == 0 && basic::ToText(rul_id) == " ";
 }
 
+bool IsMissingRule(const Value& val_no, const Value& rul_id) {
+  return !val_no.IsNullOrEmpty() && basic::CLng(val_no) == ValidationReport::kMissingRuleValNo &&
+         basic::Trim(basic::ToText(rul_id)) == ValidationReport::kMissingRuleRulId;
+}
+
 }  // namespace
 
 ValidationReport ValidationReport::Read(Connection& cn, int32_t ntc_id, Level level) {
@@ -71,6 +76,11 @@ ValidationReport ValidationReport::Read(Connection& cn, int32_t ntc_id, Level le
                     .group = IsPlaneTable(table) ? "" : grp_id,
                     .record = RecordText(table, Text(rs->Field("seq_no_rec")), grp_id)};
     const bool fatal = IsSeverity(f.severity, 'F');
+    if (report.missing_rule_.empty() && IsMissingRule(rs->Field("val_no"), rs->Field("rul_id"))) {
+      const std::string rules = basic::Trim(f.value);
+      report.missing_rule_ = fmt::format("the rules database {}has no rule for table {}, field {}",
+                                         rules.empty() ? "" : rules + " ", f.table, f.field);
+    }
     if (IsSummary(rs->Field("val_no"), rs->Field("rul_id"))) {
       // Shown, not counted.
     } else if (fatal) {
@@ -115,6 +125,7 @@ std::string ValidationReport::HeaderText() const {
     text += fmt::format("Run started {}{}, ENDED ABNORMALLY: no end time, no summary; the findings are those "
                         "written before it stopped\n",
                         started, by);
+    if (!missing_rule_.empty()) text += "Stopped: " + missing_rule_ + "\n";
   } else {
     text += fmt::format("Run started {}, ended {}{}\n", started, ended_, by);
   }

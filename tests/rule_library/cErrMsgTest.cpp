@@ -262,7 +262,7 @@ TEST_P(ErrMsgTest, MissingTextsFallBackToQuestionMarks) {
     EXPECT_EQ(rows[0].msg_txt, c.text);
   }
   Status st;
-  cErrMsg().CreateRunTimeMsgParam(100, 0, "R", 99, "", "", 0, "t", " ", Value(" "), "tail", st.nbr, st.src,
+  cErrMsg().CreateRunTimeMsgParam(100, 0, "R", 95, "", "", 0, "t", " ", Value(" "), "tail", st.nbr, st.src,
                                   st.dscr, st.flag);
   EXPECT_EQ(Findings(100, 0, "R").at(0).msg_txt, " tail");
 }
@@ -282,6 +282,7 @@ TEST_P(ErrMsgTest, TheProgramsOwnRunTimeMessagesNeedNoRowOfTheRulesDatabase) {
       {98, "(plan_id 00DN)", "F",
        "Channel plan of the notice not usable: its rf_plan row is missing or gives no channel spacing (plan_id "
        "00DN)"},
+      {99, nullptr, "F", "The rules database has no rule for this table and field"},
       // A number of the rules databases: their row, or nothing to show.
       {95, nullptr, " ", kNoText},
   };
