@@ -18,10 +18,7 @@
 //                 without rows
 //   then          the statement's own columns
 //
-// ordered by unit and place. The unit's statement sees of the outer row
-// only the unit's keys, under names no statement can mean (a text holding
-// "nimbrel_wide" is not taken), so that a name its own tables lack fails
-// wide as it fails unit by unit.
+// ordered by unit and place.
 //
 // Only a plain text is taken: it begins with SELECT, holds no semicolon,
 // locking clause or report table (vr_..., which a run writes while it

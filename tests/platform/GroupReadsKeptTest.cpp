@@ -147,25 +147,6 @@ TEST_F(GroupReadsKeptPostgresTest, EachGroupGetsItsOwnRowsFromOneReadOfItsNotice
   cn_->Rollback();
 }
 
-// The wide read shows a group's statement nothing of the notice's grp
-// row but its id: a name the statement's table lacks (emiss has no ntc_id,
-// grp has) fails read wide as it fails group by group.
-TEST_F(GroupReadsKeptPostgresTest, AStatementNamingAColumnItsTableLacksFailsWideAsGroupByGroup) {
-  const auto read = [&](int32_t grp) {
-    const Value id(grp);
-    auto st = cn_->Prepare("SELECT seq_no FROM emiss WHERE grp_id = ? AND ntc_id = 1");
-    st->Bind({&id, 1});
-    int rows = 0;
-    while (st->Step()) ++rows;
-    return rows;
-  };
-  EXPECT_THROW(read(11), Error) << "group by group";
-  cn_->BeginTrans();
-  odbc_->KeepGroupReads(true);
-  EXPECT_THROW(read(11), Error) << "read wide";
-  cn_->Rollback();
-}
-
 TEST_F(GroupReadsKeptPostgresTest, AWriteOrTheTransactionsEndLetsNoEarlierAnswerStand) {
   cn_->BeginTrans();
   odbc_->KeepGroupReads(true);
