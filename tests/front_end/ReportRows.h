@@ -30,16 +30,17 @@ inline std::vector<std::string> ReportRows(Connection& cn, const std::string& nt
     std::string text;
   };
   std::vector<Row> rows;
+  const std::vector<Value> key = {Value(basic::CLng(Value(ntc_id)))};
   auto rs = cn.OpenRecordset(
       "SELECT val_no, rul_id, seq_no, sever_code, beam_name, emi_rcp, grp_id, table_name, field_name, seq_no_rec, "
       "value_val, msg_txt FROM vr_rep_det WHERE ntc_id = ?",
-      RecordsetType::Snapshot, LockType::ReadOnly, {Value(basic::CLng(Value(ntc_id)))});
+      RecordsetType::Snapshot, LockType::ReadOnly, key);
   for (; !rs->Eof(); rs->MoveNext()) {
     std::string text = prefix;
     for (int i = 0; i < rs->FieldCount(); ++i) text += "|" + basic::ToText(rs->Field(i));
     if (tidy) text = tidy(std::move(text));
-    rows.push_back({basic::CLng(rs->Field(0)), basic::UCase(basic::ToText(rs->Field(1))), basic::CLng(rs->Field(2)),
-                    std::move(text)});
+    rows.push_back(Row{basic::CLng(rs->Field(0)), basic::UCase(basic::ToText(rs->Field(1))),
+                       basic::CLng(rs->Field(2)), std::move(text)});
   }
   std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return std::tie(a.val_no, a.rul_id, a.seq_no) < std::tie(b.val_no, b.rul_id, b.seq_no);
