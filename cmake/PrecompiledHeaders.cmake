@@ -18,7 +18,8 @@ option(NIMBREL_PRECOMPILED_HEADERS "Precompile the headers most files include" $
 set(NIMBREL_PCH_STANDARD
   <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <exception> <functional> <initializer_list>
   <limits> <map> <memory> <optional> <span> <string> <string_view> <unordered_map> <utility> <vector>)
-# The values, errors and connections of the platform layer.
+# The values, errors and connections of the platform layer (each on its
+# include path: runtime/ and the root).
 set(NIMBREL_PCH_PLATFORM [["Value.h"]] [["Error.h"]] [["Statement.h"]] [["Connection.h"]] [["BasicRuntime.h"]])
 # The record sets and objects of the database layer.
 set(NIMBREL_PCH_DATA_ACCESS ${NIMBREL_PCH_PLATFORM} [["Record.h"]] [["RecordSet.h"]] [["ClassFactory.h"]] [["TamblinState.h"]])
