@@ -212,7 +212,7 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
   run.OnCommitted([&overdue_exit] { overdue_exit.Enter(OverdueExit::Stage::Committed); });
   const RunResult result = run.Run(options, request.ntc_id);
   overdue_exit.Enter(OverdueExit::Stage::Ended);
-  if (result.end == RunEnd::Completed && run.Status().find("<Report>") != std::string::npos) {
+  if (result.end == RunEnd::Completed && run.Status().find("press Report") != std::string::npos) {
     // The window's status points at its Report button.
     fmt::print("Validation completed with findings: they are in the notice's report\n");
   } else if (result.end != RunEnd::NotStarted) {

@@ -106,7 +106,10 @@ TEST_F(BatchProgramTest, ValidatesADemoNoticeAndWritesReportAndHistory) {
   const ProgramRun run = Start({"--print-report", Line("126500001")});
 
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.out.find("Validation completed"), std::string::npos) << run.out;
+  // A terminal's words, not the window's Report button.
+  EXPECT_NE(run.out.find("Validation completed with findings: they are in the notice's report\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("press Report"), std::string::npos) << run.out;
   // Every validator the status names as not run was logged as skipped.
   const std::string kNotRun = "Not validated (validator not built yet): ";
   if (const size_t at = run.out.find(kNotRun); at != std::string::npos) {
