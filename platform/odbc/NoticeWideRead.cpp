@@ -127,15 +127,18 @@ std::optional<NoticeWideRead> NoticeWideRead::OfGroup(std::string_view sql, std:
   std::vector<Role> roles(static_cast<size_t>(std::count(s.begin(), s.end(), '?')), Role::Other);
   roles[0] = Role::Group;
 
-  // The group's statement with its group taken from the lateral's row.
+  // The group's statement with its group taken from the lateral's row,
+  // which shows it only the group's id, under a name no statement means:
+  // a name the statement's own tables lack fails as it fails group by group.
   std::string inner(sql.substr(0, term_at));
-  inner += "grp_id = nimbrel_wide_g.grp_id";
+  inner += "grp_id = nimbrel_wide_g.nimbrel_wide_key";
   inner += sql.substr(i);
-  std::string wide = "SELECT nimbrel_wide_g.grp_id, nimbrel_wide_q.* FROM grp nimbrel_wide_g";
+  std::string wide =
+      "SELECT nimbrel_wide_g.nimbrel_wide_key, nimbrel_wide_q.* FROM (SELECT nimbrel_wide_k.grp_id AS "
+      "nimbrel_wide_key FROM grp nimbrel_wide_k WHERE nimbrel_wide_k.ntc_id = (SELECT nimbrel_wide_n.ntc_id FROM "
+      "grp nimbrel_wide_n WHERE nimbrel_wide_n.grp_id = ?)) nimbrel_wide_g";
   wide += Lateral(inner);
-  wide +=
-      " WHERE nimbrel_wide_g.ntc_id = (SELECT nimbrel_wide_n.ntc_id FROM grp nimbrel_wide_n WHERE "
-      "nimbrel_wide_n.grp_id = ?) ORDER BY nimbrel_wide_g.grp_id, nimbrel_wide_q.nimbrel_wide_ord";
+  wide += " ORDER BY nimbrel_wide_g.nimbrel_wide_key, nimbrel_wide_q.nimbrel_wide_ord";
   return NoticeWideRead(Unit::Group, std::move(wide), std::move(roles));
 }
 
@@ -158,7 +161,7 @@ std::optional<NoticeWideRead> NoticeWideRead::OfBeam(std::string_view sql, std::
       return std::nullopt;
     }
     inner += sql.substr(copied, at - copied);
-    inner += "nimbrel_wide_b.";
+    inner += "nimbrel_wide_b.nimbrel_wide_";
     inner += name;
     copied = at + 1;
   }
@@ -170,10 +173,13 @@ std::optional<NoticeWideRead> NoticeWideRead::OfBeam(std::string_view sql, std::
   // names are case-blind texts, and ordering every row by them costs a
   // case-folding comparison each time (many, where the plan does not read
   // the beams in their order already).
+  // The lateral's row shows the beam's statement only the beam's keys,
+  // under names no statement means (see OfGroup).
   std::string wide =
-      "SELECT nimbrel_wide_b.emi_rcp, nimbrel_wide_b.beam_name, nimbrel_wide_q.* FROM (SELECT ntc_id, emi_rcp, "
-      "beam_name, row_number() OVER (ORDER BY emi_rcp, beam_name) AS nimbrel_wide_unit FROM s_beam WHERE ntc_id = "
-      "?) nimbrel_wide_b";
+      "SELECT nimbrel_wide_b.nimbrel_wide_emi_rcp, nimbrel_wide_b.nimbrel_wide_beam_name, nimbrel_wide_q.* FROM "
+      "(SELECT ntc_id AS nimbrel_wide_ntc_id, emi_rcp AS nimbrel_wide_emi_rcp, beam_name AS nimbrel_wide_beam_name, "
+      "row_number() OVER (ORDER BY emi_rcp, beam_name) AS nimbrel_wide_unit FROM s_beam WHERE ntc_id = ?) "
+      "nimbrel_wide_b";
   wide += Lateral(inner);
   wide += " ORDER BY nimbrel_wide_b.nimbrel_wide_unit, nimbrel_wide_q.nimbrel_wide_ord";
   return NoticeWideRead(Unit::Beam, std::move(wide), std::move(roles));
@@ -218,9 +224,9 @@ std::vector<Value> NoticeWideRead::WideParams(std::span<const Value> params) con
     const Value* notice = Bound(params, Role::Notice);
     return notice != nullptr ? std::vector<Value>{*notice} : std::vector<Value>{};
   }
-  std::vector<Value> wide(params.begin() + 1, params.end());
-  wide.push_back(params[0]);
-  return wide;
+  // The group's value names the notice in the outer read, which the text
+  // places before the statement's own.
+  return std::vector<Value>(params.begin(), params.end());
 }
 
 }  // namespace nimbrel

@@ -18,7 +18,10 @@
 //                 without rows
 //   then          the statement's own columns
 //
-// ordered by unit and place.
+// ordered by unit and place. The unit's statement sees of the outer row
+// only the unit's keys, under names no statement can mean (a text holding
+// "nimbrel_wide" is not taken), so that a name its own tables lack fails
+// wide as it fails unit by unit.
 //
 // Only a plain text is taken: it begins with SELECT, holds no semicolon,
 // locking clause or report table (vr_..., which a run writes while it
@@ -27,8 +30,8 @@
 // statement whose rows the run's findings do not change. A group read has
 // one FROM, reading one table by name, directly followed by "WHERE grp_id
 // = ?" whose placeholder is the text's first; the wide read's placeholders
-// are the statement's own without the group's, then the group's (which
-// names the notice). In a beam read every placeholder stands in a plain
+// are the statement's own, in their order (the group's, first, names the
+// notice). In a beam read every placeholder stands in a plain
 // equality, "ntc_id = ?", "emi_rcp = ?" or "beam_name = ?" (a column of
 // any table or alias), each of the three at least once; its wide read has
 // one placeholder, the notice's. A beam's values stand for the beam's own

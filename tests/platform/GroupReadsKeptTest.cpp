@@ -147,6 +147,45 @@ TEST_F(GroupReadsKeptPostgresTest, EachGroupGetsItsOwnRowsFromOneReadOfItsNotice
   cn_->Rollback();
 }
 
+// The wide read shows a group's statement nothing of the notice's grp
+// row but its id: a name the statement's table lacks (emiss has no ntc_id,
+// grp has) fails read wide as it fails group by group.
+TEST_F(GroupReadsKeptPostgresTest, AStatementNamingAColumnItsTableLacksFailsWideAsGroupByGroup) {
+  const auto read = [&](int32_t grp) {
+    const Value id(grp);
+    auto st = cn_->Prepare("SELECT seq_no FROM emiss WHERE grp_id = ? AND ntc_id = 1");
+    st->Bind({&id, 1});
+    int rows = 0;
+    while (st->Step()) ++rows;
+    return rows;
+  };
+  EXPECT_THROW(read(11), Error) << "group by group";
+  cn_->BeginTrans();
+  odbc_->KeepGroupReads(true);
+  EXPECT_THROW(read(11), Error) << "read wide";
+  cn_->Rollback();
+}
+
+// The statement's further values keep their places and types: a small
+// integer bound after the group's id is no group id. Kept per value, as
+// all three ask for the first emission.
+TEST_F(GroupReadsKeptPostgresTest, AGroupReadWithFurtherValuesIsAnsweredFromTheNoticesRead) {
+  const auto design = [&](int32_t grp, int16_t seq) {
+    const std::vector<Value> values{Value(grp), Value(seq)};
+    auto st = cn_->Prepare("SELECT design_emi FROM emiss WHERE grp_id = ? AND seq_no = ?");
+    st->Bind(values);
+    return st->Step() ? st->Get(0).RawString() : std::string("none");
+  };
+  cn_->BeginTrans();
+  odbc_->KeepGroupReads(true);
+  EXPECT_EQ(design(11, 1), "1M00G7W");
+  const int64_t after_first = Executes();
+  EXPECT_EQ(design(13, 1), "8K00F3E");
+  EXPECT_EQ(design(12, 1), "none");
+  EXPECT_EQ(Executes(), after_first) << "not answered from the notice's read";
+  cn_->Rollback();
+}
+
 TEST_F(GroupReadsKeptPostgresTest, AWriteOrTheTransactionsEndLetsNoEarlierAnswerStand) {
   cn_->BeginTrans();
   odbc_->KeepGroupReads(true);
@@ -412,6 +451,25 @@ TEST_F(BeamReadsKeptPostgresTest, EachBeamGetsItsOwnRowsFromOneReadOfItsNotice) 
   // Another notice is read once more.
   EXPECT_EQ(Groups(2, "E", "B1"), Ids{21});
   EXPECT_EQ(Executes(), after_first + 4);
+  cn_->Rollback();
+}
+
+// As a group's (above): the beam's statement sees only the beam's names.
+TEST_F(BeamReadsKeptPostgresTest, AStatementNamingAColumnItsTablesLackFailsWideAsBeamByBeam) {
+  const auto read = [&] {
+    const std::vector<Value> values{Value(1), Value("E"), Value("B1")};
+    auto st = cn_->Prepare(
+        "SELECT count(*) AS n FROM (SELECT grp_id FROM grp WHERE ntc_id = ? AND emi_rcp = ? AND beam_name = ?) x"
+        " WHERE ntc_id IS NOT NULL");
+    st->Bind(values);
+    int rows = 0;
+    while (st->Step()) ++rows;
+    return rows;
+  };
+  EXPECT_THROW(read(), Error) << "beam by beam";
+  cn_->BeginTrans();
+  odbc_->KeepGroupReads(true);
+  EXPECT_THROW(read(), Error) << "read wide";
   cn_->Rollback();
 }
 
