@@ -5,7 +5,9 @@
 // group, or every beam, of that notice, so that a run on a server, which
 // asks the same question of each of a notice's groups and beams in turn,
 // pays one round trip per question and notice instead of one per group or
-// beam.
+// beam. The run's kept reads (OdbcConnection::KeptGroupRead) and the
+// structure checks' statements on the read-only peer (StructureRules) are
+// both read so.
 //
 // The wide text runs the unit's own statement once per group (grp rows of
 // the notice) or beam (s_beam rows of the notice) on the server (a lateral
@@ -54,6 +56,11 @@ class NoticeWideRead {
  public:
   // What one answer of the wide read is kept for.
   enum class Unit : uint8_t { Group, Beam };
+  // What a placeholder of the unit's statement stands for: the group's id
+  // (a group read's first), the notice, a beam's names ("ntc_id = ?",
+  // "emi_rcp = ?", "beam_name = ?" of a beam read), or another value (of a
+  // group read, passed through as bound).
+  enum class Role : uint8_t { Other, Group, Notice, EmiRcp, BeamName };
 
   // The wide read of `sql`, or nothing when sql is not such a read.
   static std::optional<NoticeWideRead> Of(std::string_view sql);
@@ -63,6 +70,8 @@ class NoticeWideRead {
   const std::string& Sql() const noexcept { return sql_; }
   // The placeholders of the unit's statement.
   int Params() const noexcept { return static_cast<int>(roles_.size()); }
+  // What each of them stands for, in text order.
+  std::span<const Role> Roles() const noexcept { return roles_; }
   // The columns that name a row's unit, at the start of the wide rows.
   int KeyColumns() const noexcept { return unit_ == Unit::Group ? 1 : 2; }
   // Where the unit statement's own columns begin in the wide rows.
@@ -80,9 +89,6 @@ class NoticeWideRead {
   std::vector<Value> WideParams(std::span<const Value> params) const;
 
  private:
-  // What each placeholder of the unit's statement stands for.
-  enum class Role : uint8_t { Other, Group, Notice, EmiRcp, BeamName };
-
   NoticeWideRead(Unit unit, std::string sql, std::vector<Role> roles)
       : unit_(unit), sql_(std::move(sql)), roles_(std::move(roles)) {}
   static std::optional<NoticeWideRead> OfGroup(std::string_view sql, std::string_view low);

@@ -6,18 +6,21 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <span>
 #include <unordered_map>
 #include <string_view>
 #include <vector>
 
 #include "BasicRuntime.h"
+#include "CellCodec.h"
 #include "Connection.h"
+#include "DatabaseFaults.h"
 #include "EngineText.h"
 #include "Error.h"
 #include "ErrorTriple.h"
+#include "KeptGroupRows.h"
 #include "NoticeContext.h"
+#include "NoticeWideRead.h"
 #include "RuleStore.h"
 #include "StatementReading.h"
 #include "Statement.h"
@@ -198,6 +201,9 @@ struct BoundNtcStr {
   std::string keys;
   std::string problem;
   std::string group_table;
+  // The statement's read for every beam or group of a notice, when each of
+  // its values is one of the unit's keys (NoticeWideCounts).
+  std::optional<NoticeWideRead> wide;
 };
 
 // The words and signs of a statement in lower case, a word being a run of
@@ -239,6 +245,29 @@ std::string GroupCountTable(std::string_view bound_sql) {
   return table;
 }
 
+// The notice-wide read of a bound statement whose placeholders (keys, in
+// text order) each stand for what the wide read puts in its place: in a
+// beam's read the notice, the beam's name and its code where it compares
+// ntc_id, beam_name and emi_rcp; in a group's the group's id first and no
+// other placeholder of the group's. A "?" that binds nothing (in a comment,
+// say) makes the two counts differ: no wide read then.
+std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std::string& keys) {
+  using Role = NoticeWideRead::Role;
+  std::optional<NoticeWideRead> wide = NoticeWideRead::Of(InnerStatement(bound_sql));
+  if (!wide || wide->Roles().size() != keys.size()) return std::nullopt;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const Role role = wide->Roles()[i];
+    const char key = keys[i];
+    const bool stands = role == Role::Group      ? key == '4'
+                        : role == Role::Notice   ? key == '1'
+                        : role == Role::BeamName ? key == '2'
+                        : role == Role::EmiRcp   ? key == '3'
+                                                 : key != '4';
+    if (!stands) return std::nullopt;
+  }
+  return wide;
+}
+
 // BoundNtcStr of a statement text, worked out at its first use on this
 // thread and kept by the text itself: every group asks with the same few
 // texts, and a text that changes in the rules database is another key, so
@@ -260,6 +289,7 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
   }
   b.problem = ReadOnlyQueryProblem(b.bound_sql);
   if (b.problem.empty() && b.keys == "4") b.group_table = GroupCountTable(b.bound_sql);
+  if (b.problem.empty()) b.wide = WideReadOf(b.bound_sql, b.keys);
   known.push_back(std::move(b));
   return known.back();
 }
@@ -463,176 +493,116 @@ class NoticeGroupRows {
   std::vector<Asked> previous_;  // by the notice before
 };
 
-// The count of a statement keyed by a beam's name and code (placeholders
-// &2 and &3, not the group's &4) for each beam of the notice, on a server:
-// read for the asked beam and up to 31 after it by one statement on the
-// read-only peer, where each beam would run its own (each a transaction of
-// its own there, so three round trips; the peer plans each statement anew
-// either way). The statement runs once per beam as copies of its text
-// joined by UNION ALL (CopiesSql), each copy bound with exactly the values
-// that beam's own statement binds (the beam's name and code as s_beam
-// holds them): each copy is that statement, compared and typed as the
-// server does it. A beam asked with
-// values s_beam does not hold byte for byte, a copy without the column
-// "n", and a read that fails get the beam's own statement, which meets
-// its fault as ever. Kept on the footing of NoticeGroupRows (one
-// transaction of the notice connection, one peer, one notice). Files run
-// each beam's statement: it costs no round trip there.
-class NoticeBeamCounts {
+// The count of a statement keyed by a beam (placeholders &1, &2 and &3
+// in "ntc_id = &1", "beam_name = &2" and "emi_rcp = &3", each there) or by
+// a group (its first placeholder &4 in "where grp_id = &4" of a read of
+// one table, the group's id nowhere else) for every beam or group of the
+// notice, on a server: read by one statement on the read-only peer, the
+// notice-wide read the run's own group and beam reads are answered by
+// (NoticeWideRead), where each unit would run its own statement (each a
+// transaction of its own there, so three round trips). That read runs the
+// statement per s_beam or grp row of the notice, each unit's keys taken
+// from its row there (never pasted into the text), which shows the
+// statement nothing else: so each unit's answer is its own statement's,
+// compared and typed as the server does it. It stands inside a query of
+// our own and goes with values, as every rules statement on the peer does
+// (RulesStatement). Kept per text and the values that do not name the
+// unit: a unit's count is the column "n" of its first row, 0 without a
+// row. A unit the read did not list (a beam asked with values s_beam does
+// not hold byte for byte, a group of no grp row of the notice), a read
+// with a row but no column "n", and a read that fails get the unit's own
+// statement, which meets its fault as ever. Kept on the footing of
+// NoticeGroupRows (one transaction of the notice connection, one peer, one
+// notice). Files run each unit's statement: it costs no round trip there.
+class NoticeWideCounts {
  public:
-  static NoticeBeamCounts& OfThread() {
-    thread_local NoticeBeamCounts kept;
+  static NoticeWideCounts& OfThread() {
+    thread_local NoticeWideCounts kept;
     return kept;
   }
 
-  // count := the statement's count for the beam; false when that is not
-  // kept and cannot be, and the caller runs the beam's own statement.
-  bool Count(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound, const std::string& beam,
-             const std::string& emi_rcp, int32_t& count) {
-    if (!peer.SqlDialect().server || bound.keys.find('4') != std::string::npos ||
-        bound.keys.find('2') == std::string::npos || bound.keys.find('3') == std::string::npos) {
-      return false;
-    }
+  // count := the statement's count for the unit its values name; false
+  // when that is not kept and cannot be, and the caller runs the unit's
+  // own statement.
+  bool Count(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound, std::span<const Value> params,
+             int32_t& count) {
+    if (!peer.SqlDialect().server || !bound.wide) return false;
+    const NoticeWideRead& wide = *bound.wide;
     bool same = false;
     const TransactionStamp::Holds holds = footing_.Check(ctx, peer, same);
-    if (!same) {
-      counts_.clear();
-      beams_.clear();
-      beam_index_.clear();
-      beams_read_ = false;
-      refused_.clear();
-    }
+    if (!same) reads_.clear();
     if (holds == TransactionStamp::Holds::kNone) {
       footing_.Clear();
       return false;
     }
-    const std::string key = Key(bound.bound_sql, beam, emi_rcp);
-    if (const auto it = counts_.find(key); it != counts_.end()) {
-      count = it->second;
-      return true;
+    const std::optional<std::string> unit = wide.UnitKey(params);
+    if (!unit) return false;
+    std::string key = bound.bound_sql;
+    key += '\0';
+    for (const Value& v : wide.OtherParams(params)) cells::Put(key, v);
+    Read& read = reads_[key];
+    if (!read.tried) {
+      read.tried = true;
+      read.taken = Take(ctx, peer, wide, params, read.first);
+      if (!read.taken) read.first.clear();
     }
-    if (refused_.count(bound.bound_sql) > 0) return false;
-    if (!beams_read_) {
-      beams_read_ = true;
-      try {
-        ReadBeams(ctx, peer);
-      } catch (const std::exception&) {
-        beams_.clear();  // each beam runs its own statement
-        beam_index_.clear();
-      }
-    }
-    const auto at = beam_index_.find(BeamKey(beam, emi_rcp));
-    if (at == beam_index_.end()) return false;
-    const size_t first = at->second;
-    const std::span<const Beam> read_for =
-        std::span(beams_).subspan(first, std::min(kMostBeams, beams_.size() - first));
-    if (!Read(ctx, peer, bound, read_for)) {
-      refused_.insert(bound.bound_sql);
-      return false;
-    }
-    const auto it = counts_.find(key);
-    if (it == counts_.end()) return false;
-    count = it->second;
+    if (!read.taken) return false;
+    const auto it = read.first.find(*unit);
+    if (it == read.first.end()) return false;
+    count = it->second ? basic::CLng(*it->second) : 0;
     return true;
   }
 
  private:
-  static std::string Key(const std::string& bound_sql, const std::string& beam, const std::string& emi_rcp) {
-    std::string key = bound_sql;
-    for (const std::string* part : {&beam, &emi_rcp}) {
-      key += '\0';
-      key += std::to_string(part->size());
-      key += ':';
-      key += *part;
-    }
-    return key;
-  }
-
-  // A beam as s_beam holds it.
-  struct Beam {
-    std::string name;
-    std::string emi_rcp;
+  // One wide read: each unit's "n" of its first row, nothing for a unit
+  // without rows.
+  struct Read {
+    bool tried = false;
+    bool taken = false;
+    std::unordered_map<std::string, std::optional<Value>> first;
   };
-  // The most beams one statement reads.
-  static constexpr size_t kMostBeams = 32;
-  // Where the text's own columns begin in CopiesSql's rows.
-  static constexpr int kFirstColumn = 2;
 
-  static std::string BeamKey(const std::string& name, const std::string& emi_rcp) {
-    return std::to_string(name.size()) + ":" + name + emi_rcp;
-  }
-
-  void ReadBeams(NoticeContext& ctx, Connection& peer) {
-    const Value params[] = {Value(footing_.NtcId())};
-    OnFreshSession(ctx, peer, [&] {
-      auto st = ReadOnlyStatement(peer, "SELECT beam_name, emi_rcp FROM s_beam WHERE ntc_id = ?", params);
-      while (st->Step()) {
-        const Value name = st->Get(0);
-        const Value emi_rcp = st->Get(1);
-        if (!name.IsString() || !emi_rcp.IsString()) continue;
-        beam_index_.emplace(BeamKey(name.RawString(), emi_rcp.RawString()), beams_.size());
-        beams_.push_back({name.RawString(), emi_rcp.RawString()});
-      }
-      return true;
-    });
-  }
-
-  // `copies` copies of text, each numbered (column 0, from 0) with its rows
-  // numbered in the order it gives them (column 1), ordered by both.
-  static std::string CopiesSql(const std::string& text, size_t copies) {
-    std::string out;
-    for (size_t k = 0; k < copies; ++k) {
-      if (k > 0) out += " UNION ALL ";
-      out += "SELECT " + std::to_string(k) + " AS nimbrel_beam_k, row_number() OVER () AS nimbrel_beam_ord, "
-             "nimbrel_beam_q.* FROM (" + text + ") nimbrel_beam_q";
-    }
-    return out + " ORDER BY 1, 2";
-  }
-
-  // Each beam's count as its own statement counts (RunReadOnlyCount: the
-  // column "n" of the copy's first row, 0 without a row); false when the
-  // read fails or has no such column.
-  bool Read(NoticeContext& ctx, Connection& peer, const BoundNtcStr& bound, std::span<const Beam> beams) {
-    const std::string text = InnerStatement(bound.bound_sql);
-    std::vector<Value> params;
-    for (const Beam& b : beams) {
-      for (char key : bound.keys) params.push_back(KeyValue(key, footing_.NtcId(), b.name, b.emi_rcp, 0));
-    }
-    std::vector<std::optional<Value>> first(beams.size());
+  // Reads every unit's first "n"; false when the read fails, or has a row
+  // but no such column.
+  bool Take(NoticeContext& ctx, Connection& peer, const NoticeWideRead& wide, std::span<const Value> params,
+            std::unordered_map<std::string, std::optional<Value>>& first) {
+    const std::vector<Value> wide_params = wide.WideParams(params);
+    const int keys = wide.KeyColumns();
+    // A failure recovered from (each unit runs its own statement, which
+    // meets any fault that lasts) is no fault of the database.
+    const DatabaseFaults::Noted faults = DatabaseFaults::Current();
     try {
-      const bool has_n = OnFreshSession(ctx, peer, [&] {
-        auto st = ReadOnlyStatement(peer, CopiesSql(text, beams.size()), params);
+      return OnFreshSession(ctx, peer, [&] {
+        auto st = RulesStatement(peer, wide.Sql(), wide_params);
         int column = -1;
         while (st->Step()) {
+          const std::optional<std::string> unit =
+              keys == 1 ? KeptGroupRows::GroupKey(st->Get(0)) : KeptGroupRows::BeamKey(st->Get(0), st->Get(1));
+          if (!unit) continue;
+          const Value place = st->Get(keys);
+          if (place.IsNull()) {  // a unit without rows
+            first.try_emplace(*unit);
+            continue;
+          }
+          if (basic::CLng(place) != 1) continue;
           if (column < 0) {
-            for (int c = kFirstColumn; c < st->ColumnCount() && column < 0; ++c) {
+            for (int c = wide.FirstColumn(); c < st->ColumnCount() && column < 0; ++c) {
               if (basic::LCase(st->Column(c).name) == "n") column = c;
             }
             if (column < 0) return false;
           }
-          const int32_t k = basic::CLng(st->Get(0));
-          if (k < 0 || static_cast<size_t>(k) >= first.size()) return false;
-          if (!first[static_cast<size_t>(k)]) first[static_cast<size_t>(k)] = st->Get(column);
+          first[*unit] = st->Get(column);
         }
-        // No row at all: every copy counts 0 whatever its columns.
         return true;
       });
-      if (!has_n) return false;
     } catch (const std::exception&) {
+      DatabaseFaults::Withdraw(faults);
       return false;
     }
-    for (size_t k = 0; k < beams.size(); ++k) {
-      counts_[Key(bound.bound_sql, beams[k].name, beams[k].emi_rcp)] = first[k] ? basic::CLng(*first[k]) : 0;
-    }
-    return true;
   }
 
   PeerFooting footing_;
-  std::vector<Beam> beams_;  // in s_beam's order
-  std::unordered_map<std::string, size_t> beam_index_;  // BeamKey -> place in beams_
-  bool beams_read_ = false;
-  std::unordered_map<std::string, int32_t> counts_;
-  std::unordered_set<std::string> refused_;
+  std::unordered_map<std::string, Read> reads_;
 };
 
 }  // namespace
@@ -705,10 +675,10 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
       RowCount = any ? 1 : 0;
       return;
     }
-    if (NoticeBeamCounts::OfThread().Count(ctx, peer, bound, BeamName, EmiRcp, RowCount)) return;
     std::vector<Value> params;
     params.reserve(bound.keys.size());
     for (char key : bound.keys) params.push_back(KeyValue(key, ctx.CurNtcId, BeamName, EmiRcp, GrpId));
+    if (NoticeWideCounts::OfThread().Count(ctx, peer, bound, params, RowCount)) return;
     RowCount = RunReadOnlyCount(ctx, peer, bound.bound_sql, params);
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);

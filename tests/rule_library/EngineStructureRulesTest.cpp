@@ -479,6 +479,63 @@ TEST_P(EngineStructureRulesTest, WhetherAGroupHasRowsReadByNoticeAnswersAsItsOwn
   }
 }
 
+// On a server any statement keyed by one group's id (the first value of a
+// read of one table, "grp_id = &4") is read for every group of the notice
+// by one statement on the peer; each group's count is its own statement's.
+// That read shows the statement nothing but the group's id, so a column
+// its table lacks (assgn has no ntc_id) fails as it fails group by group;
+// a statement using the id twice, and a group of another notice, run their
+// own statements.
+TEST_P(EngineStructureRulesTest, AGroupsCountAnswersAsItsOwnStatementWhenReadForTheNoticesGroups) {
+  const bool postgres = GetParam() == TestBackend::Postgres;
+  for (const auto& [grp_id, seq_no] : std::vector<std::pair<int32_t, int16_t>>{{5, 1}, {5, 2}, {7, 3}, {8, 1}}) {
+    cn_->Execute("INSERT INTO assgn (grp_id, seq_no) VALUES (?, ?)", {Value(grp_id), Value(seq_no)});
+  }
+  SetNtcStr({
+      {"S", "counted", 2, "select count(*) as n from assgn where grp_id = &4 and seq_no < 3 and &1 > 0"},
+      {"S", "scoped", 2, "select count(*) as n from assgn where grp_id = &4 and ntc_id = &1"},
+      {"S", "twice", 2, "select count(*) as n from assgn where grp_id = &4 and seq_no <> &4"},
+  });
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  const std::vector<int32_t> groups = {5, 6, 7, 8};
+  const auto answers = [&](const char* table, std::vector<int64_t>* executes) {
+    std::vector<std::string> out;
+    for (int32_t grp : groups) {
+      int32_t count = 99999, nbr = 0;
+      int16_t seq_no = -1;
+      std::string msg_type, src, dscr, status = "X";
+      EvalNtcStrRules("B1", "E", grp, table, count, seq_no, msg_type, nbr, src, dscr, status);
+      out.push_back(status + " " + std::to_string(count) + " " + std::to_string(nbr));
+      if (executes != nullptr) executes->push_back(StatementsRun::Of(Backend::Odbc).executes);
+    }
+    return out;
+  };
+  for (const auto& [table, wide] : std::vector<std::pair<const char*, bool>>{
+           {"counted", true}, {"scoped", false}, {"twice", false}}) {
+    SCOPED_TRACE(table);
+    const std::vector<std::string> own = answers(table, nullptr);
+    if (std::string_view(table) == "counted") {
+      EXPECT_EQ(own, (std::vector<std::string>{"  2 0", "  0 0", "  0 0", "  1 0"}));
+    }
+    if (std::string_view(table) == "scoped") EXPECT_EQ(own[0].substr(0, 1), "E");
+    cn_->BeginTrans();
+    Connection& peer = *CurNtc().NtcDbReadCn;
+    if (!postgres) peer.Execute("BEGIN");
+    const int64_t start = StatementsRun::Of(Backend::Odbc).executes;
+    std::vector<int64_t> ran;
+    EXPECT_EQ(answers(table, &ran), own);
+    if (postgres && wide) {
+      // Group 8 is of another notice.
+      EXPECT_EQ(ran, (std::vector<int64_t>{start + 1, start + 1, start + 1, start + 2}));
+    } else if (postgres && std::string_view(table) == "twice") {
+      EXPECT_EQ(ran, (std::vector<int64_t>{start + 1, start + 2, start + 3, start + 4}));
+    }
+    if (!postgres) peer.Execute("COMMIT");
+    cn_->CommitTrans();
+  }
+}
+
 // The tables one transaction asked about of a notice are read with the
 // next one's first question, by one statement; every answer stays that of
 // the group's own statement, and a table its statement cannot read is met
@@ -542,12 +599,12 @@ TEST_P(EngineStructureRulesTest, TheTablesAskedAboutBeforeAreReadTogether) {
   }
 }
 
-// On a server a statement keyed by a beam's name and code is read for the
-// beams after the asked one with it, by one statement on the peer; each
-// beam's count is still its own statement's, the names compared as the
-// server compares them ("b1" is group 9's beam B1), and a beam asked by
-// values s_beam does not hold byte for byte runs its own statement.
-TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadWithTheBeamsAfterIt) {
+// On a server a statement keyed by a beam's name and code is read for
+// every beam of the notice by one statement on the peer; each beam's count
+// is still its own statement's, the names compared as the server compares
+// them ("b1" is group 9's beam B1), and a beam asked by values s_beam does
+// not hold byte for byte runs its own statement.
+TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadForTheNoticesBeams) {
   const bool postgres = GetParam() == TestBackend::Postgres;
   cn_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (9, 4711, 'b1', 'E')");
   for (const auto& [emi, beam] : std::vector<std::pair<const char*, const char*>>{
@@ -581,28 +638,39 @@ TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadWith
   std::vector<int64_t> executes;
   EXPECT_EQ(counts(&executes), own);
   if (postgres) {
-    // The notice's beams and their counts by two statements; "b1" and B9
+    // The notice's beams and their counts by one statement; "b1" and B9
     // by their own.
-    EXPECT_EQ(executes, (std::vector<int64_t>{before + 2, before + 2, before + 2, before + 2, before + 3, before + 4}));
+    EXPECT_EQ(executes, (std::vector<int64_t>{before + 1, before + 1, before + 1, before + 1, before + 2, before + 3}));
   } else {
     peer.Execute("COMMIT");
   }
   cn_->CommitTrans();
 
-  // A key used twice, and a statement that ends in ";" and a comment.
+  // A key used twice, a statement that ends in ";" and a comment, and
+  // ones whose values the notice's read cannot stand for (a name compared
+  // the other way round, a "?" in a comment, which binds nothing): those
+  // run beam by beam.
   SetNtcStr({
-      {"S", "twice", 4, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3 and &2 = beam_name"},
+      {"S", "twice", 4,
+       "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3 and grp_id in"
+       " (select grp_id from grp where beam_name = &2)"},
       {"S", "ended", 4, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3; -- per beam"},
+      {"S", "reversed", 4, "select count(*) as n from grp where ntc_id = &1 and &2 = beam_name and emi_rcp = &3"},
+      {"S", "hidden", 4,
+       "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3 /* ntc_id = ? */"},
   });
-  for (const char* table : {"twice", "ended"}) {
+  for (const auto& [table, wide] : std::vector<std::pair<const char*, bool>>{
+           {"twice", true}, {"ended", true}, {"reversed", false}, {"hidden", false}}) {
     SCOPED_TRACE(table);
     cn_->BeginTrans();
     if (!postgres) peer.Execute("BEGIN");
     const int64_t start = StatementsRun::Of(Backend::Odbc).executes;
     std::vector<int64_t> ran;
     EXPECT_EQ(counts(&ran, table), own);
-    if (postgres) {
-      EXPECT_EQ(ran, (std::vector<int64_t>{start + 2, start + 2, start + 2, start + 2, start + 3, start + 4}));
+    if (postgres && wide) {
+      EXPECT_EQ(ran, (std::vector<int64_t>{start + 1, start + 1, start + 1, start + 1, start + 2, start + 3}));
+    } else if (postgres) {
+      EXPECT_EQ(ran, (std::vector<int64_t>{start + 1, start + 2, start + 3, start + 4, start + 5, start + 6}));
     }
     if (!postgres) peer.Execute("COMMIT");
     cn_->CommitTrans();
