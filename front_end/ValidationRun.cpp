@@ -346,10 +346,7 @@ std::string ValidationRun::HalvexProblem(const std::string& file) {
 
 std::shared_ptr<Connection> ValidationRun::NoticePeer() {
   const auto* server_peer = dynamic_cast<const OdbcConnection*>(notice_peer_.get());
-  // A server's peer that keeps statements of failed reads until it closes
-  // is closed after its run, so that they do not pile up run after run.
-  if (notice_peer_ && notice_peer_of_.lock() == notice_cn_ &&
-      (server_peer == nullptr || !server_peer->KeepsRetiredStatements())) {
+  if (notice_peer_ && notice_peer_of_.lock() == notice_cn_) {
     if (peer_answered_ || server_peer == nullptr) return notice_peer_;
     // The server may have ended the session while it lay idle between runs.
     try {

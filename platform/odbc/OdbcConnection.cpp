@@ -151,7 +151,6 @@ OdbcConnection::~OdbcConnection() {
     const OdbcWatchdog::Call watched(watchdog_, "rollback");
     SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK);
   }
-  statements_.Closing();
   // The driver says goodbye to the server on the way out.
   const OdbcWatchdog::Call watched(watchdog_, "disconnect");
   dbc_.reset();
@@ -199,8 +198,8 @@ std::shared_ptr<Connection> OdbcConnection::OpenReadOnlyPeer() const {
   peer->RefuseLoginBeyondReading();
   peer->SetWaits(lock_wait_, statement_limit_);
   // Each of its reads runs in a transaction of its own (the structure
-  // checks'), so none of its statements would be used twice.
-  peer->runs_once_ = true;
+  // checks'), rolled back after it: no guard needed.
+  peer->rules_peer_ = true;
   return peer;
 }
 
@@ -365,18 +364,8 @@ std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view given) {
   }
   if (ChangesSchema(sql)) {
     SchemaChanging();
-    using Keep = OdbcStatementCache::Keep;
-    // A rollback to a savepoint makes the driver forget what it prepared
-    // before it (OdbcStatementCache.h).
-    const bool rollback = ChangesSchemaByRollback(sql);
-    if (rollback) ++rollbacks_;
-    statements_.Clear(rollback ? Keep::UntilClosed : HoldsFailure() ? Keep::UntilEnded : Keep::None);
   }
-  // A savepoint's own statements give the server nothing to plan: sent as
-  // they stand every time, never prepared (two round trips more, and a
-  // third to free it).
-  const bool once = runs_once_ || BeginsWithWord(sql, "SAVEPOINT") || BeginsWithWord(sql, "RELEASE");
-  return std::make_unique<OdbcStatement>(*this, sql, once ? OdbcStatement::Use::Once : OdbcStatement::Use::Reused);
+  return std::make_unique<OdbcStatement>(*this, sql);
 }
 
 void OdbcConnection::BeginTrans() {
@@ -385,7 +374,6 @@ void OdbcConnection::BeginTrans() {
   ForgetGroupReads();
   SchemaChanging();
   failed_statement_.clear();
-  FreeRetiredStatements();
   SQLHDBC dbc = dbc_.get();
   const OdbcWatchdog::Call watched(watchdog_, "begin");
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
@@ -394,16 +382,6 @@ void OdbcConnection::BeginTrans() {
   guard_set_ = false;
   guard_clean_ = false;
   set_after_guard_.clear();
-}
-
-void OdbcConnection::FreeRetiredStatements() {
-  if (statements_.Retired() == 0 || prepared_alive_ > 0 || dbms_name_ != "PostgreSQL") return;
-  // Every prepared statement of the session is a retired handle's: none is
-  // in use. Deallocated first, so that a failure keeps the handles (and
-  // their names) retired.
-  OdbcStatement deallocate(*this, "DEALLOCATE ALL", OdbcStatement::Use::Once);
-  deallocate.Step();
-  statements_.FreeRetired();
 }
 
 void OdbcConnection::CommitTrans() { EndTransaction(true, kCommit); }
@@ -475,8 +453,6 @@ void OdbcConnection::EndTransaction(bool commit, const std::string& source) {
   guard_clean_ = false;
   set_after_guard_.clear();
   const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-  // Freed now, out of the transaction (OdbcStatementCache.h).
-  statements_.Ended();
   if (!failure.empty()) {
     DatabaseFaults::NoteServer(failure);
     throw Error(err::kOdbcCallFailed, source, Error::StandardText(err::kOdbcCallFailed), std::move(failure));
@@ -598,9 +574,7 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
   const HeldAside aside(held_aside_);
   const DatabaseFaults::Noted faults = DatabaseFaults::Current();
   try {
-    // Run once in this transaction: not kept for a second use, so the
-    // server is not asked to forget it at the transaction's end.
-    OdbcStatement read(*this, FileOrderBy::AsOnFile(wide.Sql()), OdbcStatement::Use::Once);
+    OdbcStatement read(*this, FileOrderBy::AsOnFile(wide.Sql()));
     read.Bind(wide_params);
     taken = kept.Take(read, wide.KeyColumns());
   } catch (const Error&) {
@@ -633,10 +607,6 @@ bool OdbcConnection::PlainRead(std::string_view sql) noexcept {
     if (BeginsWithWord(sql.substr(at), "FOR")) return false;
   }
   return true;
-}
-
-bool OdbcConnection::ChangesSchemaByRollback(std::string_view sql) noexcept {
-  return BeginsWithWord(sql, "ROLLBACK");
 }
 
 void OdbcConnection::RefuseAfterFailure() {

@@ -80,7 +80,6 @@
 #include "Error.h"
 #include "KeptGroupRows.h"
 #include "NoticeWideRead.h"
-#include "OdbcStatementCache.h"
 #include "OdbcWatchdog.h"
 
 namespace nimbrel {
@@ -174,11 +173,6 @@ class OdbcConnection : public Connection {
 
   // The engine's product name as the driver reports it ("PostgreSQL").
   const std::string& DbmsName() const noexcept { return dbms_name_; }
-  // Whether statements that failed inside a transaction (or were prepared
-  // before a rollback to a savepoint) are kept, each holding a prepared
-  // statement on the server, until the connection closes or a transaction
-  // begins while no other prepared handle lives (OdbcStatementCache.h).
-  bool KeepsRetiredStatements() const noexcept { return statements_.Retired() > 0; }
 
  private:
   struct Disconnector {
@@ -209,7 +203,7 @@ class OdbcConnection : public Connection {
   static bool PlainRead(std::string_view sql) noexcept;
   // Whether a statement of this connection runs past the guard.
   bool Guards(bool plain_read, bool write) const noexcept {
-    return in_transaction_ && (write || (plain_read && !runs_once_));
+    return in_transaction_ && (write || (plain_read && !rules_peer_));
   }
   // Runs a guarded statement (see above).
   template <typename Run>
@@ -223,19 +217,10 @@ class OdbcConnection : public Connection {
   // A savepoint of that name set, released or rolled back to: whether the
   // guard is still set, and what was set after it.
   void NoteSavepoint(std::string_view name, bool set, bool released);
-  // Whether a statement that may change the schema is a rollback.
-  static bool ChangesSchemaByRollback(std::string_view sql) noexcept;
-  // Whether a statement's first runs go unprepared (OdbcStatement.h): the
-  // PostgreSQL driver prepares a statement in two round trips of its own
-  // before its first run and frees it in a third.
-  bool SendsBeforePreparing() const noexcept { return dbms_name_ == "PostgreSQL"; }
-  // Before a transaction: when handles are retired and no other prepared
-  // handle lives, the session's prepared statements are deallocated and the
-  // retired handles freed (OdbcStatementCache.h), so that they do not pile
-  // up run after run on one connection.
-  void FreeRetiredStatements();
-  // Counts the rollbacks to a savepoint run so far.
-  uint64_t Rollbacks() const noexcept { return rollbacks_; }
+  // Whether values are bound as text of their own type, for the server to
+  // type from where each stands: the PostgreSQL driver casts them to the
+  // bound type (OdbcStatement.h).
+  bool BindsValuesAsText() const noexcept { return dbms_name_ == "PostgreSQL"; }
   // Whether a failed statement has ended the open transaction.
   bool HoldsFailure() const noexcept { return in_transaction_ && !failed_statement_.empty(); }
   // Runs a catalog question; a failure is told as a statement's.
@@ -265,8 +250,6 @@ class OdbcConnection : public Connection {
 
   OdbcWatchdog watchdog_;
   std::unique_ptr<void, Disconnector> dbc_;
-  // Idle statements of the open transaction; emptied before dbc_ goes.
-  OdbcStatementCache statements_;
   // How this connection and its read-only peer log in, kept for
   // OpenReadOnlyPeer; never shown.
   std::string user_;
@@ -282,10 +265,6 @@ class OdbcConnection : public Connection {
   // The server's text of the statement that ended the open transaction;
   // "" while none has.
   std::string failed_statement_;
-  uint64_t rollbacks_ = 0;
-  // OdbcStatements alive whose handles hold a prepared statement on the
-  // server (idle ones in the cache do not outlive a transaction).
-  size_t prepared_alive_ = 0;
   // Moves on at every transaction's begin and end and before a statement
   // that may change the schema (see above).
   uint64_t schema_epoch_ = 1;
@@ -311,9 +290,8 @@ class OdbcConnection : public Connection {
   bool guard_set_ = false;
   bool guard_clean_ = false;
   std::vector<std::string> set_after_guard_;
-  // Every statement is sent once with its values (OdbcStatement::Use::Once):
-  // the read-only peer's.
-  bool runs_once_ = false;
+  // The read-only peer, whose every read runs in a transaction of its own.
+  bool rules_peer_ = false;
   // What SetWaits was given, for OpenReadOnlyPeer.
   std::chrono::milliseconds lock_wait_{0};
   std::chrono::milliseconds statement_limit_{0};

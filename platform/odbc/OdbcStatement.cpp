@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include <fmt/format.h>
 
 #include "CellCodec.h"
 #include "Connection.h"
@@ -87,94 +86,24 @@ auto OdbcStatement::OnServer(Call call) const -> decltype(call()) {
   try {
     return call();
   } catch (const Error& e) {
-    failed_ = true;
     cn_.StatementFailed(e);
     throw;
   }
 }
 
-OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql, Use use)
+OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql)
     : cn_(cn),
       watchdog_(cn.watchdog_),
       sql_(sql),
-      once_(use == Use::Once),
+      text_(odbc::Wide(sql)),
       writes_(BeginsWithWord(sql, "INSERT") || BeginsWithWord(sql, "UPDATE") || BeginsWithWord(sql, "DELETE")),
       reads_(OdbcConnection::PlainRead(sql)),
       ends_failure_(BeginsWithWord(sql, "ROLLBACK")),
-      rollbacks_(cn.Rollbacks()) {
-  if (once_) {
-    stmt_ = odbc::NewStatement(cn.dbc_.get(), cn.watchdog_, kPrepare);
-    once_text_ = odbc::Wide(sql);
-    return;
-  }
-  if (cn.InTransaction()) {
-    cache_epoch_ = cn.statements_.Epoch();
-    OdbcStatementCache::Entry idle;
-    if (cn.statements_.Take(sql, idle)) {
-      stmt_ = std::move(idle.stmt);
-      counted_ = true;
-      ++cn.prepared_alive_;
-      described_ = idle.described;
-      columns_ = std::move(idle.columns);
-      fetch_.clear();
-      for (uint8_t how : idle.fetch) fetch_.push_back(static_cast<Fetch>(how));
-      return;
-    }
-  }
-  stmt_ = odbc::NewStatement(cn.dbc_.get(), cn.watchdog_, kPrepare);
-  once_text_ = odbc::Wide(sql);
-  if (cn.SendsBeforePreparing() && SentSoFar() < kSentBeforePreparing) {
-    once_ = true;
-    sends_first_ = true;
-    return;
-  }
-  PrepareNow();
-}
-
-void OdbcStatement::PrepareNow() const {
-  const OdbcWatchdog::Call watched(watchdog_, "prepare");
-  OnServer([&] {
-    odbc::Check(SQLPrepareW(stmt_.get(), once_text_.data(), SQL_NTS), SQL_HANDLE_STMT, stmt_.get(), kPrepare);
-  });
-  once_ = false;
-  if (!counted_) {
-    counted_ = true;
-    ++cn_.prepared_alive_;
-  }
-}
-
-int OdbcStatement::SentSoFar() const { return cache_epoch_ != 0 ? cn_.statements_.Sent(sql_) : sent_; }
+      stmt_(odbc::NewStatement(cn.dbc_.get(), cn.watchdog_, kPrepare)) {}
 
 OdbcStatement::~OdbcStatement() {
-  if (counted_) --cn_.prepared_alive_;
-  if (!stmt_) return;
-  CloseCursor();
-  OdbcStatementCache& cache = cn_.statements_;
-  // A handle never prepared holds nothing on the server worth keeping.
-  const bool reuse =
-      cache_epoch_ != 0 && !once_ && !failed_ && !ends_failure_ && cn_.InTransaction() && cn_.Rollbacks() == rollbacks_;
-  try {
-    if (reuse) {
-      // The next user binds its own values; ours go with this object.
-      SQLFreeStmt(stmt_.get(), SQL_RESET_PARAMS);
-      OdbcStatementCache::Entry entry;
-      entry.stmt = std::move(stmt_);
-      entry.described = described_;
-      entry.columns = std::move(columns_);
-      for (Fetch how : fetch_) entry.fetch.push_back(static_cast<uint8_t>(how));
-      cache.Give(sql_, cache_epoch_, std::move(entry));
-      return;
-    }
-  } catch (const std::exception&) {
-    // Not kept: let it go below.
-  }
-  using Keep = OdbcStatementCache::Keep;
-  // One run once left no prepared statement on the server whose name the
-  // driver could give again (see OdbcStatementCache.h).
-  const bool forgotten =
-      !once_ && ((failed_ && cn_.InTransaction()) || ends_failure_ || cn_.Rollbacks() != rollbacks_);
-  const Keep keep = forgotten ? Keep::UntilClosed : cn_.HoldsFailure() ? Keep::UntilEnded : Keep::None;
-  if (stmt_) cache.Discard(std::move(stmt_), keep);
+  // Never prepared: freeing the handle asks nothing of the server.
+  if (stmt_) CloseCursor();
 }
 
 void OdbcStatement::CloseCursor() noexcept {
@@ -187,24 +116,11 @@ void OdbcStatement::CloseCursor() noexcept {
 
 void OdbcStatement::Bind(std::span<const Value> values) {
   CloseCursor();
-  if (sends_first_ && once_ && SentSoFar() >= kSentBeforePreparing) PrepareNow();
   SQLHSTMT stmt = stmt_.get();
-  SQLSMALLINT markers = static_cast<SQLSMALLINT>(values.size());
-  if (!once_) {
-    // The driver may ask the server for the statement's parameters.
-    const OdbcWatchdog::Call watched(watchdog_, "describe parameters");
-    OnServer([&] { odbc::Check(SQLNumParams(stmt, &markers), SQL_HANDLE_STMT, stmt, kBind); });
-  }
-  if (static_cast<size_t>(markers) != values.size()) {
-    odbc::RaiseOwn(kBind,
-                   fmt::format("The statement has {} parameters but {} values were given.", markers,
-                               values.size()),
-                   "07002");
-  }
   SQLFreeStmt(stmt, SQL_RESET_PARAMS);
   params_.clear();
   params_.resize(values.size());  // no reallocation below: the driver keeps these addresses
-  const bool untyped = once_ && cn_.SendsBeforePreparing();
+  const bool untyped = cn_.BindsValuesAsText();
   for (size_t k = 0; k < values.size(); ++k) {
     const Value& v = values[k];
     Parameter& p = params_[k];
@@ -279,11 +195,7 @@ bool OdbcStatement::StepOnServer() {
     CloseCursor();
     const OdbcWatchdog::Call watched(watchdog_, "execute");
     StatementsRun::Note(Backend::Odbc, StatementsRun::Kind::Execute);
-    if (sends_first_ && once_) {
-      if (cache_epoch_ != 0) cn_.statements_.NoteSent(sql_, cache_epoch_);
-      else ++sent_;
-    }
-    const SQLRETURN rc = once_ ? SQLExecDirectW(stmt, once_text_.data(), SQL_NTS) : SQLExecute(stmt);
+    const SQLRETURN rc = SQLExecDirectW(stmt, text_.data(), SQL_NTS);
     odbc::Check(rc, SQL_HANDLE_STMT, stmt, kExecute);
     started_ = true;
     SQLSMALLINT count = 0;
@@ -327,9 +239,20 @@ const ColumnInfo& OdbcStatement::Column(int i) const {
 }
 
 void OdbcStatement::Describe() const {
-  // Described before it runs: prepared after all, to be asked.
-  if (once_ && !started_) PrepareNow();
-  OnServer([&] { DescribeOnServer(); });
+  if (started_) return OnServer([&] { DescribeOnServer(stmt_.get()); });
+  // Asked before it runs: a handle of its own prepared to be described and
+  // freed at once, so that no prepared statement outlives the question
+  // (a rollback to a savepoint would leave it on the server under a name
+  // the driver may give again).
+  if (cn_.HoldsFailure()) cn_.RefuseAfterFailure();
+  OnServer([&] {
+    const odbc::StatementHandle asked = odbc::NewStatement(cn_.dbc_.get(), watchdog_, kPrepare);
+    {
+      const OdbcWatchdog::Call watched(watchdog_, "prepare");
+      odbc::Check(SQLPrepareW(asked.get(), text_.data(), SQL_NTS), SQL_HANDLE_STMT, asked.get(), kPrepare);
+    }
+    DescribeOnServer(asked.get());
+  });
 }
 
 namespace {
@@ -361,8 +284,7 @@ SQLSMALLINT ConciseType(SQLHSTMT stmt, SQLUSMALLINT column, std::vector<SQLWCHAR
 
 }  // namespace
 
-void OdbcStatement::DescribeOnServer() const {
-  SQLHSTMT stmt = stmt_.get();
+void OdbcStatement::DescribeOnServer(SQLHSTMT stmt) const {
   // Before execution the driver may ask the server.
   const OdbcWatchdog::Call watched(watchdog_, "describe");
   SQLSMALLINT count = 0;

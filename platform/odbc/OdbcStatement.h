@@ -1,5 +1,5 @@
 #pragma once
-// OdbcStatement: a prepared statement of an OdbcConnection (made only by
+// OdbcStatement: a statement of an OdbcConnection (made only by
 // OdbcConnection::Prepare; callers see the Statement interface). It owns its
 // statement handle; the connection (its handle and its watchdog, which
 // watches each call that may wait on the server) must outlive it. A failure
@@ -9,11 +9,11 @@
 // Values bind as the classic types: Integer and Boolean (-1/0) as SMALLINT,
 // Long as INTEGER, Single as REAL, Double as DOUBLE, String as wide VARCHAR,
 // Date as TIMESTAMP (to the second), Null and Empty as a NULL VARCHAR. The
-// PostgreSQL driver leaves the parameters of a prepared statement untyped,
-// for the server to type from where each stands, but casts those of one it
-// sends unprepared to the bound type (a SMALLINT compared with a VARCHAR
-// column fails there); so an unprepared statement's values are bound as
-// VARCHAR of their own C type, typed by the server the same way.
+// PostgreSQL driver casts the values of a statement it sends with them to
+// the bound type (a SMALLINT compared with a VARCHAR column fails there),
+// where a prepared statement's are left for the server to type from where
+// each stands; so they are bound there as VARCHAR of their own C type, and
+// the server types them that way.
 // Columns load by their SQL type: SMALLINT/TINYINT Integer, INTEGER Long,
 // BIGINT Long (Double when past the 32-bit range), REAL Single,
 // FLOAT/DOUBLE/NUMERIC/DECIMAL Double, BIT Boolean, DATE/TIME/TIMESTAMP Date,
@@ -39,25 +39,14 @@ class OdbcConnection;
 
 class OdbcStatement : public Statement {
  public:
-  // Reused: takes an idle handle of the same text from the connection's
-  // cache inside a transaction (OdbcStatementCache.h), else prepares one;
-  // where the driver prepares in round trips of its own
-  // (OdbcConnection::SendsBeforePreparing) it first goes as Once does, until
-  // its text has been sent kSentBeforePreparing times in the transaction
-  // (outside one: the statement itself), and is prepared from then on. A
-  // statement run once then costs one round trip instead of four (prepare,
-  // describe, run, free), and one run often is prepared as before; the
-  // server plans the first runs of a prepared statement anew anyway.
-  // Once: a statement its caller runs once in the transaction, sent with
-  // its values when it first runs and never kept, so that the server keeps
-  // no prepared statement of it to be freed later (each freeing is a round
-  // trip); its values are not counted against its placeholders before it
-  // runs, and it is described by its run (one described before it runs is
-  // prepared then, as a Reused one is).
-  enum class Use : uint8_t { Reused, Once };
-  static constexpr int kSentBeforePreparing = 5;
-  OdbcStatement(OdbcConnection& cn, std::string_view sql, Use use = Use::Reused);
-  // Gives the handle back to the cache, or lets it go.
+  // Sent with its values at each run (SQLExecDirect), never prepared on
+  // the server: the PostgreSQL driver prepares in two round trips of its
+  // own (the text, then its description) and frees in a third, a rollback
+  // to a savepoint makes it forget what it prepared before, and a run on a
+  // server, measured both ways, took no longer unprepared. Its values are
+  // not counted against its placeholders before it runs (the server does
+  // that when it does).
+  OdbcStatement(OdbcConnection& cn, std::string_view sql);
   ~OdbcStatement() override;
 
   void Bind(std::span<const Value> values) override;
@@ -94,11 +83,9 @@ class OdbcStatement : public Statement {
   template <typename Call>
   auto OnServer(Call call) const -> decltype(call());
   void Describe() const;
-  // Prepares a statement made to go unprepared (Use above).
-  void PrepareNow() const;
-  // How often this statement's text was sent unprepared so far (Use above).
-  int SentSoFar() const;
-  void DescribeOnServer() const;
+  // Describes the result columns of `stmt`: this statement's own once it
+  // has run, or a handle prepared only to be asked.
+  void DescribeOnServer(SQLHSTMT stmt) const;
   bool StepOnServer();
   void CloseCursor() noexcept;
   // The current row's column i, read (with the columns before it) on first use.
@@ -108,17 +95,10 @@ class OdbcStatement : public Statement {
   OdbcConnection& cn_;
   OdbcWatchdog& watchdog_;
   std::string sql_;
-  mutable bool once_;  // Use::Once: run by SQLExecDirect, never kept
-  mutable std::vector<SQLWCHAR> once_text_;
-  bool sends_first_ = false;  // Reused, going as Once until prepared
-  int sent_ = 0;              // its own unprepared runs, outside a transaction
+  mutable std::vector<SQLWCHAR> text_;  // sql_ as the driver takes it (it asks for it writable)
   bool writes_;        // INSERT, UPDATE or DELETE: run past the guard in a transaction
   bool reads_;         // a plain read: run past the guard in a transaction (OdbcConnection.h)
   bool ends_failure_;  // a rollback: taken by a transaction a failed statement ended
-  uint64_t rollbacks_;  // the connection's Rollbacks() when this handle was made or taken
-  uint64_t cache_epoch_ = 0;  // 0: made outside a transaction, never kept
-  mutable bool failed_ = false;  // a call to the server failed: never kept
-  mutable bool counted_ = false;  // counted in the connection's prepared_alive_
   odbc::StatementHandle stmt_;
   std::vector<Parameter> params_;
   // Result columns, read from the driver on first need (after execution when

@@ -303,16 +303,15 @@ TEST_F(GroupReadsKeptPostgresTest, HeldRowsStayHeldAcrossAWideReadAndOutliveOneT
   EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM note").RawLong(), 2) << "a held row was lost";
 }
 
-// A failed wide read's rollback to its savepoint leaves the statements
-// prepared before it on the server; they go before the next transaction,
-// so run after run on one connection leaves no more of them.
+// Run after run on one connection, each with a statement run often and a
+// wide read that fails and is rolled back to its savepoint, leaves no
+// prepared statement on the server.
 TEST_F(GroupReadsKeptPostgresTest, PreparedStatementsDoNotPileUpRunAfterRunOnOneConnection) {
   const auto prepared = [&] { return basic::CLng(cn_->Scalar("SELECT count(*) FROM pg_prepared_statements")); };
   const auto run = [&] {
     cn_->BeginTrans();
     odbc_->KeepGroupReads(true);
-    // Prepared once sent often enough in the transaction.
-    for (int i = 0; i < 2 * OdbcStatement::kSentBeforePreparing; ++i) {
+    for (int i = 0; i < 10; ++i) {
       EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT count(*) FROM grp WHERE ntc_id = ?", {Value(1)})), 3);
     }
     // Read for the whole notice this fails (group 11's second emission).
@@ -323,10 +322,8 @@ TEST_F(GroupReadsKeptPostgresTest, PreparedStatementsDoNotPileUpRunAfterRunOnOne
     st.reset();
     cn_->Rollback();
   };
-  run();
-  const int32_t after_first = prepared();
-  for (int i = 1; i < 30; ++i) run();
-  EXPECT_LE(prepared(), after_first);
+  for (int i = 0; i < 30; ++i) run();
+  EXPECT_EQ(prepared(), 0);
 }
 
 TEST_F(GroupReadsKeptPostgresTest, WhatIsWrittenBetweenWideReadsOutlivesOneThatFailsLater) {

@@ -333,8 +333,11 @@ TEST_F(OdbcConnectionPostgresTest, PreparedStatementRunsAgainWithNewBindings) {
   EXPECT_EQ(rows, 5);
   EXPECT_FALSE(select->Step());
 
-  const Error e = ErrorOf([&] { insert->Bind({}); });
-  ExpectOdbcFailure(e, "07002", "parameters");
+  const Error e = ErrorOf([&] {
+    insert->Bind({});
+    insert->Step();
+  });
+  ExpectOdbcFailure(e, "", "");  // the driver counts them as it sends the statement
 }
 
 TEST_F(OdbcConnectionPostgresTest, CitextComparesIgnoringCase) {
@@ -585,43 +588,10 @@ TEST_F(OdbcConnectionPostgresTest, ReadOnlyConnectionRefusesWrites) {
   EXPECT_EQ(declared->Scalar("SELECT count(*) FROM fixed").RawLong(), 0);
 }
 
-// A statement prepared on the server and failed inside a transaction is
-// kept until the connection closes (its name must not be given again); one
-// sent unprepared (a text's first runs, and every statement of the
-// read-only peer) leaves nothing on the server to keep, so a peer kept
-// from run to run does not pile them up.
-TEST_F(OdbcConnectionPostgresTest, OnlyAPreparedStatementThatFailedIsKeptUntilTheConnectionCloses) {
-  auto own = std::dynamic_pointer_cast<OdbcConnection>(cn_);
-  auto peer = std::dynamic_pointer_cast<OdbcConnection>(cn_->OpenReadOnlyPeer());
-  ASSERT_TRUE(own && peer);
-  constexpr char kDivide[] = "SELECT 10 / (? - 1)";
-  const auto fails = [&](OdbcConnection& c) {
-    ExpectOdbcFailure(ErrorOf([&] { c.Scalar(kDivide, {Value(1)}); }), "22012", "division by zero");
-  };
-  own->BeginTrans();
-  fails(*own);
-  own->Rollback();
-  EXPECT_FALSE(own->KeepsRetiredStatements()) << "failed on its first run, unprepared";
-
-  for (OdbcConnection* c : {own.get(), peer.get()}) {
-    c->BeginTrans();
-    for (int d = 2; d < 2 + OdbcStatement::kSentBeforePreparing; ++d) {
-      EXPECT_EQ(c->Scalar(kDivide, {Value(d)}).NumberAsDouble(), 10 / (d - 1));
-    }
-    fails(*c);  // the own connection's run of the prepared statement
-    c->Rollback();
-    EXPECT_EQ(c->Scalar("SELECT 2").RawLong(), 2);
-  }
-  EXPECT_TRUE(own->KeepsRetiredStatements());
-  EXPECT_FALSE(peer->KeepsRetiredStatements());
-}
-
-// The server types a statement's values from where each stands whether the
-// statement was prepared or sent with them: the first runs of a text (sent
-// unprepared), its later ones (prepared) and the read-only peer's (never
-// prepared) compare and convert them alike, an Integer with a VARCHAR
-// column included.
-TEST_F(OdbcConnectionPostgresTest, ValuesAreTypedAlikePreparedOrNot) {
+// The server types a statement's values from where each stands, on the
+// run's connection and the read-only peer alike, run after run: an Integer
+// compares with a VARCHAR column, and each value converts as its type.
+TEST_F(OdbcConnectionPostgresTest, ValuesAreTypedByWhereTheyStand) {
   cn_->Execute("CREATE TABLE probe (v VARCHAR(10), f DOUBLE PRECISION, d TIMESTAMP)");
   cn_->Execute("INSERT INTO probe VALUES ('5', 0.1, '2026-01-02 03:04:05')");
   auto peer = cn_->OpenReadOnlyPeer();
@@ -632,7 +602,7 @@ TEST_F(OdbcConnectionPostgresTest, ValuesAreTypedAlikePreparedOrNot) {
                                        "2026-01-02 03:04:05", "x"};
   cn_->BeginTrans();
   for (Connection* c : {cn_.get(), peer.get()}) {
-    for (int run = 0; run <= OdbcStatement::kSentBeforePreparing; ++run) {
+    for (int run = 0; run < 2; ++run) {
       SCOPED_TRACE(testing::Message() << (c == peer.get() ? "peer" : "own") << " run " << run);
       EXPECT_EQ(c->Scalar("SELECT count(*) FROM probe WHERE v = ?", {Value(int16_t{5})}).NumberAsDouble(), 1);
       EXPECT_EQ(c->Scalar("SELECT count(*) FROM probe WHERE d = ? AND f = ?", {when, Value(0.1)}).NumberAsDouble(), 1);
@@ -710,53 +680,6 @@ TEST_F(OdbcConnectionPostgresTest, UserAndPasswordReachTheServer) {
               err::kInvalidCall)
         << user << " " << password;
   }
-}
-
-// A server that stops answering holds every call that waits on it, the
-// ones that only tidy up included: the driver asks the server to
-// deallocate a prepared statement when its handle is freed. That call is
-// watched too: past the statement limit and the grace it is reported
-// overdue, while it still waits (the handler here resumes the server; a
-// call left unwatched is resumed by the test after a while, unreported).
-TEST_F(OdbcConnectionPostgresTest, FreeingAStatementOnAStoppedServerIsOverdue) {
-  auto cn = Second();
-  cn->SetWaits(std::chrono::seconds(1), std::chrono::seconds(1));
-  const pid_t backend = basic::CLng(cn->Scalar("SELECT pg_backend_pid()"));
-  auto statement = cn->Prepare("SELECT count(*) FROM pg_class WHERE oid = ?");
-  // Its first runs go unprepared; the one after them is prepared on the server.
-  for (int run = 0; run <= OdbcStatement::kSentBeforePreparing; ++run) {
-    statement->Bind(std::vector<Value>{Value(int32_t{1})});
-    statement->Step();
-  }
-
-  std::mutex mutex;
-  std::condition_variable reported;
-  std::vector<OdbcWatchdog::Overdue> overdue;
-  OdbcWatchdog::SetHandler([&](const OdbcWatchdog::Overdue& o) {
-    kill(backend, SIGCONT);
-    std::lock_guard lock(mutex);
-    overdue.push_back(o);
-    reported.notify_all();
-  });
-  if (kill(backend, SIGSTOP) != 0) {
-    OdbcWatchdog::SetHandler({});
-    GTEST_SKIP() << "the test server's backends cannot be signalled here";
-  }
-  std::thread resume([&] {
-    std::unique_lock lock(mutex);
-    reported.wait_for(lock, std::chrono::seconds(1) + OdbcConnection::kOverdueGrace + std::chrono::seconds(5),
-                      [&] { return !overdue.empty(); });
-    kill(backend, SIGCONT);
-  });
-  statement.reset();
-  resume.join();
-  OdbcWatchdog::SetHandler({});
-
-  ASSERT_EQ(overdue.size(), 1u);
-  EXPECT_EQ(overdue[0].call, "free");
-  EXPECT_EQ(overdue[0].data_source, PostgresDsn());
-  EXPECT_EQ(overdue[0].limit, std::chrono::seconds(1) + OdbcConnection::kOverdueGrace);
-  EXPECT_EQ(basic::CLng(cn->Scalar("SELECT 1")), 1) << "resumed, the connection goes on";
 }
 
 }  // namespace

@@ -267,37 +267,42 @@ TEST(StatementReuseTest, APeerFollowsTablesAnotherConnectionChanged) {
   EXPECT_TRUE(peer->TableExists("other"));
 }
 
-// Inside a transaction a text run again runs the statement the server
-// prepared for it, bound anew each time (each prepare and each
-// deallocation would be a round trip); its first five runs go unprepared
-// (one round trip each, where the driver's prepare alone takes two), so
-// ten runs are five on the prepared statement. A failed write in between,
-// which the connection undoes alone, leaves the others usable.
-TEST(StatementReusePostgresTest, InATransactionTheServerPreparesATextOnce) {
+// Nothing is prepared on the server: a text run again in a transaction,
+// a failed write in between that the connection undoes alone, a statement
+// described before it runs and a rollback to a savepoint leave no prepared
+// statement behind (each would hold its name and plan until freed, and a
+// rollback to a savepoint makes the driver forget to free it), and every
+// run answers from the rows as they are then.
+TEST(StatementReusePostgresTest, NoStatementIsLeftPreparedOnTheServer) {
   NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
   TempDir dir;
   auto cn = OpenFreshDatabase(TestBackend::Postgres, dir);
   RunDdl(*cn, "CREATE TABLE memo (ntc_id INTEGER, seq SMALLINT PRIMARY KEY);\n");
   constexpr char kCount[] = "SELECT count(*) FROM memo WHERE ntc_id = ?";
-  const auto runs_of_count = [&] {
-    return cn->Scalar("SELECT sum(generic_plans + custom_plans) FROM pg_prepared_statements WHERE statement LIKE ?",
-                      {Value("SELECT count(*) FROM memo WHERE ntc_id = %")})
-        .NumberAsDouble();
-  };
+  const auto prepared = [&] { return cn->Scalar("SELECT count(*) FROM pg_prepared_statements").NumberAsDouble(); };
   cn->BeginTrans();
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 8; ++i) {
     cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(static_cast<int16_t>(i))});
     EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), i + 1);
     EXPECT_EQ(cn->Scalar(kCount, {Value(8)}).NumberAsDouble(), 0);
   }
-  EXPECT_EQ(runs_of_count(), 5);
   EXPECT_THROW(cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(int16_t{0})}), Error);
-  for (int i = 5; i < 8; ++i) {
-    cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(static_cast<int16_t>(i))});
-    EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), i + 1);
+  cn->Savepoint("probe");
+  {
+    auto st = cn->Prepare("SELECT seq, ntc_id FROM memo WHERE ntc_id = ? ORDER BY seq");
+    ASSERT_EQ(st->ColumnCount(), 2);
+    EXPECT_EQ(st->Column(1).name, "ntc_id");
+    st->Bind(std::vector<Value>{Value(7)});
+    ASSERT_TRUE(st->Step());
+    EXPECT_EQ(st->Get(0).NumberAsDouble(), 0);
   }
+  cn->Execute("INSERT INTO memo (ntc_id, seq) VALUES (?, ?)", {Value(7), Value(int16_t{20})});
+  cn->RollbackToSavepoint("probe");
+  EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), 8);
+  EXPECT_EQ(prepared(), 0);
   cn->CommitTrans();
   EXPECT_EQ(cn->Scalar(kCount, {Value(7)}).NumberAsDouble(), 8);
+  EXPECT_EQ(prepared(), 0);
 }
 
 // A recordset opened for the first time learns its columns from its
