@@ -96,7 +96,8 @@ void OdbcConnection::Connect(const std::string& connection_string) {
   watchdog_.SetLimit(kLoginTimeout + kOverdueGrace);
   const OdbcWatchdog::Call watched(watchdog_, "connect");
   std::vector<SQLWCHAR> in = odbc::Wide(connection_string);
-  std::vector<SQLWCHAR> out(1024);
+  // Long enough for the driver to write every setting by its full name.
+  std::vector<SQLWCHAR> out(4096);
   SQLSMALLINT out_length = 0;
   const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, in.data(), SQL_NTS, out.data(),
                                          static_cast<SQLSMALLINT>(out.size()), &out_length,
@@ -109,6 +110,9 @@ void OdbcConnection::Connect(const std::string& connection_string) {
     throw Error(err::kOdbcCallFailed, kOpen, Error::StandardText(err::kOdbcCallFailed), std::move(errors));
   }
 
+  guard_.ReadsThroughCursors(OdbcLogin::ReadsThroughCursors(
+      odbc::Narrow(out.data(), std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(out_length, 0)),
+                                                out.size() - 1))));
   dbms_name_ = InfoText(dbc, SQL_DBMS_NAME);
   source_read_only_ = InfoText(dbc, SQL_DATA_SOURCE_READ_ONLY) == "Y";
   catalog_.SetSearchEscape(InfoText(dbc, SQL_SEARCH_PATTERN_ESCAPE));

@@ -11,6 +11,19 @@ void OdbcGuardSavepoint::Reset() noexcept {
   set_ = false;
   clean_ = false;
   set_after_.clear();
+  ++generation_;
+  open_after_ = 0;
+}
+
+uint64_t OdbcGuardSavepoint::ReadOpened() noexcept {
+  if (!cursors_ || !set_) return 0;
+  ++open_after_;
+  return generation_;
+}
+
+void OdbcGuardSavepoint::ReadClosed(uint64_t mark) noexcept {
+  // A read opened before the guard moved is behind it now.
+  if (mark == generation_ && open_after_ > 0) --open_after_;
 }
 
 void OdbcGuardSavepoint::Set() {

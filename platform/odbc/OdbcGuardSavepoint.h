@@ -9,6 +9,16 @@
 // nothing more; once anything else has run, the next guarded statement
 // releases it and sets it again, in one round trip.
 //
+// A data source may have the driver read results through a server cursor,
+// some rows at a time (psqlODBC's UseDeclareFetch): a rollback to a
+// savepoint closes every cursor opened after it, and a read still being
+// stepped would fail at its next fetch. So while the driver reads so, a
+// guarded statement that starts while a read opened after the guard is
+// still open sets the guard again first (past that read's cursor): a
+// rollback then closes only what the failed statement opened. Without
+// such a read, or when the driver reads every result whole, nothing more
+// is sent.
+//
 // It follows the savepoints the caller sets after it (a rollback to one
 // set before it, or its release, ends the guard too). Owned by the
 // connection, whose session it borrows; held writes stay held while its
@@ -16,6 +26,8 @@
 // it raises what the savepoint's statement raises (3146); a rollback to it
 // that fails leaves the guard unset and the transaction refusing.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +59,13 @@ class OdbcGuardSavepoint {
   bool BackTo() noexcept;
   // No guard: a transaction begins or ends.
   void Reset() noexcept;
+  // Whether the driver reads results through server cursors (see above).
+  void ReadsThroughCursors(bool on) noexcept { cursors_ = on; }
+  // A read's cursor opened: the mark to give back when it closes (0 when
+  // nothing needs to follow it).
+  uint64_t ReadOpened() noexcept;
+  // The read of that mark closed (done, reset or freed).
+  void ReadClosed(uint64_t mark) noexcept;
 
  private:
   // Sets the guard, releasing the last one in the same statement when it
@@ -60,11 +79,16 @@ class OdbcGuardSavepoint {
   bool set_ = false;
   bool clean_ = false;
   std::vector<std::string> set_after_;
+  bool cursors_ = false;
+  // Moves on whenever the guard is set or goes; the reads opened since it
+  // last moved and not closed yet.
+  uint64_t generation_ = 1;
+  size_t open_after_ = 0;
 };
 
 template <typename Run>
 auto OdbcGuardSavepoint::Guarded(bool plain_read, Run run) -> decltype(run()) {
-  if (!clean_) Set();
+  if (!clean_ || open_after_ > 0) Set();
   try {
     auto result = run();
     if (!plain_read) clean_ = false;

@@ -104,6 +104,28 @@ std::vector<EngineError> OdbcLogin::ShownFailure(std::vector<EngineError> errors
   return errors;
 }
 
+bool OdbcLogin::ReadsThroughCursors(std::string_view completed) {
+  // "KEY=value;" pairs; a value in braces may hold ';' (a password), so a
+  // brace is skipped to its closing one.
+  size_t at = 0;
+  while (at < completed.size()) {
+    const size_t eq = completed.find('=', at);
+    if (eq == std::string_view::npos) return false;
+    const std::string key = odbc::Lower(completed.substr(at, eq - at));
+    size_t end = eq + 1;
+    if (end < completed.size() && completed[end] == '{') {
+      end = completed.find('}', end);
+      if (end == std::string_view::npos) return false;
+    }
+    end = completed.find(';', end);
+    if (end == std::string_view::npos) end = completed.size();
+    const std::string_view value = completed.substr(eq + 1, end - eq - 1);
+    if ((key == "usedeclarefetch" || key == "b6") && !value.empty() && value != "0") return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 void OdbcLogin::RefuseBeyondReading(OdbcConnection& cn) {
   if (cn.DbmsName() != "PostgreSQL") return;
   // The roles whose rights reach past the tables a login is given: a

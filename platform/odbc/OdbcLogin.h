@@ -17,6 +17,7 @@
 // 3146.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Error.h"
@@ -34,6 +35,11 @@ class OdbcLogin {
   // The diagnostics of a failed connection as they may be shown.
   static std::vector<EngineError> ShownFailure(std::vector<EngineError> errors, const std::string& dsn,
                                                const std::string& user, const std::string& password);
+  // Whether the connection string the driver completed (SQLDriverConnect's
+  // out string, with the data source's own settings) has it read results
+  // through server cursors, some rows at a time: PostgreSQL's driver under
+  // UseDeclareFetch (abbreviated B6). Only the keyword's value is looked at.
+  static bool ReadsThroughCursors(std::string_view completed);
   // Raises 3027 when the login of `cn` (open) reaches past reading (see above).
   static void RefuseBeyondReading(OdbcConnection& cn);
 };

@@ -585,6 +585,55 @@ TEST_F(OdbcConnectionPostgresTest, ReadOnlyConnectionRefusesWrites) {
   EXPECT_EQ(declared->Scalar("SELECT count(*) FROM fixed").RawLong(), 0);
 }
 
+// A site's data source may have the driver read results through a server
+// cursor, some rows at a time (UseDeclareFetch, Fetch rows a time). A read
+// or write that fails inside the transaction is undone by a rollback to a
+// savepoint, which closes every cursor opened after it: a read being
+// stepped around such failures still reads all its rows, and what the
+// transaction wrote around them stays.
+TEST_F(OdbcConnectionPostgresTest, AReadThroughAServerCursorOutlivesTheFailuresUndoneWhileItIsStepped) {
+  constexpr int kRows = 180;
+  cn_->Execute("CREATE TABLE ledger (id INTEGER PRIMARY KEY, v INTEGER)");
+  cn_->Execute("INSERT INTO ledger (id, v) SELECT g, g FROM generate_series(1, " + std::to_string(kRows) + ") g");
+  const std::string dsn = WriteOtherDsn(OdbcIni::GetAttribute(PostgresDsn(), "Port"),
+                                        {{"UseDeclareFetch", "1"}, {"Fetch", "50"}});
+  auto cn = OdbcConnection::Open(dsn, "", "", false);
+  cn->BeginTrans();
+  auto outer = cn->Prepare("SELECT id, v FROM ledger ORDER BY id");
+  int read = 0;
+  while (outer->Step()) {
+    ++read;
+    ASSERT_EQ(outer->Get(0).RawLong(), read);
+    switch (read % 4) {
+      case 0:  // a read that fails
+        ExpectOdbcFailure(ErrorOf([&] { cn->Scalar("SELECT 1 / (v - ?) FROM ledger WHERE id = ?", {Value(read), Value(read)}); }),
+                          "22012", "division by zero");
+        break;
+      case 1:  // a write that fails
+        ExpectOdbcFailure(ErrorOf([&] { cn->Execute("INSERT INTO ledger (id, v) VALUES (?, 0)", {Value(read)}); }),
+                          "23505", "ledger");
+        break;
+      case 2: {  // a write that is kept, then a read left open past a failure
+        cn->Execute("UPDATE ledger SET v = -v WHERE id = ?", {Value(read)});
+        auto inner = cn->Prepare("SELECT id FROM ledger WHERE id >= ? ORDER BY id");
+        inner->Bind(std::vector<Value>{Value(read)});
+        ASSERT_TRUE(inner->Step());
+        ExpectOdbcFailure(ErrorOf([&] { cn->Scalar("SELECT 1 / 0"); }), "22012", "division by zero");
+        int inner_rows = 1;
+        while (inner->Step()) ++inner_rows;
+        EXPECT_EQ(inner_rows, kRows - read + 1);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(read, kRows);
+  cn->CommitTrans();
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger WHERE v < 0").RawLong(), kRows / 4);
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger").RawLong(), kRows);
+}
+
 // A statement prepared on the server and failed inside a transaction is
 // kept until the connection closes (its name must not be given again); one
 // sent unprepared (a text's first runs, and every statement of the
