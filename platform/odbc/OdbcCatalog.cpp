@@ -41,7 +41,7 @@ std::vector<std::vector<std::string>> CatalogRows(SQLHDBC dbc, OdbcWatchdog& wat
 }
 
 // The names of a list written as ReadSchemaAtOnce writes it ("6:seq_no7:grp_id"),
-// in lower case; lengths count characters (UTF-8 sequences). A list that
+// as the server spells them; lengths count characters (UTF-8 sequences). A list that
 // does not read so gives no names.
 std::vector<std::string> NamesOf(const std::string& list) {
   std::vector<std::string> names;
@@ -60,10 +60,27 @@ std::vector<std::string> NamesOf(const std::string& list) {
       ++end;
       while (end < list.size() && (static_cast<unsigned char>(list[end]) & 0xC0) == 0x80) ++end;
     }
-    names.push_back(odbc::Lower(list.substr(colon + 1, end - colon - 1)));
+    names.push_back(list.substr(colon + 1, end - colon - 1));
     at = end;
   }
   return names;
+}
+
+// Whether two of the names differ only in case ("Mixed" and mixed).
+bool HasCaseTwins(const std::vector<std::string>& names) {
+  std::unordered_set<std::string> seen;
+  for (const std::string& name : names) {
+    if (!seen.insert(odbc::Lower(name)).second) return true;
+  }
+  return false;
+}
+
+// The spellings the driver is asked for a table by: as the caller wrote
+// it, then in lower case (the server folds a name that is not quoted).
+std::vector<std::string> DriverSpellings(std::string_view table) {
+  std::vector<std::string> spellings{std::string(table)};
+  if (std::string lower = odbc::Lower(table); lower != spellings.front()) spellings.push_back(std::move(lower));
+  return spellings;
 }
 
 }  // namespace
@@ -81,11 +98,19 @@ auto OdbcCatalog::Asked(Call call) -> decltype(call()) {
 void OdbcCatalog::Forget() noexcept {
   primary_keys_.clear();
   table_columns_.clear();
+  spelled_.clear();
+}
+
+const std::string* OdbcCatalog::Known(std::string_view table) const {
+  if (auto it = table_columns_.find(std::string(table)); it != table_columns_.end()) return &it->first;
+  const auto it = spelled_.find(odbc::Lower(table));
+  if (it == spelled_.end() || it->second.empty() || table_columns_.count(it->second) == 0) return nullptr;
+  return &it->second;
 }
 
 std::string OdbcCatalog::TablePattern(std::string_view table) const {
   std::string pattern;
-  for (char c : odbc::Lower(table)) {
+  for (char c : table) {
     if ((c == '_' || c == '%') && !search_escape_.empty()) pattern += search_escape_;
     pattern += c;
   }
@@ -93,15 +118,17 @@ std::string OdbcCatalog::TablePattern(std::string_view table) const {
 }
 
 bool OdbcCatalog::TableExists(std::string_view table) {
-  const std::string name = odbc::Lower(table);
   // A run asks about every table it checks: a table or view read at once
   // in this epoch exists; any other is asked of the driver.
   if (cn_.SchemaEpoch() != 0) {
-    if (table_columns_.count(name) > 0) return true;
-    if (ReadSchemaAtOnce() && table_columns_.count(name) > 0) return true;
+    if (Known(table) != nullptr) return true;
+    if (ReadSchemaAtOnce() && Known(table) != nullptr) return true;
   }
-  const std::vector<std::string> names = TablesLike(TablePattern(table));
-  return std::find(names.begin(), names.end(), name) != names.end();
+  for (const std::string& spelling : DriverSpellings(table)) {
+    const std::vector<std::string> names = TablesLike(TablePattern(spelling));
+    if (std::find(names.begin(), names.end(), spelling) != names.end()) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> OdbcCatalog::TablesLike(const std::string& pattern) {
@@ -115,16 +142,15 @@ std::vector<std::string> OdbcCatalog::TablesLike(const std::string& pattern) {
       {3}); });
   std::vector<std::string> names;
   names.reserve(rows.size());
-  for (const auto& row : rows) names.push_back(odbc::Lower(row[0]));
+  for (const auto& row : rows) names.push_back(row[0]);
   return names;
 }
 
 std::vector<std::string> OdbcCatalog::AbsentTables(std::span<const std::string_view> tables) {
   // The names of a run's checks come to a few rows of a notice database's
   // hundred or so.
-  std::vector<std::string> names = TablesLike("%");
-  const std::unordered_set<std::string> present(std::make_move_iterator(names.begin()),
-                                                std::make_move_iterator(names.end()));
+  std::unordered_set<std::string> present;
+  for (const std::string& name : TablesLike("%")) present.insert(odbc::Lower(name));
   std::vector<std::string> absent;
   for (std::string_view table : tables) {
     if (present.count(odbc::Lower(table)) == 0) absent.emplace_back(table);
@@ -155,9 +181,16 @@ bool OdbcCatalog::ReadSchemaAtOnce() {
       " LEFT JOIN keys ON keys.indrelid = t.oid";
   OdbcStatement st(cn_, kTables);
   while (st.Step()) {
-    const std::string table = odbc::Lower(basic::ToText(st.Get(0)));
+    const std::string table = basic::ToText(st.Get(0));
+    // Two tables whose names differ only in case are each found by their
+    // own spelling only.
+    if (auto [at, fresh] = spelled_.try_emplace(odbc::Lower(table), table); !fresh && at->second != table) {
+      at->second.clear();
+    }
     std::vector<std::string> columns = NamesOf(basic::ToText(st.Get(1)));
-    if (columns.empty()) continue;  // a table of no columns: asked of the driver
+    // A table of no columns, or of two whose names differ only in case, is
+    // asked of the driver, which describes each column as it stands.
+    if (columns.empty() || HasCaseTwins(columns)) continue;
     primary_keys_.try_emplace(table, NamesOf(basic::ToText(st.Get(2))));
     table_columns_.try_emplace(table, std::move(columns));
   }
@@ -165,31 +198,32 @@ bool OdbcCatalog::ReadSchemaAtOnce() {
 }
 
 std::vector<std::string> OdbcCatalog::TableColumns(std::string_view table) {
-  const std::string name = odbc::Lower(table);
   // Each record set with an ORDER BY checks its columns when it opens, once
   // per group: asked of the catalog once per table and epoch.
   const bool keep = cn_.SchemaEpoch() != 0;
   if (keep) {
-    if (auto it = table_columns_.find(name); it != table_columns_.end()) return it->second;
-    if (ReadSchemaAtOnce()) {
-      if (auto it = table_columns_.find(name); it != table_columns_.end()) return it->second;
-    }
+    const std::string* known = Known(table);
+    if (known == nullptr && ReadSchemaAtOnce()) known = Known(table);
+    if (known != nullptr) return table_columns_.at(*known);
   }
-  std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(table));
-  // TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, in ordinal order within a table.
-  const auto rows = Asked([&] { return CatalogRows(
-      cn_.dbc_.get(), watchdog_,
-      [&](SQLHSTMT stmt) { return SQLColumnsW(stmt, nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, nullptr, 0); },
-      {2, 3, 4}); });
   std::vector<std::string> columns;
-  const std::string* schema = nullptr;  // the first schema that has the table
-  for (const auto& row : rows) {
-    if (odbc::Lower(row[1]) != name) continue;
-    if (schema == nullptr) schema = &row[0];
-    if (row[0] == *schema) columns.push_back(odbc::Lower(row[2]));
+  for (const std::string& spelling : DriverSpellings(table)) {
+    std::vector<SQLWCHAR> pattern = odbc::Wide(TablePattern(spelling));
+    // TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, in ordinal order within a table.
+    const auto rows = Asked([&] { return CatalogRows(
+        cn_.dbc_.get(), watchdog_,
+        [&](SQLHSTMT stmt) { return SQLColumnsW(stmt, nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, nullptr, 0); },
+        {2, 3, 4}); });
+    const std::string* schema = nullptr;  // the first schema that has the table
+    for (const auto& row : rows) {
+      if (row[1] != spelling) continue;
+      if (schema == nullptr) schema = &row[0];
+      if (row[0] == *schema) columns.push_back(row[2]);
+    }
+    if (!columns.empty()) break;
   }
   // An unknown table has no columns yet; it is asked again next time.
-  if (keep && !columns.empty()) table_columns_.emplace(name, columns);
+  if (keep && !columns.empty()) table_columns_.emplace(std::string(table), columns);
   return columns;
 }
 
@@ -197,29 +231,33 @@ std::vector<std::string> OdbcCatalog::PrimaryKey(std::string_view table) {
   // Every updatable record set asks when it opens: asked of the catalog
   // once per table and epoch (each question costs the server a plan of a
   // catalog query, more than reading a group's rows).
-  const std::string lower = odbc::Lower(table);
   const bool keep = cn_.SchemaEpoch() != 0;
   if (keep) {
-    if (auto it = primary_keys_.find(lower); it != primary_keys_.end()) return it->second;
-    if (ReadSchemaAtOnce()) {
-      if (auto it = primary_keys_.find(lower); it != primary_keys_.end()) return it->second;
+    const std::string* known = Known(table);
+    if (known == nullptr && ReadSchemaAtOnce()) known = Known(table);
+    // (A table whose columns alone the driver gave has no key kept yet.)
+    if (auto it = primary_keys_.find(known != nullptr ? *known : std::string(table)); it != primary_keys_.end()) {
+      return it->second;
     }
   }
-  std::vector<SQLWCHAR> name = odbc::Wide(lower);
-  // TABLE_SCHEM, COLUMN_NAME, KEY_SEQ.
-  const auto rows = Asked([&] { return CatalogRows(
-      cn_.dbc_.get(), watchdog_,
-      [&](SQLHSTMT stmt) { return SQLPrimaryKeysW(stmt, nullptr, 0, nullptr, 0, name.data(), SQL_NTS); },
-      {2, 4, 5}); });
   std::vector<std::pair<int, std::string>> keyed;
-  for (const auto& row : rows) {
-    if (row[0] != rows.front()[0]) continue;
-    keyed.emplace_back(std::atoi(row[2].c_str()), odbc::Lower(row[1]));
+  for (const std::string& spelling : DriverSpellings(table)) {
+    std::vector<SQLWCHAR> name = odbc::Wide(spelling);
+    // TABLE_SCHEM, COLUMN_NAME, KEY_SEQ.
+    const auto rows = Asked([&] { return CatalogRows(
+        cn_.dbc_.get(), watchdog_,
+        [&](SQLHSTMT stmt) { return SQLPrimaryKeysW(stmt, nullptr, 0, nullptr, 0, name.data(), SQL_NTS); },
+        {2, 4, 5}); });
+    for (const auto& row : rows) {
+      if (row[0] != rows.front()[0]) continue;
+      keyed.emplace_back(std::atoi(row[2].c_str()), row[1]);
+    }
+    if (!keyed.empty()) break;
   }
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> key;
   for (auto& [seq, column] : keyed) key.push_back(std::move(column));
-  if (keep) primary_keys_.emplace(lower, key);
+  if (keep) primary_keys_.emplace(std::string(table), key);
   return key;
 }
 
