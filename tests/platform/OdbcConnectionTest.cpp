@@ -596,10 +596,17 @@ TEST_F(OdbcConnectionPostgresTest, AReadThroughAServerCursorOutlivesTheFailuresU
   constexpr int kRows = 180;
   cn_->Execute("CREATE TABLE ledger (id INTEGER PRIMARY KEY, v INTEGER)");
   cn_->Execute("INSERT INTO ledger (id, v) SELECT g, g FROM generate_series(1, " + std::to_string(kRows) + ") g");
+  // A notice of two groups whose read for the whole notice fails (group
+  // 11's second emission), where group 13's own read does not.
+  cn_->Execute("CREATE TABLE grp (grp_id INTEGER PRIMARY KEY, ntc_id INTEGER)");
+  cn_->Execute("CREATE TABLE emiss (grp_id INTEGER, seq_no SMALLINT, PRIMARY KEY (grp_id, seq_no))");
+  cn_->Execute("INSERT INTO grp (grp_id, ntc_id) VALUES (11, 1), (13, 1)");
+  cn_->Execute("INSERT INTO emiss (grp_id, seq_no) VALUES (11, 1), (11, 2), (13, 1)");
   const std::string dsn = WriteOtherDsn(OdbcIni::GetAttribute(PostgresDsn(), "Port"),
                                         {{"UseDeclareFetch", "1"}, {"Fetch", "50"}});
   auto cn = OdbcConnection::Open(dsn, "", "", false);
   cn->BeginTrans();
+  cn->KeepGroupReads(true);
   auto outer = cn->Prepare("SELECT id, v FROM ledger ORDER BY id");
   int read = 0;
   while (outer->Step()) {
@@ -625,7 +632,10 @@ TEST_F(OdbcConnectionPostgresTest, AReadThroughAServerCursorOutlivesTheFailuresU
         EXPECT_EQ(inner_rows, kRows - read + 1);
         break;
       }
-      default:
+      default:  // a group's read whose read for the whole notice fails
+        EXPECT_EQ(basic::CLng(cn->Scalar("SELECT seq_no FROM emiss WHERE grp_id = ? AND 10 / (seq_no - 2) <> 0",
+                                         {Value(13)})),
+                  1);
         break;
     }
   }
