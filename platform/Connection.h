@@ -82,7 +82,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // implementation of those calls calls TransactionChanging first.
   uint64_t TransactionSerial() const noexcept { return transaction_serial_; }
 
-  // Schema questions, answered from the engine's catalog (names in lower case).
+  // Schema questions, answered from the engine's catalog: names in lower case
+  // on a file, as the server spells them on a server (compare them in any
+  // case, but for two that differ only in case).
   virtual bool TableExists(std::string_view table) = 0;
   // The tables of the list the database lacks, in the list's order; one
   // question for them all where the engine answers so (on a server each

@@ -84,7 +84,9 @@ void Recordset::DescribeShape(RecordsetShape& shape, const Statement& st, const 
   shape.columns.reserve(static_cast<size_t>(std::max(0, st.ColumnCount() - first)));
   for (int i = first; i < st.ColumnCount(); ++i) {
     shape.columns.push_back(st.Column(i));
-    shape.index.emplace(shape.columns.back().name, static_cast<int>(shape.columns.size()) - 1);
+    if (!shape.index.emplace(shape.columns.back().name, static_cast<int>(shape.columns.size()) - 1).second) {
+      shape.case_twins = true;
+    }
   }
   if (shape.table.empty()) return;
   // Writable only when every column is a column of that table.
@@ -95,11 +97,11 @@ void Recordset::DescribeShape(RecordsetShape& shape, const Statement& st, const 
   if (all_base && cn_->SqlDialect().server) {
     // A server's driver names no column's table: each column must be one of
     // the table's own by the catalog.
+    // (names as the server spells them, the result's in any case).
     const std::vector<std::string> own = cn_->TableColumns(shape.table);
     for (const auto& c : shape.columns) {
-      if (c.base_table.empty() && std::find(own.begin(), own.end(), basic::LCase(c.name)) == own.end()) {
-        all_base = false;
-      }
+      const auto same = [&](const std::string& column) { return basic::LCase(column) == basic::LCase(c.name); };
+      if (c.base_table.empty() && std::none_of(own.begin(), own.end(), same)) all_base = false;
     }
   }
   if (all_base && !shape.key_hidden) {

@@ -49,11 +49,21 @@ struct RecordsetShape {
   std::vector<std::string> key_names;
   bool key_hidden = false;
   bool updatable = false;
+  // Two columns whose names differ only in case: the index keeps the first.
+  bool case_twins = false;
 
   // -1 when the selection has no such column.
   int FieldIndex(std::string_view name) const noexcept {
     auto it = index.find(name);
-    return it == index.end() ? -1 : it->second;
+    if (it == index.end()) return -1;
+    // Of two names that differ only in case ("Mixed" and mixed), the one
+    // spelled as asked.
+    if (case_twins && columns[static_cast<size_t>(it->second)].name != name) {
+      for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name == name) return static_cast<int>(i);
+      }
+    }
+    return it->second;
   }
 };
 

@@ -5,14 +5,11 @@
 // prepares borrow the handle and must not outlive it.
 //
 // Open() connects without prompting to "DSN=<dsn>;" (plus UID and PWD when
-// given). A data-source or user name holding ';', '=', '{', '}', a NUL or a
-// line break, or a password holding '}', a NUL or a line break, raises 5
-// (they would change the connection string); any connection failure (no such data source, missing driver, server down,
-// refused login) raises 3146 carrying the driver manager's or the driver's
-// own text, except a text that holds the password (in any case) or a
-// connection string: that one is withheld, and a text naming the data
-// source, the user and the SQLSTATE stands in its place. The connection
-// string and the password never reach an error. Read-only connections are
+// given; OdbcLogin makes the string and raises 5 for a name or password
+// that would change it); any connection failure (no such data source,
+// missing driver, server down, refused login) raises 3146 carrying the
+// driver manager's or the driver's own text as OdbcLogin::ShownFailure lets
+// it be shown. The connection string and the password never reach an error. Read-only connections are
 // refused writes by the server where it can enforce that (PostgreSQL), and
 // Updatable() is false for them and for data sources that declare
 // themselves read-only.
@@ -23,14 +20,11 @@
 // statements a transaction sent. A statement that fails inside a transaction
 // ends it on the server (PostgreSQL), where a file goes on; so a read (a
 // SELECT that locks nothing) or a write (INSERT, UPDATE, DELETE) inside a
-// transaction runs past a savepoint of the connection's own, the guard, and
-// one that fails is undone by a rollback to it: the transaction goes on as
-// on a file, and the caller meets the failure as it would there (a run
-// records it and goes on or stops by its own handling, keeping what it
-// found). The guard stays set while only reads run after it, so reads after
-// reads cost nothing more; once a write (or any other statement) has run,
-// the next read or write releases it and sets it again, in one round trip.
-// Other statements (DDL, SET, a locking read, savepoints of the caller's)
+// transaction runs past a savepoint of the connection's own, the guard
+// (OdbcGuardSavepoint), and one that fails is undone by a rollback to it:
+// the transaction goes on as on a file, and the caller meets the failure as
+// it would there (a run records it and goes on or stops by its own
+// handling, keeping what it found). Other statements (DDL, SET, a locking read, savepoints of the caller's)
 // run unguarded, and leave the guard to be set again after them. A read of
 // the read-only peer runs in a transaction of its own (StructureRules) and
 // is not guarded. An unguarded statement that fails ends the transaction:
@@ -46,19 +40,20 @@
 // savepoint, which a sent row would have preceded, or the transaction's
 // end) undoes them as it undoes what was written.
 //
-// What the connection learns of the schema (primary keys, column lists,
-// the shapes of its recordsets) it keeps for one schema epoch: inside one
-// transaction, until a statement of its own that may change the schema
-// (CREATE, DROP, ALTER, a rollback to a savepoint) or the transaction's
-// end. A run is one transaction, and another session cannot alter a table
-// the transaction has read before it ends; outside a transaction nothing
-// is kept (epoch 0), as another session's change could not be told.
+// What the connection learns of the schema (primary keys, column lists
+// from its OdbcCatalog, the shapes of its recordsets) it keeps for one
+// schema epoch: inside one transaction, until a statement of its own that
+// may change the schema (CREATE, DROP, ALTER, a rollback to a savepoint) or
+// the transaction's end. A run is one transaction, and another session
+// cannot alter a table the transaction has read before it ends; outside a
+// transaction nothing is kept (epoch 0), as another session's change could
+// not be told.
 //
 // A server that stops answering (its backend suspended, its machine frozen)
 // holds a call in the driver for as long as it stays so. Each connection's
 // OdbcWatchdog reports a call overdue to the program's handler: the
 // connection itself after the login timeout plus kOverdueGrace, and once
-// SetWaits has given the session a statement limit, any call (execute,
+// SetWaits (OdbcWaits) has given the session a statement limit, any call (execute,
 // fetch, commit, rollback, catalog) that has not come back within that
 // limit plus kOverdueGrace, by which time the server would have ended it.
 // Without a statement limit a call is never overdue. Every call that may
@@ -80,6 +75,9 @@
 #include "Error.h"
 #include "KeptGroupRows.h"
 #include "NoticeWideRead.h"
+#include "OdbcCatalog.h"
+#include "OdbcGuardSavepoint.h"
+#include "OdbcWaits.h"
 #include "OdbcWatchdog.h"
 
 namespace nimbrel {
@@ -122,7 +120,9 @@ class OdbcConnection : public Connection {
   // statement on the server (SQLSTATE 55P03, 57014). Other engines keep
   // their own. A statement limit also makes a call that outlasts it by
   // kOverdueGrace overdue (see above). Raises the server's refusal as 3146.
-  void SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit);
+  void SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit) {
+    waits_.Set(lock_wait, statement_limit);
+  }
   // Runs `wait`, a statement that waits for a lock another connection
   // holds (a row a run locks for its whole length), with the lock wait as
   // its only limit: the session's statement limit is off while it runs
@@ -131,12 +131,12 @@ class OdbcConnection : public Connection {
   // is set again afterwards, whatever the outcome; inside a transaction
   // both settings are part of it. Raises what `wait` raises, else the
   // server's refusal of the settings as 3146.
-  void RunWaitingForLock(const std::function<void()>& wait);
+  void RunWaitingForLock(const std::function<void()>& wait) { waits_.RunWaitingForLock(wait); }
 
-  bool TableExists(std::string_view table) override;
+  bool TableExists(std::string_view table) override { return catalog_.TableExists(table); }
   std::vector<std::string> AbsentTables(std::span<const std::string_view> tables) override;
-  std::vector<std::string> TableColumns(std::string_view table) override;
-  std::vector<std::string> PrimaryKey(std::string_view table) override;
+  std::vector<std::string> TableColumns(std::string_view table) override { return catalog_.TableColumns(table); }
+  std::vector<std::string> PrimaryKey(std::string_view table) override { return catalog_.PrimaryKey(table); }
   std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
   uint64_t SchemaEpoch() const noexcept override { return in_transaction_ ? schema_epoch_ : 0; }
   // The data source opened again as a read-only session (PostgreSQL:
@@ -178,16 +178,27 @@ class OdbcConnection : public Connection {
   struct Disconnector {
     void operator()(void* dbc) const noexcept;
   };
+  // Held writes stay held while it lives (the guard's statements, a wide read).
+  class HeldAside {
+   public:
+    explicit HeldAside(bool& flag) noexcept : flag_(flag), before_(flag) { flag_ = true; }
+    ~HeldAside() { flag_ = before_; }
+    HeldAside(const HeldAside&) = delete;
+    HeldAside& operator=(const HeldAside&) = delete;
+
+   private:
+    bool& flag_;
+    bool before_;
+  };
 
   void Connect(const std::string& connection_string);
-  // Raises 3027 when this session's login reaches past reading (see
-  // OpenReadOnlyPeer).
-  void RefuseLoginBeyondReading();
-  // The session's statement_timeout (PostgreSQL); zero: none.
-  void SetStatementTimeout(std::chrono::milliseconds limit);
   void EndTransaction(bool commit, const std::string& source);
-  // Called by a statement of this connection that failed (see above).
+  // The parts of the connection, which reach its handle, its failure and
+  // its held writes.
   friend class OdbcStatement;
+  friend class OdbcCatalog;
+  friend class OdbcGuardSavepoint;
+  // Called by a statement of this connection that failed (see above).
   void StatementFailed(const Error& error) noexcept;
   // Raises 3146 (SQLSTATE 25P02) naming the failure that ended the open
   // transaction, without a round trip: the server would refuse the statement.
@@ -205,43 +216,22 @@ class OdbcConnection : public Connection {
   bool Guards(bool plain_read, bool write) const noexcept {
     return in_transaction_ && (write || (plain_read && !rules_peer_));
   }
-  // Runs a guarded statement (see above).
+  // Runs a guarded statement (OdbcGuardSavepoint).
   template <typename Run>
-  auto Guarded(bool plain_read, Run run) -> decltype(run());
-  // Sets the guard, releasing the last one in the same statement when it
-  // is still set and nothing was set after it.
-  void SetGuard();
+  auto Guarded(bool plain_read, Run run) -> decltype(run()) {
+    return guard_.Guarded(plain_read, run);
+  }
   // Takes the transaction back to the guard after a guarded statement
   // failed; false when it could not.
-  bool BackToGuard() noexcept;
-  // A savepoint of that name set, released or rolled back to: whether the
-  // guard is still set, and what was set after it.
-  void NoteSavepoint(std::string_view name, bool set, bool released);
+  bool BackToGuard() noexcept { return guard_.BackTo(); }
   // Whether values are bound as text of their own type, for the server to
   // type from where each stands: the PostgreSQL driver casts them to the
   // bound type (OdbcStatement.h).
   bool BindsValuesAsText() const noexcept { return dbms_name_ == "PostgreSQL"; }
   // Whether a failed statement has ended the open transaction.
   bool HoldsFailure() const noexcept { return in_transaction_ && !failed_statement_.empty(); }
-  // Runs a catalog question; a failure is told as a statement's.
-  template <typename Call>
-  auto Asked(Call call) -> decltype(call());
-  // Inside a transaction on PostgreSQL: the columns and primary keys of
-  // every table the search path shows, read with one catalog statement
-  // into this epoch's caches, once per epoch; a run asks about tens of
-  // tables, and each of the driver's own catalog questions costs the
-  // server the plan of a large query. A table not among them is asked of
-  // the driver as before. False when not read (outside a transaction,
-  // another engine, already read in this epoch).
-  bool ReadSchemaAtOnce();
   // Ends the schema epoch: what was learnt of the schema goes.
   void SchemaChanging() noexcept;
-  // The table name as a catalog search pattern: lower case, with the
-  // driver's escape before '_' and '%' so that they match only themselves.
-  std::string TablePattern(std::string_view table) const;
-  // The tables and views whose names match a catalog search pattern, in
-  // lower case: one question to the driver.
-  std::vector<std::string> TablesLike(const std::string& pattern);
 
   // Whether a statement may write what KeepGroupReads keeps.
   static bool MayWriteKeptRows(std::string_view sql) noexcept;
@@ -250,6 +240,9 @@ class OdbcConnection : public Connection {
 
   OdbcWatchdog watchdog_;
   std::unique_ptr<void, Disconnector> dbc_;
+  OdbcCatalog catalog_{*this, watchdog_};
+  OdbcWaits waits_{*this, watchdog_};
+  OdbcGuardSavepoint guard_{*this};
   // How this connection and its read-only peer log in, kept for
   // OpenReadOnlyPeer; never shown.
   std::string user_;
@@ -261,20 +254,12 @@ class OdbcConnection : public Connection {
   bool in_transaction_ = false;
   std::string dbms_name_;
   std::string row_id_column_;
-  std::string search_escape_;
   // The server's text of the statement that ended the open transaction;
   // "" while none has.
   std::string failed_statement_;
   // Moves on at every transaction's begin and end and before a statement
   // that may change the schema (see above).
   uint64_t schema_epoch_ = 1;
-  // Primary keys and column names by lower-case table, read in the epoch
-  // schema_epoch_ names.
-  std::unordered_map<std::string, std::vector<std::string>> primary_keys_;
-  std::unordered_map<std::string, std::vector<std::string>> table_columns_;
-  // The epoch in which every visible table's columns and key were read at
-  // once (ReadSchemaAtOnce); 0: not yet.
-  uint64_t schema_read_epoch_ = 0;
   bool keep_group_reads_ = false;
   KeptGroupRows group_rows_;
   // Group-read texts whose wide read failed in this transaction: read group
@@ -283,33 +268,8 @@ class OdbcConnection : public Connection {
   // While the guard's statements or a wide read run: held writes stay held
   // (they were made before whatever the guard undoes).
   bool held_aside_ = false;
-  // The guard is set, with the savepoints set after it (and not yet
-  // released), innermost last; and only plain reads have run since it was
-  // set (clean: a rollback to it undoes nothing but reads).
-  static constexpr char kGuardSavepoint[] = "nimbrel_guard";
-  bool guard_set_ = false;
-  bool guard_clean_ = false;
-  std::vector<std::string> set_after_guard_;
   // The read-only peer, whose every read runs in a transaction of its own.
   bool rules_peer_ = false;
-  // What SetWaits was given, for OpenReadOnlyPeer.
-  std::chrono::milliseconds lock_wait_{0};
-  std::chrono::milliseconds statement_limit_{0};
 };
-
-template <typename Run>
-auto OdbcConnection::Guarded(bool plain_read, Run run) -> decltype(run()) {
-  if (!guard_clean_) SetGuard();
-  try {
-    auto result = run();
-    if (!plain_read) guard_clean_ = false;
-    return result;
-  } catch (const Error&) {
-    // The statement's own failure goes on to the caller; the transaction
-    // stays refused only when the rollback failed too.
-    BackToGuard();
-    throw;
-  }
-}
 
 }  // namespace nimbrel

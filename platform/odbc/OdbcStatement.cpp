@@ -109,9 +109,16 @@ OdbcStatement::~OdbcStatement() {
 void OdbcStatement::CloseCursor() noexcept {
   const OdbcWatchdog::Call watched(watchdog_, "close");
   SQLFreeStmt(stmt_.get(), SQL_CLOSE);
+  ReadDone();
   started_ = false;
   done_ = false;
   on_row_ = false;
+}
+
+void OdbcStatement::ReadDone() noexcept {
+  if (open_mark_ == 0) return;
+  cn_.guard_.ReadClosed(open_mark_);
+  open_mark_ = 0;
 }
 
 void OdbcStatement::Bind(std::span<const Value> values) {
@@ -208,6 +215,9 @@ bool OdbcStatement::StepOnServer() {
       return false;
     }
     changes_ = 0;
+    // Its rows may come from a server cursor that a rollback to a savepoint
+    // set after it would close.
+    if (cn_.InTransaction()) open_mark_ = cn_.guard_.ReadOpened();
     if (!described_) Describe();
   }
   if (done_) return false;
@@ -216,6 +226,7 @@ bool OdbcStatement::StepOnServer() {
   if (rc == SQL_NO_DATA) {
     done_ = true;
     on_row_ = false;
+    ReadDone();
     return false;
   }
   odbc::Check(rc, SQL_HANDLE_STMT, stmt, kFetch);

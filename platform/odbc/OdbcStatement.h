@@ -88,6 +88,8 @@ class OdbcStatement : public Statement {
   void DescribeOnServer(SQLHSTMT stmt) const;
   bool StepOnServer();
   void CloseCursor() noexcept;
+  // The open read's cursor is done with (OdbcGuardSavepoint follows it).
+  void ReadDone() noexcept;
   // The current row's column i, read (with the columns before it) on first use.
   const Value& Cached(int i);
   void ReadColumn(int i, Value& into);
@@ -117,6 +119,8 @@ class OdbcStatement : public Statement {
   int64_t changes_ = 0;
   bool started_ = false;
   bool done_ = false;
+  // The guard's mark of this read while its rows are being stepped; 0: none.
+  uint64_t open_mark_ = 0;
 };
 
 }  // namespace nimbrel

@@ -23,6 +23,7 @@
 #include "OdbcIni.h"
 #include "OdbcStatement.h"
 #include "OdbcWatchdog.h"
+#include "Recordset.h"
 #include "StatementsRun.h"
 #include "TestDatabases.h"
 #include "Transaction.h"
@@ -588,6 +589,65 @@ TEST_F(OdbcConnectionPostgresTest, ReadOnlyConnectionRefusesWrites) {
   EXPECT_EQ(declared->Scalar("SELECT count(*) FROM fixed").RawLong(), 0);
 }
 
+// A site's data source may have the driver read results through a server
+// cursor, some rows at a time (UseDeclareFetch, Fetch rows a time). A read
+// or write that fails inside the transaction is undone by a rollback to a
+// savepoint, which closes every cursor opened after it: a read being
+// stepped around such failures still reads all its rows, and what the
+// transaction wrote around them stays.
+TEST_F(OdbcConnectionPostgresTest, AReadThroughAServerCursorOutlivesTheFailuresUndoneWhileItIsStepped) {
+  constexpr int kRows = 180;
+  cn_->Execute("CREATE TABLE ledger (id INTEGER PRIMARY KEY, v INTEGER)");
+  cn_->Execute("INSERT INTO ledger (id, v) SELECT g, g FROM generate_series(1, " + std::to_string(kRows) + ") g");
+  // A notice of two groups whose read for the whole notice fails (group
+  // 11's second emission), where group 13's own read does not.
+  cn_->Execute("CREATE TABLE grp (grp_id INTEGER PRIMARY KEY, ntc_id INTEGER)");
+  cn_->Execute("CREATE TABLE emiss (grp_id INTEGER, seq_no SMALLINT, PRIMARY KEY (grp_id, seq_no))");
+  cn_->Execute("INSERT INTO grp (grp_id, ntc_id) VALUES (11, 1), (13, 1)");
+  cn_->Execute("INSERT INTO emiss (grp_id, seq_no) VALUES (11, 1), (11, 2), (13, 1)");
+  const std::string dsn = WriteOtherDsn(OdbcIni::GetAttribute(PostgresDsn(), "Port"),
+                                        {{"UseDeclareFetch", "1"}, {"Fetch", "50"}});
+  auto cn = OdbcConnection::Open(dsn, "", "", false);
+  cn->BeginTrans();
+  cn->KeepGroupReads(true);
+  auto outer = cn->Prepare("SELECT id, v FROM ledger ORDER BY id");
+  int read = 0;
+  while (outer->Step()) {
+    ++read;
+    ASSERT_EQ(outer->Get(0).RawLong(), read);
+    switch (read % 4) {
+      case 0:  // a read that fails
+        ExpectOdbcFailure(ErrorOf([&] { cn->Scalar("SELECT 1 / (v - ?) FROM ledger WHERE id = ?", {Value(read), Value(read)}); }),
+                          "22012", "division by zero");
+        break;
+      case 1:  // a write that fails
+        ExpectOdbcFailure(ErrorOf([&] { cn->Execute("INSERT INTO ledger (id, v) VALUES (?, 0)", {Value(read)}); }),
+                          "23505", "ledger");
+        break;
+      case 2: {  // a write that is kept, then a read left open past a failure
+        cn->Execute("UPDATE ledger SET v = -v WHERE id = ?", {Value(read)});
+        auto inner = cn->Prepare("SELECT id FROM ledger WHERE id >= ? ORDER BY id");
+        inner->Bind(std::vector<Value>{Value(read)});
+        ASSERT_TRUE(inner->Step());
+        ExpectOdbcFailure(ErrorOf([&] { cn->Scalar("SELECT 1 / 0"); }), "22012", "division by zero");
+        int inner_rows = 1;
+        while (inner->Step()) ++inner_rows;
+        EXPECT_EQ(inner_rows, kRows - read + 1);
+        break;
+      }
+      default:  // a group's read whose read for the whole notice fails
+        EXPECT_EQ(basic::CLng(cn->Scalar("SELECT seq_no FROM emiss WHERE grp_id = ? AND 10 / (seq_no - 2) <> 0",
+                                         {Value(13)})),
+                  1);
+        break;
+    }
+  }
+  EXPECT_EQ(read, kRows);
+  cn->CommitTrans();
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger WHERE v < 0").RawLong(), kRows / 4);
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM ledger").RawLong(), kRows);
+}
+
 // The server types a statement's values from where each stands, on the
 // run's connection and the read-only peer alike, run after run: an Integer
 // compares with a VARCHAR column, and each value converts as its type.
@@ -614,14 +674,14 @@ TEST_F(OdbcConnectionPostgresTest, ValuesAreTypedByWhereTheyStand) {
   cn_->Rollback();
 }
 
-TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
+TEST_F(OdbcConnectionPostgresTest, CatalogAnswersAsTheServerSpells) {
   cn_->Execute("CREATE TABLE a_b (\"Zeta\" INTEGER, alpha TEXT, mid SMALLINT, PRIMARY KEY (mid, \"Zeta\"))");
   // Matches "a_b" if '_' were taken as a wildcard.
   cn_->Execute("CREATE TABLE axb (other INTEGER PRIMARY KEY)");
   cn_->Execute("CREATE TABLE plain (x INTEGER)");
   // Names that look like the catalog read's own "length:name" lists.
   cn_->Execute("CREATE TABLE odd (\"12:ab\" INTEGER, \"Größe\" TEXT, \"3:x\" TEXT, PRIMARY KEY (\"3:x\", \"12:ab\"))");
-  const std::vector<std::string> odd_columns{"12:ab", "größe", "3:x"};
+  const std::vector<std::string> odd_columns{"12:ab", "Größe", "3:x"};
   const std::vector<std::string> odd_key{"3:x", "12:ab"};
   EXPECT_EQ(cn_->TableColumns("odd"), odd_columns);
   EXPECT_EQ(cn_->PrimaryKey("odd"), odd_key);
@@ -634,18 +694,18 @@ TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
   const std::string_view listed[] = {"A_B", "a%", "plain", "nosuch", "Odd"};
   EXPECT_EQ(cn_->AbsentTables(listed), (std::vector<std::string>{"a%", "nosuch"}));
   EXPECT_EQ(StatementsRun::Of(Backend::Odbc).catalog, before_list + 1);
-  EXPECT_EQ(cn_->TableColumns("a_b"), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+  EXPECT_EQ(cn_->TableColumns("a_b"), (std::vector<std::string>{"Zeta", "alpha", "mid"}));
   EXPECT_EQ(cn_->TableColumns("nosuch"), std::vector<std::string>{});
-  EXPECT_EQ(cn_->PrimaryKey("a_b"), (std::vector<std::string>{"mid", "zeta"}));
+  EXPECT_EQ(cn_->PrimaryKey("a_b"), (std::vector<std::string>{"mid", "Zeta"}));
   EXPECT_EQ(cn_->PrimaryKey("plain"), std::vector<std::string>{});
   // Inside a transaction every table is read at once, with the same answers
   // (a key in its own order, not the columns'), and no driver catalog call.
   cn_->BeginTrans();
   const int64_t asked = StatementsRun::Of(Backend::Odbc).catalog;
-  EXPECT_EQ(cn_->PrimaryKey("A_B"), (std::vector<std::string>{"mid", "zeta"}));
+  EXPECT_EQ(cn_->PrimaryKey("A_B"), (std::vector<std::string>{"mid", "Zeta"}));
   EXPECT_EQ(cn_->PrimaryKey("plain"), std::vector<std::string>{});
   EXPECT_EQ(cn_->PrimaryKey("axb"), std::vector<std::string>{"other"});
-  EXPECT_EQ(cn_->TableColumns("a_b"), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+  EXPECT_EQ(cn_->TableColumns("a_b"), (std::vector<std::string>{"Zeta", "alpha", "mid"}));
   EXPECT_TRUE(cn_->TableExists("A_B"));
   EXPECT_EQ(cn_->TableColumns("odd"), odd_columns);
   EXPECT_EQ(cn_->PrimaryKey("odd"), odd_key);
@@ -653,6 +713,52 @@ TEST_F(OdbcConnectionPostgresTest, CatalogAnswersInLowerCase) {
   EXPECT_FALSE(cn_->TableExists("a%"));
   EXPECT_EQ(cn_->TableColumns("nosuch"), std::vector<std::string>{});
   cn_->Rollback();
+}
+
+// Two columns of one table whose names differ only in case, and a table
+// whose name has capitals: the catalog gives each name as the server spells
+// it (the pair from the driver's own description, inside a transaction as
+// outside), and a record set reads and writes the column it names.
+TEST_F(OdbcConnectionPostgresTest, NamesThatDifferOnlyInCaseAreToldApart) {
+  cn_->Execute("CREATE TABLE pair (id INTEGER PRIMARY KEY, \"Mixed\" INTEGER, mixed INTEGER)");
+  cn_->Execute("CREATE TABLE \"Cased\" (\"Id\" INTEGER PRIMARY KEY, \"Val\" TEXT, val TEXT)");
+  cn_->Execute("INSERT INTO pair (id, \"Mixed\", mixed) VALUES (1, 10, 20)");
+  cn_->Execute("INSERT INTO \"Cased\" (\"Id\", \"Val\", val) VALUES (1, 'upper', 'lower')");
+  const std::vector<std::string> pair_columns{"id", "Mixed", "mixed"};
+  const std::vector<std::string> cased_columns{"Id", "Val", "val"};
+  for (const bool in_transaction : {false, true}) {
+    SCOPED_TRACE(in_transaction ? "inside a transaction" : "outside one");
+    if (in_transaction) cn_->BeginTrans();
+    const int64_t asked = StatementsRun::Of(Backend::Odbc).catalog;
+    EXPECT_EQ(cn_->TableColumns("pair"), pair_columns);
+    EXPECT_EQ(cn_->PrimaryKey("pair"), std::vector<std::string>{"id"});
+    EXPECT_EQ(StatementsRun::Of(Backend::Odbc).catalog, asked + 2) << "the pair's table is asked of the driver";
+    EXPECT_EQ(cn_->TableColumns("Cased"), cased_columns);
+    EXPECT_EQ(cn_->PrimaryKey("Cased"), std::vector<std::string>{"Id"});
+    EXPECT_TRUE(cn_->TableExists("Cased"));
+    if (in_transaction) {
+      // The one table of that name in any case.
+      EXPECT_EQ(cn_->TableColumns("cased"), cased_columns);
+      EXPECT_EQ(cn_->PrimaryKey("CASED"), std::vector<std::string>{"Id"});
+    }
+
+    auto pair = cn_->OpenRecordset("SELECT id, \"Mixed\", mixed FROM pair WHERE id = 1");
+    ASSERT_TRUE(pair->Updatable());
+    EXPECT_EQ(basic::CLng(pair->Field("Mixed")), 10);
+    EXPECT_EQ(basic::CLng(pair->Field("mixed")), in_transaction ? 21 : 20);
+    pair->Edit();
+    pair->SetField("mixed", Value(basic::CLng(pair->Field("mixed")) + 1));
+    pair->Update();
+    auto cased = cn_->OpenRecordset("SELECT \"Id\", val, \"Val\" FROM \"Cased\"", RecordsetType::Snapshot,
+                                    LockType::ReadOnly);
+    EXPECT_EQ(basic::CStr(cased->Field("Val")), "upper");
+    EXPECT_EQ(basic::CStr(cased->Field("val")), "lower");
+    if (in_transaction) cn_->CommitTrans();
+  }
+  const auto stored = Rows(*cn_, "SELECT \"Mixed\", mixed FROM pair");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(basic::CLng(stored[0][0]), 10);
+  EXPECT_EQ(basic::CLng(stored[0][1]), 22);
 }
 
 TEST_F(OdbcConnectionPostgresTest, DeadServerNamesTheReason) {

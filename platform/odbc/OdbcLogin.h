@@ -1,0 +1,47 @@
+#pragma once
+// OdbcLogin: how an OdbcConnection logs in to a data source. It makes the
+// connection string from the data source's name and a login, says what a
+// failed connection may show, and checks that the login of a read-only
+// session reaches no further than reading. It holds nothing; the caller
+// owns the login and the connection.
+//
+// ConnectionString raises 5 when the data-source or user name holds ';',
+// '=', '{', '}', a NUL or a line break, or the password '}', a NUL or a
+// line break (they would change the connection string). ShownFailure keeps
+// a driver's text unless it holds the password (in any case) or a
+// connection string: that one is withheld, and a text naming the data
+// source, the user and the SQLSTATE stands in its place. RefuseBeyondReading
+// raises 3027 on PostgreSQL when the session's login is a superuser or may
+// act as one or as a built-in role that reaches the server's files and
+// programs, any session or every table; a failure of its statement raises
+// 3146.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Error.h"
+
+namespace nimbrel {
+
+class OdbcConnection;
+
+class OdbcLogin {
+ public:
+  // "DSN=<dsn>;" with UID and PWD when given, and the driver settings every
+  // session of ours takes (a read-only one more).
+  static std::string ConnectionString(const std::string& dsn, const std::string& user, const std::string& password,
+                                      bool read_only);
+  // The diagnostics of a failed connection as they may be shown.
+  static std::vector<EngineError> ShownFailure(std::vector<EngineError> errors, const std::string& dsn,
+                                               const std::string& user, const std::string& password);
+  // Whether the connection string the driver completed (SQLDriverConnect's
+  // out string, with the data source's own settings) has it read results
+  // through server cursors, some rows at a time: PostgreSQL's driver under
+  // UseDeclareFetch (abbreviated B6). Only the keyword's value is looked at.
+  static bool ReadsThroughCursors(std::string_view completed);
+  // Raises 3027 when the login of `cn` (open) reaches past reading (see above).
+  static void RefuseBeyondReading(OdbcConnection& cn);
+};
+
+}  // namespace nimbrel
