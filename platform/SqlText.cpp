@@ -67,7 +67,9 @@ std::string TableAfterFrom(std::string_view sql, size_t from) {
       lower_tail.find("group by") != std::string::npos) {
     return {};
   }
-  return Lower(table);
+  // A quoted name means the table spelt so; a bare one, as the server folds
+  // it, in lower case.
+  return sql[name] == '"' ? std::string(table) : Lower(table);
 }
 
 }  // namespace

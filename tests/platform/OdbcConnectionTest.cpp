@@ -759,6 +759,20 @@ TEST_F(OdbcConnectionPostgresTest, NamesThatDifferOnlyInCaseAreToldApart) {
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(basic::CLng(stored[0][0]), 10);
   EXPECT_EQ(basic::CLng(stored[0][1]), 22);
+
+  // Of two tables whose names differ only in case, a record set writes to
+  // the one its selection names.
+  cn_->Execute("CREATE TABLE \"Twin\" (id INTEGER PRIMARY KEY, v INTEGER)");
+  cn_->Execute("CREATE TABLE twin (id INTEGER PRIMARY KEY, v INTEGER)");
+  cn_->Execute("INSERT INTO \"Twin\" (id, v) VALUES (1, 1)");
+  cn_->Execute("INSERT INTO twin (id, v) VALUES (1, 1)");
+  auto twin = cn_->OpenRecordset("SELECT id, v FROM \"Twin\" WHERE id = 1");
+  ASSERT_TRUE(twin->Updatable());
+  twin->Edit();
+  twin->SetField("v", Value(5));
+  twin->Update();
+  EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT v FROM \"Twin\"")), 5);
+  EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT v FROM twin")), 1);
 }
 
 TEST_F(OdbcConnectionPostgresTest, DeadServerNamesTheReason) {

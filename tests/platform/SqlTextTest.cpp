@@ -22,6 +22,7 @@ TEST(SqlTextTest, PlainSelectTableNamesTheOneTableOfAPlainSelection) {
       {"SELECT * FROM grp ORDER  BY grp_id", "grp"},
       {"SELECT * FROM grp ; ", "grp"},
       {"SELECT * FROM \"grp\"where ntc_id = 1", "grp"},
+      {"SELECT * FROM \"Cased\" WHERE ntc_id = 1", "Cased"},
       {"SELECT datefrom, a.from_x FROM grp", "grp"},
       {"SELECT x fromage FROM grp", "grp"},
       {"SELECT \"from b where\" FROM grp", "grp"},
