@@ -345,9 +345,9 @@ std::string ValidationRun::HalvexProblem(const std::string& file) {
 }
 
 std::shared_ptr<Connection> ValidationRun::NoticePeer() {
-  const auto* server_peer = dynamic_cast<const OdbcConnection*>(notice_peer_.get());
   if (notice_peer_ && notice_peer_of_.lock() == notice_cn_) {
-    if (peer_answered_ || server_peer == nullptr) return notice_peer_;
+    const bool on_server = dynamic_cast<const OdbcConnection*>(notice_peer_.get()) != nullptr;
+    if (peer_answered_ || !on_server) return notice_peer_;
     // The server may have ended the session while it lay idle between runs.
     try {
       notice_peer_->Scalar("SELECT 1");

@@ -169,12 +169,12 @@ std::optional<NoticeWideRead> NoticeWideRead::OfBeam(std::string_view sql, std::
     if (std::find(roles.begin(), roles.end(), role) == roles.end()) return std::nullopt;
   }
   inner += sql.substr(copied);
-  // The beams are numbered first and the rows ordered by that number: the
-  // names are case-blind texts, and ordering every row by them costs a
-  // case-folding comparison each time (many, where the plan does not read
-  // the beams in their order already).
   // The lateral's row shows the beam's statement only the beam's keys,
-  // under names no statement means (see OfGroup).
+  // under names no statement means (see OfGroup). The beams are numbered
+  // first and the rows ordered by that number: the names are case-blind
+  // texts, and ordering every row by them costs a case-folding comparison
+  // each time (many, where the plan does not read the beams in their order
+  // already).
   std::string wide =
       "SELECT nimbrel_wide_b.nimbrel_wide_emi_rcp, nimbrel_wide_b.nimbrel_wide_beam_name, nimbrel_wide_q.* FROM "
       "(SELECT ntc_id AS nimbrel_wide_ntc_id, emi_rcp AS nimbrel_wide_emi_rcp, beam_name AS nimbrel_wide_beam_name, "
