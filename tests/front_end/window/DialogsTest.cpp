@@ -1,9 +1,11 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "Connection.h"
 #include "HelpDialog.h"
@@ -161,6 +163,49 @@ TEST_F(WebUpdateDialogTest, CheckNowOnlyTellsWhatTheVersionFileSays) {
 
 class NoticeFinderDialogTest : public test::WindowTest {
  protected:
+  // A user's clicks at one point of the screen, within the double-click
+  // time of each other: each press and release goes where the window system
+  // sends it, to the open popup, which holds the mouse, else to the window
+  // under the point; the window system's layer makes a second press a
+  // double click.
+  static void ClicksAt(QPoint global, int clicks) {
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    for (int i = 0; i < 2 * clicks; ++i) {
+      const bool press = i % 2 == 0;
+      QWidget* popup = QApplication::activePopupWidget();
+      QWidget* target = popup != nullptr ? popup : QApplication::topLevelAt(global);
+      if (target == nullptr || target->windowHandle() == nullptr) continue;  // no window of ours there
+      QWindow* window = target->windowHandle();
+      qt_handleMouseEvent(window, window->mapFromGlobal(global), global, press ? Qt::LeftButton : Qt::NoButton,
+                          Qt::LeftButton, press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
+                          Qt::NoModifier, ++QTest::lastMouseTimestamp);
+      QApplication::processEvents();
+    }
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+  }
+  // Where a line of the box's open list shows on the screen.
+  static QPoint LineOnScreen(QComboBox* box, int row) {
+    QAbstractItemView* list = box->view();
+    const QModelIndex line = list->model()->index(row, 0);
+    list->scrollTo(line);
+    return list->viewport()->mapToGlobal(list->visualRect(line).center());
+  }
+  // A user's click on the box, through the window system's layer: the list
+  // opens, and stays open while the user's eye finds a line.
+  static void OpenList(QComboBox* box) {
+    QWindow* window = box->window()->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, box->mapTo(box->window(), box->rect().center()));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    ASSERT_TRUE(box->view()->isVisible()) << "a click on the box opens its list, and chooses nothing";
+  }
+  static bool WaitUntilHidden(QWidget* widget) {
+    for (int waited = 0; widget->isVisible(); waited += 10) {
+      if (waited >= 5000) return false;
+      QTest::qWait(10);
+    }
+    return true;
+  }
+
   void SetUp() override {
     WindowTest::SetUp();
     cn_ = SqliteConnection::Open(dir_.File("demo_notices.db3"), false, false);
@@ -208,19 +253,39 @@ TEST_F(NoticeFinderDialogTest, SecondStepReturnsThePickedNoticeAndItsStation) {
   EXPECT_EQ(finder.ReturnSatStn(), "KERLAN-1");
 }
 
-// A double click acts as OK, in both steps.
-TEST_F(NoticeFinderDialogTest, DoubleClickActsAsOk) {
+// A user's double click on a line of the box's open list acts as OK, in
+// both steps: the list opens with a click on the box, and each press and
+// release of the double click goes where the window system sends it.
+TEST_F(NoticeFinderDialogTest, DoubleClickOnALineOfTheOpenListActsAsOk) {
   NoticeFinderDialog finder(cn_);
   Show(&finder);
   QComboBox* box = Find<QComboBox>(&finder, "cmboSatNames");
-  Pick(finder, "HESPERIA-13E");
-  QTest::mouseDClick(box, Qt::LeftButton);
+  const auto double_click_line = [&](int row) {
+    OpenList(box);
+    ClicksAt(LineOnScreen(box, row), 2);
+  };
+  double_click_line(3);  // HESPERIA-13E
   ASSERT_EQ(Items(finder).size(), 2u) << "the first double click lists the satellite's notices";
-  Pick(finder, Items(finder)[1]);
-  QTest::mouseDClick(box, Qt::LeftButton);
+  EXPECT_TRUE(finder.isVisible());
+  double_click_line(1);
   EXPECT_EQ(finder.ReturnId(), "126500003");
+  EXPECT_EQ(finder.ReturnSatStn(), "KERLAN-1");
   EXPECT_EQ(finder.result(), QDialog::Accepted);
   EXPECT_FALSE(finder.isVisible());
+}
+
+// A single click on a line still chooses it and closes the list; OK then
+// takes it.
+TEST_F(NoticeFinderDialogTest, AClickOnALineOfTheOpenListChoosesIt) {
+  NoticeFinderDialog finder(cn_);
+  Show(&finder);
+  QComboBox* box = Find<QComboBox>(&finder, "cmboSatNames");
+  OpenList(box);
+  ClicksAt(LineOnScreen(box, 1), 1);
+  EXPECT_TRUE(WaitUntilHidden(box->view())) << "the list closes once the double-click time is out";
+  EXPECT_EQ(box->currentText().toStdString(), "ALTAIR-NG");
+  Click(&finder, "OKButton");
+  EXPECT_EQ(finder.ReturnId(), "126500002");
 }
 
 TEST_F(NoticeFinderDialogTest, CancelAfterTheFirstStepKeepsTheSatellite) {
