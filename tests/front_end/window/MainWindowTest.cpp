@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <csignal>
 #include <filesystem>
 #include <cstdlib>
@@ -311,6 +312,60 @@ TEST_P(BusyNoticeDatabaseTest, TheRunSaysTheDatabaseIsBusyAndKeepsTheNoticeId) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BusyNoticeDatabaseTest, AllBackends(), BackendParamName());
+
+// Exit, or the window's close box, during a run: the window says at once
+// that it closes when the run has ended, and keeps saying so while the run
+// waits; it closes when the run has ended and the user has closed a dialog
+// still open, never before.
+TEST_F(MainWindowTest, ClosingDuringARunIsToldAtOnceAndDoneWhenTheRunHasEnded) {
+  struct Way {
+    const char* name;
+    std::function<void(MainWindow&)> close;
+    bool help_open_at_the_end;
+  };
+  const Way ways[] = {
+      {"Exit", [this](MainWindow& window) { Click(&window, "cmdExit"); }, true},
+      {"the close box", [](MainWindow& window) { window.windowHandle()->close(); }, false},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    auto window = Open("N");
+    QWidget* w = window.get();
+    OpenDemoNotice(w, "126500001");
+    auto holder = SqliteConnection::Open(picked_, false, false);
+    holder->BeginTrans();  // the run waits for the file's write lock
+    Click(w, "cmdRun");
+    way.close(*window);
+    QApplication::processEvents();
+    const std::string closing = "The window closes when the run has ended.";
+    EXPECT_EQ(Text(w, "lblCounts"), closing);
+    EXPECT_TRUE(WaitUntil([&] { return Text(w, "lblStatus").starts_with("waiting for "); }, 30000));
+    EXPECT_EQ(Text(w, "lblCounts"), closing) << "the run's status does not hide it";
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(window->Running());
+
+    if (way.help_open_at_the_end) {
+      bool seen = false;
+      QTimer::singleShot(0, [&] {
+        QWidget* help = QApplication::activeModalWidget();
+        ASSERT_NE(help, nullptr);
+        seen = true;
+        holder->Rollback();
+        EXPECT_TRUE(WaitUntil([&] { return !window->Running(); }, 120000));
+        EXPECT_TRUE(window->isVisible()) << "closed over the help the user is reading";
+        EXPECT_TRUE(help->isVisible());
+        help->close();
+      });
+      Click(w, "cmdHelp");
+      EXPECT_TRUE(seen);
+    } else {
+      holder->Rollback();
+      EXPECT_TRUE(WaitUntil([&] { return !window->Running(); }, 120000));
+    }
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Text(w, "lblStatus").starts_with("Validation completed")) << Text(w, "lblStatus");
+  }
+}
 
 TEST_F(MainWindowTest, CancelledFileDialogOpensNothing) {
   auto window = Open("N");
