@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -8,6 +9,7 @@
 #include <QWindow>
 
 #include "Connection.h"
+#include "DesktopOpenRecorder.h"
 #include "HelpDialog.h"
 #include "IniFile.h"
 #include "NoticeFinderDialog.h"
@@ -30,11 +32,8 @@ void Click(QWidget* dialog, const char* name) { test::ClickButton(Find<QAbstract
 class HelpDialogTest : public test::WindowTest {
  protected:
   std::string ProgramDir() const { return dir_.Path() + "/"; }
-  // The document the viewer was given (the first line of its record).
-  std::string Opened() {
-    const std::string record = test::WaitForFile(dir_.File("viewer.txt"));
-    return record.substr(0, record.find('\n'));
-  }
+
+  test::DesktopOpenRecorder desktop_;
 };
 
 TEST_F(HelpDialogTest, RulesDocumentFollowsTheChoiceOfThisShowingOnly) {
@@ -45,14 +44,12 @@ TEST_F(HelpDialogTest, RulesDocumentFollowsTheChoiceOfThisShowingOnly) {
     Show(&help);
     Click(&help, "optVREe");
     Click(&help, "cmdValRuleS");
-    EXPECT_EQ(Opened(), dir_.File("VR6Ap43e.pdf"));
     EXPECT_FALSE(help.isVisible()) << "a document button closes the dialog";
   }
-  remove(dir_.File("viewer.txt").c_str());
   HelpDialog again(ProgramDir(), "6.2.1");
   Show(&again);
   Click(&again, "cmdValRuleS");
-  EXPECT_EQ(Opened(), dir_.File("VR6Ap42e.pdf"));
+  EXPECT_EQ(desktop_.Opened(), (std::vector<std::string>{dir_.File("VR6Ap43e.pdf"), dir_.File("VR6Ap42e.pdf")}));
   EXPECT_TRUE(notifier_->Messages().empty());
 }
 
@@ -62,26 +59,44 @@ TEST_F(HelpDialogTest, MissingDocumentIsToldAndClosesTheDialog) {
   Click(&help, "cmdReadMe");
   EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"File not found"});
   EXPECT_FALSE(help.isVisible());
-  QTest::qWait(100);
-  EXPECT_NE(access(dir_.File("viewer.txt").c_str(), F_OK), 0) << "no viewer for a missing file";
+  EXPECT_TRUE(desktop_.Opened().empty()) << "nothing to open for a missing file";
 }
 
-// Read Me and What's New open the README and the list of changes that the
-// build puts beside the program.
+// Read Me and What's New ask the desktop to open the README and the list of
+// changes that the build puts beside the program.
 TEST_F(HelpDialogTest, ReadMeAndWhatsNewOpenTheDocumentsTheBuildShips) {
   const std::string program_dir = std::string(NIMBREL_SCREENSHOT_DIR) + "/front_end/";
-  const std::pair<const char*, std::string> cases[] = {
-      {"cmdReadMe", program_dir + "ReadMe.txt"}, {"cmdWhatsNew", program_dir + "WhatsNew.txt"}};
-  for (const auto& [button, document] : cases) {
-    remove(dir_.File("viewer.txt").c_str());
+  for (const char* button : {"cmdReadMe", "cmdWhatsNew"}) {
     HelpDialog help(program_dir, "6.2.1");
     Show(&help);
     Click(&help, button);
-    EXPECT_EQ(Opened(), document);
-    EXPECT_FALSE(test::ReadFile(document).empty()) << document;
   }
+  EXPECT_EQ(desktop_.Opened(),
+            (std::vector<std::string>{program_dir + "ReadMe.txt", program_dir + "WhatsNew.txt"}));
+  for (const std::string& document : desktop_.Opened()) EXPECT_FALSE(test::ReadFile(document).empty()) << document;
   EXPECT_TRUE(test::ReadFile(program_dir + "ReadMe.txt").starts_with("# Nimbrel\n"));
   EXPECT_TRUE(notifier_->Messages().empty()) << notifier_->Texts()[0];
+}
+
+// A desktop with nothing that opens the document's type: the user learns
+// where the file is, to open it by hand.
+TEST_F(HelpDialogTest, ADocumentNoProgramCanShowIsToldWithItsPath) {
+  test::WriteFile(dir_.File("ReadMe.txt"), "read me");
+  QDesktopServices::unsetUrlHandler("file");  // the fixture's recorder stands aside
+  // No opener the desktop could find on the search path or in the settings of a browser.
+  const test::SavedEnv path("PATH");
+  const test::SavedEnv browser("BROWSER");
+  const test::SavedEnv default_browser("DEFAULT_BROWSER");
+  setenv("PATH", dir_.File("work").c_str(), 1);
+  unsetenv("BROWSER");
+  unsetenv("DEFAULT_BROWSER");
+  HelpDialog help(ProgramDir(), "6.2.1");
+  Show(&help);
+  Click(&help, "cmdReadMe");
+  EXPECT_EQ(notifier_->Texts(),
+            std::vector<std::string>{"No program on this computer could show the document. It is the file " +
+                                     dir_.File("ReadMe.txt")});
+  EXPECT_FALSE(help.isVisible());
 }
 
 TEST_F(HelpDialogTest, CheckForUpdateKeepsTheHelpOpen) {

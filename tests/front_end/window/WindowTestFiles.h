@@ -73,8 +73,8 @@ class WindowTest : public ::testing::Test {
   // program_lines: further lines of [Nimbrel_V6]; sections: further sections.
   void WriteSettings(const std::string& program_lines, const std::string& sections = "") {
     WriteFile(dir_.File("QX_SOFT.ini"),
-              DemoSettings(dir_, dir_.File("demo_rules.db3")) + "[Nimbrel_V6]\nWorkDir=" + dir_.File("work") +
-                  "\nDocumentViewer=" + dir_.File("viewer") + "\n" + program_lines + "[Tessaly6.0]\nEXEFile=" + dir_.File("viewer") + "\nININame=tessaly.ini\nWorkDir=" +
+              DemoSettings(dir_, dir_.File("demo_rules.db3")) + "[Nimbrel_V6]\nWorkDir=" + dir_.File("work") + "\n" +
+                  program_lines + "[Tessaly6.0]\nEXEFile=" + dir_.File("viewer") + "\nININame=tessaly.ini\nWorkDir=" +
                   dir_.File("work") + "\n[KadrixFIXV6]\nEXEName=\n" + sections);
   }
 
