@@ -2,15 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
-#include "DetachedProcess.h"
-#include "IniFile.h"
 #include "Notifier.h"
 #include "ProgramVersion.h"
 #include "WebUpdateDialog.h"
@@ -40,8 +40,6 @@ QPushButton* Button(const char* name, const char* caption, const char* tip, QWid
   button->setToolTip(QString::fromUtf8(tip));
   return button;
 }
-
-constexpr char kDesktopOpener[] = "/usr/bin/xdg-open";
 
 bool FileExists(const std::string& path) {
   struct stat st {};
@@ -107,15 +105,10 @@ HelpDialog::HelpDialog(std::string program_dir, std::string version_lit, QWidget
 void HelpDialog::OpenDocument(const std::string& path) {
   if (!FileExists(path)) {
     ShowMessage("File not found", "Nimbrel_V6");
-  } else {
-    std::string viewer = IniFile::Settings().GetString("Nimbrel_V6", "DocumentViewer", "");
-    if (viewer.empty() && FileExists(kDesktopOpener)) viewer = kDesktopOpener;
-    if (viewer.empty()) {
-      ShowMessage("There is no program on this computer to show " + path, "Nimbrel_V6");
-    } else {
-      // Any other failure of the viewer passes silently, as the shell's did.
-      DetachedProcess::Start(viewer, {path});
-    }
+  } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
+    // Nothing on this desktop shows the file's type: where the file lies
+    // lets the user open it with a program of their own.
+    ShowMessage("No program on this computer could show the document. It is the file " + path, "Nimbrel_V6");
   }
   accept();
 }

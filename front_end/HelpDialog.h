@@ -3,13 +3,13 @@
 // program's folder (read-me, release notes, one of seven validation-rules
 // documents) and the way to the web-update dialog.
 //
-// A document opens in the viewer of the setting [Nimbrel_V6] DocumentViewer
-// (an absolute path), else in the desktop's opener (xdg-open), started with
-// the document's path as its one argument: no shell, and only files of the
-// program's folder. Read Me and What's New open ReadMe.txt and WhatsNew.txt,
-// which the build puts beside the program (the README and the list of
-// changes). A missing document gives "File not found"; the dialog closes
-// after every document button.
+// A document opens the way the desktop opens a file of its type
+// (QDesktopServices, which hands the file to the desktop's opener), only
+// files of the program's folder. Read Me and What's New open ReadMe.txt and
+// WhatsNew.txt, which the build puts beside the program (the README and the
+// list of changes). A missing document gives "File not found"; one that no
+// program of the desktop can show gives the file's path, so that the user
+// can open it by hand. The dialog closes after every document button.
 
 #include <QDialog>
 #include <string>

@@ -44,6 +44,7 @@ namespace {
 // The rule library's file in the work folder; its date goes into the caption and the history.
 constexpr char kNotFound[] = "Please enter or select a valid notice ID before continuing!";
 constexpr char kDebugTitle[] = "Nimbrel Debug";
+constexpr char kClosesAfterRun[] = "The window closes when the run has ended.";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -527,15 +528,11 @@ void MainWindow::RunEnded(const RunResult& result, const std::string& previous_s
     busy_shown_ = false;
   }
   running_ = false;
-  if (close_after_run_) {
-    Render();
-    close();
-    return;
-  }
   if (result.end == RunEnd::NotStarted) {
     const bool not_found = result.reason.find("was not found") != std::string::npos;
     logic_.RunRefused(not_found ? kNotFound : "", previous_status, run_->DbOpened());
     Render();
+    CloseAfterRun();
     return;
   }
   logic_.RunEnded(run_->Status(), result.end == RunEnd::Completed);
@@ -563,6 +560,7 @@ void MainWindow::RunEnded(const RunResult& result, const std::string& previous_s
   }
   lbl_counts_->setText(Q(counts));
   Render();
+  CloseAfterRun();
 }
 
 void MainWindow::cmdViewR_Click() {
@@ -580,6 +578,14 @@ void MainWindow::cmdViewR_Click() {
 void MainWindow::cmdHelp_Click() {
   HelpDialog help(config_.program_dir, version_lit_, this);
   help.exec();
+  CloseAfterRun();
+}
+
+void MainWindow::CloseAfterRun() {
+  // A dialog the user opened during the run stays until the user closes it;
+  // the handler that showed it comes back here then.
+  if (!close_after_run_ || running_ || QApplication::activeModalWidget() != nullptr) return;
+  close();
 }
 
 void MainWindow::cmdGetSats_Click() {
@@ -607,9 +613,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (running_) {
-    // Ending the program now would throw the run away half done.
+    // Ending the program now would throw the run away half done. Said at
+    // once, on the line under the status, which the run's progress and its
+    // lock waits do not write before the run has ended.
     close_after_run_ = true;
-    lbl_status_->setText("The window closes when the run has ended");
+    lbl_counts_->setText(kClosesAfterRun);
     event->ignore();
     return;
   }

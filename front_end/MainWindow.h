@@ -16,7 +16,8 @@
 // thread through QtNotifier, and its outcome through a queued call. The run
 // thread lives as long as the window, so the rule library's per-thread
 // state is kept from one run to the next; closing the window during a run
-// closes it when the run has ended.
+// says at once that it closes when the run has ended, and does so then (after
+// a dialog the user still has open).
 //
 // Role: the window starts with the role the account was found to have
 // (Config::found_role); the role frame lets a bureau user lower the role to
@@ -24,7 +25,6 @@
 
 #include <QMainWindow>
 #include <functional>
-#include <memory>
 #include <memory>
 #include <string>
 
@@ -89,6 +89,9 @@ class MainWindow : public QMainWindow {
   void ShowLockWait(const std::string& file, int seconds_left);
   void cmdViewR_Click();
   void cmdHelp_Click();
+  // Closes the window when a close asked during the run is due: the run has
+  // ended and no dialog is open.
+  void CloseAfterRun();
   void cmdGetSats_Click();
   void Log(const std::string& text);
 

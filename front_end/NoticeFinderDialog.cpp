@@ -1,12 +1,15 @@
 #include "NoticeFinderDialog.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "BasicRuntime.h"
@@ -41,9 +44,14 @@ NoticeFinderDialog::NoticeFinderDialog(std::shared_ptr<Connection> cn, QWidget* 
   cancel->setObjectName("CancelButton");
   cancel->setToolTip("Cancel without selection");
   names_->installEventFilter(this);
-  // A line of the open list: the double click's second press would reopen
-  // the list, so OK follows once the list has closed with that line chosen.
+  // After the list's own filter, so this one sees the list's clicks first.
+  names_->view()->viewport()->installEventFilter(this);
+  double_click_wait_ = new QTimer(this);
+  double_click_wait_->setSingleShot(true);
+  connect(double_click_wait_, &QTimer::timeout, this, &NoticeFinderDialog::ReleaseHeldClick);
   connect(names_->view(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    double_click_wait_->stop();
+    held_release_.reset();
     names_->setCurrentIndex(index.row());
     names_->hidePopup();
     OKButton_Click();
@@ -115,7 +123,40 @@ void NoticeFinderDialog::OKButton_Click() {
   accept();
 }
 
+bool NoticeFinderDialog::ListMouseEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Show:
+      pressed_in_list_ = false;
+      held_release_.reset();
+      return false;
+    case QEvent::MouseButtonPress:
+      pressed_in_list_ = true;
+      return false;
+    case QEvent::MouseButtonRelease: {
+      const auto* release = static_cast<QMouseEvent*>(event);
+      if (releasing_ || !pressed_in_list_ || held_release_ || release->button() != Qt::LeftButton ||
+          !names_->view()->indexAt(release->position().toPoint()).isValid()) {
+        return false;
+      }
+      held_release_.reset(event->clone());
+      double_click_wait_->start(QApplication::doubleClickInterval());
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void NoticeFinderDialog::ReleaseHeldClick() {
+  if (!held_release_) return;
+  const std::unique_ptr<QEvent> release = std::move(held_release_);
+  releasing_ = true;
+  QCoreApplication::sendEvent(names_->view()->viewport(), release.get());
+  releasing_ = false;
+}
+
 bool NoticeFinderDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == names_->view()->viewport() && ListMouseEvent(event)) return true;
   if (watched == names_ && event->type() == QEvent::MouseButtonDblClick) {
     names_->hidePopup();
     OKButton_Click();

@@ -3,18 +3,22 @@
 // in one box: the satellite names of com_el, then, after OK, the notices of
 // the chosen satellite (one line each); the next OK gives the notice's id
 // and its satellite or station name. A satellite with one notice returns it
-// with the first OK. A double click on the box, or on a line of its list,
-// acts as OK.
+// with the first OK. A double click on the box, or on a line of its open
+// list, acts as OK: a click that releases on a line of the list closes the
+// list only once the double-click time has passed without a second click,
+// since closing it at once would send the second click elsewhere.
 //
 // Borrows the notice connection for its life. Database failures reach the
 // user as a message; the dialog then returns no id.
 
 #include <QDialog>
+#include <QEvent>
 #include <memory>
 #include <string>
 
 class QComboBox;
 class QLabel;
+class QTimer;
 
 namespace nimbrel {
 
@@ -40,6 +44,11 @@ class NoticeFinderDialog : public QDialog {
  private:
   void FillSatNames();
   int ListSatNotices(const std::string& sat_name);
+  // A mouse event of the open list's lines; true when it is held back.
+  bool ListMouseEvent(QEvent* event);
+  // Hands the list the release held from it, once no second click came:
+  // the list chooses the line and closes, as it would have at once.
+  void ReleaseHeldClick();
 
   std::shared_ptr<Connection> cn_;
   bool first_step_ = true;
@@ -48,6 +57,10 @@ class NoticeFinderDialog : public QDialog {
   QComboBox* names_;
   QLabel* title_;
   QLabel* sat_info_;
+  QTimer* double_click_wait_;
+  std::unique_ptr<QEvent> held_release_;  // a click's release on a line, until the double-click time is out
+  bool pressed_in_list_ = false;  // since the list opened; the release of the click that opened it is not a choice
+  bool releasing_ = false;        // the held release is being delivered
 };
 
 }  // namespace nimbrel

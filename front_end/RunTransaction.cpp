@@ -46,6 +46,12 @@ std::string RunTransaction::BusyFile(const std::string& db_name) {
                      db_name, DatabaseWaits::Current().lock_wait.count());
 }
 
+std::string RunTransaction::BusyDataSource(const std::string& dsn) {
+  return fmt::format("The notice data source {} is busy: another run or program kept its notices locked for {} s "
+                     "([Database] LockWaitSeconds). Nothing was changed; validate again when it is free.",
+                     dsn, DatabaseWaits::Current().lock_wait.count());
+}
+
 bool RunTransaction::OutcomeUnknown(const Error& e) {
   const EngineError* first = FirstEngineError(e);
   if (first == nullptr) return false;

@@ -60,6 +60,10 @@ class RunTransaction {
   // The refusal of a notice database file that another run or program kept
   // locked past [Database] LockWaitSeconds.
   static std::string BusyFile(const std::string& db_name);
+  // The refusal of a notice data source whose notices (the notice table,
+  // or rows of it) another session kept locked past [Database]
+  // LockWaitSeconds.
+  static std::string BusyDataSource(const std::string& dsn);
   // Whether a commit that failed so may have been carried out all the same:
   // the connection was lost or the server ended the session before it
   // answered, so the caller cannot know.

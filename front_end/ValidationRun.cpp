@@ -508,6 +508,15 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   try {
     exists = queries.ValidateNtcID(ntc_id);
   } catch (const Error& e) {
+    // A lock held past the wait says nothing of the notice: the database is
+    // busy, and the id stays the user's choice.
+    if (RunTransaction::IsBusy(e)) {
+      if (server_db) {
+        return Refuse(RunTransaction::BusyDataSource(options.dsn),
+                      RunTransaction::BusyDataSource(ShownText::Escaped(options.dsn)));
+      }
+      return Refuse(RunTransaction::BusyFile(db_name_), RunTransaction::BusyFile(ShownText::Escaped(db_name_)));
+    }
     log_("notice query: " + e.DescriptionWithEngineText());
   }
   if (!exists) {

@@ -423,6 +423,17 @@ TEST_F(BatchProgramPostgresTest, ABusyNoticeIsRefusedAndAHungStatementEndsTheRun
             std::string::npos) << refused.err;
   EXPECT_EQ(Kept(kDemoNotice), before);
 
+  // Another program holds the notice table whole when the run looks the
+  // notice up: busy, not a missing notice.
+  other->BeginTrans();
+  other->Execute("LOCK TABLE notice IN ACCESS EXCLUSIVE MODE");
+  const ProgramRun table_locked = Start({Line(kDemoNotice)});
+  other->Rollback();
+  EXPECT_EQ(table_locked.exit_code, 2) << table_locked.err;
+  EXPECT_NE(table_locked.err.find(" is busy: another run or program kept its notices locked for 1 s"),
+            std::string::npos) << table_locked.err;
+  EXPECT_EQ(Kept(kDemoNotice), before);
+
   // A statement that hangs on the server: the statement timeout ends the run.
   WriteSettings(dir_.File("demo_rules.db3"), "[Database]\nLockWaitSeconds=60\nStatementTimeoutSeconds=1\n");
   other->BeginTrans();

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <thread>
 
 #include "BasicRuntime.h"
@@ -18,6 +17,7 @@
 #include "NoticeContext.h"
 #include "OdbcIni.h"
 #include "RecordingNotifier.h"
+#include "SavedEnv.h"
 #include "SchemaScripts.h"
 #include "TamblinState.h"
 #include "UserAccount.h"
@@ -28,27 +28,6 @@ namespace nimbrel {
 namespace {
 
 constexpr int32_t kNotice = 126500001;  // geostationary: notice, then position validator
-
-// Puts an environment variable back as it was when the object was made.
-class SavedEnv {
- public:
-  explicit SavedEnv(const char* name) : name_(name) {
-    if (const char* v = std::getenv(name)) value_ = v;
-  }
-  ~SavedEnv() {
-    if (value_) {
-      setenv(name_, value_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  SavedEnv(const SavedEnv&) = delete;
-  SavedEnv& operator=(const SavedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> value_;
-};
 
 class ValidationRunPostgresTest : public ::testing::Test {
  protected:
@@ -120,9 +99,9 @@ class ValidationRunPostgresTest : public ::testing::Test {
   int32_t Count(const std::string& sql) { return basic::CLng(cn_->Scalar(sql, {Value(kNotice)})); }
   std::string Text(const std::string& sql) { return basic::CStr(cn_->Scalar(sql, {Value(kNotice)})); }
 
-  SavedEnv ini_{"NIMBREL_INI"};
-  SavedEnv odbc_ini_{"ODBCINI"};
-  SavedEnv odbc_sys_ini_{"ODBCSYSINI"};
+  test::SavedEnv ini_{"NIMBREL_INI"};
+  test::SavedEnv odbc_ini_{"ODBCINI"};
+  test::SavedEnv odbc_sys_ini_{"ODBCSYSINI"};
   TempDir dir_;
   std::shared_ptr<Connection> cn_;
   std::shared_ptr<RecordingNotifier> notifier_ = std::make_shared<RecordingNotifier>();

@@ -1,11 +1,15 @@
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "Connection.h"
+#include "DesktopOpenRecorder.h"
 #include "HelpDialog.h"
 #include "IniFile.h"
 #include "NoticeFinderDialog.h"
@@ -28,11 +32,8 @@ void Click(QWidget* dialog, const char* name) { test::ClickButton(Find<QAbstract
 class HelpDialogTest : public test::WindowTest {
  protected:
   std::string ProgramDir() const { return dir_.Path() + "/"; }
-  // The document the viewer was given (the first line of its record).
-  std::string Opened() {
-    const std::string record = test::WaitForFile(dir_.File("viewer.txt"));
-    return record.substr(0, record.find('\n'));
-  }
+
+  test::DesktopOpenRecorder desktop_;
 };
 
 TEST_F(HelpDialogTest, RulesDocumentFollowsTheChoiceOfThisShowingOnly) {
@@ -43,14 +44,12 @@ TEST_F(HelpDialogTest, RulesDocumentFollowsTheChoiceOfThisShowingOnly) {
     Show(&help);
     Click(&help, "optVREe");
     Click(&help, "cmdValRuleS");
-    EXPECT_EQ(Opened(), dir_.File("VR6Ap43e.pdf"));
     EXPECT_FALSE(help.isVisible()) << "a document button closes the dialog";
   }
-  remove(dir_.File("viewer.txt").c_str());
   HelpDialog again(ProgramDir(), "6.2.1");
   Show(&again);
   Click(&again, "cmdValRuleS");
-  EXPECT_EQ(Opened(), dir_.File("VR6Ap42e.pdf"));
+  EXPECT_EQ(desktop_.Opened(), (std::vector<std::string>{dir_.File("VR6Ap43e.pdf"), dir_.File("VR6Ap42e.pdf")}));
   EXPECT_TRUE(notifier_->Messages().empty());
 }
 
@@ -60,26 +59,44 @@ TEST_F(HelpDialogTest, MissingDocumentIsToldAndClosesTheDialog) {
   Click(&help, "cmdReadMe");
   EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"File not found"});
   EXPECT_FALSE(help.isVisible());
-  QTest::qWait(100);
-  EXPECT_NE(access(dir_.File("viewer.txt").c_str(), F_OK), 0) << "no viewer for a missing file";
+  EXPECT_TRUE(desktop_.Opened().empty()) << "nothing to open for a missing file";
 }
 
-// Read Me and What's New open the README and the list of changes that the
-// build puts beside the program.
+// Read Me and What's New ask the desktop to open the README and the list of
+// changes that the build puts beside the program.
 TEST_F(HelpDialogTest, ReadMeAndWhatsNewOpenTheDocumentsTheBuildShips) {
   const std::string program_dir = std::string(NIMBREL_SCREENSHOT_DIR) + "/front_end/";
-  const std::pair<const char*, std::string> cases[] = {
-      {"cmdReadMe", program_dir + "ReadMe.txt"}, {"cmdWhatsNew", program_dir + "WhatsNew.txt"}};
-  for (const auto& [button, document] : cases) {
-    remove(dir_.File("viewer.txt").c_str());
+  for (const char* button : {"cmdReadMe", "cmdWhatsNew"}) {
     HelpDialog help(program_dir, "6.2.1");
     Show(&help);
     Click(&help, button);
-    EXPECT_EQ(Opened(), document);
-    EXPECT_FALSE(test::ReadFile(document).empty()) << document;
   }
+  EXPECT_EQ(desktop_.Opened(),
+            (std::vector<std::string>{program_dir + "ReadMe.txt", program_dir + "WhatsNew.txt"}));
+  for (const std::string& document : desktop_.Opened()) EXPECT_FALSE(test::ReadFile(document).empty()) << document;
   EXPECT_TRUE(test::ReadFile(program_dir + "ReadMe.txt").starts_with("# Nimbrel\n"));
   EXPECT_TRUE(notifier_->Messages().empty()) << notifier_->Texts()[0];
+}
+
+// A desktop with nothing that opens the document's type: the user learns
+// where the file is, to open it by hand.
+TEST_F(HelpDialogTest, ADocumentNoProgramCanShowIsToldWithItsPath) {
+  test::WriteFile(dir_.File("ReadMe.txt"), "read me");
+  QDesktopServices::unsetUrlHandler("file");  // the fixture's recorder stands aside
+  // No opener the desktop could find on the search path or in the settings of a browser.
+  const test::SavedEnv path("PATH");
+  const test::SavedEnv browser("BROWSER");
+  const test::SavedEnv default_browser("DEFAULT_BROWSER");
+  setenv("PATH", dir_.File("work").c_str(), 1);
+  unsetenv("BROWSER");
+  unsetenv("DEFAULT_BROWSER");
+  HelpDialog help(ProgramDir(), "6.2.1");
+  Show(&help);
+  Click(&help, "cmdReadMe");
+  EXPECT_EQ(notifier_->Texts(),
+            std::vector<std::string>{"No program on this computer could show the document. It is the file " +
+                                     dir_.File("ReadMe.txt")});
+  EXPECT_FALSE(help.isVisible());
 }
 
 TEST_F(HelpDialogTest, CheckForUpdateKeepsTheHelpOpen) {
@@ -161,6 +178,49 @@ TEST_F(WebUpdateDialogTest, CheckNowOnlyTellsWhatTheVersionFileSays) {
 
 class NoticeFinderDialogTest : public test::WindowTest {
  protected:
+  // A user's clicks at one point of the screen, within the double-click
+  // time of each other: each press and release goes where the window system
+  // sends it, to the open popup, which holds the mouse, else to the window
+  // under the point; the window system's layer makes a second press a
+  // double click.
+  static void ClicksAt(QPoint global, int clicks) {
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    for (int i = 0; i < 2 * clicks; ++i) {
+      const bool press = i % 2 == 0;
+      QWidget* popup = QApplication::activePopupWidget();
+      QWidget* target = popup != nullptr ? popup : QApplication::topLevelAt(global);
+      if (target == nullptr || target->windowHandle() == nullptr) continue;  // no window of ours there
+      QWindow* window = target->windowHandle();
+      qt_handleMouseEvent(window, window->mapFromGlobal(global), global, press ? Qt::LeftButton : Qt::NoButton,
+                          Qt::LeftButton, press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
+                          Qt::NoModifier, ++QTest::lastMouseTimestamp);
+      QApplication::processEvents();
+    }
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+  }
+  // Where a line of the box's open list shows on the screen.
+  static QPoint LineOnScreen(QComboBox* box, int row) {
+    QAbstractItemView* list = box->view();
+    const QModelIndex line = list->model()->index(row, 0);
+    list->scrollTo(line);
+    return list->viewport()->mapToGlobal(list->visualRect(line).center());
+  }
+  // A user's click on the box, through the window system's layer: the list
+  // opens, and stays open while the user's eye finds a line.
+  static void OpenList(QComboBox* box) {
+    QWindow* window = box->window()->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, box->mapTo(box->window(), box->rect().center()));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    ASSERT_TRUE(box->view()->isVisible()) << "a click on the box opens its list, and chooses nothing";
+  }
+  static bool WaitUntilHidden(QWidget* widget) {
+    for (int waited = 0; widget->isVisible(); waited += 10) {
+      if (waited >= 5000) return false;
+      QTest::qWait(10);
+    }
+    return true;
+  }
+
   void SetUp() override {
     WindowTest::SetUp();
     cn_ = SqliteConnection::Open(dir_.File("demo_notices.db3"), false, false);
@@ -208,19 +268,39 @@ TEST_F(NoticeFinderDialogTest, SecondStepReturnsThePickedNoticeAndItsStation) {
   EXPECT_EQ(finder.ReturnSatStn(), "KERLAN-1");
 }
 
-// A double click acts as OK, in both steps.
-TEST_F(NoticeFinderDialogTest, DoubleClickActsAsOk) {
+// A user's double click on a line of the box's open list acts as OK, in
+// both steps: the list opens with a click on the box, and each press and
+// release of the double click goes where the window system sends it.
+TEST_F(NoticeFinderDialogTest, DoubleClickOnALineOfTheOpenListActsAsOk) {
   NoticeFinderDialog finder(cn_);
   Show(&finder);
   QComboBox* box = Find<QComboBox>(&finder, "cmboSatNames");
-  Pick(finder, "HESPERIA-13E");
-  QTest::mouseDClick(box, Qt::LeftButton);
+  const auto double_click_line = [&](int row) {
+    OpenList(box);
+    ClicksAt(LineOnScreen(box, row), 2);
+  };
+  double_click_line(3);  // HESPERIA-13E
   ASSERT_EQ(Items(finder).size(), 2u) << "the first double click lists the satellite's notices";
-  Pick(finder, Items(finder)[1]);
-  QTest::mouseDClick(box, Qt::LeftButton);
+  EXPECT_TRUE(finder.isVisible());
+  double_click_line(1);
   EXPECT_EQ(finder.ReturnId(), "126500003");
+  EXPECT_EQ(finder.ReturnSatStn(), "KERLAN-1");
   EXPECT_EQ(finder.result(), QDialog::Accepted);
   EXPECT_FALSE(finder.isVisible());
+}
+
+// A single click on a line still chooses it and closes the list; OK then
+// takes it.
+TEST_F(NoticeFinderDialogTest, AClickOnALineOfTheOpenListChoosesIt) {
+  NoticeFinderDialog finder(cn_);
+  Show(&finder);
+  QComboBox* box = Find<QComboBox>(&finder, "cmboSatNames");
+  OpenList(box);
+  ClicksAt(LineOnScreen(box, 1), 1);
+  EXPECT_TRUE(WaitUntilHidden(box->view())) << "the list closes once the double-click time is out";
+  EXPECT_EQ(box->currentText().toStdString(), "ALTAIR-NG");
+  Click(&finder, "OKButton");
+  EXPECT_EQ(finder.ReturnId(), "126500002");
 }
 
 TEST_F(NoticeFinderDialogTest, CancelAfterTheFirstStepKeepsTheSatellite) {

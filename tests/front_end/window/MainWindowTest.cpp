@@ -9,14 +9,17 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <csignal>
 #include <filesystem>
 #include <cstdlib>
 #include <functional>
 
 #include "BasicRuntime.h"
+#include "DemoOnServer.h"
 #include "IniFile.h"
 #include "NoticeFinderDialog.h"
+#include "OdbcConnection.h"
 #include "SqliteConnection.h"
 #include "ValidationRun.h"
 #include "WindowTestFiles.h"
@@ -220,6 +223,148 @@ TEST_F(MainWindowTest, UnknownNoticeIdStopsTheRunWithItsStatus) {
   EXPECT_EQ(Text(w, "lblStatus"), "Please enter or select a valid notice ID before continuing!");
   EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
   EXPECT_FALSE(Find<QPushButton>(w, "cmdViewR")->isEnabled());
+}
+
+// Validate pressed while another program keeps the notice database locked
+// past the lock wait: the run says the database is busy and changes
+// nothing, and the notice id stays chosen with Validate on; once the lock
+// has gone, the same id validates.
+class BusyNoticeDatabaseTest : public MainWindowTest, public ::testing::WithParamInterface<TestBackend> {
+ protected:
+  void SetUp() override {
+    std::string sections = "[Database]\nLockWaitSeconds=1\n";
+    if (GetParam() == TestBackend::Postgres) {
+      NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
+      // Before the test's private files: it copies the process's ODBC files.
+      server_ = test::LoadDemoOnServer(dir_);
+      const std::string settings = test::ReadFile(dir_.File("QX_SOFT.ini"));
+      sections += settings.substr(settings.find("[ServerLogin]"));
+    }
+    MainWindowTest::SetUp();
+    WriteSettings("", sections);
+  }
+
+  // Opens the engine's notice database and types the notice id.
+  std::unique_ptr<MainWindow> OpenNotice(const char* id) {
+    if (!server_) {
+      auto window = Open("N");
+      OpenDemoNotice(window.get(), id);
+      return window;
+    }
+    auto window = Open("Y");
+    QTest::keyClicks(Find<QComboBox>(window.get(), "CblDSN")->lineEdit(), QString::fromStdString(PostgresDsn()));
+    Click(window.get(), "cmdOpenDB");
+    TypeNoticeId(window.get(), id);
+    return window;
+  }
+
+  std::shared_ptr<Connection> server_;
+};
+
+TEST_P(BusyNoticeDatabaseTest, TheRunSaysTheDatabaseIsBusyAndKeepsTheNoticeId) {
+  struct Lock {
+    std::vector<std::string> statements;  // of another program, in its transaction
+    std::string told;
+  };
+  std::vector<Lock> locks;
+  std::shared_ptr<Connection> other;
+  if (server_) {
+    other = OdbcConnection::Open(PostgresDsn(), "", "", false);
+    locks = {{{"LOCK TABLE notice IN ACCESS EXCLUSIVE MODE"},
+              "The notice data source " + PostgresDsn() + " is busy: another run or program kept its notices locked "
+                                                          "for 1 s ([Database] LockWaitSeconds). Nothing was "
+                                                          "changed; validate again when it is free."},
+             {{"SELECT ntc_id FROM notice WHERE ntc_id = 126500002 FOR UPDATE"},
+              "Notice 126500002 is being validated by another run, which did not end within 1 s ([Database] "
+              "LockWaitSeconds). Nothing was changed; validate it again when that run has ended."}};
+  } else {
+    other = SqliteConnection::Open(dir_.File("demo_notices.db3"), false, false);
+    locks = {{{}, "The notice database " + dir_.File("demo_notices.db3") +
+                      " is busy: another run or program kept it locked for 1 s ([Database] LockWaitSeconds). "
+                      "Nothing was changed; validate again when it is free."}};
+  }
+  auto window = OpenNotice("126500002");
+  QWidget* w = window.get();
+  const std::string status = Text(w, "lblStatus");
+  for (const Lock& lock : locks) {
+    SCOPED_TRACE(lock.told);
+    notifier_->Clear();
+    if (server_) {
+      other->BeginTrans();
+      for (const std::string& sql : lock.statements) other->Execute(sql);
+    } else {
+      other->Execute("BEGIN EXCLUSIVE");  // not even a reader gets in
+    }
+    Validate(*window);
+    if (server_) {
+      other->Rollback();
+    } else {
+      other->Execute("ROLLBACK");
+    }
+    EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{lock.told});
+    EXPECT_EQ(Text(w, "lblStatus"), status);
+    EXPECT_TRUE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+    EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->currentText().toStdString(), "126500002");
+  }
+  Validate(*window);
+  EXPECT_TRUE(Text(w, "lblStatus").starts_with("Validation completed"))
+      << Text(w, "lblStatus") << "\n" << ::testing::PrintToString(notifier_->Texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BusyNoticeDatabaseTest, AllBackends(), BackendParamName());
+
+// Exit, or the window's close box, during a run: the window says at once
+// that it closes when the run has ended, and keeps saying so while the run
+// waits; it closes when the run has ended and the user has closed a dialog
+// still open, never before.
+TEST_F(MainWindowTest, ClosingDuringARunIsToldAtOnceAndDoneWhenTheRunHasEnded) {
+  struct Way {
+    const char* name;
+    std::function<void(MainWindow&)> close;
+    bool help_open_at_the_end;
+  };
+  const Way ways[] = {
+      {"Exit", [this](MainWindow& window) { Click(&window, "cmdExit"); }, true},
+      {"the close box", [](MainWindow& window) { window.windowHandle()->close(); }, false},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    auto window = Open("N");
+    QWidget* w = window.get();
+    OpenDemoNotice(w, "126500001");
+    auto holder = SqliteConnection::Open(picked_, false, false);
+    holder->BeginTrans();  // the run waits for the file's write lock
+    Click(w, "cmdRun");
+    way.close(*window);
+    QApplication::processEvents();
+    const std::string closing = "The window closes when the run has ended.";
+    EXPECT_EQ(Text(w, "lblCounts"), closing);
+    EXPECT_TRUE(WaitUntil([&] { return Text(w, "lblStatus").starts_with("waiting for "); }, 30000));
+    EXPECT_EQ(Text(w, "lblCounts"), closing) << "the run's status does not hide it";
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(window->Running());
+
+    if (way.help_open_at_the_end) {
+      bool seen = false;
+      QTimer::singleShot(0, [&] {
+        QWidget* help = QApplication::activeModalWidget();
+        ASSERT_NE(help, nullptr);
+        seen = true;
+        holder->Rollback();
+        EXPECT_TRUE(WaitUntil([&] { return !window->Running(); }, 120000));
+        EXPECT_TRUE(window->isVisible()) << "closed over the help the user is reading";
+        EXPECT_TRUE(help->isVisible());
+        help->close();
+      });
+      Click(w, "cmdHelp");
+      EXPECT_TRUE(seen);
+    } else {
+      holder->Rollback();
+      EXPECT_TRUE(WaitUntil([&] { return !window->Running(); }, 120000));
+    }
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Text(w, "lblStatus").starts_with("Validation completed")) << Text(w, "lblStatus");
+  }
 }
 
 TEST_F(MainWindowTest, CancelledFileDialogOpensNothing) {

@@ -18,6 +18,7 @@
 
 #include "FrontEndTestFiles.h"
 #include "RecordingNotifier.h"
+#include "SavedEnv.h"
 #include "TamblinState.h"
 
 namespace nimbrel::test {
@@ -69,15 +70,18 @@ class WindowTest : public ::testing::Test {
     ResetTamblinState();
   }
 
-  // program_lines: further lines of [Nimbrel_V6].
-  void WriteSettings(const std::string& program_lines) {
+  // program_lines: further lines of [Nimbrel_V6]; sections: further sections.
+  void WriteSettings(const std::string& program_lines, const std::string& sections = "") {
     WriteFile(dir_.File("QX_SOFT.ini"),
-              DemoSettings(dir_, dir_.File("demo_rules.db3")) + "[Nimbrel_V6]\nWorkDir=" + dir_.File("work") +
-                  "\nDocumentViewer=" + dir_.File("viewer") + "\n" + program_lines + "[Tessaly6.0]\nEXEFile=" +
-                  dir_.File("viewer") + "\nININame=tessaly.ini\nWorkDir=" + dir_.File("work") +
-                  "\n[KadrixFIXV6]\nEXEName=\n");
+              DemoSettings(dir_, dir_.File("demo_rules.db3")) + "[Nimbrel_V6]\nWorkDir=" + dir_.File("work") + "\n" +
+                  program_lines + "[Tessaly6.0]\nEXEFile=" + dir_.File("viewer") + "\nININame=tessaly.ini\nWorkDir=" +
+                  dir_.File("work") + "\n[KadrixFIXV6]\nEXEName=\n" + sections);
   }
 
+  // The files UsePrivateFiles points to are this test's only.
+  SavedEnv ini_{"NIMBREL_INI"};
+  SavedEnv odbc_ini_{"ODBCINI"};
+  SavedEnv odbc_sys_ini_{"ODBCSYSINI"};
   TempDir dir_;
   std::shared_ptr<RecordingNotifier> notifier_ = std::make_shared<RecordingNotifier>();
   std::shared_ptr<Notifier> previous_;

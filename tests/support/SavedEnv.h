@@ -1,0 +1,32 @@
+#pragma once
+// SavedEnv: puts an environment variable back, when it goes, as it was when
+// it was made (set to its value, or unset), so that a test that points the
+// settings or ODBC files elsewhere leaves the next test the process's own.
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace nimbrel::test {
+
+class SavedEnv {
+ public:
+  explicit SavedEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) value_ = v;
+  }
+  ~SavedEnv() {
+    if (value_) {
+      setenv(name_, value_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  SavedEnv(const SavedEnv&) = delete;
+  SavedEnv& operator=(const SavedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> value_;
+};
+
+}  // namespace nimbrel::test
