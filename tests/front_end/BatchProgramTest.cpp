@@ -185,8 +185,8 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
   const Case cases[] = {
       {"keys missing", {"ntc_id=126500001,dbtype=Access,kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"},
        "invalid batch line: missing keys: dsn, dbname" + help},
-      {"a switch of 7", {Line("126500001").replace(Line("126500001").find("kadrixfix=0"), 11, "kadrixfix=7")},
-       "invalid batch line: kadrixfix must be 0 or 1: '7'" + help},
+      {"a switch that is no number", {Line("126500001").replace(Line("126500001").find("kadrixfix=0"), 11, "kadrixfix=on")},
+       "invalid batch line: kadrixfix must be a whole number from -32768 to 32767 (0 off, any other on): 'on'" + help},
       {"an unknown key", {Line("126500001") + ",dbnam=x"},
        "invalid batch line: unknown key 'dbnam' (the keys: ntc_id, dbtype, dsn, dbname, halvexdbname, kadrixfix, "
        "strapopt, partmrg, skipapi, qxuser, frqovlopt)" + help},
@@ -284,6 +284,20 @@ TEST_F(BatchProgramTest, ALineWithBlanksAndAFixToolThatDoesNotRunStillRuns) {
   }
 }
 
+// A launcher's switches as Basic writes True (-1) or a check box its grey
+// state (2): the run takes them for on (the fix tool asked for, here
+// without one set up) and runs.
+TEST_F(BatchProgramTest, AnyNonZeroSwitchIsOn) {
+  std::string line = Line("126500001");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"kadrixfix=0", "kadrixfix=-1"},
+                                 {"partmrg=0", "partmrg=2"}, {"skipapi=1", "skipapi=-1"}}) {
+    line.replace(line.find(from), from.size(), to);
+  }
+  const ProgramRun run = Start({line});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("warning: no station-database fix tool is set up"), std::string::npos) << run.err;
+}
+
 TEST_F(BatchProgramTest, HelpSaysWhatEachKeyDoesWithAnExample) {
   for (const char* option : {"--help", "-h"}) {
     const ProgramRun run = Start({option});
@@ -292,6 +306,9 @@ TEST_F(BatchProgramTest, HelpSaysWhatEachKeyDoesWithAnExample) {
                             "partmrg=", "skipapi=", "qxuser=", "frqovlopt="}) {
       EXPECT_NE(run.out.find(std::string("\n  ") + key), std::string::npos) << option << ": a line of " << key;
     }
+    // A partial merge skips what lacks both marks, not either.
+    EXPECT_NE(run.out.find("skip the beams and groups whose act_code and f_fdg_reqd are both\n"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("nimbrel --print-report ntc_id=126500001,dbtype=Access,dsn=,dbname=/data/notices.db3,"
                            "kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N\n"),
               std::string::npos) << run.out;
