@@ -460,8 +460,6 @@ RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& fail
                                          "field. Add the rule to the rules database and validate again",
                                          ShownText::Escaped(rules_db_file_), missing_rule);
   if (!transaction_) return RollBackRun(number, text, "", ntc_id, std::move(skipped));
-  // The report says so too, for the viewer, which reads nothing else.
-  if (!missing_rule.empty() && ctx.ReportStarted) AbnormalEnd::RecordMissingRule(ctx, ntc_id, rules_db_file_);
   SendHeldFindings(*notice_cn_);
   if (std::string why = AbnormalEnd::WhyNotKept(ctx, fault_mark_, *transaction_); !why.empty()) {
     return RollBackRun(number, text, why, ntc_id, std::move(skipped));
