@@ -542,7 +542,12 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   std::string missing;
   {
     ReadPhase reads({notice_cn_, rules_cn_, ref_cn_});
-    missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_, [this] { return NoticePeer(); });
+    const RunNeeds::Scope scope{.ntc_type = notice.ntc_type,
+                                .prov = notice.prov,
+                                .plan_notice = notice.plan_notice,
+                                .straps = options.strap_opt == "Y"};
+    missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_, scope,
+                                [this] { return NoticePeer(); });
   }
   if (!missing.empty()) return Refuse(missing);
 
