@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <iterator>
 #include <thread>
@@ -76,9 +77,16 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
+std::string SqliteErrorText(sqlite3* db) {
+  if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC) {
+    return sqlite3_errstr(SQLITE_FULL);
+  }
+  return sqlite3_errmsg(db);
+}
+
 void RaiseSqlite(sqlite3* db, int rc, const std::string& source, bool ended_transaction) {
   int extended = db != nullptr ? sqlite3_extended_errcode(db) : rc;
-  std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  std::string text = db != nullptr ? SqliteErrorText(db) : sqlite3_errstr(rc);
   if (ended_transaction) text += " (the database rolled the open transaction back)";
   EngineError error{extended, std::move(text), SqlState(extended)};
   if (ended_transaction) {
@@ -134,7 +142,7 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
     if (!existed) ::unlink(path.c_str());
   };
   if (rc != SQLITE_OK) {
-    std::string text = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    std::string text = raw != nullptr ? SqliteErrorText(raw) : sqlite3_errstr(rc);
     discard();
     throw Error(err::kOdbcCallFailed, "SqliteConnection:Open",
                 Error::StandardText(err::kOdbcCallFailed),
@@ -149,7 +157,7 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   // so that the caller hears of it at once.
   rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    std::string text = std::string(sqlite3_errmsg(raw)) + " (" + path + ")";
+    std::string text = SqliteErrorText(raw) + " (" + path + ")";
     int extended = sqlite3_extended_errcode(raw);
     discard();
     throw Error(err::kOdbcCallFailed, "SqliteConnection:Open",
