@@ -130,11 +130,19 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   sqlite3* raw = nullptr;
   // No mutex per connection: a connection and its statements are only ever
   // used by one thread at a time. A run's connections live in its thread's
-  // NoticeContext and the memos over them are thread_local; the window and
-  // the batch both validate on their main thread; the only other threads
-  // (the one waiting for a spawned program, the data sources' watchdog,
-  // which cancels ODBC statements) never touch a file connection. The
-  // engine's global structures keep their own mutexes.
+  // NoticeContext and the memos over them are thread_local. The batch
+  // program validates on its main thread. The window opens the notice
+  // database on its main thread and validates on its one run thread
+  // (MainWindow's QThread "run"), and hands the run core and its
+  // connections over whole: while a run goes, the main thread touches
+  // neither (every control that would is disabled, its handlers return,
+  // ShowNoticeInfo among them), and it takes them back only from the run's
+  // end, which the run thread posts to it after the run has returned; the
+  // queued calls that carry the start and the end order the two threads'
+  // uses. The only other threads (the one waiting for a spawned program, the
+  // data sources' watchdog, which cancels ODBC statements) never touch a
+  // file connection. The engine's global structures keep their own
+  // mutexes.
   int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   std::shared_ptr<SqliteConnection> cn(new SqliteConnection(path, raw, read_only));
   auto discard = [&] {
