@@ -38,15 +38,16 @@ constexpr std::string_view kReferenceTables[] = {
 // reason to refuse it. Tables the run does without when an older database
 // lacks them (diag_mod_char, ex_op_grp among them) are not listed.
 //
-// Every run: the run's own reads, the validation context and the history.
-constexpr std::string_view kEveryRun[] = {"kadrix_ooak", "notice", "com_el", "history", "grp"};
+// Every run: the run's own reads, the validation context, the history, and
+// the groups with the station classes that every read of a group takes.
+constexpr std::string_view kEveryRun[] = {"kadrix_ooak", "notice", "com_el", "history", "grp", "srv_cls"};
 // The short path of an Article-7 submission: its beams, read as space
 // beams, their groups and the groups' associated earth stations.
 constexpr std::string_view kArticle7[] = {"s_beam", "e_as_stn"};
-// The full path of any kind: the notice validator (its associations, the
-// classes and frequencies its checks read) and every group's tables.
-constexpr std::string_view kFullPath[] = {"adm_assoc", "srv_cls", "srv_area", "freq",    "assgn",
-                                          "emiss",     "pwr_ctrl", "provn",   "gpub"};
+// The full path of any kind: the notice validator (its associations and
+// the frequencies its checks read) and every group's tables.
+constexpr std::string_view kFullPath[] = {"adm_assoc", "srv_area", "freq", "assgn", "emiss", "pwr_ctrl", "provn",
+                                          "gpub"};
 // A space notice: its beams, the modulation and the associated stations of
 // its groups, the aggregate power-flux-density limits of its position.
 constexpr std::string_view kSpace[] = {"s_beam", "mod_char", "s_as_stn", "e_as_stn", "e_srvcls", "c_pfd"};

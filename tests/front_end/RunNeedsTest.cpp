@@ -82,7 +82,7 @@ TEST_F(RunNeedsTest, ANoticeTableIsNeededWhereTheNoticesRunReadsIt) {
       {"mod_char", earth, false},        {"mod_char", geo, true},         {"e_srvcls", non_geo, true},
       {"assgn", earth, true},            {"freq", non_geo, true},         {"adm_assoc", article7, false},
       {"e_as_stn", article7, true},      {"s_beam", article7, true},      {"grp", earth, true},
-      {"history", article7, true},
+      {"history", article7, true},       {"srv_cls", article7, true},     {"srv_area", article7, false},
   };
   const std::string kept = test::ReadFile(dir_.File("demo_notices.db3"));
   for (const Case& c : cases) {
