@@ -4,32 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
-#include "AddedRunTimeMessages.h"
 #include "DatabaseFaults.h"
 #include "RunTransaction.h"
 #include "ShownText.h"
-#include "ValidationReport.h"
-#include "cErrMsg.h"
 
 namespace nimbrel {
-namespace {
-
-// A finding's value holds at most this many characters (vr_rep_det.value_val).
-constexpr size_t kValueWidth = 254;
-
-// The file name of a path, cut to a finding's value on a character boundary
-// (a server refuses a cut UTF-8 sequence).
-std::string ValueOfFileName(const std::string& path) {
-  std::string name = std::filesystem::path(path).filename().string();
-  if (name.size() <= kValueWidth) return name;
-  size_t end = kValueWidth;
-  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-  return name.substr(0, end);
-}
-
-}  // namespace
 
 std::string AbnormalEnd::WhyNotKept(const NoticeContext& ctx, uint64_t fault_mark, RunTransaction& transaction) {
   if (!ctx.LostFinding.empty()) return "a finding could not be stored: " + ctx.LostFinding;
@@ -74,19 +54,6 @@ std::string AbnormalEnd::StoppedAtMissingRule(const NoticeContext& ctx, const st
   if (!stop.beam.empty()) at += ", beam " + stop.beam;
   if (stop.grp_id != 0) at += fmt::format(", group {}", stop.grp_id);
   return ShownText::Escaped(at + ": the rules database " + rules_name + " has no rule for this field");
-}
-
-void AbnormalEnd::RecordMissingRule(const NoticeContext& ctx, int32_t ntc_id, const std::string& rules_path) {
-  // Copies: the recorder keeps the new finding as the context's last stop.
-  const NoticeContext::StopFinding stop = ctx.LastStop;
-  const NoticeContext::AbsentRule rule = ctx.MissingRule;
-  int32_t err_nbr = 0;  // no error row
-  std::string err_src;
-  std::string err_dscr;
-  std::string err_flag;
-  cErrMsg().CreateRunTimeMsg(ntc_id, ValidationReport::kMissingRuleValNo, ValidationReport::kMissingRuleRulId,
-                             kNoRuleMsg, stop.beam, "", stop.grp_id, rule.table, rule.field,
-                             Value(ValueOfFileName(rules_path)), err_nbr, err_src, err_dscr, err_flag);
 }
 
 }  // namespace nimbrel

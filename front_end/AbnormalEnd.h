@@ -51,13 +51,6 @@ class AbnormalEnd {
   // adm_resp, beam B1, group 126500101: the rules database <rules_name> has
   // no rule for this field". Escaped as StoppedAt is.
   static std::string StoppedAtMissingRule(const NoticeContext& ctx, const std::string& rules_name);
-  // Records where such a run stopped in its report, which the viewer reads
-  // alone: a run-time finding (kNoRuleMsg) under the viewer's key of it
-  // (ValidationReport::kMissingRuleRulId), with the table and field, the
-  // stop's beam and group, and the rules database's file name as its value.
-  // Never raises: a finding it cannot store is the run's LostFinding, and
-  // the run is then not kept.
-  static void RecordMissingRule(const NoticeContext& ctx, int32_t ntc_id, const std::string& rules_path);
 
   // The window's status line after each kind.
   static constexpr char kKeptStatus[] = "Abnormal termination - run-time or critical error; check validation report";

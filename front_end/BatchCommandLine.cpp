@@ -1,7 +1,10 @@
 #include "BatchCommandLine.h"
 
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "ShownText.h"
@@ -46,6 +49,21 @@ std::string_view Trimmed(std::string_view text) {
 // An echoed piece of the line, in quotes, its control characters shown as
 // escapes (a path may hold any byte).
 std::string Quoted(std::string_view text) { return "'" + ShownText::Escaped(text) + "'"; }
+
+// A switch's value: an optional sign and decimal digits within 16 bits.
+// Anything else (a fraction, text, a number out of range) is no switch.
+std::optional<int16_t> SwitchValue(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (negative || text.front() == '+')) text.remove_prefix(1);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  int value = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
+    return std::nullopt;  // past int, so past 16 bits too
+  }
+  if (negative) value = -value;
+  if (value < INT16_MIN || value > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
 
 }  // namespace
 
@@ -157,16 +175,19 @@ BatchCommandLine BatchCommandLine::Parse(const std::vector<std::string>& args) {
       return line;
     }
   }
-  // A switch is on or off: any other number would be taken for "on".
+  // A switch is a whole number, 0 off and any other on: a launcher may
+  // pass Basic's True (-1) or a check box's grey state (2).
   const std::array<std::pair<std::string_view, int16_t*>, 3> flags = {{
       {"kadrixfix", &r.kadrixfix}, {"partmrg", &r.partmrg}, {"skipapi", &r.skipapi}}};
   for (const auto& [key, target] : flags) {
     const std::string value = take(key);
-    if (value != "0" && value != "1") {
-      line.error_ = std::string(key) + " must be 0 or 1: " + Quoted(value);
+    const std::optional<int16_t> number = SwitchValue(value);
+    if (!number) {
+      line.error_ = std::string(key) + " must be a whole number from -32768 to 32767 (0 off, any other on): " +
+                    Quoted(value);
       return line;
     }
-    *target = value == "1" ? int16_t{1} : int16_t{0};
+    *target = *number;
   }
   return line;
 }

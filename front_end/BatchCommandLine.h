@@ -12,7 +12,8 @@
 // around a key or an unquoted value are ignored. A key that is not known,
 // given twice, or an item without "=" makes the line invalid; so does a
 // missing required key (all of them named at once), a switch (kadrixfix,
-// partmrg, skipapi) other than 0 or 1, a dbtype other than Access or Ingres,
+// partmrg, skipapi) that is not a whole number within 16 bits (0 is off,
+// any other number on), a dbtype other than Access or Ingres,
 // and a strapopt or frqovlopt other than Y or N (exactly so written). Parse
 // never raises: an invalid line comes back with the reason in `error`, in
 // the user's words, every piece of the line it quotes escaped (ShownText).

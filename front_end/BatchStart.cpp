@@ -224,7 +224,8 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
   const bool report_of_run = result.end == RunEnd::Completed || result.report_kept;
   if (print_report && report_of_run && run.NoticeConnection()) {
     try {
-      ReportPrinter::Print(*run.NoticeConnection(), result.ntc_id, stdout);
+      // The report holds nothing that says where the run stopped: the run does.
+      ReportPrinter::Print(*run.NoticeConnection(), result.ntc_id, stdout, result.report_kept ? result.stopped_at : "");
     } catch (const Error& e) {
       log("report: " + e.Description());
     }

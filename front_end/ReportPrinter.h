@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace nimbrel {
 
@@ -16,8 +17,11 @@ class Connection;
 
 class ReportPrinter {
  public:
-  // Gives the number of findings printed.
-  static int Print(Connection& cn, int32_t ntc_id, std::FILE* out);
+  // Gives the number of findings printed. `stopped_at`: where the run that
+  // wrote the report stopped, when the caller knows it (the header of a
+  // report that ended abnormally names it; see
+  // ValidationReport::HeaderText).
+  static int Print(Connection& cn, int32_t ntc_id, std::FILE* out, const std::string& stopped_at = "");
 };
 
 }  // namespace nimbrel

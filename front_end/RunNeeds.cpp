@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "OdbcConnection.h"
 #include "RunTransaction.h"
 #include "ShownText.h"
+#include "ValidatorSequence.h"
 
 namespace nimbrel {
 namespace {
@@ -30,17 +32,38 @@ constexpr std::string_view kReferenceTables[] = {
     "rf_morvik", "rf_adm",    "rf_sat_org", "rf_status",  "rf_sat_name", "rf_stn_name", "rf_polar",
     "rf_ctry",   "rf_stn_cls", "rf_stnclsx", "rf_gain",    "rf_freqbid",  "rf_op_agcy",  "rf_adm_resp",
     "rf_bdwdth", "rf_ctry_area", "rf_ngfss", "rf_charact"};
-// Every table that the run or one of its validators reads, for some notice
-// or for all: a run that meets a missing one half way would end abnormally
-// and blame a field of the notice. Tables the run does without when an
-// older database lacks them (diag_mod_char, ex_op_grp among them) are not
-// listed.
-constexpr std::string_view kNoticeTables[] = {
-    "kadrix_ooak", "notice",   "com_el",  "history",  "adm_assoc", "sat_oper", "c_pfd",    "ntc_lnk",
-    "s_beam",      "beam_tr",  "grp",     "freq",     "assgn",     "emiss",    "pwr_ctrl", "mod_char",
-    "provn",       "gpub",     "srv_cls", "srv_area", "s_as_stn",  "e_as_stn", "e_srvcls", "geo",
-    "non_geo",     "orbit",    "phase",   "orbit_lnk", "e_stn",    "e_ant",    "hor_elev", "e_ant_elev",
-    "strap",       "pl_strap", "ngma"};
+// The notice tables a run reads, by what decides that it reads them: a run
+// that meets a missing one half way would end abnormally and blame a field
+// of the notice, while a table no step of this notice's run reads is no
+// reason to refuse it. Tables the run does without when an older database
+// lacks them (diag_mod_char, ex_op_grp among them) are not listed.
+//
+// Every run: the run's own reads, the validation context, the history, and
+// the groups with the station classes that every read of a group takes.
+constexpr std::string_view kEveryRun[] = {"kadrix_ooak", "notice", "com_el", "history", "grp", "srv_cls"};
+// The short path of an Article-7 submission: its beams, read as space
+// beams, their groups and the groups' associated earth stations.
+constexpr std::string_view kArticle7[] = {"s_beam", "e_as_stn"};
+// The full path of any kind: the notice validator (its associations and
+// the frequencies its checks read) and every group's tables.
+constexpr std::string_view kFullPath[] = {"adm_assoc", "srv_area", "freq", "assgn", "emiss", "pwr_ctrl", "provn",
+                                          "gpub"};
+// A space notice: its beams, the modulation and the associated stations of
+// its groups, the aggregate power-flux-density limits of its position.
+constexpr std::string_view kSpace[] = {"s_beam", "mod_char", "s_as_stn", "e_as_stn", "e_srvcls", "c_pfd"};
+// A geostationary notice's position; a plan notice's planned straps, their
+// planned beams and the links between notices; the straps and NGMA rows,
+// which a non-plan notice counts even when they are not validated.
+constexpr std::string_view kGeo[] = {"geo"};
+constexpr std::string_view kPlan[] = {"pl_strap", "beam_tr", "ntc_lnk"};
+constexpr std::string_view kStraps[] = {"strap", "ngma"};
+// A non-geostationary system, its satellite operators, planes and links.
+constexpr std::string_view kNonGeo[] = {"non_geo", "sat_oper", "orbit", "phase", "orbit_lnk"};
+// An earth station, its horizon, antennas and their minimum elevations. The
+// notice validator reads the station of any notice that is neither kind of
+// space notice, so a notice of an unknown type needs it too.
+constexpr std::string_view kEarthStation[] = {"e_stn"};
+constexpr std::string_view kEarth[] = {"hor_elev", "e_ant", "e_ant_elev"};
 
 // The tables of the list that cn lacks, joined by ", ".
 std::string Absent(Connection& cn, std::span<const std::string_view> tables) {
@@ -102,7 +125,34 @@ std::string CheckReader(Connection& notice, const std::string& notice_name, cons
 
 }  // namespace
 
-std::span<const std::string_view> RunNeeds::NoticeTables() { return kNoticeTables; }
+std::vector<std::string_view> RunNeeds::NoticeTables(const Scope& scope) {
+  std::vector<std::string_view> tables;
+  const auto add = [&tables](std::span<const std::string_view> more) {
+    for (std::string_view table : more) {
+      if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(table);
+    }
+  };
+  add(kEveryRun);
+  if (ValidatorSequence::TakesArticle7Path(scope.prov)) {
+    add(kArticle7);
+    return tables;
+  }
+  add(kFullPath);
+  const bool geo = scope.ntc_type == "G";
+  const bool non_geo = scope.ntc_type == "N";
+  if (geo || non_geo) add(kSpace);
+  if (geo) {
+    add(kGeo);
+    if (scope.plan_notice) add(kPlan);
+    if (!scope.plan_notice || scope.straps) add(kStraps);
+  }
+  if (non_geo) add(kNonGeo);
+  if (!geo && !non_geo) {
+    add(kEarthStation);
+    if (scope.ntc_type == "S" || scope.ntc_type == "T" || scope.ntc_type == "R") add(kEarth);
+  }
+  return tables;
+}
 
 std::string RunNeeds::FileProblem(const std::string& path, const std::string& what) {
   // The path may hold any byte, and this goes to a terminal.
@@ -129,7 +179,7 @@ std::string RunNeeds::FileProblem(const std::string& path, const std::string& wh
 }
 
 std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name, Connection& rules,
-                              const std::string& rules_name, Connection& reference,
+                              const std::string& rules_name, Connection& reference, const Scope& scope,
                               const PeerSource& reader_peer) {
   if (std::string problem = Check(rules, kRulesTables, "rules database " + rules_name); !problem.empty()) {
     return problem;
@@ -139,7 +189,7 @@ std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name
       !problem.empty()) {
     return problem;
   }
-  if (std::string problem = Check(notice, kNoticeTables, "notice database " + notice_name); !problem.empty()) {
+  if (std::string problem = Check(notice, NoticeTables(scope), "notice database " + notice_name); !problem.empty()) {
     return problem;
   }
   if (!notice.Updatable()) {

@@ -2,7 +2,8 @@
 // RunNeeds: what a validation run needs from its three databases, checked
 // before the run touches anything: the rule tables in the rules database
 // and message texts in its vr_val_msg, the reference lists in the
-// reference database, the notice tables in the notice database, leave to
+// reference database, the notice tables that this notice's run reads (by
+// its kind and options) in the notice database, leave to
 // write the notice database, and on a server a read-only session for the
 // statements of the rules database that opens (or whose kept connection
 // still answers) under a login that may run them: the reader role (cDb's
@@ -19,9 +20,9 @@
 
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nimbrel {
 
@@ -33,12 +34,22 @@ class RunNeeds {
   // Error when it cannot be had.
   using PeerSource = std::function<std::shared_ptr<Connection>()>;
 
-  // "" when the run has all it needs, else why not (one sentence). The
-  // reader's login is proven by `reader_peer` when given (the run's own
-  // peer, kept for its structure checks), else by a connection opened and
-  // closed at once.
+  // What of the notice decides which notice tables its run reads: the
+  // notice's type and provision, whether it is a plan notice, and whether
+  // its straps are validated (strapopt=Y).
+  struct Scope {
+    std::string ntc_type;
+    std::string prov;
+    bool plan_notice = false;
+    bool straps = false;
+  };
+
+  // "" when the run of a notice of `scope` has all it needs, else why not
+  // (one sentence). The reader's login is proven by `reader_peer` when given
+  // (the run's own peer, kept for its structure checks), else by a
+  // connection opened and closed at once.
   static std::string Missing(Connection& notice, const std::string& notice_name, Connection& rules,
-                             const std::string& rules_name, Connection& reference,
+                             const std::string& rules_name, Connection& reference, const Scope& scope,
                              const PeerSource& reader_peer = {});
 
   // Checked before a database file is opened (opening would create a
@@ -48,9 +59,9 @@ class RunNeeds {
   // (0 bytes) or not a SQLite database file.
   static std::string FileProblem(const std::string& path, const std::string& what);
 
-  // The notice tables a run reads (the validators' and the run's own),
-  // without the report tables, which the run creates.
-  static std::span<const std::string_view> NoticeTables();
+  // The notice tables the run of a notice of `scope` reads (the validators'
+  // and the run's own), without the report tables, which the run creates.
+  static std::vector<std::string_view> NoticeTables(const Scope& scope);
 };
 
 }  // namespace nimbrel

@@ -460,8 +460,6 @@ RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& fail
                                          "field. Add the rule to the rules database and validate again",
                                          ShownText::Escaped(rules_db_file_), missing_rule);
   if (!transaction_) return RollBackRun(number, text, "", ntc_id, std::move(skipped));
-  // The report says so too, for the viewer, which reads nothing else.
-  if (!missing_rule.empty() && ctx.ReportStarted) AbnormalEnd::RecordMissingRule(ctx, ntc_id, rules_db_file_);
   SendHeldFindings(*notice_cn_);
   if (std::string why = AbnormalEnd::WhyNotKept(ctx, fault_mark_, *transaction_); !why.empty()) {
     return RollBackRun(number, text, why, ntc_id, std::move(skipped));
@@ -553,7 +551,12 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   std::string missing;
   {
     ReadPhase reads({notice_cn_, rules_cn_, ref_cn_});
-    missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_, [this] { return NoticePeer(); });
+    const RunNeeds::Scope scope{.ntc_type = notice.ntc_type,
+                                .prov = notice.prov,
+                                .plan_notice = notice.plan_notice,
+                                .straps = options.strap_opt == "Y"};
+    missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_, scope,
+                                [this] { return NoticePeer(); });
   }
   if (!missing.empty()) return Refuse(missing);
 

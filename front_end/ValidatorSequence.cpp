@@ -71,7 +71,7 @@ ValidatorSequence::Outcome ValidatorSequence::Run(int32_t ntc_id, const NoticeDa
   outcome_ = Outcome();
   if (entries_.RunStarts) entries_.RunStarts();
   try {
-    if (notice.prov == "7.2" || notice.prov == "A30B#7.2") {
+    if (TakesArticle7Path(notice.prov)) {
       Article7(ntc_id);
     } else {
       Full(ntc_id, notice, options);

@@ -50,6 +50,10 @@ class ValidatorSequence {
   // The notice validator's number after which the run still ends normally.
   static constexpr int32_t kNoticeContinueNbr = 85;
 
+  // Whether a notice of this provision takes the Article-7 path (the
+  // provision compared exactly: "7.2 " does not).
+  static bool TakesArticle7Path(const std::string& prov) { return prov == "7.2" || prov == "A30B#7.2"; }
+
  private:
   void Article7(int32_t ntc_id);
   void Full(int32_t ntc_id, const NoticeData& notice, const Options& options);

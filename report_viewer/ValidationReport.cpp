@@ -37,11 +37,6 @@ bool IsSummary(const Value& val_no, const Value& rul_id) {
   return !val_no.IsNullOrEmpty() && basic::CLng(val_no) == 0 && basic::ToText(rul_id) == " ";
 }
 
-bool IsMissingRule(const Value& val_no, const Value& rul_id) {
-  return !val_no.IsNullOrEmpty() && basic::CLng(val_no) == ValidationReport::kMissingRuleValNo &&
-         basic::Trim(basic::ToText(rul_id)) == ValidationReport::kMissingRuleRulId;
-}
-
 }  // namespace
 
 ValidationReport ValidationReport::Read(Connection& cn, int32_t ntc_id, Level level) {
@@ -76,11 +71,6 @@ ValidationReport ValidationReport::Read(Connection& cn, int32_t ntc_id, Level le
                     .group = IsPlaneTable(table) ? "" : grp_id,
                     .record = RecordText(table, Text(rs->Field("seq_no_rec")), grp_id)};
     const bool fatal = IsSeverity(f.severity, 'F');
-    if (report.missing_rule_.empty() && IsMissingRule(rs->Field("val_no"), rs->Field("rul_id"))) {
-      const std::string rules = basic::Trim(f.value);
-      report.missing_rule_ = fmt::format("the rules database {}has no rule for table {}, field {}",
-                                         rules.empty() ? "" : rules + " ", f.table, f.field);
-    }
     if (IsSummary(rs->Field("val_no"), rs->Field("rul_id"))) {
       // Shown, not counted.
     } else if (fatal) {
@@ -114,7 +104,7 @@ std::string ValidationReport::Problem() const {
   return fmt::format("Notice {} has no validation report: validate it first.", ntc_id_);
 }
 
-std::string ValidationReport::HeaderText() const {
+std::string ValidationReport::HeaderText(const std::string& stopped_at) const {
   if (found_ != Found::Report) return Problem();
   std::string text = fmt::format("Report of notice {}\n", ntc_id_);
   const std::string by = oper_id_.empty() ? "" : ", by " + oper_id_;
@@ -125,7 +115,7 @@ std::string ValidationReport::HeaderText() const {
     text += fmt::format("Run started {}{}, ENDED ABNORMALLY: no end time, no summary; the findings are those "
                         "written before it stopped\n",
                         started, by);
-    if (!missing_rule_.empty()) text += "Stopped: " + missing_rule_ + "\n";
+    if (!stopped_at.empty()) text += "Stopped " + stopped_at + "\n";
   } else {
     text += fmt::format("Run started {}, ended {}{}\n", started, ended_, by);
   }

@@ -41,13 +41,6 @@ class ValidationReport {
   // What Read() found for the notice.
   enum class Found { Report, NoNotice, NoReport };
 
-  // The key of the finding a stopped run records when the rules database
-  // has no rule for the table and field where it stopped (val_no 0 and this
-  // rule id; the table and field in their columns, the rules database's
-  // file name as the value): the header names where the run stopped from it.
-  static constexpr int16_t kMissingRuleValNo = 0;
-  static constexpr char kMissingRuleRulId[] = "RDB";
-
   // The notice's report in the report's key order (val_no, rul_id, seq_no).
   // Counts always cover the whole report, the run's summary row excepted
   // (it is listed, not counted); `findings` only the level's.
@@ -63,11 +56,14 @@ class ValidationReport {
   // handling and kept what it had found (the header has no end time).
   bool EndedAbnormally() const noexcept { return found_ == Found::Report && ended_.empty(); }
 
-  // "Report of notice N", the run's start and end (of a run that stopped
-  // because the rules database has no rule for a field, a line that says
-  // so), and the counts, one a line (no line end after the last); for a
-  // notice without a report, the sentence that says so.
-  std::string HeaderText() const;
+  // "Report of notice N", the run's start and end, and the counts, one a
+  // line (no line end after the last); for a notice without a report, the
+  // sentence that says so. The report holds no row that says where a run
+  // that ended abnormally stopped: a reader that knows it (the batch
+  // program, from the run it just made: "at table grp, field adm_resp,
+  // ...") gives it as `stopped_at`, and a report that ended abnormally then
+  // says "Stopped " and it; it is not escaped here.
+  std::string HeaderText(const std::string& stopped_at = "") const;
   // Why there is nothing to show ("" when there is a report).
   std::string Problem() const;
 
@@ -87,9 +83,6 @@ class ValidationReport {
   std::string oper_id_;
   std::string started_;
   std::string ended_;
-  // "the rules database <name> has no rule for table T, field F" from the
-  // finding of that key, "" without one.
-  std::string missing_rule_;
   std::vector<ReportFinding> findings_;
   int32_t fatal_ = 0;
   int32_t warning_ = 0;

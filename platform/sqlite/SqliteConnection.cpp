@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <iterator>
 #include <thread>
@@ -76,9 +77,16 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
+std::string SqliteErrorText(sqlite3* db) {
+  if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC) {
+    return sqlite3_errstr(SQLITE_FULL);
+  }
+  return sqlite3_errmsg(db);
+}
+
 void RaiseSqlite(sqlite3* db, int rc, const std::string& source, bool ended_transaction) {
   int extended = db != nullptr ? sqlite3_extended_errcode(db) : rc;
-  std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  std::string text = db != nullptr ? SqliteErrorText(db) : sqlite3_errstr(rc);
   if (ended_transaction) text += " (the database rolled the open transaction back)";
   EngineError error{extended, std::move(text), SqlState(extended)};
   if (ended_transaction) {
@@ -122,11 +130,19 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   sqlite3* raw = nullptr;
   // No mutex per connection: a connection and its statements are only ever
   // used by one thread at a time. A run's connections live in its thread's
-  // NoticeContext and the memos over them are thread_local; the window and
-  // the batch both validate on their main thread; the only other threads
-  // (the one waiting for a spawned program, the data sources' watchdog,
-  // which cancels ODBC statements) never touch a file connection. The
-  // engine's global structures keep their own mutexes.
+  // NoticeContext and the memos over them are thread_local. The batch
+  // program validates on its main thread. The window opens the notice
+  // database on its main thread and validates on its one run thread
+  // (MainWindow's QThread "run"), and hands the run core and its
+  // connections over whole: while a run goes, the main thread touches
+  // neither (every control that would is disabled, its handlers return,
+  // ShowNoticeInfo among them), and it takes them back only from the run's
+  // end, which the run thread posts to it after the run has returned; the
+  // queued calls that carry the start and the end order the two threads'
+  // uses. The only other threads (the one waiting for a spawned program, the
+  // data sources' watchdog, which cancels ODBC statements) never touch a
+  // file connection. The engine's global structures keep their own
+  // mutexes.
   int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   std::shared_ptr<SqliteConnection> cn(new SqliteConnection(path, raw, read_only));
   auto discard = [&] {
@@ -134,7 +150,7 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
     if (!existed) ::unlink(path.c_str());
   };
   if (rc != SQLITE_OK) {
-    std::string text = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    std::string text = raw != nullptr ? SqliteErrorText(raw) : sqlite3_errstr(rc);
     discard();
     throw Error(err::kOdbcCallFailed, "SqliteConnection:Open",
                 Error::StandardText(err::kOdbcCallFailed),
@@ -149,7 +165,7 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   // so that the caller hears of it at once.
   rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    std::string text = std::string(sqlite3_errmsg(raw)) + " (" + path + ")";
+    std::string text = SqliteErrorText(raw) + " (" + path + ")";
     int extended = sqlite3_extended_errcode(raw);
     discard();
     throw Error(err::kOdbcCallFailed, "SqliteConnection:Open",

@@ -153,6 +153,12 @@ class SqliteConnection : public Connection {
   uint64_t table_columns_epoch_ = 0;
 };
 
+// The engine's words for its last failure on db. A full disk reaches the
+// engine as an I/O error ("disk I/O error") where it grows a file by other
+// means than a write (a WAL-mode file's shared index): that failure is told
+// as the engine tells a full disk met by a write ("database or disk is
+// full").
+std::string SqliteErrorText(sqlite3* db);
 // The error of the engine's last failure on db, as a 3146 Error; noted as a
 // fault of the database when the failure ended the open transaction.
 [[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const std::string& source, bool ended_transaction = false);

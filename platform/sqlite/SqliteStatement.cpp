@@ -232,7 +232,7 @@ bool SqliteStatement::EndedTransaction() {
   if (sqlite3_get_autocommit(db_) == 0) return false;
   const auto cache = cache_.lock();
   if (!cache || !cache->TransactionHeld() || !cache->TransactionEnd().empty()) return false;
-  cache->TransactionEnded(sqlite3_errmsg(db_));
+  cache->TransactionEnded(SqliteErrorText(db_));
   return true;
 }
 

@@ -6,12 +6,11 @@ namespace nimbrel {
 namespace {
 
 // The texts the demo rules databases carry as well (examples/all_rules.d).
-constexpr std::array<AddedRunTimeMessage, 4> kAdded{{
+constexpr std::array<AddedRunTimeMessage, 3> kAdded{{
     {kPassedOverMsg, "F", "Unexpected error passed over; the validation went on"},
     {kProductionUndefined, "W", "Production database not defined: its look-up was passed over"},
     {kNoChannelPlanMsg, "F",
      "Channel plan of the notice not usable: its rf_plan row is missing or gives no channel spacing"},
-    {kNoRuleMsg, "F", "The rules database has no rule for this table and field"},
 }};
 
 }  // namespace

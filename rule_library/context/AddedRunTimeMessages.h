@@ -18,9 +18,6 @@ constexpr int16_t kPassedOverMsg = 96;
 constexpr int16_t kProductionUndefined = 97;
 // The notice's channel plan has no rf_plan row or no channel spacing.
 constexpr int16_t kNoChannelPlanMsg = 98;
-// The rules database has no rule for the table and field where the run
-// stopped: the rules database is at fault, not the notice's value.
-constexpr int16_t kNoRuleMsg = 99;
 
 struct AddedRunTimeMessage {
   int16_t seq_no;

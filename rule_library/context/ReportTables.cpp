@@ -46,11 +46,21 @@ void CreateTableWhenMissing(std::string_view table, int32_t& ErrNbr, std::string
 
 // Looking first keeps a read-only database without earlier rows usable;
 // any_sql stops at the first row, whatever the size of the earlier report.
+// Looking again after the delete, in the same transaction: a trigger may
+// skip a delete without an error (SQLite's RAISE(IGNORE), a server's BEFORE
+// trigger that returns no row), and the rows it kept would be counted with
+// the new run's findings.
 bool ClearNoticeRows(std::string_view any_sql, std::string_view delete_sql, int32_t ntcId, std::string* why) {
   try {
     Connection& cn = NoticeDb();
-    if (basic::CDbl(cn.Scalar(any_sql, {Value(ntcId)})) > 0) cn.Execute(delete_sql, {Value(ntcId)});
-    return true;
+    const auto any_left = [&] { return basic::CDbl(cn.Scalar(any_sql, {Value(ntcId)})) > 0; };
+    if (!any_left()) return true;
+    cn.Execute(delete_sql, {Value(ntcId)});
+    if (!any_left()) return true;
+    if (why != nullptr) {
+      *why = "its rows were still there after they were deleted (a trigger of the notice database may keep them)";
+    }
+    return false;
   } catch (const Error& e) {
     if (why != nullptr) *why = e.EngineErrors().empty() ? e.Description() : e.EngineErrors().front().description;
     return false;

@@ -27,7 +27,8 @@ void CreateRepCommTable(int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDs
 void CreateRepDetTable(int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag);
 
 // Deletes the notice's vr_rep_com rows; true when none are left, false on a
-// database failure, whose engine text goes to `why` when given.
+// database failure, whose engine text goes to `why` when given, or when rows
+// are left after the delete (`why` says so).
 bool ClearRepComm(int32_t ntcId, std::string* why = nullptr);
 // The same for vr_rep_det.
 bool ClearRepDet(int32_t ntcId, std::string* why = nullptr);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 namespace nimbrel {
 namespace {
 
@@ -94,14 +97,6 @@ TEST(BatchCommandLineTest, RefusesBadLinesWithTheReason) {
       {"ntc_id=5" + rest, "missing key: dbtype"},
       {"ntc_id=5,dbtype=Access", "missing keys: dsn, dbname, kadrixfix, strapopt, partmrg, skipapi, frqovlopt"},
       {"ntc_id=5,dbtype=Access,oops" + rest, "item without '=': 'oops'"},
-      {"ntc_id=5,dbtype=Access,kadrixfix=x,dsn=,dbname=/n.db3,strapopt=N,partmrg=0,skipapi=0,frqovlopt=N",
-       "kadrixfix must be 0 or 1: 'x'"},
-      {"ntc_id=5,dbtype=Access,kadrixfix=7,dsn=,dbname=/n.db3,strapopt=N,partmrg=0,skipapi=0,frqovlopt=N",
-       "kadrixfix must be 0 or 1: '7'"},
-      {"ntc_id=5,dbtype=Access,kadrixfix=0,dsn=,dbname=/n.db3,strapopt=N,partmrg=-1,skipapi=0,frqovlopt=N",
-       "partmrg must be 0 or 1: '-1'"},
-      {"ntc_id=5,dbtype=Access,kadrixfix=0,dsn=,dbname=/n.db3,strapopt=N,partmrg=0,skipapi=01,frqovlopt=N",
-       "skipapi must be 0 or 1: '01'"},
       {"ntc_id=5,dbtype=Oracle" + rest, "dbtype must be Access or Ingres: 'Oracle'"},
       {"ntc_id=5,dbtype=access" + rest, "dbtype must be Access or Ingres: 'access'"},
       {"ntc_id=5,dbtype=Access,dsn=,dbname=/n.db3,kadrixfix=0,strapopt=ZZ,partmrg=0,skipapi=0,frqovlopt=N",
@@ -119,6 +114,39 @@ TEST(BatchCommandLineTest, RefusesBadLinesWithTheReason) {
     const BatchCommandLine line = BatchCommandLine::Parse({c.line});
     EXPECT_FALSE(line.Valid()) << c.line;
     EXPECT_EQ(line.Error(), c.error) << c.line;
+  }
+}
+
+// A switch is any whole number of 16 bits, 0 off and any other on, as a
+// launcher passes it (Basic's True is -1, a grey check box 2); only what is
+// no such number is refused.
+TEST(BatchCommandLineTest, TakesAnySixteenBitWholeNumberAsASwitch) {
+  const auto with = [](const std::string& key, const std::string& value) {
+    std::map<std::string, std::string> switches = {{"kadrixfix", "0"}, {"partmrg", "0"}, {"skipapi", "0"}};
+    switches[key] = value;
+    return BatchCommandLine::Parse({"ntc_id=5,dbtype=Access,dsn=,dbname=/n.db3,strapopt=N,frqovlopt=N",
+                                    "kadrixfix=" + switches["kadrixfix"], "partmrg=" + switches["partmrg"],
+                                    "skipapi=" + switches["skipapi"]});
+  };
+  const auto value_of = [](const BatchRequest& r, const std::string& key) {
+    return key == "kadrixfix" ? r.kadrixfix : key == "partmrg" ? r.partmrg : r.skipapi;
+  };
+  const std::pair<const char*, int16_t> taken[] = {
+      {"0", 0}, {"1", 1}, {"-1", -1}, {"2", 2}, {"01", 1}, {"+3", 3}, {"-0", 0}, {"32767", 32767}, {"-32768", -32768},
+  };
+  const char* refused[] = {"x", "", "1.5", "1e3", "0x1", "32768", "-32769", "99999999999", "--1", "+-1", "1 2", "-"};
+  for (const char* key : {"kadrixfix", "partmrg", "skipapi"}) {
+    SCOPED_TRACE(key);
+    for (const auto& [text, number] : taken) {
+      const BatchCommandLine line = with(key, text);
+      ASSERT_TRUE(line.Valid()) << text << ": " << line.Error();
+      EXPECT_EQ(value_of(line.Request(), key), number) << text;
+    }
+    for (const char* text : refused) {
+      const BatchCommandLine line = with(key, text);
+      EXPECT_EQ(line.Error(), std::string(key) + " must be a whole number from -32768 to 32767 (0 off, any other "
+                                                 "on): '" + text + "'");
+    }
   }
 }
 

@@ -386,14 +386,16 @@ TEST_F(BatchProgramPostgresTest, AStoppedRunKeepsTheFindingsBeforeItAndNothingOf
     EXPECT_NE(run.err.find(fmt::format("The rules database {} has no rule for table {}, field {}", rules, c.table,
                                        c.field)), std::string::npos) << run.err;
     EXPECT_NE(run.out.find(fmt::format("ENDED ABNORMALLY: no end time, no summary; the findings are those written "
-                                       "before it stopped\nStopped: the rules database demo_rules.db3 has no rule "
-                                       "for table {}, field {}\n", c.table, c.field)),
-              std::string::npos) << "the printed header names the missing rule\n" << run.out;
+                                       "before it stopped\nStopped at table {}, field {}", c.table, c.field)),
+              std::string::npos) << "the printed header names where it stopped\n" << run.out;
+    EXPECT_NE(run.out.find(fmt::format(": the rules database {} has no rule for this field\nFindings: ", rules)),
+              std::string::npos) << "and why\n" << run.out;
     EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE d_end IS NULL AND ntc_id = ?", id), 1);
     EXPECT_EQ(count("rul_id = 'A' AND table_name = '" + std::string(c.table) + "' AND field_name = '" + c.field +
                     "'"), 1) << "the administrative finding of the stop";
-    EXPECT_EQ(count("val_no = 0 AND rul_id = 'RDB' AND table_name = '" + std::string(c.table) + "' AND field_name = '" +
-                    c.field + "' AND value_val = 'demo_rules.db3'"), 1) << "the rules database's finding";
+    EXPECT_EQ(count("table_name = '" + std::string(c.table) + "' AND field_name = '" + c.field + "'"), 1)
+        << "no finding of the field but the administrative one";
+    EXPECT_EQ(count("(rul_id = 'RDB' OR value_val = 'demo_rules.db3')"), 0) << "no finding of the run's own";
     EXPECT_GE(count("table_name = '" + std::string(c.earlier_table) + "' AND field_name = '" + c.earlier_field +
                     "'"), 1) << "the earlier finding";
     EXPECT_EQ(count("(msg_txt LIKE '%NO ERRORS FOUND%' OR msg_txt LIKE '%ERRORS F/W%')"), 0) << "no summary";

@@ -185,8 +185,8 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
   const Case cases[] = {
       {"keys missing", {"ntc_id=126500001,dbtype=Access,kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"},
        "invalid batch line: missing keys: dsn, dbname" + help},
-      {"a switch of 7", {Line("126500001").replace(Line("126500001").find("kadrixfix=0"), 11, "kadrixfix=7")},
-       "invalid batch line: kadrixfix must be 0 or 1: '7'" + help},
+      {"a switch that is no number", {Line("126500001").replace(Line("126500001").find("kadrixfix=0"), 11, "kadrixfix=on")},
+       "invalid batch line: kadrixfix must be a whole number from -32768 to 32767 (0 off, any other on): 'on'" + help},
       {"an unknown key", {Line("126500001") + ",dbnam=x"},
        "invalid batch line: unknown key 'dbnam' (the keys: ntc_id, dbtype, dsn, dbname, halvexdbname, kadrixfix, "
        "strapopt, partmrg, skipapi, qxuser, frqovlopt)" + help},
@@ -284,6 +284,20 @@ TEST_F(BatchProgramTest, ALineWithBlanksAndAFixToolThatDoesNotRunStillRuns) {
   }
 }
 
+// A launcher's switches as Basic writes True (-1) or a check box its grey
+// state (2): the run takes them for on (the fix tool asked for, here
+// without one set up) and runs.
+TEST_F(BatchProgramTest, AnyNonZeroSwitchIsOn) {
+  std::string line = Line("126500001");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"kadrixfix=0", "kadrixfix=-1"},
+                                 {"partmrg=0", "partmrg=2"}, {"skipapi=1", "skipapi=-1"}}) {
+    line.replace(line.find(from), from.size(), to);
+  }
+  const ProgramRun run = Start({line});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("warning: no station-database fix tool is set up"), std::string::npos) << run.err;
+}
+
 TEST_F(BatchProgramTest, HelpSaysWhatEachKeyDoesWithAnExample) {
   for (const char* option : {"--help", "-h"}) {
     const ProgramRun run = Start({option});
@@ -292,6 +306,9 @@ TEST_F(BatchProgramTest, HelpSaysWhatEachKeyDoesWithAnExample) {
                             "partmrg=", "skipapi=", "qxuser=", "frqovlopt="}) {
       EXPECT_NE(run.out.find(std::string("\n  ") + key), std::string::npos) << option << ": a line of " << key;
     }
+    // A partial merge skips what lacks both marks, not either.
+    EXPECT_NE(run.out.find("skip the beams and groups whose act_code and f_fdg_reqd are both\n"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("nimbrel --print-report ntc_id=126500001,dbtype=Access,dsn=,dbname=/data/notices.db3,"
                            "kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N\n"),
               std::string::npos) << run.out;
@@ -392,11 +409,10 @@ TEST_F(BatchProgramTest, AStoppedRunKeepsTheFindingsBeforeItAndSaysWhereItStoppe
     EXPECT_EQ(run.err.find("Error when getting data"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Run-Time or Critical Error"), std::string::npos) << "said once\n" << run.err;
     EXPECT_NE(run.out.find(fmt::format("ENDED ABNORMALLY: no end time, no summary; the findings are those written "
-                                       "before it stopped\nStopped: the rules database demo_rules.db3 has no rule "
-                                       "for table {}, field {}\n", c.table, c.field)),
-              std::string::npos) << "the printed header names the missing rule\n" << run.out;
-    EXPECT_NE(run.out.find(fmt::format("F   {:<12} {:<14} {:<16} ", c.table, c.field, "demo_rules.db3")),
-              std::string::npos) << "the rules database's finding\n" << run.out;
+                                       "before it stopped\nStopped at table {}, field {}", c.table, c.field)),
+              std::string::npos) << "the printed header names where it stopped\n" << run.out;
+    EXPECT_NE(run.out.find(fmt::format(": the rules database {} has no rule for this field\nFindings: ", rules)),
+              std::string::npos) << "and why\n" << run.out;
     EXPECT_NE(run.out.find(fmt::format(" {:<12} {:<14} ", c.earlier_table, c.earlier_field)), std::string::npos)
         << "the printed report shows the earlier finding\n" << run.out;
 
@@ -404,8 +420,9 @@ TEST_F(BatchProgramTest, AStoppedRunKeepsTheFindingsBeforeItAndSaysWhereItStoppe
         << "this run's header, without an end";
     EXPECT_EQ(count("rul_id = 'A' AND table_name = '" + std::string(c.table) + "' AND field_name = '" + c.field +
                     "'"), 1) << "the administrative finding of the stop";
-    EXPECT_EQ(count("val_no = 0 AND rul_id = 'RDB' AND table_name = '" + std::string(c.table) + "' AND field_name = '" +
-                    c.field + "' AND value_val = 'demo_rules.db3'"), 1) << "the rules database's finding";
+    EXPECT_EQ(count("table_name = '" + std::string(c.table) + "' AND field_name = '" + c.field + "'"), 1)
+        << "no finding of the field but the administrative one";
+    EXPECT_EQ(count("(rul_id = 'RDB' OR value_val = 'demo_rules.db3')"), 0) << "no finding of the run's own";
     EXPECT_GE(count("table_name = '" + std::string(c.earlier_table) + "' AND field_name = '" + c.earlier_field +
                     "'"), 1) << "the earlier finding";
     EXPECT_EQ(count("(msg_txt LIKE '%NO ERRORS FOUND%' OR msg_txt LIKE '%ERRORS F/W%')"), 0) << "no summary";

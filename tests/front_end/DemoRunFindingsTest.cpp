@@ -297,23 +297,23 @@ TEST_P(DemoRunFindingsTest, APatternIdIsComparedLookedUpAndShownAsStored) {
 // no administrative finding: the run stops before anything of the beam is
 // told. From the second field on the field's administrative finding is
 // recorded before the run stops. Either way the run says that the rules
-// database lacks the rule, not that the notice is at fault, and so does the
-// report: a run-time finding of the field, the rules database's file as its
-// value and the beam of the stop, from which the report's header names it.
+// database lacks the rule, not that the notice is at fault; the report
+// holds no finding of its own for that (its counts stay those of the
+// validators' findings), and its header, read alone, says only that the
+// run ended abnormally.
 TEST_P(DemoRunFindingsTest, AFieldWithoutARuleIsRecordedFromTheSecondFieldOn) {
   struct Case {
     const char* ntc_id;
     const char* table;
     const char* field;
     Expected administrative;
-    const char* beam;  // of the rules database's finding
   };
   const Case cases[] = {
-      {"126500001", "s_beam", "emi_rcp", {}, ""},
-      {"126500003", "e_ant", "emi_rcp", {}, ""},
+      {"126500001", "s_beam", "emi_rcp", {}},
+      {"126500003", "e_ant", "emi_rcp", {}},
       {"126500003", "e_ant", "beam_name",
        {"0|A|1|F|KER1-TX|||KER1-TX|Validation of the beam stopped: fatal error in s_beam.beam_name or "
-        "e_ant.beam_name"}, "KER1-TX"},
+        "e_ant.beam_name"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.table) + "." + c.field);
@@ -328,14 +328,12 @@ TEST_P(DemoRunFindingsTest, AFieldWithoutARuleIsRecordedFromTheSecondFieldOn) {
     EXPECT_TRUE(result.stopped_at.starts_with(fmt::format("at table {}, field {}", c.table, c.field)))
         << result.stopped_at;
     EXPECT_EQ(Rows(c.ntc_id, "rul_id = 'A'"), c.administrative);
-    EXPECT_EQ(Rows(c.ntc_id, fmt::format("val_no = 0 AND rul_id = 'RDB' AND table_name = '{}' AND field_name = '{}'",
-                                         c.table, c.field)),
-              Expected{fmt::format("0|RDB|1|F|{}|||demo_rules.db3|The rules database has no rule for this table "
-                                   "and field", c.beam)});
+    EXPECT_EQ(Rows(c.ntc_id, fmt::format("rul_id <> 'A' AND (table_name = '{}' AND field_name = '{}' OR value_val "
+                                         "LIKE '%rules%' OR msg_txt LIKE '%rules database%')", c.table, c.field)),
+              Expected{}) << "no finding of the run's own";
     const std::string header = ValidationReport::Read(*Notices(), std::stoi(c.ntc_id)).HeaderText();
-    EXPECT_NE(header.find(fmt::format("ENDED ABNORMALLY: no end time, no summary; the findings are those written "
-                                      "before it stopped\nStopped: the rules database demo_rules.db3 has no rule "
-                                      "for table {}, field {}\nFindings: ", c.table, c.field)),
+    EXPECT_NE(header.find("ENDED ABNORMALLY: no end time, no summary; the findings are those written before it "
+                          "stopped\nFindings: "),
               std::string::npos) << header;
   }
 }

@@ -173,6 +173,39 @@ TEST_P(RunEndedByTheDatabaseTest, AtEachStepThatWritesTheEarlierReportStays) {
   }
 }
 
+// A trigger that skips the clearing's delete without an error (SQLite's
+// RAISE(IGNORE), a server's BEFORE trigger that returns no row) would leave
+// the earlier report to be counted with the new one: the run ends there as
+// a failure of the database, and keeps nothing.
+TEST_P(RunEndedByTheDatabaseTest, AClearingThatLeavesTheEarlierReportEndsTheRun) {
+  ASSERT_EQ(Run(kNotice).end, RunEnd::Completed);
+  const std::string earlier = dir_.File("earlier.db3");
+  if (Server()) {
+    cn_->Execute("CREATE FUNCTION kept_rows() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RETURN NULL; END'");
+  } else {
+    std::filesystem::copy_file(notices_, earlier);
+  }
+  for (const char* table : {"vr_rep_det", "vr_rep_com"}) {
+    SCOPED_TRACE(table);
+    if (!Server()) std::filesystem::copy_file(earlier, Pristine(), std::filesystem::copy_options::overwrite_existing);
+    Prepare({Server() ? fmt::format("CREATE TRIGGER kept BEFORE DELETE ON {} FOR EACH ROW EXECUTE FUNCTION "
+                                    "kept_rows()", table)
+                      : fmt::format("CREATE TRIGGER kept BEFORE DELETE ON {} BEGIN SELECT RAISE(IGNORE); END", table)});
+    const std::string before = Server() ? State() : test::ReadFile(Pristine());
+    const RunResult result = Run(kNotice);
+    EXPECT_EQ(result.end, RunEnd::Abnormal);
+    EXPECT_FALSE(result.report_kept);
+    EXPECT_NE(result.reason.find(fmt::format("The notice's earlier report could not be cleared from table {}: its "
+                                             "rows were still there after they were deleted", table)),
+              std::string::npos) << result.reason;
+    EXPECT_NE(result.reason.find("Nothing of the run was kept: the earlier report is unchanged"), std::string::npos)
+        << result.reason;
+    EXPECT_EQ(status_, "Abnormal termination - run-time or critical error; the earlier report is unchanged");
+    EXPECT_TRUE(State() == before) << (Server() ? State() + "\nbefore:\n" + before : "the file changed");
+    if (Server()) cn_->Execute(std::string("DROP TRIGGER kept ON ") + table);
+  }
+}
+
 // 5,500 stations of one group, each with every co-ordinate out of range:
 // six findings a station (degrees, minutes, seconds of latitude and of
 // longitude), 33,002 in all, past what 16 bits count, while each rule's own

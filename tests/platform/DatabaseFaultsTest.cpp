@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "FullDiskVfs.h"
 #include "OdbcConnection.h"
 #include "SqliteConnection.h"
 #include "TestDatabases.h"
@@ -133,6 +134,45 @@ TEST(DatabaseFaultsTest, AFailedStatementOfAFileIsNotedWhenItIsAFault) {
   ASSERT_TRUE(fault);
   EXPECT_EQ(fault->number & 0xff, SQLITE_BUSY);
   EXPECT_FALSE(DatabaseFaults::Since(DatabaseFaults::Mark()));
+}
+
+// A WAL-mode file on a full disk: the engine meets the full disk where it
+// makes the log's shared index, as an I/O error, and what is said is that
+// the disk is full, as a rollback journal's file on a full disk says; it
+// stays a fault of the database.
+TEST(DatabaseFaultsTest, AFullDiskUnderAWalFileSaysTheDiskIsFull) {
+  TempDir dir;
+  const std::string wal = dir.File("wal.db3");
+  const std::string journal = dir.File("journal.db3");
+  for (const std::string& path : {wal, journal}) {
+    auto cn = SqliteConnection::Open(path, true, false);
+    if (path == wal) cn->Execute("PRAGMA journal_mode = WAL");
+    cn->Execute("CREATE TABLE t (a INTEGER)");
+  }
+  const auto engine_text = [](const Error& e) {
+    return e.EngineErrors().empty() ? e.Description() : e.EngineErrors().front().description;
+  };
+  test::FullDiskVfs full;
+  // Opening reads the file at once, which needs the index.
+  try {
+    SqliteConnection::Open(wal, false, false);
+    ADD_FAILURE() << "the file was read on a full disk";
+  } catch (const Error& e) {
+    EXPECT_EQ(engine_text(e), "database or disk is full (" + wal + ")");
+  }
+  // A file that its connection turns to WAL mode needs the index at its next read.
+  auto cn = SqliteConnection::Open(journal, false, false);
+  cn->Execute("PRAGMA journal_mode = WAL");
+  const uint64_t mark = DatabaseFaults::Mark();
+  try {
+    cn->Scalar("SELECT count(*) FROM t");
+    ADD_FAILURE() << "the file was read on a full disk";
+  } catch (const Error& e) {
+    EXPECT_EQ(engine_text(e), "database or disk is full");
+  }
+  const auto fault = DatabaseFaults::Since(mark);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->number, SQLITE_IOERR_SHMSIZE) << fault->description;
 }
 
 }  // namespace

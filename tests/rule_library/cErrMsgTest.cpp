@@ -282,9 +282,10 @@ TEST_P(ErrMsgTest, TheProgramsOwnRunTimeMessagesNeedNoRowOfTheRulesDatabase) {
       {98, "(plan_id 00DN)", "F",
        "Channel plan of the notice not usable: its rf_plan row is missing or gives no channel spacing (plan_id "
        "00DN)"},
-      {99, nullptr, "F", "The rules database has no rule for this table and field"},
-      // A number of the rules databases: their row, or nothing to show.
+      // A number of the rules databases (99 among them, which a site may
+      // use for a text of its own): their row, or nothing to show.
       {95, nullptr, " ", kNoText},
+      {99, nullptr, " ", kNoText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.msg_seq_no);
