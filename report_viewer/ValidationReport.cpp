@@ -74,14 +74,15 @@ ValidationReport ValidationReport::Read(Connection& cn, int32_t ntc_id, Level le
                     .message = Text(rs->Field("msg_txt")),
                     .beam = Text(rs->Field("beam_name")),
                     .group = IsPlaneTable(table) ? "" : grp_id,
-                    .record = RecordText(table, Text(rs->Field("seq_no_rec")), grp_id)};
+                    .record = RecordText(table, Text(rs->Field("seq_no_rec")), grp_id),
+                    .summary = IsSummary(rs->Field("val_no"), rs->Field("rul_id"))};
     const bool fatal = IsSeverity(f.severity, 'F');
     if (report.missing_rule_.empty() && IsMissingRule(rs->Field("val_no"), rs->Field("rul_id"))) {
       const std::string rules = basic::Trim(f.value);
       report.missing_rule_ = fmt::format("the rules database {}has no rule for table {}, field {}",
                                          rules.empty() ? "" : rules + " ", f.table, f.field);
     }
-    if (IsSummary(rs->Field("val_no"), rs->Field("rul_id"))) {
+    if (f.summary) {
       // Shown, not counted.
     } else if (fatal) {
       ++report.fatal_;
