@@ -32,7 +32,7 @@ bool ReportViewerLauncher::ViewReport(const IniFile& settings, const Request& re
     if (const std::string ini = ViewerSettings::Path(settings); !ini.empty()) {
       IniFile(ini).WriteString(ViewerSettings::kQueries, ViewerSettings::kMessages, level);
     }
-    if (viewer_.Send(Arguments(request) + "\n")) return true;
+    if (viewer_.Send(Arguments(request) + ViewerSettings::kRequestEnd)) return true;
   }
   const std::string exe = settings.GetString(kSection, "EXEFile", "");
   if (exe.empty()) {

@@ -10,8 +10,9 @@
 // never changed). The viewer gets one argument, " DB=...,ID=...,QQ=12,GO=Yes",
 // in an argument vector: no shell reads it. While the viewer this launcher
 // started is still running, a press starts no second one: the viewer gets
-// the same argument as a line on its channel (ViewerSettings::kChannel),
-// shows that report afresh and comes to the front.
+// the same argument as a request on its channel (ViewerSettings::kChannel,
+// ended by ViewerSettings::kRequestEnd), shows that report afresh and comes
+// to the front.
 //
 // Messages go through the Notifier. Never raises.
 

@@ -1,5 +1,7 @@
 #include "FindingsModel.h"
 
+#include <QSet>
+
 namespace nimbrel {
 namespace {
 
@@ -32,11 +34,34 @@ void FindingsModel::SetFindings(const std::vector<ReportFinding>& findings) {
   beginResetModel();
   rows_.clear();
   rows_.reserve(findings.size());
+  summary_.clear();
+  summary_.reserve(findings.size());
+  finding_count_ = 0;
   for (const ReportFinding& f : findings) {
     rows_.push_back({Q(f.severity), Q(f.table), Q(f.field), Q(f.value), Q(f.message), Q(f.beam), Q(f.group),
                      Q(f.record)});
+    summary_.push_back(f.summary);
+    if (!f.summary) ++finding_count_;
   }
   endResetModel();
+}
+
+int FindingsModel::WidestRow(int column, const QFontMetrics& metrics, int enough) const {
+  if (column < 0 || column >= kColumns) return -1;
+  // A report's beams and groups are few, its rows many: most texts repeat.
+  QSet<QString> measured;
+  int widest_row = -1;
+  int widest = -1;
+  for (size_t r = 0; r < rows_.size() && widest < enough; ++r) {
+    const QString& text = rows_[r][static_cast<size_t>(column)];
+    if (measured.contains(text)) continue;
+    measured.insert(text);
+    if (const int width = metrics.horizontalAdvance(text); width > widest) {
+      widest = width;
+      widest_row = static_cast<int>(r);
+    }
+  }
+  return widest_row;
 }
 
 int FindingsModel::rowCount(const QModelIndex& parent) const {
@@ -53,6 +78,8 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
       return text;
     case Qt::ToolTipRole:
       return index.column() == kValue || index.column() == kMessage ? QVariant(text) : QVariant();
+    case kSummaryRole:
+      return bool(summary_[static_cast<size_t>(index.row())]);
     case Qt::UserRole:
       if (index.column() == kGroup) {
         bool is_number = false;

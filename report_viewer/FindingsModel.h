@@ -5,12 +5,14 @@
 // the key a column sorts by (Qt::UserRole) is worked out when asked: group
 // ids by their number, records by their numbers' values, other texts
 // without regard to case. Value and Message cells give their whole text as
-// their tool tip. Read-only; never raises.
+// their tool tip; every cell tells under kSummaryRole whether its row is the
+// run's summary, which is listed but is no finding. Read-only; never raises.
 //
 // A model of its own rather than one item per cell: a report of 30,000
 // findings took seconds to fill that way.
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QString>
 #include <array>
 #include <vector>
@@ -22,11 +24,18 @@ namespace nimbrel {
 class FindingsModel : public QAbstractTableModel {
  public:
   enum Column { kSeverity, kTable, kField, kValue, kMessage, kBeam, kGroup, kRecord, kColumns };
+  static constexpr int kSummaryRole = Qt::UserRole + 1;
 
   using QAbstractTableModel::QAbstractTableModel;
 
   // Shows these findings (none: an empty table).
   void SetFindings(const std::vector<ReportFinding>& findings);
+  // The rows that are findings: all but the summary.
+  int FindingCount() const noexcept { return finding_count_; }
+  // The row whose text in `column` is the widest in `metrics`; -1 without
+  // rows. Each distinct text is measured once, and the search stops at the
+  // first text as wide as `enough`: a column is never made wider than that.
+  int WidestRow(int column, const QFontMetrics& metrics, int enough) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -35,6 +44,8 @@ class FindingsModel : public QAbstractTableModel {
 
  private:
   std::vector<std::array<QString, kColumns>> rows_;
+  std::vector<bool> summary_;
+  int finding_count_ = 0;
 };
 
 }  // namespace nimbrel

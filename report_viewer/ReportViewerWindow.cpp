@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -31,23 +33,45 @@ constexpr int kColumns = FindingsModel::kColumns;
 constexpr int kMessage = FindingsModel::kMessage;
 constexpr int kSeverity = FindingsModel::kSeverity;
 constexpr int kTable = FindingsModel::kTable;
+constexpr int kBeam = FindingsModel::kBeam;
+constexpr int kGroup = FindingsModel::kGroup;
 constexpr char kEvery[] = "(all)";
+// What an empty or blank severity or table means, as the README's report
+// table says it.
+constexpr char kBlankSeverity[] = "(blank: information)";
+constexpr char kBlankTable[] = "(blank: no table)";
 // Widths in average characters: the least the Message column keeps, and
-// the most any other column takes of its contents.
+// the most any other column takes of its contents (but Beam and Group: a
+// beam name has at most 20 characters, wider than 24 average ones in
+// capitals, and both are read whole to tell rows apart).
 constexpr int kMessageLeastChars = 40;
 constexpr int kOtherMostChars = 24;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-void FillChoices(QComboBox* box, const std::set<std::string>& values) {
+// Each choice holds the value it stands for: none for every row, "" for
+// every blank value (shown as `blank_label`), else the value itself. The
+// caller filters afresh once the choices are made.
+void FillChoices(QComboBox* box, const std::set<std::string>& values, const char* blank_label) {
+  const QSignalBlocker quiet(box);
   box->clear();
   box->addItem(kEvery);
-  for (const std::string& v : values) box->addItem(Q(v));
+  bool blank = false;
+  for (const std::string& v : values) {
+    if (Q(v).trimmed().isEmpty()) {
+      blank = true;
+    } else {
+      box->addItem(Q(v), Q(v));
+    }
+  }
+  if (blank) box->insertItem(1, blank_label, QString(""));
 }
 
-QRegularExpression Exactly(const QString& choice) {
-  if (choice == kEvery) return QRegularExpression();
-  return QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(choice)),
+QRegularExpression Exactly(const QVariant& choice) {
+  if (!choice.isValid()) return QRegularExpression();
+  const QString value = choice.toString();
+  if (value.isEmpty()) return QRegularExpression(QStringLiteral("^\\s*$"));
+  return QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(value)),
                             QRegularExpression::CaseInsensitiveOption);
 }
 
@@ -116,8 +140,8 @@ ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(central);
   resize(1000, 600);
 
-  connect(cmb_severity_, &QComboBox::currentTextChanged, this, [this] { ApplyFilter(); });
-  connect(cmb_table_, &QComboBox::currentTextChanged, this, [this] { ApplyFilter(); });
+  connect(cmb_severity_, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+  connect(cmb_table_, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
 }
 
 ReportViewerWindow::~ReportViewerWindow() = default;
@@ -162,25 +186,42 @@ void ReportViewerWindow::Fill(const ValidationReport& report, ValidationReport::
     tables.insert(f.table);
   }
   model_->SetFindings(report.Findings());
-  FillChoices(cmb_severity_, severities);
-  FillChoices(cmb_table_, tables);
-  tbl_findings_->resizeColumnsToContents();
-  QHeaderView* header = tbl_findings_->horizontalHeader();
-  const int chars = fontMetrics().averageCharWidth();
-  for (int c = 0; c < kColumns; ++c) {
-    if (c != kMessage) header->resizeSection(c, std::min(header->sectionSize(c), kOtherMostChars * chars));
-  }
-  FitMessageColumn();
+  FillChoices(cmb_severity_, severities, kBlankSeverity);
+  FillChoices(cmb_table_, tables, kBlankTable);
   level_ = level;
   lbl_header_->setStyleSheet("");
+  // Every row shown before the columns are sized on them.
   ApplyFilter();
+  FitOtherColumns();
+  FitMessageColumn();
+}
+
+void ReportViewerWindow::FitOtherColumns() {
+  QHeaderView* header = tbl_findings_->horizontalHeader();
+  auto* by_severity = qobject_cast<QSortFilterProxyModel*>(filter_->sourceModel());
+  const int other_most = kOtherMostChars * fontMetrics().averageCharWidth();
+  // The view's own sizing measures only the rows in sight and a thousand
+  // more; a wider text further down would be cut once sorting brings it up.
+  for (int c = 0; c < kColumns; ++c) {
+    if (c == kMessage) continue;
+    const int most = c == kBeam || c == kGroup ? std::numeric_limits<int>::max() : other_most;
+    int width = header->sectionSizeHint(c);
+    if (const int row = model_->WidestRow(c, tbl_findings_->fontMetrics(), most); row >= 0) {
+      const QModelIndex shown = filter_->mapFromSource(by_severity->mapFromSource(model_->index(row, c)));
+      // The grid line is the cell's too, as the view counts it.
+      if (shown.isValid()) {
+        width = std::max(width, tbl_findings_->sizeHintForIndex(shown).width() + (tbl_findings_->showGrid() ? 1 : 0));
+      }
+    }
+    header->resizeSection(c, std::min(width, most));
+  }
 }
 
 void ReportViewerWindow::ShowProblem(const std::string& text) {
   problem_ = text;
   model_->SetFindings({});
-  FillChoices(cmb_severity_, {});
-  FillChoices(cmb_table_, {});
+  FillChoices(cmb_severity_, {}, kBlankSeverity);
+  FillChoices(cmb_table_, {}, kBlankTable);
   lbl_header_->setText(Q(text));
   lbl_header_->setStyleSheet("color: #b00000;");
   lbl_shown_->clear();
@@ -188,12 +229,18 @@ void ReportViewerWindow::ShowProblem(const std::string& text) {
 
 void ReportViewerWindow::ApplyFilter() {
   auto* by_severity = qobject_cast<QSortFilterProxyModel*>(filter_->sourceModel());
-  by_severity->setFilterRegularExpression(Exactly(cmb_severity_->currentText()));
-  filter_->setFilterRegularExpression(Exactly(cmb_table_->currentText()));
+  by_severity->setFilterRegularExpression(Exactly(cmb_severity_->currentData()));
+  filter_->setFilterRegularExpression(Exactly(cmb_table_->currentData()));
+  // The summary row is listed but is no finding: the counts agree with the
+  // header's.
+  int shown = 0;
+  for (int r = 0; r < filter_->rowCount(); ++r) {
+    if (!filter_->index(r, 0).data(FindingsModel::kSummaryRole).toBool()) ++shown;
+  }
   const bool fatal_only = level_ == ValidationReport::Level::Error;
   lbl_shown_->setText(QString("%1 of %2 %3 shown")
-                          .arg(filter_->rowCount())
-                          .arg(model_->rowCount())
+                          .arg(shown)
+                          .arg(model_->FindingCount())
                           .arg(fatal_only ? "fatal findings" : "findings"));
 }
 

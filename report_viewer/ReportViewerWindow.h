@@ -6,10 +6,13 @@
 // message, beam, group, record) whose cells hold the same text as the batch
 // printer's lines, both read through ValidationReport (control characters
 // escaped). The table sorts by any column (a click on its title; unsorted it
-// keeps the report's order) and filters by severity and by table. The
+// keeps the report's order) and filters by severity and by table (blank
+// values are one choice, named for what they mean); "N of M findings shown"
+// counts findings as the header does, the summary row not among them. The
 // Message column keeps a readable width however narrow the window (the table
-// scrolls instead); a cut message or value shows whole in its tool tip. Esc
-// and Ctrl+W close the window.
+// scrolls instead); the others are as wide as their widest text anywhere in
+// the report, up to a most (none for Beam and Group). A cut message or value
+// shows whole in its tool tip. Esc and Ctrl+W close the window.
 //
 // Load() opens the database read-only (ReportSource) and closes it again
 // once the report is read; while it reads, the header says so. It can be
@@ -53,6 +56,9 @@ class ReportViewerWindow : public QMainWindow {
 
  private:
   void Fill(const ValidationReport& report, ValidationReport::Level level);
+  // Every column but Message as wide as its widest text in the whole
+  // report, up to a most (none for Beam and Group).
+  void FitOtherColumns();
   // Message takes the width the other columns leave, never less than a
   // readable one.
   void FitMessageColumn();

@@ -69,9 +69,10 @@ ValidationReport ValidationReport::Read(Connection& cn, int32_t ntc_id, Level le
                     .message = Text(rs->Field("msg_txt")),
                     .beam = Text(rs->Field("beam_name")),
                     .group = IsPlaneTable(table) ? "" : grp_id,
-                    .record = RecordText(table, Text(rs->Field("seq_no_rec")), grp_id)};
+                    .record = RecordText(table, Text(rs->Field("seq_no_rec")), grp_id),
+                    .summary = IsSummary(rs->Field("val_no"), rs->Field("rul_id"))};
     const bool fatal = IsSeverity(f.severity, 'F');
-    if (IsSummary(rs->Field("val_no"), rs->Field("rul_id"))) {
+    if (f.summary) {
       // Shown, not counted.
     } else if (fatal) {
       ++report.fatal_;

@@ -32,6 +32,8 @@ struct ReportFinding {
   // finding does not name the plane (in grp_id); "row 3" for the row of any
   // other table; "" when the finding names no row.
   std::string record;
+  // The run's summary row: listed with the findings, counted as none.
+  bool summary = false;
 };
 
 class ValidationReport {

@@ -8,8 +8,10 @@
 //
 // The Report button keeps a channel to the viewer it started: the
 // environment variable kChannel names the viewer's end (a file descriptor),
-// on which each line is the Report button's argument for the report to show
-// next.
+// on which each request is the Report button's argument for the report to
+// show next, ended by kRequestEnd. A NUL ends it because no path or data
+// source name can hold one: a database path with a line break in it
+// arrives whole.
 
 #include <string>
 
@@ -25,6 +27,7 @@ class ViewerSettings {
   static constexpr char kQueries[] = "Queries";
   static constexpr char kMessages[] = "ValidationMessages";
   static constexpr char kChannel[] = "NIMBREL_VIEWER_CHANNEL";
+  static constexpr char kRequestEnd = '\0';
 
   // The viewer's settings file named by `settings` (QX_SOFT.ini); "" when
   // ININame is empty.

@@ -3,10 +3,12 @@
 // Which findings it shows comes from its own settings file ([Queries]
 // ValidationMessages, see ViewerSettings), read again for every report.
 //
-// Started with a channel (ViewerSettings::kChannel), each line that comes on
-// it is the argument of the report to show next: the Report button pressed
-// again while the viewer is open. The viewer then shows that report afresh
-// and comes to the front; when the channel closes it goes on as it is.
+// Started with a channel (ViewerSettings::kChannel), each request that comes
+// on it (ended by ViewerSettings::kRequestEnd) is the argument of the report
+// to show next: the Report button pressed again while the viewer is open.
+// The viewer then shows that report afresh and comes to the front; when the
+// channel closes it goes on as it is, and a request not ended by then is
+// not whole and is dropped.
 //
 // When NIMBREL_VIEWER_WINDOW_LOG names a file, the viewer writes into it,
 // once its window shows a report, what the window shows (its process id,
@@ -97,15 +99,16 @@ int main(int argc, char** argv) {
         return;
       }
       pending.append(buffer, static_cast<size_t>(n));
-      // Loading lets the window draw; the next line waits until it is done.
+      // Loading lets the window draw; the next request waits until it is done.
       channel->setEnabled(false);
-      for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-        const std::string line = pending.substr(0, end);
+      constexpr char kEnd = nimbrel::ViewerSettings::kRequestEnd;
+      for (size_t end = pending.find(kEnd); end != std::string::npos; end = pending.find(kEnd)) {
+        const std::string request = pending.substr(0, end);
         pending.erase(0, end + 1);
         window.showMaximized();
         window.raise();
         window.activateWindow();
-        ShowReport(window, {line});
+        ShowReport(window, {request});
       }
       channel->setEnabled(true);
     });

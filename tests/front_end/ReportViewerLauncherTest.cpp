@@ -5,11 +5,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <thread>
 
+#include "DdlScript.h"
 #include "FrontEndTestFiles.h"
 #include "IniFile.h"
 #include "RecordingNotifier.h"
+#include "SchemaScripts.h"
+#include "ShownText.h"
+#include "SqliteConnection.h"
 
 namespace nimbrel {
 namespace {
@@ -30,11 +36,11 @@ class ReportViewerLauncherTest : public ::testing::Test {
     previous_ = Notifier::SetCurrent(notifier_);
     mkdir(dir_.File("work").c_str(), 0700);
     // The viewer double records its arguments and its folder, then the
-    // first line its channel brings (the next report asked for).
-    test::WriteFile(dir_.File("viewer"), "#!/bin/sh\n{ printf '%s\\n' \"$@\"; pwd; } > '" + Record() +
+    // first request its channel brings (the next report asked for).
+    test::WriteFile(dir_.File("viewer"), "#!/bin/bash\n{ printf '%s\\n' \"$@\"; pwd; } > '" + Record() +
                                              ".tmp'\nmv '" + Record() + ".tmp' '" + Record() +
-                                             "'\nIFS= read -r line <&3 && printf '%s\\n' \"$line\" > '" + Record() +
-                                             ".again'\n");
+                                             "'\nIFS= read -r -d '' line <&3 && printf '%s\\n' \"$line\" > '" +
+                                             Record() + ".again'\n");
     chmod(dir_.File("viewer").c_str(), 0700);
   }
   void TearDown() override { Notifier::SetCurrent(previous_); }
@@ -106,6 +112,94 @@ TEST_F(ReportViewerLauncherTest, StartsTheViewerWithOneArgumentInItsFolder) {
   EXPECT_EQ(test::ReadFile(Record()), " DB=" + db + ",ID=126500001,QQ=12,GO=Yes\n" + dir_.File("work") + "\n")
       << "no second viewer";
 }
+
+#ifdef NIMBREL_WITH_WINDOW
+// The Report button and the viewer it started, over their channel, on each
+// backend: the viewer comes up on the notice database (the file, or the data
+// source); presses for files whose paths hold a line break or other odd
+// bytes reach the open viewer whole, and it shows their reports; a press for
+// the first database after them is understood as ever. The viewer runs
+// offscreen and tells what its window shows through its window log.
+class ReportViewerChannelTest : public ::testing::TestWithParam<TestBackend> {
+ protected:
+  void SetUp() override {
+    NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
+    previous_ = Notifier::SetCurrent(notifier_);
+    setenv("NIMBREL_INI", dir_.File("QX_SOFT.ini").c_str(), 1);
+    setenv("NIMBREL_VIEWER_WINDOW_LOG", Log().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    test::WriteFile(dir_.File("QX_SOFT.ini"),
+                    std::string("[Tessaly6.0]\nEXEFile=") + NIMBREL_VIEWER_PROGRAM + "\nININame=Tessaly.ini\n");
+    auto cn = OpenFreshDatabase(GetParam(), dir_);
+    WriteReport(*cn, kNotice);
+    using Request = ReportViewerLauncher::Request;
+    first_ = GetParam() == TestBackend::Sqlite ? Request{"Access", cn->Name(), "", "126500001", "A"}
+                                               : Request{"Ingres", "", PostgresDsn(), "126500001", "A"};
+  }
+  void TearDown() override {
+    if (viewer_pid_ > 0) kill(viewer_pid_, SIGTERM);
+    unsetenv("NIMBREL_VIEWER_WINDOW_LOG");
+    unsetenv("QT_QPA_PLATFORM");
+    if (previous_) Notifier::SetCurrent(previous_);
+  }
+
+  static constexpr int32_t kNotice = 126500001;
+  static void WriteReport(Connection& cn, int32_t ntc_id) {
+    RunDdl(cn, NoticeSchemaDdl());
+    cn.Execute("INSERT INTO vr_rep_com (ntc_id, oper_id, d_start, d_end) "
+               "VALUES (?, 'TESTER', '2026-12-14 10:00:01', '2026-12-14 10:00:05')",
+               {Value(ntc_id)});
+    cn.Execute("INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, table_name, field_name, "
+               "value_val) VALUES (?, 1, 'N01', 1, 'F', 'Administration is not in the reference list', 'notice', "
+               "'adm', 'XYZ')",
+               {Value(ntc_id)});
+  }
+  std::string Log() const { return dir_.File("viewer-window.txt"); }
+  // Presses Report and gives what the viewer's window shows afterwards.
+  std::string Press(const ReportViewerLauncher::Request& request) {
+    std::filesystem::remove(Log());
+    EXPECT_TRUE(launcher_.ViewReport(IniFile::Settings(), request));
+    for (int i = 0; i < 200 && access(Log().c_str(), F_OK) != 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return test::ReadFile(Log());
+  }
+
+  TempDir dir_;
+  std::shared_ptr<RecordingNotifier> notifier_ = std::make_shared<RecordingNotifier>();
+  std::shared_ptr<Notifier> previous_;
+  ReportViewerLauncher launcher_;
+  ReportViewerLauncher::Request first_;
+  pid_t viewer_pid_ = 0;
+};
+
+TEST_P(ReportViewerChannelTest, AnOpenViewerGetsEveryPathWhole) {
+  const std::string started = Press(first_);
+  ASSERT_TRUE(started.starts_with("pid\t")) << started;
+  viewer_pid_ = std::stoi(started.substr(4));
+  const std::string pid_line = started.substr(0, started.find('\n') + 1);
+  EXPECT_NE(started.find("\nheader\tReport of notice 126500001\t"), std::string::npos) << started;
+
+  const std::pair<std::string, int32_t> files[] = {
+      {"two\nlines.db3", 126500003},
+      {"odd \t\x01\xE9, \\ 'q' \"dq\" ;$(x)\r.db3", 126500004},
+  };
+  for (const auto& [name, ntc_id] : files) {
+    const std::string path = dir_.File(name);
+    WriteReport(*SqliteConnection::Open(path, /*create=*/true, /*read_only=*/false), ntc_id);
+    const std::string shown = Press({"Access", path, "", std::to_string(ntc_id), "A"});
+    EXPECT_TRUE(shown.starts_with(pid_line)) << "the open viewer shows it, no second one\n" << shown;
+    EXPECT_NE(shown.find("\nheader\tReport of notice " + std::to_string(ntc_id) + "\t"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\tDatabase: " + ShownText::Escaped(path) + "\n"), std::string::npos) << shown;
+  }
+  const std::string again = Press(first_);
+  EXPECT_TRUE(again.starts_with(pid_line)) << again;
+  EXPECT_NE(again.find("\nheader\tReport of notice 126500001\t"), std::string::npos) << again;
+  EXPECT_TRUE(notifier_->Texts().empty()) << notifier_->Texts()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReportViewerChannelTest, AllBackends(), BackendParamName());
+#endif
 
 }  // namespace
 }  // namespace nimbrel

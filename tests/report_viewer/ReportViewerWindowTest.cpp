@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -148,6 +149,90 @@ TEST_P(ReportViewerWindowTest, FiltersBySeverityAndTableAndSorts) {
   table->setCurrentText("notice");
   EXPECT_EQ(window.ShownRows(), Rows{});
   EXPECT_EQ(window.findChild<QLabel*>("lblShown")->text().toStdString(), "0 of 5 findings shown");
+}
+
+// The summary a run writes last (validation number 0, rule " ", blank
+// severity and table) is listed but is no finding: the count beside the
+// filters agrees with the header's. Blank severities and tables are one
+// choice each, named for what they mean, and a user steps to it by keys.
+TEST_P(ReportViewerWindowTest, CountsNoSummaryAndNamesTheBlankChoices) {
+  cn_->Execute(
+      "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, table_name, field_name, "
+      "value_val) VALUES (?, 0, ' ', 1, ' ', 'Validation ended: v6.2.1; ERRORS F/W: 3/1; OTHER FINDINGS: 1', ' ', "
+      "' ', ' ')",
+      {Value(kNotice)});
+  const std::vector<std::string> summary = {
+      " ", " ", " ", " ", "Validation ended: v6.2.1; ERRORS F/W: 3/1; OTHER FINDINGS: 1", "", "", ""};
+  ReportViewerWindow window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(window.Load(Line(kNotice), ValidationReport::Level::All)) << window.Problem();
+  auto* severity = window.findChild<QComboBox*>("cmbSeverity");
+  auto* table = window.findChild<QComboBox*>("cmbTable");
+  auto* shown = window.findChild<QLabel*>("lblShown");
+  ASSERT_NE(severity, nullptr);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(shown, nullptr);
+  const auto choices = [](const QComboBox* box) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < box->count(); ++i) texts.push_back(box->itemText(i).toStdString());
+    return texts;
+  };
+
+  Rows all = {summary};
+  all.insert(all.end(), kAll.begin(), kAll.end());
+  EXPECT_EQ(window.ShownRows(), all);
+  EXPECT_TRUE(window.HeaderText().ends_with("Findings: 3 fatal, 1 warning, 1 other\nDatabase: " + Database()));
+  EXPECT_EQ(shown->text().toStdString(), "5 of 5 findings shown");
+  EXPECT_EQ(choices(severity), (std::vector<std::string>{"(all)", "(blank: information)", "F", "I", "W"}));
+  EXPECT_EQ(choices(table), (std::vector<std::string>{"(all)", "(blank: no table)", "grp", "notice", "s_beam"}));
+
+  QTest::keyClick(severity, Qt::Key_Down);
+  EXPECT_EQ(window.ShownRows(), Rows{summary});
+  EXPECT_EQ(shown->text().toStdString(), "0 of 5 findings shown");
+  QTest::keyClick(severity, Qt::Key_Up);
+  QTest::keyClick(table, Qt::Key_Down);
+  EXPECT_EQ(window.ShownRows(), (Rows{summary, kAll[4]}));
+  EXPECT_EQ(shown->text().toStdString(), "1 of 5 findings shown");
+}
+
+// A report longer than the view measures when it sizes a column (the rows
+// in sight and a thousand more): the widest beam and group lie at its end,
+// and once a click on the column's title sorts them to the top they show
+// whole.
+TEST_P(ReportViewerWindowTest, SizesBeamAndGroupToTheWholeReport) {
+  constexpr int32_t kLarge = 126500003;
+  constexpr int kRows = 1500;
+  cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id, d_start, d_end) "
+               "VALUES (?, 'TESTER', '2026-12-14 10:00:01', '2026-12-14 10:00:09')",
+               {Value(kLarge)});
+  std::string rows;
+  for (int seq_no = 1; seq_no <= kRows; ++seq_no) {
+    rows += "(126500003, 2, 'B07', " + std::to_string(seq_no) +
+            ", 'W', 'Beam has no antenna diagram', 'HE13D', 'E', 17, 's_beam', 'beam_name', 'HE13D'), ";
+  }
+  cn_->ExecuteScript(
+      "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, beam_name, emi_rcp, grp_id, "
+      "table_name, field_name, value_val) VALUES " + rows +
+      "(126500003, 3, 'G12', 1, 'F', 'Lower frequency outside the band', 'HE13D-SPOT-EAST-WIDE', 'E', 126500701, "
+      "'grp', 'freq_min', '10.2')\n");
+  ReportViewerWindow window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(window.Load(Line(kLarge), ValidationReport::Level::All)) << window.Problem();
+  ASSERT_EQ(window.ShownRows().size(), size_t{kRows + 1});
+  auto* view = window.findChild<QTableView*>("tblFindings");
+  ASSERT_NE(view, nullptr);
+  QHeaderView* titles = view->horizontalHeader();
+  for (const auto& [column, widest] : {std::pair{5, "HE13D-SPOT-EAST-WIDE"}, std::pair{6, "126500701"}}) {
+    for (int clicks = 0; clicks < 2 && window.ShownRows()[0][static_cast<size_t>(column)] != widest; ++clicks) {
+      const int x = titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2;
+      ASSERT_LT(x, titles->viewport()->width()) << "the title is in sight";
+      QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(x, titles->height() / 2));
+    }
+    ASSERT_EQ(window.ShownRows()[0][static_cast<size_t>(column)], widest);
+    EXPECT_GE(view->columnWidth(column), view->sizeHintForIndex(view->model()->index(0, column)).width()) << widest;
+  }
 }
 
 // Findings of one field on two planes (the orbit rows' seq_no_rec; a
