@@ -190,6 +190,10 @@ inline constexpr Reference kReferences[] = {
     {"c2i_aggr", "grp_id_dn", "grp", true},        {"c2i_se", "grp_id_adn", "grp", true},
     {"ap30b_ref_agg", "grp_id_dn", "grp", true},   {"ap30b_ref_agg", "grp_id_up", "grp", true},
     {"ap30b_ref_se", "grp_id_a", "grp", true},     {"ap30b_ref_se", "grp_id_i", "grp", true},
+    {"c2i_aggr", "grp_id_up", "grp", true},        {"c2i_se", "grp_id_aup", "grp", true},
+    {"c2i_se", "grp_id_iup", "grp", true},         {"c2i_se", "grp_id_idn", "grp", true},
+    {"ovrl_epm", "grp_id_up", "grp", false},       {"pl_strap", "grp_id_up", "grp", false},
+    {"pl_strap", "grp_id_dn", "grp", false},
     {"mask_eirp", "mask_id", "mask_info", true},   {"mask_pfd", "mask_id", "mask_info", true},
     {"mask_lnk1", "mask_id", "mask_info", true},   {"mask_lnk2", "mask_id", "mask_info", true},
 };
