@@ -136,6 +136,33 @@ std::span<const NumberRef> RefsOf(std::string_view parent) {
   return {};
 }
 
+// Rows that name a numbered row of a group together with other rows (link
+// values per station, assignment and emission of one group; ovrl_epm's also
+// name an assignment and an emission of the up-link group), by the group
+// column and the number column that name the moved row. A move within the
+// group takes them to its new number; a move to another group would leave
+// them naming rows that stay behind, or, moved along, rows of the new group
+// they were never about, so they go.
+struct TiedRef {
+  std::string_view table;
+  const char* group_column;
+  const char* number_column;
+};
+constexpr TiedRef kEmissionTies[] = {{"link_epm", "grp_id", "seq_emiss"},
+                                     {"ovrl_epm", "grp_id", "seq_emi_dn"},
+                                     {"ovrl_epm", "grp_id_up", "seq_emi_up"}};
+constexpr TiedRef kAssignmentTies[] = {{"link_epm", "grp_id", "seq_assgn"},
+                                       {"ovrl_epm", "grp_id", "seq_asn_dn"},
+                                       {"ovrl_epm", "grp_id_up", "seq_asn_up"}};
+constexpr TiedRef kStationTies[] = {{"link_epm", "grp_id", "seq_e_as"}, {"ovrl_epm", "grp_id", "seq_e_as_dn"}};
+
+std::span<const TiedRef> TiesOf(std::string_view parent) {
+  if (parent == "emiss") return kEmissionTies;
+  if (parent == "assgn") return kAssignmentTies;
+  if (parent == "e_as_stn") return kStationTies;
+  return {};
+}
+
 // Moves the group's rows of ref from number old_seq to new_seq. Failures are
 // passed over: older databases lack some of these tables.
 void CarryNumber(const NumberRef& ref, int32_t grp_id, int16_t old_seq, int16_t new_seq) {
@@ -178,8 +205,9 @@ void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t o
                           int16_t new_seq) {
   const char* source = "MoveNumberedChildren";
   Connection& cn = SharedConnection(source);
-  for (const NumberRef& ref : RefsOf(LowerAscii(parent))) {
-    if (ref.table == "link_epm") continue;  // names a station, an assignment and an emission at once
+  const std::string parent_table = LowerAscii(parent);
+  for (const NumberRef& ref : RefsOf(parent_table)) {
+    if (ref.table == "link_epm") continue;  // tied to other rows: below
     // Asked first: inside a caller's transaction a failed statement would
     // spoil the rest of it on a server.
     if (ref.may_lack && !cn.TableExists(ref.table)) continue;
@@ -187,6 +215,17 @@ void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t o
     cn.Execute("UPDATE " + NoticeTableIdent(ref.table, source) + " SET grp_id = ?, " + column +
                    " = ? WHERE grp_id = ? AND " + column + " = ?",
                {Value(new_grp_id), Value(new_seq), Value(old_grp_id), Value(old_seq)});
+  }
+  for (const TiedRef& tie : TiesOf(parent_table)) {
+    if (!cn.TableExists(tie.table)) continue;  // older databases lack both tables
+    const std::string table = NoticeTableIdent(tie.table, source);
+    const std::string where = std::string(" WHERE ") + tie.group_column + " = ? AND " + tie.number_column + " = ?";
+    if (new_grp_id == old_grp_id) {
+      cn.Execute("UPDATE " + table + " SET " + tie.number_column + " = ?" + where,
+                 {Value(new_seq), Value(old_grp_id), Value(old_seq)});
+    } else {
+      cn.Execute("DELETE FROM " + table + where, {Value(old_grp_id), Value(old_seq)});
+    }
   }
 }
 

@@ -45,9 +45,13 @@ void RenumChildSeqRef(std::string_view table, int32_t grp_id, int16_t old_seq, i
 
 // Moves the rows that belong to numbered row old_seq of group old_grp_id
 // (parent emiss, e_as_stn or assgn) with it to new_grp_id, number new_seq:
-// those RenumChildSeqRef lists for the parent. A table older databases lack
-// (carrier_fr, diag_mod_char, diag_e_as_stn, mask_lnk2) is passed over when
-// absent; any other failure is raised unchanged, the tables before it moved.
+// those RenumChildSeqRef lists for the parent. The link values that name it
+// together with other rows of its group (link_epm; ovrl_epm on either side)
+// follow a move within the group and are deleted on a move to another
+// group, where the rows they also name are not. A table older databases
+// lack (carrier_fr, diag_mod_char, diag_e_as_stn, mask_lnk2, link_epm,
+// ovrl_epm) is passed over when absent; any other failure is raised
+// unchanged, the tables before it moved.
 void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t old_seq, int32_t new_grp_id,
                           int16_t new_seq);
 

@@ -6,7 +6,9 @@
 // holds a power-control value, adds or changes the pwr_ctrl row. Remove
 // deletes the emission's mod_char, diag_mod_char and pwr_ctrl rows first;
 // SplitRow moves an emission with every row that belongs to it (pwr_ctrl,
-// mod_char, carrier_fr, diag_mod_char) to another group; Renumseq_no
+// mod_char, carrier_fr, diag_mod_char) to another group, and deletes its
+// link values (link_epm, ovrl_epm), which also name a station and an
+// assignment that stay behind (within the group they follow); Renumseq_no
 // renumbers a group's emissions and their dependants; ChangeDesignEmi
 // replaces one designation by another in the whole database, a notice or
 // one beam of it.

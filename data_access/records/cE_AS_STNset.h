@@ -10,7 +10,9 @@
 // A station's e_srvcls and diag_e_as_stn rows follow it: Remove and
 // RemoveJustTpnts delete them, SplitRow moves them (and the station's
 // mask_lnk2 rows) with the station, Renumseq_no renumbers them with the
-// stations.
+// stations. The station's link values (link_epm, ovrl_epm), which also name
+// an assignment and an emission of its group, follow a SplitRow within the
+// group and are deleted by one to another group.
 //
 // Save derives the degrees, minutes and seconds from lat_dec and long_dec
 // when lat_deg is not set, at full precision (Dms.h).

@@ -11,6 +11,7 @@
 #include "IdsAndText.h"
 #include "Notifier.h"
 #include "TamblinState.h"
+#include "Transaction.h"
 
 namespace nimbrel {
 namespace {
@@ -82,15 +83,37 @@ constexpr std::array<ChildTable, 26> kChildTables{{
     {"cost_recov", false}, {"carrier_fr", true},
 }};
 
-// C/I and plan reference rows that name a group, by table and column.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kReferenceRows{{
+// C/I and plan reference rows that name a group, by table and column: every
+// column that names one, since a group id may be handed out again and the
+// new group must not find the old one's values.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kReferenceRows{{
     {"c2i_aggr", "grp_id_dn"},
     {"c2i_se", "grp_id_adn"},
     {"ap30b_ref_agg", "grp_id_dn"},
     {"ap30b_ref_agg", "grp_id_up"},
     {"ap30b_ref_se", "grp_id_a"},
     {"ap30b_ref_se", "grp_id_i"},
+    {"c2i_aggr", "grp_id_up"},
+    {"c2i_se", "grp_id_aup"},
+    {"c2i_se", "grp_id_iup"},
+    {"c2i_se", "grp_id_idn"},
 }};
+
+// Runs body so that it takes effect whole or not at all: in a transaction
+// of its own, or behind a savepoint when the caller holds a transaction
+// (whose earlier work then stays, and which goes on).
+template <class F>
+void AllOrNothing(Connection& cn, F&& body) {
+  if (cn.InTransaction()) {
+    SavepointGuard step(cn, "group_remove");
+    body();
+    step.Release();
+    return;
+  }
+  Transaction whole(cn);
+  body();
+  whole.Commit();
+}
 
 constexpr std::array<std::pair<size_t, size_t>, 4> kStationClassPairs{{
     {cGRP::stn_cls_col, cGRP::nat_srv_col},
@@ -485,20 +508,24 @@ void cGRPset::RemoveGrp30BRefSit(int32_t thegrp_id) {
 
 void cGRPset::RemoveGroupRow() {
   Recordset& rs = Rs();
-  const std::string emi_rcp = basic::ToText(rs.Field("emi_rcp"));
   const int32_t grp_id = basic::CLng(rs.Field("grp_id"));
-  try {
-    if (Cn().TableExists("pl_strap")) {
-      Cn().Execute(emi_rcp == "E" ? "DELETE FROM pl_strap WHERE grp_id_dn = ?" : "DELETE FROM pl_strap WHERE grp_id_up = ?",
-                   {Value(grp_id)});
+  AllOrNothing(Cn(), [&] {
+    // A strap names the group on the side of its direction; one that names
+    // it on the other side would outlive it all the same.
+    try {
+      if (Cn().TableExists("pl_strap")) {
+        Cn().Execute("DELETE FROM pl_strap WHERE grp_id_dn = ? OR grp_id_up = ?", {Value(grp_id), Value(grp_id)});
+      }
+    } catch (const Error&) {  // planned straps are optional
     }
-  } catch (const Error&) {  // planned straps are optional
-  }
-  RemoveMygrpsKids(grp_id);
-  RemoveGrp30BRefSit(grp_id);
-  Cn().Execute("DELETE FROM grp_lnk WHERE lnk_grp_id = ?", {Value(grp_id)});
-  rs.Edit();
-  rs.Delete();
+    RemoveMygrpsKids(grp_id);
+    RemoveGrp30BRefSit(grp_id);
+    Cn().Execute("DELETE FROM grp_lnk WHERE lnk_grp_id = ?", {Value(grp_id)});
+    // The values of other groups against this one as their up-link.
+    if (Cn().TableExists("ovrl_epm")) Cn().Execute("DELETE FROM ovrl_epm WHERE grp_id_up = ?", {Value(grp_id)});
+    rs.Edit();
+    rs.Delete();
+  });
 }
 
 void cGRPset::Remove() {

@@ -11,7 +11,11 @@
 // the row by one bound UPDATE (d_upd := today), rewrites the station classes
 // from the record's pairs, keeps ex_op_grp in step, reloads the row and
 // copies d_prot_eff, bdwdth, wic_no and fdg_reg into the group's freq rows.
-// Remove deletes every row that refers to the group, then the group.
+// Remove deletes every row that refers to the group (its child rows, and the
+// straps, links, C/I, plan reference and up-link rows of others that name
+// it in any column), then the group, all or nothing: in a transaction of its
+// own, or behind a savepoint inside the caller's; RemoveALL so removes each
+// group in turn.
 // Under the merge option Init and Reposition work on an in-memory copy of
 // the selection and AddNew is refused; Remove and RemoveALL are not checked.
 //

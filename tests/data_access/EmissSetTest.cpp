@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "BasicRuntime.h"
+#include "OrphanWalk.h"
 #include "RecordSetTestFixture.h"
 #include "RecordingNotifier.h"
 #include "TamblinState.h"
@@ -230,6 +232,43 @@ TEST_P(EmissSetTest, SplitRowMovesEveryRowOfTheEmission) {
     EXPECT_EQ(Rows(table, 9, 3), 1);
     EXPECT_EQ(Rows(table, 4, 2), 0);
   }
+}
+
+// A link value ties an emission to a station and an assignment of its group
+// (link_epm; ovrl_epm on the down-link side, and on the up-link side for an
+// emission of the up-link group): moved to another group, which holds
+// neither, the emission leaves none of them naming it, and the next emission
+// added under its old number finds none. Moved within its group, it keeps
+// them under its new number.
+TEST_P(EmissSetTest, SplitRowLeavesNoLinkValueForTheNextEmission) {
+  Exec("INSERT INTO e_as_stn (grp_id, seq_no) VALUES (4, 1)");
+  Exec("INSERT INTO link_epm (grp_id, seq_e_as, seq_assgn, seq_emiss, epm) VALUES (4, 1, 1, 1, 1.5), (4, 1, 1, 2, 2.5)");
+  Exec("INSERT INTO ovrl_epm (grp_id, grp_id_up, seq_e_as_dn, seq_asn_dn, seq_emi_dn, seq_asn_up, seq_emi_up, oepm) "
+       "VALUES (4, 5, 1, 1, 2, 1, 1, 0.5), (4, 5, 1, 1, 1, 1, 2, 0.7), (4, 5, 1, 1, 1, 1, 1, 0.9)");
+  cEMISSset down;
+  down.Init(Value(4), Value(2));
+  down.SplitRow(9, 3);
+  cEMISSset up;
+  up.Init(Value(5), Value(2));
+  up.SplitRow(9, 4);
+  EXPECT_EQ(FindNumberOrphans(*cn_), std::vector<std::string>{});
+  for (int32_t g : {4, 5}) {
+    cEMISSset next;
+    next.AddNew(g);
+    next.Save();
+    EXPECT_EQ(basic::CLng(next.CurrentObject()->seq_no()), 2);
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM link_epm WHERE grp_id = 4 AND seq_emiss = 2"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ovrl_epm WHERE (grp_id = 4 AND seq_emi_dn = 2) OR (grp_id_up = 5 AND seq_emi_up = 2)"),
+            0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM link_epm"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ovrl_epm"), 1);
+
+  cEMISSset within;
+  within.Init(Value(4), Value(1));
+  within.SplitRow(4, 7);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM link_epm WHERE grp_id = 4 AND seq_emiss = 7"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ovrl_epm WHERE grp_id = 4 AND seq_emi_dn = 7 AND seq_emi_up = 1"), 1);
 }
 
 TEST_P(EmissSetTest, ChangeDesignEmiChangesItsScopeOnly) {

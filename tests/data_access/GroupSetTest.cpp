@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "BasicRuntime.h"
 #include "TestDatabases.h"
 #include "SqliteConnection.h"
 #include "SchemaScripts.h"
 #include "DdlScript.h"
+#include "OrphanWalk.h"
 #include "RecordSetTestFixture.h"
 #include "TamblinState.h"
 #include "cGRPset.h"
@@ -190,32 +194,89 @@ TEST_P(GroupSetTest, AddSaveReloadAndRemoveWithDependants) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM grp_lnk WHERE lnk_grp_id = ?", {Value(id)}), 0);
 }
 
-// Removing a group takes the planned straps on its side of the link (the
-// downlink column for an emitting group, the uplink one for a receiving
-// group) and the C/I and plan reference rows that name it; rows of other
-// groups stay.
-TEST_P(GroupSetTest, RemoveTakesPlannedStrapsAndReferenceRowsOfTheGroup) {
-  Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn) VALUES (100, 2, 1), (100, 1, 2), (100, 3, 3), (100, 2, 5)");
-  Exec("INSERT INTO c2i_aggr (grp_id_up, grp_id_dn) VALUES (9, 1), (1, 9)");
-  Exec("INSERT INTO c2i_se (grp_id_aup, grp_id_adn) VALUES (9, 1), (1, 9)");
-  Exec("INSERT INTO ap30b_ref_agg (grp_id_up, grp_id_dn) VALUES (9, 1), (1, 9), (9, 9)");
-  Exec("INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (1, 9), (9, 1), (9, 9)");
+// Removing a group takes every planned strap, C/I and plan reference row and
+// up-link value that names it, in whichever column; rows of other groups
+// stay.
+TEST_P(GroupSetTest, RemoveTakesEveryRowThatNamesTheGroup) {
+  Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn) VALUES (100, 2, 1), (100, 1, 2), (100, 3, 3), (100, 2, 3)");
+  Exec("INSERT INTO c2i_aggr (grp_id_up, grp_id_dn) VALUES (3, 1), (1, 3), (3, 3)");
+  Exec("INSERT INTO c2i_se (grp_id_aup, grp_id_adn, grp_id_iup, grp_id_idn) VALUES (3, 1, 3, 3), (1, 3, 3, 3), "
+       "(3, 3, 1, 3), (3, 3, 3, 1), (3, 3, 3, 3)");
+  Exec("INSERT INTO ap30b_ref_agg (grp_id_up, grp_id_dn) VALUES (3, 1), (1, 3), (3, 3)");
+  Exec("INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (1, 3), (3, 1), (3, 3)");
+  Exec("INSERT INTO ovrl_epm (grp_id, grp_id_up) VALUES (2, 1), (2, 3)");
   cGRPset set;
   set.Init(Value::Null(), Value::Null(), Value::Null(), Value(1));  // emitting
   set.Remove();
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_dn = 1"), 0);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_up = 1"), 1) << "the other side stays";
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_aggr"), 1);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_aggr WHERE grp_id_up = 1"), 1);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_se"), 1);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM ap30b_ref_agg"), 1);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM ap30b_ref_se"), 1);
+  EXPECT_EQ(FindOrphans(*cn_), std::vector<std::string>{});
+  const std::map<std::string, int64_t> left = {{"pl_strap", 2}, {"c2i_aggr", 1}, {"c2i_se", 1},
+                                               {"ap30b_ref_agg", 1}, {"ap30b_ref_se", 1}, {"ovrl_epm", 1}};
+  for (const auto& [table, rows] : left) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM " + table), rows);
+  }
   cGRPset receiving;
   receiving.Init(Value::Null(), Value::Null(), Value::Null(), Value(2));
   receiving.Remove();
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_up = 2"), 0);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_dn = 2"), 1) << "the other side stays";
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap"), 2);
+  EXPECT_EQ(FindOrphans(*cn_), std::vector<std::string>{});
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap"), 1);
+}
+
+// The next group added may get a removed group's id (on a file the highest
+// id plus one; on a server once the year's range is used up): it must find
+// no row that named the removed group, such as the values of other groups
+// against it as their up-link.
+TEST_P(GroupSetTest, ANewGroupUnderARemovedGroupsIdInheritsNothing) {
+  constexpr int32_t kNtc = 124000001;  // received in 2024
+  constexpr int32_t kDown = 24000001;
+  constexpr int32_t kOtherUp = 24000002;
+  constexpr int32_t kUp = 24000003;
+  Exec("INSERT INTO notice (ntc_id, ntc_type) VALUES (?, 'G')", {Value(kNtc)});
+  Exec("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (?, ?, 'D1', 'E'), (?, ?, 'U2', 'R'), "
+       "(?, ?, 'U1', 'R')",
+       {Value(kDown), Value(kNtc), Value(kOtherUp), Value(kNtc), Value(kUp), Value(kNtc)});
+  Exec("INSERT INTO alloc_id (ntc_year, grp_id_last) VALUES (2024, 24999999)");
+  Exec("INSERT INTO ovrl_epm (grp_id, grp_id_up, oepm) VALUES (?, ?, 1.5), (?, ?, 2.5)",
+       {Value(kDown), Value(kUp), Value(kDown), Value(kOtherUp)});
+  Exec("INSERT INTO c2i_aggr (grp_id_up, grp_id_dn, aggr_c2i) VALUES (?, ?, 20.5)", {Value(kUp), Value(kDown)});
+  Exec("INSERT INTO c2i_se (grp_id_aup, grp_id_adn, grp_id_iup, grp_id_idn, se_c2i) VALUES (?, ?, ?, ?, 30), "
+       "(?, ?, ?, ?, 31)",
+       {Value(kUp), Value(kDown), Value(kOtherUp), Value(kDown), Value(kOtherUp), Value(kDown), Value(kUp),
+        Value(kUp)});
+  cGRPset set;
+  set.Init(Value::Null(), Value::Null(), Value::Null(), Value(kUp));
+  set.Remove();
+  set.AddNew("U1", "R", kNtc);
+  ASSERT_EQ(basic::CLng(set.CurrentObject()->grp_id()), kUp) << "the removed id is handed out again";
+  for (const auto& [table, column] : {std::pair{"ovrl_epm", "grp_id_up"}, std::pair{"c2i_aggr", "grp_id_up"},
+                                      std::pair{"c2i_se", "grp_id_aup"}, std::pair{"c2i_se", "grp_id_iup"},
+                                      std::pair{"c2i_se", "grp_id_idn"}}) {
+    SCOPED_TRACE(std::string(table) + "." + column);
+    EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + column + " = ?", {Value(kUp)}), 0);
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ovrl_epm WHERE grp_id_up = ?", {Value(kOtherUp)}), 1);
+}
+
+// A removal that fails part-way (here the links of other groups cannot be
+// cleared) leaves the group whole, also inside a caller's transaction,
+// which goes on.
+TEST_P(GroupSetTest, RemoveThatFailsLeavesTheGroupWhole) {
+  Exec("INSERT INTO emiss (grp_id, seq_no) VALUES (1, 1)");
+  Exec("INSERT INTO c2i_aggr (grp_id_up, grp_id_dn) VALUES (1, 2)");
+  Exec("DROP TABLE grp_lnk");
+  const auto before = TableCounts(*cn_);
+  for (const bool callers_transaction : {false, true}) {
+    SCOPED_TRACE(callers_transaction);
+    std::optional<Transaction> callers;
+    if (callers_transaction) callers.emplace(*cn_);
+    cGRPset set;
+    set.Init(Value::Null(), Value::Null(), Value::Null(), Value(1));
+    EXPECT_NE(ErrorNumber([&] { set.Remove(); }), 0);
+    EXPECT_EQ(TableCounts(*cn_), before);
+    if (callers) {
+      EXPECT_NO_THROW(callers->Commit());
+    }
+  }
 }
 
 TEST_P(GroupSetTest, FailedWriteOfTheGroupRowStopsSave) {

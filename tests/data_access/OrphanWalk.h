@@ -2,9 +2,10 @@
 // Test helpers for whole-notice operations: FillWholeNotice puts one row
 // into every table that hangs on a notice (or on its first group), and
 // FindOrphans walks the database for rows that hang on nothing: a notice,
-// group or mask id that no longer exists. TableCounts takes a census of every
-// table, so that a test can tell that an operation touched exactly the rows
-// it should.
+// group or mask id that no longer exists; FindNumberOrphans for rows that
+// name a station or an emission their group does not hold. TableCounts
+// takes a census of every table, so that a test can tell that an operation
+// touched exactly the rows it should.
 
 #include <algorithm>
 #include <cstdint>
@@ -190,8 +191,30 @@ inline constexpr Reference kReferences[] = {
     {"c2i_aggr", "grp_id_dn", "grp", true},        {"c2i_se", "grp_id_adn", "grp", true},
     {"ap30b_ref_agg", "grp_id_dn", "grp", true},   {"ap30b_ref_agg", "grp_id_up", "grp", true},
     {"ap30b_ref_se", "grp_id_a", "grp", true},     {"ap30b_ref_se", "grp_id_i", "grp", true},
+    {"c2i_aggr", "grp_id_up", "grp", true},        {"c2i_se", "grp_id_aup", "grp", true},
+    {"c2i_se", "grp_id_iup", "grp", true},         {"c2i_se", "grp_id_idn", "grp", true},
+    {"ovrl_epm", "grp_id_up", "grp", false},       {"pl_strap", "grp_id_up", "grp", false},
+    {"pl_strap", "grp_id_dn", "grp", false},
     {"mask_eirp", "mask_id", "mask_info", true},   {"mask_pfd", "mask_id", "mask_info", true},
     {"mask_lnk1", "mask_id", "mask_info", true},   {"mask_lnk2", "mask_id", "mask_info", true},
+};
+
+// Columns that name an associated earth station (e_as_stn) or an emission
+// (emiss) by its group and its number within the group.
+struct NumberReference {
+  std::string_view table;
+  std::string_view group_column;
+  std::string_view number_column;
+  std::string_view parent;
+};
+
+inline constexpr NumberReference kNumberReferences[] = {
+    {"e_srvcls", "grp_id", "seq_e_as", "e_as_stn"},     {"diag_e_as_stn", "grp_id", "seq_e_as", "e_as_stn"},
+    {"mask_lnk2", "grp_id", "seq_e_as", "e_as_stn"},    {"link_epm", "grp_id", "seq_e_as", "e_as_stn"},
+    {"ovrl_epm", "grp_id", "seq_e_as_dn", "e_as_stn"},  {"pwr_ctrl", "grp_id", "seq_emiss", "emiss"},
+    {"mod_char", "grp_id", "seq_emiss", "emiss"},       {"carrier_fr", "grp_id", "seq_emiss", "emiss"},
+    {"diag_mod_char", "grp_id", "seq_emiss", "emiss"},  {"link_epm", "grp_id", "seq_emiss", "emiss"},
+    {"ovrl_epm", "grp_id", "seq_emi_dn", "emiss"},      {"ovrl_epm", "grp_id_up", "seq_emi_up", "emiss"},
 };
 
 inline std::string ParentColumn(std::string_view parent) {
@@ -273,6 +296,27 @@ inline std::vector<std::string> FindOrphans(Connection& cn, const std::set<std::
                                RecordsetType::Snapshot, LockType::ReadOnly);
     for (; !rs->Eof(); rs->MoveNext()) {
       orphans.push_back(std::string(r.table) + "." + std::string(r.column) + " = " + rs->Field(0).Debug());
+    }
+  }
+  return orphans;
+}
+
+// "table.column = group/number" for every row that names a station or an
+// emission its group does not hold.
+inline std::vector<std::string> FindNumberOrphans(Connection& cn) {
+  std::vector<std::string> orphans;
+  for (const orphan_walk::NumberReference& r : orphan_walk::kNumberReferences) {
+    if (!cn.TableExists(r.table)) continue;
+    const std::string group = "t." + QuoteIdent(r.group_column);
+    const std::string number = "t." + QuoteIdent(r.number_column);
+    auto rs = cn.OpenRecordset("SELECT DISTINCT " + group + ", " + number + " FROM " + QuoteIdent(r.table) +
+                                   " t WHERE " + group + " IS NOT NULL AND " + number + " IS NOT NULL AND NOT EXISTS "
+                                   "(SELECT 1 FROM " + QuoteIdent(r.parent) + " p WHERE p.grp_id = " + group +
+                                   " AND p.seq_no = " + number + ") ORDER BY 1, 2",
+                               RecordsetType::Snapshot, LockType::ReadOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+      orphans.push_back(std::string(r.table) + "." + std::string(r.number_column) + " = " + rs->Field(0).Debug() +
+                        "/" + rs->Field(1).Debug());
     }
   }
   return orphans;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "BasicRuntime.h"
 #include "Dms.h"
 #include "Notifier.h"
+#include "OrphanWalk.h"
 #include "RecordingNotifier.h"
 #include "RecordSetTestFixture.h"
 #include "cE_ANT_ELEVset.h"
@@ -243,6 +245,27 @@ TEST_P(StationSetTest, EarthStationAddRemoveSplitAndRenumber) {
   Tamblin().gMergeOption = false;
   group.RemoveALL();
   EXPECT_EQ(Count("SELECT COUNT(*) FROM e_as_stn WHERE grp_id = 7001 AND stn_type IN ('S', 'T')"), 0);
+}
+
+// A station's link values (link_epm, and ovrl_epm on its down-link side)
+// tie it to an assignment and an emission that stay in its group: moved to
+// another group it leaves none of them naming it, and the next station
+// added under its old number finds none.
+TEST_P(StationSetTest, SplitRowLeavesNoLinkValueForTheNextStation) {
+  Exec("INSERT INTO e_as_stn (grp_id, seq_no, stn_type, stn_name) VALUES (7010, 1, 'S', 'STN1')");
+  Exec("INSERT INTO emiss (grp_id, seq_no) VALUES (7010, 1)");
+  Exec("INSERT INTO link_epm (grp_id, seq_e_as, seq_assgn, seq_emiss, epm) VALUES (7010, 1, 1, 1, 1.5)");
+  Exec("INSERT INTO ovrl_epm (grp_id, grp_id_up, seq_e_as_dn, seq_asn_dn, seq_emi_dn, oepm) "
+       "VALUES (7010, 7002, 1, 1, 1, 0.5)");
+  cE_AS_STNset set;
+  set.Init(Value(7010), Value::Null());
+  set.SplitRow(7003, 1);
+  EXPECT_EQ(FindNumberOrphans(*cn_), std::vector<std::string>{});
+  cE_AS_STNset next;
+  next.AddNew(7010);
+  EXPECT_EQ(Str(next.CurrentObject()->seq_no()), "1");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM link_epm WHERE grp_id = 7010 AND seq_e_as = 1"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ovrl_epm WHERE grp_id = 7010 AND seq_e_as_dn = 1"), 0);
 }
 
 TEST_P(StationSetTest, ConvertgeoCoordsComputesDecimalsOnTheRecord) {
