@@ -170,6 +170,9 @@ class RecordSetBase : public ComObject {
   int16_t EofFlag() const;
   int16_t BofFlag() const;
   // The private steps of the shape (public as UpdateObject/UpdateRecord in D).
+  // A column whose value the record cannot convert fails the load with a
+  // StoredValueError naming this set's table, then as the def's
+  // load_failure says.
   void LoadRecord();
   void WriteColumns();
   void WriteRecord();
