@@ -192,6 +192,8 @@ Value Record::LoadConverted(size_t i, const Value& field) const {
   return ConvertStored({}, columns_[i].name, field, [kind](const Value& v) { return Converted(kind, v); });
 }
 
+void Record::HoldAsStoredAt(size_t i, Value stored) { values_[i] = std::move(stored); }
+
 Value Record::WriteValueAt(size_t i) const { return WriteValueFor(values_[i], columns_[i].kind, columns_[i].flags); }
 
 Value WriteValueFor(const Value& v, ColumnKind kind, uint8_t flags) {

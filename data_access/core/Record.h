@@ -109,6 +109,10 @@ class Record : public ComObject {
   void LoadNewRow(Statement& st, int first, std::span<const FieldLoad> loads);
   // The value the write puts into the row for this column.
   Value WriteValueAt(size_t i) const;
+  // Puts a value into column i as it is, without the column's conversion:
+  // a value its load could not convert, kept as the row holds it by a set
+  // that keeps such values (RecordSetBase::KeepUnconvertedValues).
+  void HoldAsStoredAt(size_t i, Value stored);
 
  protected:
   // values: the record class's own array of one value per column

@@ -349,6 +349,10 @@ void RecordSetBase::LoadRecord() {
         if (map_->trim[i] != 0) rec.LoadAt(i, basic::Trim(field));
         else rec.LoadAt(i, field);
       } catch (const StoredValueError& e) {
+        if (keep_unconverted_) {
+          rec.HoldAsStoredAt(i, e.Stored());
+          continue;
+        }
         throw e.InTable(def_.table);
       }
     } catch (...) {

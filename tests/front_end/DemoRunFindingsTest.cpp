@@ -471,6 +471,26 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedByItsRunTimeFindi
   }
 }
 
+// A text in a column of a plan beam (a file's column holds it) is what the
+// beam's rules see: the boresight longitude's rule reports it, and the
+// columns after it in the row are read as they are, so the frequency
+// limits of the beam, in their bands, report nothing. (Inside the plan's
+// arc the longitude's own check would run after its rules.)
+TEST_P(DemoRunFindingsTest, ATextInABeamColumnIsReportedByItsRuleAndTheRestOfTheRowIsRead) {
+  if (GetParam() == TestBackend::Postgres) GTEST_SKIP() << "the server's REAL column refuses a text";
+  const std::string inside_the_arc = "UPDATE geo SET long_nom = -50 WHERE ntc_id = 126500005";
+  ASSERT_EQ(Run("126500005", {.notices = {inside_the_arc}}).end, RunEnd::Completed);
+  ASSERT_EQ(Rows("126500005", "table_name = 's_beam'"), Expected{}) << "the beams as delivered";
+
+  ASSERT_EQ(Run("126500005", {.notices = {inside_the_arc, "UPDATE s_beam SET bore_long = 'abc' WHERE beam_name = "
+                                                          "'ALD7W-BSS'"}})
+                .end,
+            RunEnd::Completed);
+  EXPECT_EQ(Rows("126500005", "table_name = 's_beam'"),
+            Expected{"531|2|1|W|ALD7W-BSS|||abc|s_beam.bore_long (boresight longitude): value outside -180 to 180, "
+                     "or the satellite is below the horizon seen from the boresight"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace
