@@ -6,6 +6,7 @@
 #include "Recordset.h"
 #include "ReportTables.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 #include "TamblinState.h"
 
 namespace nimbrel {
@@ -84,7 +85,8 @@ std::vector<int16_t> NoticeQueries::GetEAsStnSeqNosForGrpId(int32_t grp_id) cons
   if (cn_ && Tamblin().gCn == cn_ && EAsStnGroupRows::OfThread().SeqNos(*cn_, grp_id, seq_nos)) return seq_nos;
   const Value id(grp_id);
   auto st = Select(*cn_, "SELECT seq_no FROM e_as_stn WHERE grp_id = ? ORDER BY seq_no", {&id, 1});
-  while (st->Step()) seq_nos.push_back(basic::CInt(st->Get(0)));
+  const auto as_int16 = [](const Value& v) { return basic::CInt(v); };
+  while (st->Step()) seq_nos.push_back(ConvertStored("e_as_stn", "seq_no", st->Get(0), as_int16));
   return seq_nos;
 }
 

@@ -52,7 +52,8 @@ class NoticeQueries {
   std::vector<BeamEntry> GetBeamNameEmiRcp(int32_t ntc_id, bool is_space) const;
   std::vector<GroupEntry> GetGrpIds(int32_t ntc_id, const std::string& beam_name,
                                     const std::string& emi_rcp) const;
-  // Ascending seq_no.
+  // Ascending seq_no. A seq_no that is no 16-bit number (a file's column
+  // holds 40000) raises a StoredValueError naming e_as_stn.seq_no.
   std::vector<int16_t> GetEAsStnSeqNosForGrpId(int32_t grp_id) const;
   // True exactly when the notice's report holds one detail row.
   bool CountReportRows(int32_t ntc_id) const;

@@ -9,12 +9,17 @@
 
 #include "Error.h"
 #include "NoticeContext.h"
+#include "StoredValueError.h"
+#include "cErrMsg.h"
 
 namespace nimbrel {
 namespace {
 
 // Internal signal that the sequence has stopped; the outcome holds why.
 struct Stop {};
+
+// Run-time message of notice data that could not be read.
+constexpr int16_t kNoticeDataUnreadMsg = 1;
 
 bool BothNull(const Value& a, const Value& b) { return a.IsNull() && b.IsNull(); }
 
@@ -51,6 +56,7 @@ bool ValidatorSequence::Call(const char* name, const Entry& entry, bool tested, 
   }
   CurNtc().LastStop = {};
   CurNtc().MissingRule = {};
+  CurNtc().Unconverted = {};
   const auto failed = [&](int32_t number, std::string text) {
     Fail(number, std::move(text));
     outcome_.failed_call = fmt::format("{}({})", name, fmt::join(std::forward_as_tuple(args...), ", "));
@@ -86,13 +92,32 @@ ValidatorSequence::Outcome ValidatorSequence::Run(int32_t ntc_id, const NoticeDa
   return outcome_;
 }
 
+std::vector<int16_t> ValidatorSequence::Stations(int32_t ntc_id, const BeamEntry& beam, int32_t grp_id) {
+  try {
+    return queries_.GetEAsStnSeqNosForGrpId(grp_id);
+  } catch (const StoredValueError& e) {
+    // A station number the run cannot take (past 16 bits in a file's
+    // column): the notice is at fault, so its report says which value, and
+    // the run stops, since it cannot know which stations it would skip.
+    NoticeContext& ctx = CurNtc();
+    int32_t nbr = e.Number();
+    std::string src = e.Source();
+    std::string dscr = e.Description();
+    std::string flag = " ";
+    cErrMsg().CreateRunTimeMsg(ntc_id, ctx.CurValNo, ctx.CurRulId, kNoticeDataUnreadMsg, beam.beam_name,
+                               beam.emi_rcp, grp_id, e.Table(), e.Field(), e.Stored(), nbr, src, dscr, flag);
+    Fail(e.Number(), e.Description());
+    throw Stop();
+  }
+}
+
 void ValidatorSequence::Article7(int32_t ntc_id) {
   if (!Call("ValArt7", entries_.ValArt7, true, false, ntc_id)) throw Stop();
   for (const BeamEntry& beam : queries_.GetBeamNameEmiRcp(ntc_id, true)) {
     for (const GroupEntry& grp : queries_.GetGrpIds(ntc_id, beam.beam_name, beam.emi_rcp)) {
       if (!Call("ValArt7Grp", entries_.ValArt7Grp, true, false, ntc_id, beam.beam_name, beam.emi_rcp, grp.grp_id))
         throw Stop();
-      const std::vector<int16_t> stations = queries_.GetEAsStnSeqNosForGrpId(grp.grp_id);
+      const std::vector<int16_t> stations = Stations(ntc_id, beam, grp.grp_id);
       const auto count = static_cast<int16_t>(stations.size());
       for (int16_t seq_no : stations) {
         if (!Call("ValArt7EAsStn", entries_.ValArt7EAsStn, true, false, grp.grp_id, seq_no, count)) throw Stop();
@@ -158,7 +183,7 @@ void ValidatorSequence::SpaceBeams(int32_t ntc_id, bool partial_merge) {
           !Call("ValGPub", BelowGroup(entries_, entries_.ValGPub), true, true, g) ||
           !Call("ValSAsStn", BelowGroup(entries_, entries_.ValSAsStn), true, true, g))
         throw Stop();
-      const std::vector<int16_t> stations = queries_.GetEAsStnSeqNosForGrpId(g);
+      const std::vector<int16_t> stations = Stations(ntc_id, beam, g);
       const auto count = static_cast<int16_t>(stations.size());
       for (int16_t seq_no : stations) {
         if (!Call("ValEAsStn", BelowGroup(entries_, entries_.ValEAsStn), true, true, g, seq_no, count)) throw Stop();

@@ -10,10 +10,12 @@
 // since they work on the context it leaves. A failure (error number
 // above 0) ends the sequence; so does a list query that fails or a notice of
 // an unknown type, so a run never reports completion over lists it could not
-// read. Before each entry it forgets the last stop finding of the notice
-// context, so that what a failed entry leaves there is its own. After each
-// committing step the `commit` callback runs (the run
-// passes one that commits on a server database and does nothing on a file).
+// read; a station number the list cannot take is reported in the notice's
+// report first. Before each entry it forgets the last stop finding (and the
+// noted unconverted value) of the notice context, so that what a failed
+// entry leaves there is its own. After each committing step the `commit`
+// callback runs (the run passes one that commits on a server database and
+// does nothing on a file).
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +61,10 @@ class ValidatorSequence {
   void Full(int32_t ntc_id, const NoticeData& notice, const Options& options);
   void SpaceBeams(int32_t ntc_id, bool partial_merge);
   void EarthBeams(int32_t ntc_id);
+  // The group's station numbers (GetEAsStnSeqNosForGrpId). A number the
+  // list cannot take is recorded as run-time finding 1 naming its table,
+  // field and value, under the beam and group, and ends the sequence.
+  std::vector<int16_t> Stations(int32_t ntc_id, const BeamEntry& beam, int32_t grp_id);
 
   // Calls one entry: true to go on. An empty entry is logged and skipped; a
   // failure with a number above 0 sets the outcome (when `tested`). `commit`

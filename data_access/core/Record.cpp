@@ -7,6 +7,7 @@
 #include "BasicRuntime.h"
 #include "Error.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 
 namespace nimbrel {
 namespace {
@@ -51,6 +52,23 @@ constexpr uint16_t KeptAsRead(ColumnKind kind) noexcept {
 // Whether a value read for a column of this kind is what the load stores.
 bool LoadsAsRead(ColumnKind kind, const Value& v) noexcept { return (KeptAsRead(kind) & TypeBit(v.Type())) != 0; }
 
+// Whether a let of this kind converts a value that is neither Null nor Empty.
+constexpr bool Converts(ColumnKind kind) noexcept {
+  return kind == ColumnKind::Date || kind == ColumnKind::Single || kind == ColumnKind::Double ||
+         kind == ColumnKind::Long || kind == ColumnKind::Integer;
+}
+
+// The converting let's value (Converts(kind)); raises as the conversion does.
+Value Converted(ColumnKind kind, const Value& v) {
+  switch (kind) {
+    case ColumnKind::Date: return Value::Date(basic::CDate(v));
+    case ColumnKind::Single: return Value(basic::CSng(v));
+    case ColumnKind::Double: return Value(basic::CDbl(v));
+    case ColumnKind::Long: return Value(basic::CLng(v));
+    default: return Value(basic::CInt(v));
+  }
+}
+
 }  // namespace
 
 Record::Record(std::span<const ColumnDef> columns, Value* values) : columns_(columns), values_(values) {}
@@ -83,21 +101,11 @@ void Record::Let(std::string_view name, Value v) { LetAt(IndexOrRaise(name), std
 
 void Record::LetAt(size_t i, Value v) {
   const ColumnKind kind = columns_[i].kind;
-  if (kind == ColumnKind::Date) {
-    values_[i] = Value::Date(basic::CDate(v));
-    return;
-  }
-  if (v.IsNullOrEmpty()) {
+  if (kind != ColumnKind::Date && (v.IsNullOrEmpty() || !Converts(kind))) {
     values_[i] = std::move(v);
     return;
   }
-  switch (kind) {
-    case ColumnKind::Single: values_[i] = Value(basic::CSng(v)); break;
-    case ColumnKind::Double: values_[i] = Value(basic::CDbl(v)); break;
-    case ColumnKind::Long: values_[i] = Value(basic::CLng(v)); break;
-    case ColumnKind::Integer: values_[i] = Value(basic::CInt(v)); break;
-    default: values_[i] = std::move(v); break;
-  }
+  values_[i] = Converted(kind, v);
 }
 
 void Record::LoadAt(size_t i, Value field) {
@@ -160,7 +168,7 @@ void Record::LoadKindAt(size_t i, Value&& field) {
   switch (kind) {
     case ColumnKind::Date:
       // A Null date leaves the property at the zero date: "no date".
-      if (!field.IsNull()) LetAt(i, std::move(field));
+      if (!field.IsNull()) values_[i] = LoadConverted(i, field);
       return;
     case ColumnKind::Text:
       if (field.IsNullOrEmpty()) values_[i] = Value(std::string());
@@ -171,10 +179,20 @@ void Record::LoadKindAt(size_t i, Value&& field) {
       values_[i] = std::move(field);
       return;
     default:
-      LetAt(i, std::move(field));
+      if (field.IsNullOrEmpty()) values_[i] = std::move(field);
+      else values_[i] = LoadConverted(i, field);
       return;
   }
 }
+
+Value Record::LoadConverted(size_t i, const Value& field) const {
+  // The row's value, not the record, is at fault: the error says which
+  // column holds what (its record set adds the table).
+  const ColumnKind kind = columns_[i].kind;
+  return ConvertStored({}, columns_[i].name, field, [kind](const Value& v) { return Converted(kind, v); });
+}
+
+void Record::HoldAsStoredAt(size_t i, Value stored) { values_[i] = std::move(stored); }
 
 Value Record::WriteValueAt(size_t i) const { return WriteValueFor(values_[i], columns_[i].kind, columns_[i].flags); }
 

@@ -15,7 +15,10 @@
 // A new record holds Empty in every column, and the zero date in Date columns.
 // Errors: a converting let raises 13 (type mismatch) or 6 (overflow) for a
 // value that is no number of its type, a Date let 94 for Null (basic::CDate);
-// Get/Let by an unknown name raise 438 with the record's class as source.
+// a load raises the same as a StoredValueError naming the column and the
+// value as the row holds it (no table: the record set that loads it adds
+// that). Get/Let by an unknown name raise 438 with the record's class as
+// source.
 
 #include <cstddef>
 #include <cstdint>
@@ -106,6 +109,10 @@ class Record : public ComObject {
   void LoadNewRow(Statement& st, int first, std::span<const FieldLoad> loads);
   // The value the write puts into the row for this column.
   Value WriteValueAt(size_t i) const;
+  // Puts a value into column i as it is, without the column's conversion:
+  // a value its load could not convert, kept as the row holds it by a set
+  // that keeps such values (RecordSetBase::KeepUnconvertedValues).
+  void HoldAsStoredAt(size_t i, Value stored);
 
  protected:
   // values: the record class's own array of one value per column
@@ -127,6 +134,9 @@ class Record : public ComObject {
   // The rest of a load whose field was read into column i as it came and
   // is not what the column keeps (a Text column's Null, a conversion).
   void LoadReadAt(size_t i);
+  // The converting let's value of a field loaded into column i; raises a
+  // StoredValueError naming the column and the field.
+  Value LoadConverted(size_t i, const Value& field) const;
 
   std::span<const ColumnDef> columns_;
   Value* values_;

@@ -9,6 +9,7 @@
 #include "EngineFailure.h"
 #include "Error.h"
 #include "RecordSetSqlText.h"
+#include "StoredValueError.h"
 #include "TamblinState.h"
 
 namespace nimbrel {
@@ -344,8 +345,16 @@ void RecordSetBase::LoadRecord() {
         throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
       }
       const Value& field = (*row)[static_cast<size_t>(f)];
-      if (map_->trim[i] != 0) rec.LoadAt(i, basic::Trim(field));
-      else rec.LoadAt(i, field);
+      try {
+        if (map_->trim[i] != 0) rec.LoadAt(i, basic::Trim(field));
+        else rec.LoadAt(i, field);
+      } catch (const StoredValueError& e) {
+        if (keep_unconverted_) {
+          rec.HoldAsStoredAt(i, e.Stored());
+          continue;
+        }
+        throw e.InTable(def_.table);
+      }
     } catch (...) {
       if (def_.load_failure == LoadFailure::Raise) throw;
       if (def_.load_failure == LoadFailure::EndSilently) break;

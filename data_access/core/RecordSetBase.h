@@ -170,7 +170,16 @@ class RecordSetBase : public ComObject {
   int16_t EofFlag() const;
   int16_t BofFlag() const;
   // The private steps of the shape (public as UpdateObject/UpdateRecord in D).
+  // A column whose value the record cannot convert fails the load with a
+  // StoredValueError naming this set's table, then as the def's
+  // load_failure says, unless the set keeps such values (below).
   void LoadRecord();
+  // From now on LoadRecord keeps a value the record cannot convert as the
+  // row holds it (Record::HoldAsStoredAt) and loads the row's later columns,
+  // instead of what load_failure says: for a reader that must see what the
+  // row holds, a text in a number column included. Plain reads decline such
+  // a row (it fails their load), so the set's own load keeps it.
+  void KeepUnconvertedValues() noexcept { keep_unconverted_ = true; }
   void WriteColumns();
   void WriteRecord();
 
@@ -234,6 +243,7 @@ class RecordSetBase : public ComObject {
   std::shared_ptr<const ColumnMap> ReadColumnMap(const std::shared_ptr<const RecordsetShape>& shape) const;
 
   const RecordSetDef& def_;
+  bool keep_unconverted_ = false;
   std::string sql_;
   std::span<const ColumnDef> columns_;
   std::shared_ptr<const ColumnMap> map_;

@@ -31,6 +31,11 @@ class cS_BEAMset : public BeamRecordSet<cS_BEAM> {
   // (BeamRecordSet::ReadFirstBeam); false when that read cannot stand for
   // Init (an invalid notice id too), which the caller then calls.
   bool ReadFirst(const Value& ntc_id, const Value& EmiRcp, const Value& beam_name, std::shared_ptr<cS_BEAM>& row);
+  // From now on a column whose value the record cannot convert (a text in
+  // gain on a database file) keeps that value as the row holds it and the
+  // load goes on with the later columns, instead of stopping quietly there:
+  // the beam validator validates what the row holds.
+  using BeamRecordSet<cS_BEAM>::KeepUnconvertedValues;
   void AddNew(int32_t ntc_id);
   // Gives the beam a new name and code in s_beam, e_ant, beam_tr, grp and
   // freq (groups that change code lose pwr_max and noise_t), without a

@@ -9,7 +9,8 @@
 -- Group ids: 1265005 and a two-digit group number.
 -- Its deliberate errors are added by the scripts 126500005_*.sql beside
 -- this one (a notice link to itself, a strap symbol X, a negative NGMA
--- noise temperature, planned straps crossed and one turned round).
+-- noise temperature, planned straps crossed and one turned round, a
+-- provision repeated).
 
 INSERT INTO notice (ntc_id, act_code, adm, adm_ref_id, ntc_type, ntf_rsn, ntf_occurs, prov, plan_id, ntwk_org, st_cur, st_prv, d_st_cur, d_rcv, d_adm, d_upd, tgt_ntc_id, f_adm_proxi, f_int_ext, f_aes_char, f_aa_type, f_mod_type) VALUES
     (126500005, 'A', 'F', 'ALD7W-P01', 'G', 'N', '1', '5.1.2', '30_2', NULL, '07', '05', '2024-09-02 00:00:00', '2024-08-19 00:00:00', '2024-08-12 00:00:00', '2024-09-02 00:00:00', NULL, 'N', 'E', 'N', NULL, NULL);

@@ -14,7 +14,9 @@ namespace nimbrel {
 
 // number := the error's number (5 for an exception that is not a
 // nimbrel::Error); source := source_prefix + the error's source;
-// description := the error's description.
+// description := the error's description. A StoredValueError is noted in
+// NoticeContext::Unconverted, for the run-time finding that records it to
+// name the value's place; any other error clears that note.
 void FillErrorTriple(const std::exception& e, std::string_view source_prefix, int32_t& number,
                      std::string& source, std::string& description);
 

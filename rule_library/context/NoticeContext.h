@@ -96,6 +96,21 @@ struct NoticeContext {
     std::string field;
   };
   AbsentRule MissingRule;
+  // The last error that became an error triple (FillErrorTriple) when it
+  // was a stored value that could not be converted (StoredValueError):
+  // where that value is. The run-time finding that records this error
+  // names the value's table, field and value, not the place its reader
+  // stood (a group's key, a list); cErrMsg then clears it. Cleared with
+  // LastStop, and by every other error that becomes a triple.
+  struct UnconvertedValue {
+    bool noted = false;
+    std::string table;   // "" when the reader did not know it
+    std::string field;
+    Value value;
+    int32_t number = 0;  // the error, as the triple holds it
+    std::string description;
+  };
+  UnconvertedValue Unconverted;
   // True once Init has written this run's report header (the earlier
   // report is gone from the run's transaction from then on). Init.
   bool ReportStarted = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -251,9 +252,18 @@ void cErrMsg::RunTimeMsg(std::string_view member, int32_t ntcId, int16_t ValNo, 
   // The error being reported is read before anything can overwrite it.
   const bool with_error_row = ErrNbr > 0;
   const std::string error_text = with_error_row ? fmt::format("Error:{};{}", ErrNbr, ErrDscr) : std::string();
+  // An error of a stored value that could not be converted is about that
+  // value: the finding names its table, field and value, which the caller,
+  // reporting where its read stood, does not know.
+  NoticeContext::UnconvertedValue& noted = CurNtc().Unconverted;
+  const bool at_value = noted.noted && noted.number == ErrNbr && noted.description == ErrDscr;
+  const NoticeContext::UnconvertedValue unconverted =
+      at_value ? std::exchange(noted, {}) : NoticeContext::UnconvertedValue{};
+  const std::string& table = at_value && !unconverted.table.empty() ? unconverted.table : TableName;
+  const std::string& field = at_value ? unconverted.field : FieldName;
+  const Value& value = at_value ? unconverted.value : FieldValue;
   Guarded(member, ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
-    RepDetRec rec =
-        KeyedMessageRow("R", MsgSeqNo, ValNo, RulId, BeamName, EmiRcp, GrpId, TableName, FieldName, FieldValue);
+    RepDetRec rec = KeyedMessageRow("R", MsgSeqNo, ValNo, RulId, BeamName, EmiRcp, GrpId, table, field, value);
     if (ParamMsg != nullptr) rec.msg_txt += " " + *ParamMsg;
     std::string text = rec.msg_txt;
     WriteRepDetRec(ntcId, rec);

@@ -55,7 +55,11 @@ class cErrMsg {
 
   // A run-time finding: the given ValNo and RulId, text number MsgSeqNo of
   // the run-time key; with ErrNbr above 0 a second row "Error:" + ErrNbr +
-  // ";" + ErrDscr under the next sequence number.
+  // ";" + ErrDscr under the next sequence number. When the error is the
+  // stored value noted in NoticeContext::Unconverted (ErrNbr and ErrDscr
+  // its own), the finding names that value's table (where known), field
+  // and value instead of TableName, FieldName and FieldValue, and the note
+  // is used up.
   void CreateRunTimeMsg(int32_t ntcId, int16_t ValNo, const std::string& RulId, int16_t MsgSeqNo,
                         const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                         const std::string& TableName, const std::string& FieldName, const Value& FieldValue,

@@ -147,6 +147,7 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   ctx.LostFinding.clear();
   ctx.LastStop = {};
   ctx.MissingRule = {};
+  ctx.Unconverted = {};
   ctx.ReportStarted = false;
   ctx.ValLanguage = Language;
   ctx.AdmMsgKey.language = ctx.ValLanguage;

@@ -418,8 +418,14 @@ void cValS_Beam::GetBeamData(int32_t ntcId, const std::string& BeamName, const s
   param.Cn(CurNtc().NtcDbCn);
   Flag = " ";
   try {
-    // The beam's row read plainly, or through the set when that read cannot stand for it.
+    // The beam's row read plainly, or through the set when that read cannot
+    // stand for it. The rules see what the row holds: a value the record
+    // cannot convert (a text in bore_long on a file) is kept as it is, for
+    // the field's rules to report, and the columns after it are read; a
+    // load that stopped there would leave them empty, and their own checks
+    // would report values the row does not hold.
     cS_BEAMset set;
+    set.KeepUnconvertedValues();
     std::shared_ptr<cS_BEAM> row;
     if (!set.ReadFirst(Value(ntcId), Value(EmiRcp), Value(BeamName), row)) {
       set.Init(Value(ntcId), Value(EmiRcp), Value(BeamName));

@@ -165,6 +165,21 @@ std::string Difference(const std::string& kind, const std::vector<GoldenLine>& e
   return text;
 }
 
+// The findings among the report's det| records whose message the rules
+// database lacks: the recorder writes its question marks for them (and a
+// blank severity, counted as "other"). Every message a demo notice's run
+// records must be in the rules database it runs with, the plan rules for a
+// plan notice, so a golden file that pinned question marks would hide a
+// message missing from it.
+std::vector<std::string> WithoutText(const std::vector<std::string>& det) {
+  std::vector<std::string> found;
+  for (const std::string& row : det) {
+    const std::string text = row.substr(row.rfind('|') + 1);
+    if (!text.empty() && text.find_first_not_of('?') == std::string::npos) found.push_back(row);
+  }
+  return found;
+}
+
 class DemoReportGoldenTest : public ::testing::TestWithParam<std::tuple<TestBackend, std::string>> {
  protected:
   void SetUp() override {
@@ -224,6 +239,8 @@ TEST_P(DemoReportGoldenTest, TheWholeReportIsTheGoldenOne) {
       status_written ? golden.status
                      : std::vector<GoldenLine>{{.record = "status|" + status_before, .reason = "left as it was"}};
 
+  EXPECT_EQ(WithoutText(actual.det), std::vector<std::string>{})
+      << "notice " << NtcId() << " on " << BackendName(Backend()) << ": findings without their message";
   std::string differences = Difference("det", golden.det, actual.det) + Difference("com", golden.com, {actual.com}) +
                             Difference("count", golden.count, {actual.count}) +
                             Difference("status", status, {actual.status});

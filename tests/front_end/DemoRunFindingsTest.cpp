@@ -408,6 +408,87 @@ TEST_P(DemoRunFindingsTest, ARunTimeResultOfTheBandwidthCheckIsRecordedOnly) {
                       "642|9|2|W" + group + "250000|Error:7500;Requested field not found"}));
 }
 
+// A value that its reader cannot convert (a text in a number column, a
+// number past 16 bits, a date before the year 100) is named by the
+// run-time finding that reports the failed read: its table, its field and
+// the value as stored, not the group or list the reader was reading for.
+// A database file holds any of them; the server's typed columns hold only
+// the date. The validation number and rule of a run-time finding are those
+// the run left, so the rows below start at the finding's sequence number.
+TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedByItsRunTimeFinding) {
+  const bool file = GetParam() == TestBackend::Sqlite;
+  struct Case {
+    const char* what;
+    const char* change;
+    const char* table;
+    const char* field;
+    bool server_holds;
+    Expected rows_on_file, rows_on_server;
+    const char* reason;  // of the run's end
+    const char* stopped_at;
+  };
+  const std::string group = "|F|HES13E-DL|126500101||";
+  const Case cases[] = {
+      // The group's row cannot be read: the group is reported and the run
+      // goes on to its assignments, which refuse a group the run could not
+      // make its own.
+      {"a text in a number column of the group", "UPDATE grp SET freq_min = 'abc' WHERE grp_id = 126500101", "grp",
+       "freq_min", false,
+       {"1" + group + "abc|Notice data could not be read", "2" + group + "abc|Error:13;Type mismatch"}, {},
+       "Error no:7700; Invalid GrpId - as parameter - in assgn class ", "at table assgn, field grp_id"},
+      {"a date before the year 100 in the group", "UPDATE grp SET d_inuse = '0050-01-01' WHERE grp_id = 126500101",
+       "grp", "d_inuse", true,
+       {"1" + group + "0050-01-01|Notice data could not be read", "2" + group + "0050-01-01|Error:13;Type mismatch"},
+       {"1" + group + "0050-01-01|Notice data could not be read", "2" + group + "0050-01-01|Error:6;Overflow"},
+       "Error no:7700; Invalid GrpId - as parameter - in assgn class ", "at table assgn, field grp_id"},
+      // The run's own list of the group's stations.
+      {"a station number past 16 bits", "UPDATE e_as_stn SET seq_no = 40000 WHERE grp_id = 126500101", "e_as_stn",
+       "seq_no", false,
+       {"1" + group + "40000|Notice data could not be read", "2" + group + "40000|Error:6;Overflow"}, {},
+       "Error no:6; Overflow", "at table e_as_stn, field seq_no, value '40000', beam HES13E-DL, group 126500101"},
+      // The station validator's read of its station.
+      {"a pattern id past 16 bits", "UPDATE e_as_stn SET pattern_id = 40000 WHERE grp_id = 126500101", "e_as_stn",
+       "pattern_id", false,
+       {"1" + group + "40000|Data of the validator could not be read", "2" + group + "40000|Error:6;Overflow"}, {},
+       "Error no:6; Overflow", "at table e_as_stn, field pattern_id, value '40000', beam HES13E-DL, group 126500101"},
+  };
+  // Rows from the sequence number on.
+  const auto without_rule = [](Expected rows) {
+    for (std::string& row : rows) row.erase(0, row.find('|', row.find('|') + 1) + 1);
+    return rows;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!file && !c.server_holds) continue;  // the server's typed column refuses the value
+    const RunResult result = Run("126500001", {.notices = {c.change}});
+    ASSERT_EQ(result.end, RunEnd::Abnormal);
+    EXPECT_TRUE(result.report_kept);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_TRUE(result.stopped_at.starts_with(c.stopped_at)) << result.stopped_at;
+    EXPECT_EQ(without_rule(FieldRows("126500001", c.table, c.field)), file ? c.rows_on_file : c.rows_on_server);
+  }
+}
+
+// A text in a column of a plan beam (a file's column holds it) is what the
+// beam's rules see: the boresight longitude's rule reports it, and the
+// columns after it in the row are read as they are, so the frequency
+// limits of the beam, in their bands, report nothing. (Inside the plan's
+// arc the longitude's own check would run after its rules.)
+TEST_P(DemoRunFindingsTest, ATextInABeamColumnIsReportedByItsRuleAndTheRestOfTheRowIsRead) {
+  if (GetParam() == TestBackend::Postgres) GTEST_SKIP() << "the server's REAL column refuses a text";
+  const std::string inside_the_arc = "UPDATE geo SET long_nom = -50 WHERE ntc_id = 126500005";
+  ASSERT_EQ(Run("126500005", {.notices = {inside_the_arc}}).end, RunEnd::Completed);
+  ASSERT_EQ(Rows("126500005", "table_name = 's_beam'"), Expected{}) << "the beams as delivered";
+
+  ASSERT_EQ(Run("126500005", {.notices = {inside_the_arc, "UPDATE s_beam SET bore_long = 'abc' WHERE beam_name = "
+                                                          "'ALD7W-BSS'"}})
+                .end,
+            RunEnd::Completed);
+  EXPECT_EQ(Rows("126500005", "table_name = 's_beam'"),
+            Expected{"531|2|1|W|ALD7W-BSS|||abc|s_beam.bore_long (boresight longitude): value outside -180 to 180, "
+                     "or the satellite is below the horizon seen from the boresight"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());
 
 }  // namespace

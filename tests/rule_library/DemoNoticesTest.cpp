@@ -38,7 +38,7 @@ TEST_P(DemoNoticesTest, EachNewNoticeHasTheRowsOfItsPath) {
       {kPlanNotice,
        {{"geo", 1}, {"s_beam", 2}, {"grp", 3}, {"pl_strap", 5}, {"ntc_lnk", 2}, {"strap", 6}, {"ngma", 3},
         {"adm_assoc", 1}},
-       {{"assgn", 4}, {"emiss", 3}, {"mod_char", 3}, {"provn", 3}, {"gpub", 3}, {"srv_cls", 3}, {"srv_area", 3},
+       {{"assgn", 4}, {"emiss", 3}, {"mod_char", 3}, {"provn", 5}, {"gpub", 3}, {"srv_cls", 3}, {"srv_area", 3},
         {"s_as_stn", 1}, {"e_as_stn", 2}, {"e_srvcls", 2}}},
       {kConstellationNotice,
        {{"non_geo", 1}, {"sat_oper", 2}, {"orbit", 3}, {"phase", 6}, {"orbit_lnk", 12}, {"s_beam", 2}, {"grp", 2}},
