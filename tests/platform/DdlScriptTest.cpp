@@ -1,15 +1,21 @@
 // The schema's DDL as a server gets it: its text columns declared so that
 // the server orders and compares them as a file does, whatever the
-// database's locale.
+// database's locale; and the command docs/server.md gives for making the
+// notice tables by hand, which must give what the program makes.
 #include "DdlScript.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BasicRuntime.h"
+#include "SchemaScripts.h"
 #include "SqliteConnection.h"
 #include "Statement.h"
 #include "TestDatabases.h"
@@ -42,6 +48,35 @@ TEST(DdlScriptTest, ServerTextColumnsOrderByteByByte) {
     EXPECT_EQ(AdaptDdl(c.ddl, Backend::Odbc), c.server) << c.ddl;
     EXPECT_EQ(AdaptDdl(c.ddl, Backend::Sqlite), c.ddl);
   }
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// docs/server.md makes the notice tables with a sed command: run as written
+// (in a folder holding a copy of schema/notice.sql), it gives the script the
+// program itself runs on a server.
+TEST(DdlScriptTest, TheDocumentedCommandGivesTheServerSchema) {
+  const std::string docs = ReadText(std::string(NIMBREL_SOURCE_DIR) + "/docs/server.md");
+  std::istringstream lines(docs);
+  std::string command;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("    sed ")) command = line.substr(4);
+  }
+  ASSERT_FALSE(command.empty()) << "docs/server.md shows no sed command";
+  ASSERT_NE(command.find("schema/notice.sql > notice-server.sql"), std::string::npos) << command;
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("schema"));
+  std::filesystem::copy_file(std::string(NIMBREL_SOURCE_DIR) + "/schema/notice.sql", dir.File("schema/notice.sql"));
+  const std::string shell = "cd '" + dir.Path() + "' && " + command;
+  ASSERT_EQ(std::system(shell.c_str()), 0) << shell;
+  const std::string made = ReadText(dir.File("notice-server.sql"));
+  EXPECT_EQ(made, AdaptDdl(NoticeSchemaDdl(), Backend::Odbc));
+  EXPECT_EQ(made.find("COLLATE NOCASE"), std::string::npos);
 }
 
 // The same statements over the same rows, on a file and on a server
