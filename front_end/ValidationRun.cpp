@@ -21,6 +21,7 @@
 #include "RunNeeds.h"
 #include "GroupReadsKept.h"
 #include "RunTransaction.h"
+#include "ServerLocale.h"
 #include "ShownText.h"
 #include "SqliteConnection.h"
 #include "TamblinState.h"
@@ -33,6 +34,10 @@ namespace nimbrel {
 namespace {
 
 constexpr char kTitle[] = "Nimbrel_V6";
+// The title of the message that a server database may give other reports
+// than a file, which the batch program writes out (its titles are not the
+// run core's own, which it leaves out).
+constexpr char kLocaleTitle[] = "Notice database";
 constexpr size_t kNoticeIdDigits = 9;
 constexpr char kNoNoticeId[] = "Enter a notice id or choose one from the list";
 constexpr int16_t kLowestDbVersion = 6;
@@ -254,6 +259,15 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
          " under the run's own login, confined to a read-only session whose settings each statement finds as "
          "they were: [ServerLogin] StructureReader names no role that may only read the notice tables (see "
          "docs/server.md)");
+  }
+  if (server) {
+    // Said once, when the database is opened, before any run: the runs go on
+    // (ServerLocale.h). The batch program writes it to standard error, the
+    // window shows it.
+    if (const std::string differs = ServerLocale::Difference(*notice_cn_, db_name_, RunNeeds::NoticeTables());
+        !differs.empty()) {
+      ShowMessage(differs, kLocaleTitle);
+    }
   }
   try {
     cTamblinParam param;

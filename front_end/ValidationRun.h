@@ -93,6 +93,8 @@ class ValidationRun {
   // connection; false once it has told why it refuses): a failed or
   // cancelled opening leaves the earlier database, its connection and the
   // library's shared connection as they were, never a new one beside it.
+  // A server database that folds or orders text otherwise than a file
+  // (ServerLocale) is named once through the notifier, and opens all the same.
   bool OpenNoticeDatabase(const RunOptions& options, const std::string& db_name,
                           const std::function<bool(Connection&)>& accept = {});
   // Whether the last opening failed because another program kept the file

@@ -1,8 +1,21 @@
 #pragma once
 // DDL scripts of the schema folder are written once, in the SQLite dialect
 // with text columns declared "VARCHAR(n) COLLATE NOCASE" or
-// "TEXT COLLATE NOCASE". On a server (PostgreSQL) those become citext, so
-// that text compares without regard to case on both engines.
+// "TEXT COLLATE NOCASE" (a file compares them folding A to Z only, and
+// orders them byte by byte) and, rarely, "VARCHAR(n)" or "TEXT" (compared
+// and ordered byte by byte). On a server (PostgreSQL) the first become
+// CITEXT COLLATE "C" and the others take COLLATE "C": whatever the
+// database's locale, the server then orders, compares with "<", takes
+// MIN/MAX and upper()/lower() of them as a file does, each expression
+// keeping its column's collation. Equality (and DISTINCT, GROUP BY) of a
+// citext column folds case under the database's own locale, whatever the
+// column's collation: only a database whose LC_CTYPE is C folds A to Z
+// alone as a file does (docs/server.md).
+//
+// A type is adapted where it declares a column: after "(", "," or a line's
+// start and a column name (a comment that reads so is taken for one); one
+// with a collation of its own other than NOCASE is left as it is, as is
+// any other text.
 
 #include <string>
 #include <string_view>

@@ -4,9 +4,11 @@
 -- groups, the validation report tables and the schema version table.
 --
 -- One file serves both engines. SQLite runs it as it stands. For
--- PostgreSQL the loader first replaces every "VARCHAR(n) COLLATE NOCASE"
--- and every "TEXT COLLATE NOCASE" by CITEXT, so that text compares and
--- sorts without regard to case on both engines, as the programs expect.
+-- PostgreSQL the loader first declares every text column with NOCASE
+-- (VARCHAR(n) or TEXT) as CITEXT COLLATE "C", and any other text column
+-- COLLATE "C", so that text compares without regard to case (of A to Z)
+-- and sorts byte by byte on both engines, as the programs expect
+-- (docs/server.md: the database's own locale must be C for that).
 --
 -- Conventions:
 -- * Identifiers are lower case. A column whose name is an SQL keyword is

@@ -13,8 +13,8 @@
 -- d_to is null are in force.
 --
 -- One file serves both engines, with the conventions of notice.sql:
--- * Identifiers are lower case. For PostgreSQL the loader replaces every
---   "VARCHAR(n) COLLATE NOCASE" and "TEXT COLLATE NOCASE" by CITEXT.
+-- * Identifiers are lower case. For PostgreSQL the loader declares every
+--   text column with NOCASE as CITEXT COLLATE "C".
 -- * Frequencies are in MHz as DOUBLE PRECISION, gains in dBi as REAL,
 --   bandwidths in kHz as INTEGER, dates as TIMESTAMP.
 -- * Every statement ends at the end of its last line, and no other line

@@ -13,8 +13,8 @@
 -- One file serves both engines, with the conventions of notice.sql:
 -- * Identifiers are lower case. A column whose name is an SQL keyword
 --   ("table", "language") is written in double quotes everywhere.
--- * For PostgreSQL the loader replaces every "VARCHAR(n) COLLATE NOCASE"
---   and every "TEXT COLLATE NOCASE" by CITEXT.
+-- * For PostgreSQL the loader declares every text column with NOCASE as
+--   CITEXT COLLATE "C".
 -- * SMALLINT holds validation numbers, sequence numbers and the -1/0
 --   flags of the basic rules, REAL and DOUBLE PRECISION the bounds,
 --   TIMESTAMP the dates.

@@ -110,6 +110,9 @@ std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bou
 }
 
 constexpr char kFreshSession[] = "ntc_str_session";
+// Lets go of the advisory locks the session holds, taken for the session or
+// shared (those of a transaction went with its rollback).
+constexpr char kReleaseSessionLocks[] = "SELECT pg_advisory_unlock_all()";
 
 // Runs `read` (statements on the read-only peer cn, prepared, stepped and
 // released inside it) so that every statement starts from the session's
@@ -117,11 +120,15 @@ constexpr char kFreshSession[] = "ntc_str_session";
 // for the ones after it (set_config: the statement limit off, the
 // transaction's read-only default off); on a server each read runs in a
 // transaction of its own (a savepoint when the peer has one open) that is
-// rolled back after it, which takes such changes back. A peer that cannot
-// roll back (a statement ended its session, say) is let go, and the next
-// statement opens a new one; so is one whose session a statement ended (a
-// lost connection, a session ended by the server), whose rollback the
-// driver may not even report as failed. Letting go marks the peer as no
+// rolled back after it, which takes such changes back. A lock it takes for
+// the session (pg_advisory_lock), which no rollback lets go, would hold off
+// every other session asking for it (another run's statements, the site's
+// own programs) for as long as the peer lives: the peer lets go of all such
+// locks after each read. A peer that cannot roll back (a statement ended
+// its session, say) is let go, and the next statement opens a new one; so
+// is one whose session a statement ended (a lost connection, a session
+// ended by the server), whose rollback the driver may not even report as
+// failed. Letting go marks the peer as no
 // longer the notice connection's (ReadOnlyNoticeConnection replaces it
 // when the next statement asks), so that callers still holding it meet
 // its failures rather than a connection gone. A file's peer keeps no
@@ -142,6 +149,7 @@ auto OnFreshSession(NoticeContext& ctx, Connection& cn, Read read) -> decltype(r
       } else {
         cn.Rollback();
       }
+      cn.Execute(kReleaseSessionLocks);
     } catch (const std::exception&) {
       let_go();
     }

@@ -19,11 +19,13 @@
 
 namespace nimbrel::test {
 
-// Gives the connection to the loaded database; `more_login` is added to
-// the settings' [ServerLogin] section, which names the test server's reader
+// Gives the connection to the loaded database (of the data source `dsn`,
+// the test server's first by default); `more_login` is added to the
+// settings' [ServerLogin] section, which names the test server's reader
 // role as StructureReader unless `more_login` names one.
-inline std::shared_ptr<Connection> LoadDemoOnServer(TempDir& dir, const std::string& more_login = "") {
-  std::shared_ptr<Connection> cn = OpenFreshDatabase(TestBackend::Postgres, dir);
+inline std::shared_ptr<Connection> LoadDemoOnServer(TempDir& dir, const std::string& more_login = "",
+                                                    const std::string& dsn = PostgresDsn()) {
+  std::shared_ptr<Connection> cn = OpenFreshServerDatabase(dsn);
   RunDdl(*cn, NoticeSchemaDdl());
   for (const std::string& script : DemoScripts("notices")) cn->ExecuteScript(script);
   for (const char* name : {"demo_rules.db3", "demo_plan_rules.db3", "demo_reference.db3"}) CopyDemo(dir, name);
@@ -34,7 +36,7 @@ inline std::shared_ptr<Connection> LoadDemoOnServer(TempDir& dir, const std::str
   const std::string sys_dir = env_or("ODBCSYSINI", "");
   std::filesystem::copy_file(env_or("ODBCINI", sys_dir + "/odbc.ini"), dir.File("odbc.ini"));
   std::filesystem::copy_file(sys_dir + "/odbcinst.ini", dir.File("odbcinst.ini"));
-  const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
+  const std::string login = OdbcIni::GetAttribute(dsn, "Username");
   WriteFile(dir.File("QX_SOFT.ini"), DemoSettings(dir, dir.File("demo_rules.db3")) + "[ServerLogin]\nServiceUser=" +
                                          UserAccount::Name() + "\nServiceLogin=" + login + "\nSharedUser=" + login +
                                          "\n" + more_login +

@@ -11,7 +11,11 @@
 // engines once parted: a Null in the columns the record sets order by (a
 // file orders Nulls first, a server last unless told), a column renamed so
 // that a read fails half way through a run, and a notice of hundreds of
-// groups. The server is restored after each case.
+// groups; the same on a second server database whose locale (ICU en-US)
+// folds and sorts letters beyond A to Z, which is named before the run
+// since it folds names otherwise than a file; and names that differ only in
+// the case of such a letter, on the database of the locale C. The server is
+// restored after each case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,9 +50,16 @@ struct SameReportCase {
   // the run: a notice of that many more groups.
   int32_t copied_group = 0;
   int copies = 0;
+  // On the server database of the ICU locale en-US, not the one of the
+  // locale C.
+  bool icu = false;
 };
 
 std::string Name(const ::testing::TestParamInfo<SameReportCase>& info) { return info.param.name; }
+
+// How the program names, before its run, a server database that folds the
+// case of letters beyond A to Z.
+constexpr char kFoldsOtherwise[] = "folds the case of letters beyond A to Z";
 
 void PrintTo(const SameReportCase& c, std::ostream* os) { *os << c.name; }
 
@@ -59,6 +70,7 @@ std::vector<SameReportCase> Cases() {
     const bool straps = id == 126500005 || id == 126500008;
     cases.push_back({.name = "demo_" + ntc, .ntc_id = ntc, .strapopt = straps ? "Y" : "N"});
     if (straps) cases.push_back({.name = "demo_" + ntc + "_no_straps", .ntc_id = ntc});
+    cases.push_back({.name = "icu_demo_" + ntc, .ntc_id = ntc, .strapopt = straps ? "Y" : "N", .icu = true});
   }
   const auto changed = [&](std::string name, std::string ntc, std::vector<std::string> changes,
                            std::string strapopt = "N") {
@@ -112,6 +124,26 @@ std::vector<SameReportCase> Cases() {
                    .changes = {"ALTER TABLE emiss RENAME COLUMN design_emi TO design_gone"},
                    .undo_on_server = {"ALTER TABLE emiss RENAME COLUMN design_gone TO design_emi"}});
   cases.push_back({.name = "hundreds_of_groups", .ntc_id = "126500001", .copied_group = 126500102, .copies = 300});
+  // Names that differ only in the case of a letter beyond A to Z, which a
+  // file does not fold: two stations of one beam (É and é), a beam and its
+  // groups (Ö and ö).
+  changed("accented_station_names", "126500001",
+          {"UPDATE e_as_stn SET stn_name = 'T\xc3\x89L\xc3\x89PORT-1' WHERE grp_id = 126500101 AND seq_no = 1",
+           "UPDATE e_as_stn SET stn_name = 'T\xc3\xa9L\xc3\xa9PORT-1' WHERE grp_id = 126500102 AND seq_no = 2"});
+  changed("accented_beam_name", "126500006",
+          {"UPDATE s_beam SET beam_name = 'P\xc3\x96L-KA-DL' WHERE ntc_id = 126500006 AND beam_name = 'POL-KA-DL'",
+           "UPDATE grp SET beam_name = 'P\xc3\xb6L-KA-DL' WHERE ntc_id = 126500006 AND beam_name = 'POL-KA-DL'"});
+  // Two more up-link emissions that no down link carries, typed with a
+  // stray mark, reported strap by strap in the order of their
+  // designations: by bytes on a file ('.' before '_'), where a server's
+  // locale may put '_' first.
+  cases.push_back({.name = "icu_unstrapped_emissions_with_marks",
+                   .ntc_id = "126500008",
+                   .strapopt = "Y",
+                   .changes = {"INSERT INTO emiss (grp_id, seq_no, design_emi, pep_max, pep_min, pwr_ds_max, "
+                               "pwr_ds_min, c_to_n) VALUES (126500803, 2, '36M0G7W_-', 22, 10, -53.5, -65.5, 11), "
+                               "(126500803, 3, '36M0G7W.-', 22, 10, -53.5, -65.5, 11)"},
+                   .icu = true});
   return cases;
 }
 
@@ -127,13 +159,16 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
  protected:
   void SetUp() override {
     NIMBREL_SKIP_UNLESS_AVAILABLE(TestBackend::Postgres);
-    server_ = test::LoadDemoOnServer(dir_, "StructureReader=nimbrel_reader\n");
+    if (Dsn().empty()) GTEST_SKIP() << "no server database of the ICU locale (NIMBREL_TEST_PG_ICU_DSN)";
+    server_ = test::LoadDemoOnServer(dir_, "StructureReader=nimbrel_reader\n", Dsn());
     file_ = test::CopyDemo(dir_, "demo_notices.db3");
   }
 
+  std::string Dsn() const { return GetParam().icu ? PostgresIcuDsn() : PostgresDsn(); }
+
   std::string Line(bool server) const {
     const std::string source =
-        server ? "dbtype=Ingres,dsn=" + PostgresDsn() + ",dbname=" : "dbtype=Access,dsn=,dbname=" + file_;
+        server ? "dbtype=Ingres,dsn=" + Dsn() + ",dbname=" : "dbtype=Access,dsn=,dbname=" + file_;
     return "ntc_id=" + GetParam().ntc_id + "," + source + ",kadrixfix=0,strapopt=" + GetParam().strapopt +
            ",partmrg=0,skipapi=1,qxuser=N,frqovlopt=N";
   }
@@ -252,6 +287,16 @@ TEST_P(SameReportOnFileAndServerPostgres, GivesTheSameReport) {
   EXPECT_TRUE(differences.empty()) << file.findings.size() << " findings on the file, " << server.findings.size()
                                    << " on the server; rows that differ:\n"
                                    << differences;
+  // Named once, and only where the server folds letters beyond A to Z.
+  size_t named = 0;
+  for (size_t at = server_err_.find(kFoldsOtherwise); at != std::string::npos;
+       at = server_err_.find(kFoldsOtherwise, at + 1)) {
+    ++named;
+  }
+  EXPECT_EQ(named, GetParam().icu ? 1u : 0u) << server_err_;
+  if (GetParam().icu) {
+    EXPECT_NE(server_err_.find("LOCALE_PROVIDER libc LOCALE 'C'"), std::string::npos) << server_err_;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SameReportOnFileAndServerPostgres, ::testing::ValuesIn(Cases()), Name);

@@ -25,6 +25,15 @@ namespace {
 
 using namespace engine_test;
 
+// The server's count of statements sent after each answer, from `start`
+// and the rules database's statements run by then: each sends itself, then
+// the release of the session locks it may have taken.
+std::vector<int64_t> SentAfter(int64_t start, std::initializer_list<int64_t> statements) {
+  std::vector<int64_t> out;
+  for (int64_t n : statements) out.push_back(start + 2 * n);
+  return out;
+}
+
 struct NtcStrRow {
   std::string spa_earth, val_table;
   int16_t seq_no;
@@ -230,8 +239,8 @@ TEST_P(EngineStructureRulesTest, AnEditedStatementRunsAsEdited) {
 // login (the role the settings name), which may only read: it ends no
 // session of another login, the run's own among them. Whatever it sets in
 // its session (the statement limit off) is gone when the next statement
-// runs, and a statement that ends its own session leaves the next one a
-// new session.
+// runs, as is a lock it takes for the session, and a statement that ends
+// its own session leaves the next one a new session.
 TEST_P(EngineStructureRulesTest, AStatementReachesNeitherOtherSessionsNorTheStatementsAfterIt) {
   if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file has no sessions or roles";
   auto& server = dynamic_cast<OdbcConnection&>(*cn_);
@@ -246,6 +255,7 @@ TEST_P(EngineStructureRulesTest, AStatementReachesNeitherOtherSessionsNorTheStat
       {"S", "untimed", 1, "select count(set_config('statement_timeout', '0', false)) as n"},
       {"S", "timed", 1, "select case when current_setting('statement_timeout') = '7s' then 1 else 0 end as n"},
       {"S", "reader", 1, "select case when current_user = 'nimbrel_reader' then 1 else 0 end as n"},
+      {"S", "locking", 1, "select count(pg_advisory_lock(4711)) + count(pg_advisory_lock_shared(4712)) as n"},
   });
   CurNtc().SpaEarth = "S";
   const auto eval = [](const std::string& table) {
@@ -263,6 +273,14 @@ TEST_P(EngineStructureRulesTest, AStatementReachesNeitherOtherSessionsNorTheStat
   EXPECT_EQ(eval("timed"), std::pair(std::string(" "), 1));
   EXPECT_EQ(eval("untimed"), std::pair(std::string(" "), 1));
   EXPECT_EQ(eval("timed"), std::pair(std::string(" "), 1)) << "the statement limit is back";
+
+  // A lock taken for the session outlives the statement's transaction:
+  // none is held once it has run, and another session takes it at once.
+  EXPECT_EQ(eval("locking"), std::pair(std::string(" "), 2));
+  EXPECT_EQ(basic::CLng(other->Scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'")), 0);
+  EXPECT_EQ(basic::CLng(other->Scalar("SELECT CASE WHEN pg_try_advisory_lock(4711) AND pg_try_advisory_lock(4712) "
+                                      "THEN 1 ELSE 0 END")),
+            1);
 
   EXPECT_EQ(eval("itself").first, "E");
   EXPECT_EQ(eval("timed"), std::pair(std::string(" "), 1)) << "a new session, with the limit";
@@ -527,9 +545,9 @@ TEST_P(EngineStructureRulesTest, AGroupsCountAnswersAsItsOwnStatementWhenReadFor
     EXPECT_EQ(answers(table, &ran), own);
     if (postgres && wide) {
       // Group 8 is of another notice.
-      EXPECT_EQ(ran, (std::vector<int64_t>{start + 1, start + 1, start + 1, start + 2}));
+      EXPECT_EQ(ran, SentAfter(start, {1, 1, 1, 2}));
     } else if (postgres && std::string_view(table) == "twice") {
-      EXPECT_EQ(ran, (std::vector<int64_t>{start + 1, start + 2, start + 3, start + 4}));
+      EXPECT_EQ(ran, SentAfter(start, {1, 2, 3, 4}));
     }
     if (!postgres) peer.Execute("COMMIT");
     cn_->CommitTrans();
@@ -640,7 +658,7 @@ TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadForT
   if (postgres) {
     // The notice's beams and their counts by one statement; "b1" and B9
     // by their own.
-    EXPECT_EQ(executes, (std::vector<int64_t>{before + 1, before + 1, before + 1, before + 1, before + 2, before + 3}));
+    EXPECT_EQ(executes, SentAfter(before, {1, 1, 1, 1, 2, 3}));
   } else {
     peer.Execute("COMMIT");
   }
@@ -668,9 +686,9 @@ TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadForT
     std::vector<int64_t> ran;
     EXPECT_EQ(counts(&ran, table), own);
     if (postgres && wide) {
-      EXPECT_EQ(ran, (std::vector<int64_t>{start + 1, start + 1, start + 1, start + 1, start + 2, start + 3}));
+      EXPECT_EQ(ran, SentAfter(start, {1, 1, 1, 1, 2, 3}));
     } else if (postgres) {
-      EXPECT_EQ(ran, (std::vector<int64_t>{start + 1, start + 2, start + 3, start + 4, start + 5, start + 6}));
+      EXPECT_EQ(ran, SentAfter(start, {1, 2, 3, 4, 5, 6}));
     }
     if (!postgres) peer.Execute("COMMIT");
     cn_->CommitTrans();

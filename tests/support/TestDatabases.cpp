@@ -21,6 +21,11 @@ std::string PostgresDsn() {
   return dsn == nullptr ? std::string() : std::string(dsn);
 }
 
+std::string PostgresIcuDsn() {
+  const char* dsn = std::getenv("NIMBREL_TEST_PG_ICU_DSN");
+  return dsn == nullptr ? std::string() : std::string(dsn);
+}
+
 bool PostgresAvailable() { return !PostgresDsn().empty(); }
 
 bool BackendAvailable(TestBackend backend) {
@@ -54,6 +59,10 @@ std::shared_ptr<Connection> OpenFreshDatabase(TestBackend backend, TempDir& dir)
   }
   const std::string dsn = PostgresDsn();
   if (dsn.empty()) throw std::runtime_error("NIMBREL_TEST_PG_DSN is not set");
+  return OpenFreshServerDatabase(dsn);
+}
+
+std::shared_ptr<Connection> OpenFreshServerDatabase(const std::string& dsn) {
   std::shared_ptr<Connection> cn = OdbcConnection::Open(dsn, "", "", /*read_only=*/false);
   cn->Execute("DROP SCHEMA IF EXISTS public CASCADE");
   cn->Execute("CREATE SCHEMA public");

@@ -34,6 +34,10 @@ std::string BackendName(TestBackend backend);
 
 // The data source of the test server; "" when none is configured.
 std::string PostgresDsn();
+// The data source of the test server's second database, made with the ICU
+// locale en-US, where the first has the locale C (NIMBREL_TEST_PG_ICU_DSN);
+// "" when none is configured.
+std::string PostgresIcuDsn();
 bool PostgresAvailable();
 bool BackendAvailable(TestBackend backend);
 
@@ -78,6 +82,8 @@ class TempDir {
 // citext, which lives there). Raises nimbrel::Error when it cannot, and
 // std::runtime_error for PostgreSQL when no data source is configured.
 std::shared_ptr<Connection> OpenFreshDatabase(TestBackend backend, TempDir& dir);
+// The same on another data source of the test server.
+std::shared_ptr<Connection> OpenFreshServerDatabase(const std::string& dsn);
 
 // The role of the test server that may only read the tables of its
 // database (scripts/pg-test-server), which a fresh server database names as
