@@ -125,13 +125,32 @@ std::string CheckReader(Connection& notice, const std::string& notice_name, cons
 
 }  // namespace
 
+namespace {
+
+void AddTables(std::vector<std::string_view>& tables, std::span<const std::string_view> more) {
+  for (std::string_view table : more) {
+    if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(table);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string_view> RunNeeds::AnyRunsNoticeTables() {
+  std::vector<std::string_view> tables;
+  for (std::span<const std::string_view> part :
+       {std::span<const std::string_view>(kEveryRun), std::span<const std::string_view>(kArticle7),
+        std::span<const std::string_view>(kFullPath), std::span<const std::string_view>(kSpace),
+        std::span<const std::string_view>(kGeo), std::span<const std::string_view>(kPlan),
+        std::span<const std::string_view>(kStraps), std::span<const std::string_view>(kNonGeo),
+        std::span<const std::string_view>(kEarthStation), std::span<const std::string_view>(kEarth)}) {
+    AddTables(tables, part);
+  }
+  return tables;
+}
+
 std::vector<std::string_view> RunNeeds::NoticeTables(const Scope& scope) {
   std::vector<std::string_view> tables;
-  const auto add = [&tables](std::span<const std::string_view> more) {
-    for (std::string_view table : more) {
-      if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(table);
-    }
-  };
+  const auto add = [&tables](std::span<const std::string_view> more) { AddTables(tables, more); };
   add(kEveryRun);
   if (ValidatorSequence::TakesArticle7Path(scope.prov)) {
     add(kArticle7);

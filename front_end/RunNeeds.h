@@ -62,6 +62,9 @@ class RunNeeds {
   // The notice tables the run of a notice of `scope` reads (the validators'
   // and the run's own), without the report tables, which the run creates.
   static std::vector<std::string_view> NoticeTables(const Scope& scope);
+  // The notice tables a run of any notice may read: what is asked of a
+  // database before it is known which notice will be validated.
+  static std::vector<std::string_view> AnyRunsNoticeTables();
 };
 
 }  // namespace nimbrel

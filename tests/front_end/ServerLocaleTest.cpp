@@ -46,7 +46,7 @@ TEST(ServerLocalePostgresTest, NamesADatabaseThatFoldsOrSortsOtherwiseThanAFile)
     auto cn = OpenFreshServerDatabase(c.dsn);
     RunDdl(*cn, NoticeSchemaDdl());
     for (const std::string& change : c.changes) cn->Execute(change);
-    const std::string said = ServerLocale::Difference(*cn, "Ingres: " + c.dsn, RunNeeds::NoticeTables());
+    const std::string said = ServerLocale::Difference(*cn, "Ingres: " + c.dsn, RunNeeds::AnyRunsNoticeTables());
     EXPECT_EQ(said.find(kFolds) != std::string::npos, c.folds) << said;
     const std::string sorting =
         std::string("The text columns of ") + c.sorting + " of the notice database Ingres: " + c.dsn + " sort by";
@@ -56,7 +56,7 @@ TEST(ServerLocalePostgresTest, NamesADatabaseThatFoldsOrSortsOtherwiseThanAFile)
   TempDir dir;
   auto file = SqliteConnection::Open(dir.File("notices.db3"), /*create=*/true, /*read_only=*/false);
   RunDdl(*file, NoticeSchemaDdl());
-  EXPECT_EQ(ServerLocale::Difference(*file, "notices.db3", RunNeeds::NoticeTables()), "");
+  EXPECT_EQ(ServerLocale::Difference(*file, "notices.db3", RunNeeds::AnyRunsNoticeTables()), "");
 }
 
 }  // namespace
