@@ -4,6 +4,7 @@
 
 #include "Error.h"
 #include "Recordset.h"
+#include "SqlReader.h"
 
 namespace nimbrel {
 
@@ -101,8 +102,9 @@ void Connection::RollbackToSavepoint(std::string_view name) {
 
 void Connection::RunRollbackTo(const std::string& sql) { Execute(sql); }
 
-bool ChangesSchema(std::string_view sql, SqlReader::Engine engine) noexcept {
-  const std::string_view first = SqlReader::FirstWord(sql, engine);
+bool ChangesSchema(std::string_view sql, Backend backend) noexcept {
+  const std::string_view first =
+      SqlReader::FirstWord(sql, backend == Backend::Odbc ? SqlReader::Engine::kServer : SqlReader::Engine::kFile);
   // Most statements are SELECT, INSERT or UPDATE: told by the first letter.
   if (first.empty()) return false;
   switch (first[0] | 0x20) {

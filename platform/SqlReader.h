@@ -72,7 +72,9 @@ class SqlReader {
   size_t Size() const noexcept { return tokens_.size(); }
   const Token& At(size_t i) const noexcept { return tokens_[i]; }
   std::string_view Sql() const noexcept { return sql_; }
-  std::string_view Text(size_t i) const noexcept { return sql_.substr(tokens_[i].begin, tokens_[i].end - tokens_[i].begin); }
+  std::string_view Text(size_t i) const noexcept {
+    return sql_.substr(tokens_[i].begin, tokens_[i].end - tokens_[i].begin);
+  }
   // Where each comment begins, in text order.
   const std::vector<size_t>& Comments() const noexcept { return comments_; }
 

@@ -2,9 +2,10 @@
 // What a connection asks of a statement's text before it runs it (whether
 // it reads or writes, which word it begins with, which table it reads),
 // answered the same way everywhere from the text as the engine reads it
-// (SqlReader). None of these raises: a text that cannot be read is taken
-// for the answer that risks least (neither a plain read nor a write, no
-// table to write back to).
+// (SqlReader). None of these raises but for a failed allocation (the
+// noexcept ones then answer as for a text that cannot be read): a text
+// that cannot be read is taken for the answer that risks least (neither a
+// plain read nor a write, no table to write back to).
 
 #include <cstdint>
 #include <string>

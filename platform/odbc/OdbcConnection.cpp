@@ -153,7 +153,7 @@ std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view given) {
     }
     if (MayWriteKeptRows(sql)) group_rows_.Clear();
   }
-  if (ChangesSchema(sql, SqlReader::Engine::kServer)) {
+  if (ChangesSchema(sql, Backend::Odbc)) {
     SchemaChanging();
   }
   return std::make_unique<OdbcStatement>(*this, sql);

@@ -67,7 +67,7 @@ void SqliteStatementCache::Clear() noexcept {
 }
 
 bool SqliteStatementCache::ChangesSchema(std::string_view sql) noexcept {
-  return nimbrel::ChangesSchema(sql, SqlReader::Engine::kFile);
+  return nimbrel::ChangesSchema(sql, Backend::Sqlite);
 }
 
 }  // namespace nimbrel
