@@ -4,6 +4,7 @@
 
 #include "Error.h"
 #include "Recordset.h"
+#include "SqlReader.h"
 
 namespace nimbrel {
 
@@ -101,37 +102,25 @@ void Connection::RollbackToSavepoint(std::string_view name) {
 
 void Connection::RunRollbackTo(const std::string& sql) { Execute(sql); }
 
-bool ChangesSchema(std::string_view sql) noexcept {
-  size_t i = 0;
-  for (;;) {
-    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])) != 0) ++i;
-    if (sql.substr(i, 2) == "--") {
-      const size_t end = sql.find('\n', i);
-      i = end == std::string_view::npos ? sql.size() : end + 1;
-    } else if (sql.substr(i, 2) == "/*") {
-      const size_t end = sql.find("*/", i + 2);
-      i = end == std::string_view::npos ? sql.size() : end + 2;
-    } else {
-      break;
-    }
-  }
+bool ChangesSchema(std::string_view sql, Backend backend) noexcept {
+  const std::string_view first =
+      SqlReader::FirstWord(sql, backend == Backend::Odbc ? SqlReader::Engine::kServer : SqlReader::Engine::kFile);
   // Most statements are SELECT, INSERT or UPDATE: told by the first letter.
-  if (i >= sql.size()) return false;
-  switch (sql[i] | 0x20) {
+  if (first.empty()) return false;
+  switch (first[0] | 0x20) {
     case 'c':
     case 'd':
     case 'a':
     case 'r': break;
     default: return false;
   }
-  auto starts = [&](std::string_view word) {
-    if (sql.size() - i < word.size()) return false;
-    for (size_t k = 0; k < word.size(); ++k) {
-      if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
-    }
-    return true;
-  };
-  return starts("CREATE") || starts("DROP") || starts("ALTER") || starts("ROLLBACK");
+  for (const std::string_view word : {"CREATE", "DROP", "ALTER", "ROLLBACK"}) {
+    if (first.size() != word.size()) continue;
+    size_t k = 0;
+    while (k < word.size() && (first[k] & ~0x20) == word[k]) ++k;
+    if (k == word.size()) return true;
+  }
+  return false;
 }
 
 std::string QuoteIdent(std::string_view ident) {

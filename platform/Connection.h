@@ -146,8 +146,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 // True for statements after which what was learnt of the schema (column
 // lists, keys) may be stale: CREATE, DROP, ALTER, and ROLLBACK, which may
-// undo one (after any leading blanks and comments).
-bool ChangesSchema(std::string_view sql) noexcept;
+// undo one (its first word, after any leading blanks and comments as the
+// backend's engine reads them).
+bool ChangesSchema(std::string_view sql, Backend backend) noexcept;
 
 // Quotes an identifier for SQL ("table" -> "\"table\""); identifiers come from
 // fixed lists or the engine's catalog, never from users.

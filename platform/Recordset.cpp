@@ -64,7 +64,8 @@ bool Recordset::KeyLoadsInexactly(const Statement& st, const std::vector<std::st
 std::shared_ptr<RecordsetShape> Recordset::PlanShape(bool writable, std::unique_ptr<Statement>& st,
                                                      std::vector<std::string>& pk) const {
   auto shape = std::make_shared<RecordsetShape>();
-  if (writable) shape->table = PlainSelectTable(sql_);
+  const SqlReader::Engine engine = cn_->SqlDialect().server ? SqlReader::Engine::kServer : SqlReader::Engine::kFile;
+  if (writable) shape->table = PlainSelectTable(sql_, engine);
   const std::string& table = shape->table;
   if (!table.empty()) pk = cn_->PrimaryKey(table);
   st = cn_->Prepare(sql_);
@@ -72,7 +73,8 @@ std::shared_ptr<RecordsetShape> Recordset::PlanShape(bool writable, std::unique_
   if (!table.empty() && !cn_->RowIdColumn().empty() && (pk.empty() || KeyLoadsInexactly(*st, pk))) {
     // Select the engine's row identity too, as a hidden first column, to
     // find the row again when writing.
-    shape->load_sql = WithFirstColumn(sql_, table + "." + std::string(cn_->RowIdColumn()) + " AS " + kHiddenKey);
+    shape->load_sql =
+        WithFirstColumn(sql_, table + "." + std::string(cn_->RowIdColumn()) + " AS " + kHiddenKey, engine);
     st = cn_->Prepare(shape->load_sql);
     shape->key_hidden = true;
   }

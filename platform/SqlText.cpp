@@ -1,118 +1,131 @@
 #include "SqlText.h"
 
+#include <array>
+
 namespace nimbrel {
 namespace {
 
-// The classes of the statement's grammar, in ASCII whatever the locale: a
-// byte above 127 is neither a blank nor a letter of a name.
+using Kind = SqlReader::Kind;
+
 bool IsBlank(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsNameStart(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsNameChar(char c) noexcept { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 char LowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-size_t SkipBlanks(std::string_view s, size_t i) noexcept {
-  while (i < s.size() && IsBlank(s[i])) ++i;
-  return i;
-}
-
-// Whether s holds `word` at i in any case, as a whole word on its right.
-bool WordAt(std::string_view s, size_t i, std::string_view word) noexcept {
-  if (i > s.size() || s.size() - i < word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k) {
-    if (LowerAscii(s[i + k]) != LowerAscii(word[k])) return false;
+bool IsWordOf(const SqlReader& r, size_t i, std::initializer_list<std::string_view> words) noexcept {
+  for (std::string_view w : words) {
+    if (r.IsWord(i, w)) return true;
   }
-  const size_t end = i + word.size();
-  return end == s.size() || !IsNameChar(s[end]);
+  return false;
 }
 
-// What may follow the table's name: nothing, a WHERE or ORDER BY clause, or
-// a closing ";".
-bool PlainTail(std::string_view tail) noexcept {
-  if (tail.empty() || WordAt(tail, 0, "where")) return true;
-  if (WordAt(tail, 0, "order")) {
-    const size_t by = SkipBlanks(tail, 5);
-    return by > 5 && WordAt(tail, by, "by");
+// Whether token i, a word "update" or "share", belongs to a locking clause
+// (FOR UPDATE, FOR NO KEY UPDATE, FOR SHARE, FOR KEY SHARE) rather than
+// naming a write.
+bool InLockingClause(const SqlReader& r, size_t i) noexcept {
+  return i > 0 && (r.IsWord(i - 1, "for") || r.IsWord(i - 1, "key"));
+}
+
+// A name a record set can write back to: plain ASCII, as the catalog holds it.
+bool PlainName(std::string_view name) noexcept {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (const char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
   }
-  return tail.front() == ';' && SkipBlanks(tail, 1) == tail.size();
+  return true;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = LowerAscii(c);
-  return out;
-}
-
-// The table named at i (after "FROM" and its blanks) when a plain tail
-// follows it, else "".
-std::string_view TableAt(std::string_view sql, size_t i, std::string_view& tail) {
-  if (i < sql.size() && sql[i] == '"') ++i;
-  if (i >= sql.size() || !IsNameStart(sql[i])) return {};
-  size_t end = i + 1;
-  while (end < sql.size() && IsNameChar(sql[end])) ++end;
-  size_t rest = end;
-  if (rest < sql.size() && sql[rest] == '"') ++rest;
-  tail = sql.substr(SkipBlanks(sql, rest));
-  return PlainTail(tail) ? sql.substr(i, end - i) : std::string_view();
-}
-
-// The table of a plain selection whose first "FROM" stands at `from`, else "".
-std::string TableAfterFrom(std::string_view sql, size_t from) {
-  const size_t name = SkipBlanks(sql, from + 4);
-  if (name == from + 4) return {};
-  std::string_view tail;
-  const std::string_view table = TableAt(sql, name, tail);
-  if (table.empty()) return {};
-  const std::string lower_tail = Lower(tail);
-  if (lower_tail.find(" join ") != std::string::npos || lower_tail.find("union") != std::string::npos ||
-      lower_tail.find("group by") != std::string::npos) {
-    return {};
+// What may follow the table's name (token i on): nothing, a WHERE or ORDER
+// BY clause, or a closing ";"; and nowhere a join, a union or a grouping.
+bool PlainTail(const SqlReader& r, size_t i) noexcept {
+  const size_t n = r.Size();
+  if (i < n && !r.IsWord(i, "where") && !(r.IsWord(i, "order") && i + 1 < n && r.IsWord(i + 1, "by")) &&
+      !(r.At(i).kind == Kind::kEnd && i + 1 == n)) {
+    return false;
   }
-  // A quoted name means the table spelt so; a bare one, as the server folds
-  // it, in lower case.
-  return sql[name] == '"' ? std::string(table) : Lower(table);
+  for (size_t k = i; k < n; ++k) {
+    if (r.At(k).kind == Kind::kEnd && k + 1 < n) return false;
+    if (IsWordOf(r, k, {"join", "union", "intersect", "except"})) return false;
+    if (r.IsWord(k, "group") && k + 1 < n && r.IsWord(k + 1, "by")) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-bool BeginsWithWord(std::string_view sql, std::string_view word) noexcept {
-  return WordAt(sql, SkipBlanks(sql, 0), word);
+StatementEffect EffectOf(const SqlReader& r) noexcept {
+  if (!r.Readable()) return StatementEffect::kOther;
+  size_t first = 0;
+  while (first < r.Size() && r.At(first).kind == Kind::kOpen) ++first;
+  if (first == r.Size()) return StatementEffect::kOther;
+  if (IsWordOf(r, first, {"insert", "update", "delete", "merge"})) return StatementEffect::kWrite;
+  const bool with = r.IsWord(first, "with");
+  if (!with && !IsWordOf(r, first, {"select", "values", "table"})) return StatementEffect::kOther;
+  bool writes = false, more = false;
+  for (size_t i = first + 1; i < r.Size(); ++i) {
+    if (r.At(i).kind != Kind::kWord) continue;
+    if (IsWordOf(r, i, {"insert", "delete", "merge"}) || (r.IsWord(i, "update") && !InLockingClause(r, i))) {
+      writes = true;
+    } else if (r.IsWord(i, "into") || (r.IsWord(i, "for") && i + 1 < r.Size() &&
+                                       IsWordOf(r, i + 1, {"update", "share", "no", "key"}))) {
+      more = true;
+    }
+  }
+  if (writes) return with ? StatementEffect::kWrite : StatementEffect::kOther;
+  return more ? StatementEffect::kOther : StatementEffect::kRead;
 }
 
-std::string PlainSelectTable(std::string_view sql) {
-  const size_t select = SkipBlanks(sql, 0);
-  if (!WordAt(sql, select, "select")) return {};
-  const size_t columns = SkipBlanks(sql, select + 6);
-  if (columns == select + 6 || WordAt(sql, columns, "distinct")) return {};
-  // The column list runs to the first "FROM" between blanks. It holds
-  // names, quoted names, signs and parentheses only: a literal, a comment
-  // or a sub-select may hold a "FROM" of its own, and a selection with one
-  // is not written back.
-  for (size_t i = columns; i < sql.size();) {
-    const char c = sql[i];
-    if (c == '\'' || c == '$' || c == '[' || c == '`' || sql.substr(i, 2) == "--" || sql.substr(i, 2) == "/*") {
+StatementEffect EffectOf(std::string_view sql, SqlReader::Engine engine) noexcept {
+  try {
+    return EffectOf(SqlReader(sql, engine));
+  } catch (...) {
+    return StatementEffect::kOther;  // no memory to read it: nothing is taken for granted
+  }
+}
+
+bool BeginsWithWord(std::string_view sql, std::string_view word, SqlReader::Engine engine) noexcept {
+  const std::string_view first = SqlReader::FirstWord(sql, engine);
+  if (first.size() != word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k) {
+    if (LowerAscii(first[k]) != word[k]) return false;
+  }
+  return true;
+}
+
+std::string PlainSelectTable(std::string_view sql, SqlReader::Engine engine) {
+  const SqlReader r(sql, engine);
+  if (!r.Readable() || r.Size() < 3 || !r.IsWord(0, "select") || r.IsWord(1, "distinct")) return {};
+  // WithFirstColumn puts its column where the blank after SELECT stands.
+  if (!IsBlank(sql[r.At(0).end])) return {};
+  // The column list runs to the selection's FROM. A literal, a placeholder,
+  // a sub-select or a FROM inside a call makes a column that is no table's.
+  size_t from = 1;
+  for (; from < r.Size(); ++from) {
+    const SqlReader::Token& t = r.At(from);
+    if (r.IsWord(from, "from")) {
+      if (t.depth == 0) break;
       return {};
     }
-    if (c == '"') {
-      const size_t end = sql.find('"', i + 1);
-      if (end == std::string_view::npos) return {};
-      i = end + 1;
-      continue;
+    if (t.kind == Kind::kLiteral || t.kind == Kind::kPlaceholder || t.kind == Kind::kEnd ||
+        (t.kind == Kind::kName && sql[t.begin] != '"') || r.IsWord(from, "select")) {
+      return {};
     }
-    if (!IsNameStart(c)) {
-      ++i;
-      continue;
-    }
-    if (WordAt(sql, i, "select")) return {};
-    if (IsBlank(sql[i - 1]) && WordAt(sql, i, "from")) return TableAfterFrom(sql, i);
-    while (i < sql.size() && IsNameChar(sql[i])) ++i;
   }
-  return {};
+  if (from + 1 >= r.Size()) return {};
+  if (!r.Comments().empty() && r.Comments().front() < r.At(from).begin) return {};
+  const SqlReader::Token& table = r.At(from + 1);
+  if (table.kind != Kind::kWord && table.kind != Kind::kName) return {};
+  // A quoted name means the table spelt so; a bare one, as the server folds
+  // it, in lower case.
+  std::string name = r.Name(from + 1);
+  if (!PlainName(name) || !PlainTail(r, from + 2)) return {};
+  return name;
 }
 
-std::string WithFirstColumn(std::string_view sql, std::string_view column) {
-  const size_t select = SkipBlanks(sql, 0);
-  const size_t columns = select + 6;
-  if (!WordAt(sql, select, "select") || columns >= sql.size() || !IsBlank(sql[columns])) return std::string(sql);
+std::string WithFirstColumn(std::string_view sql, std::string_view column, SqlReader::Engine engine) {
+  const SqlReader r(sql, engine);
+  if (!r.Readable() || r.Size() == 0 || !r.IsWord(0, "select")) return std::string(sql);
+  const size_t columns = r.At(0).end;
+  if (columns >= sql.size() || !IsBlank(sql[columns])) return std::string(sql);
   std::string out = "SELECT ";
   out.append(column).append(", ").append(sql.substr(columns + 1));
   return out;

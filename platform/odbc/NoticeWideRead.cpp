@@ -6,84 +6,69 @@
 #include "CellCodec.h"
 #include "KeptGroupRows.h"
 #include "OdbcApi.h"
+#include "SqlReader.h"
 
 namespace nimbrel {
 namespace {
 
-bool IsIdentChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+using Kind = SqlReader::Kind;
+
+constexpr std::string_view kAlias = "nimbrel_wide";
+
+// Whether a placeholder's value ends before token i: the text ends, a
+// parenthesis closes, or a word follows after a blank.
+bool EndsValue(const SqlReader& r, size_t i) {
+  return i >= r.Size() || r.At(i).kind == Kind::kClose || (r.At(i).kind == Kind::kWord && !r.Adjacent(i));
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-size_t SkipBlanks(std::string_view s, size_t i) {
-  while (i < s.size() && IsBlank(s[i])) ++i;
-  return i;
+// The column the placeholder at token i is compared with by "name = ?" (of
+// a qualified name only the column's own, in lower case); "" for any other
+// use of it.
+std::string ComparedName(const SqlReader& r, size_t i) {
+  if (i < 2 || r.At(i - 1).kind != Kind::kOperator || r.Text(i - 1) != "=") return {};
+  return r.At(i - 2).kind == Kind::kWord ? r.Name(i - 2) : std::string();
 }
 
-// Where `word` stands as a whole word in s at or after `from`; npos if not.
-size_t FindWord(std::string_view s, std::string_view word, size_t from = 0) {
-  for (size_t at = s.find(word, from); at != std::string_view::npos; at = s.find(word, at + 1)) {
-    const bool starts = at == 0 || !IsIdentChar(s[at - 1]);
-    const bool ends = at + word.size() == s.size() || !IsIdentChar(s[at + word.size()]);
-    if (starts && ends) return at;
-  }
-  return std::string_view::npos;
+// Whether a literal is a plain one ('...', a quote inside written twice,
+// standing behind no prefix) holding no "?" and no backslash.
+bool PlainLiteral(const SqlReader& r, size_t i) {
+  const std::string_view text = r.Text(i);
+  if (text.front() != '\'' || text.find_first_of("?\\") != std::string_view::npos) return false;
+  if (!r.Adjacent(i)) return true;
+  const SqlReader::Token& before = r.At(i - 1);
+  // A word or number right before it types it or is its prefix (U&, X, B...).
+  return before.kind != Kind::kWord && before.kind != Kind::kNumber &&
+         !(before.kind == Kind::kOperator && r.Text(i - 1).back() == '&');
 }
 
-// Reads `word` after blanks at i; the position after it, or npos.
-size_t Expect(std::string_view s, size_t i, std::string_view word) {
-  i = SkipBlanks(s, i);
-  if (s.compare(i, word.size(), word) != 0) return std::string_view::npos;
-  const size_t end = i + word.size();
-  if (IsIdentChar(word.back()) && end < s.size() && IsIdentChar(s[end])) return std::string_view::npos;
-  return end;
-}
-
-// Whether a placeholder ending before `at` is followed by what ends a value.
-bool EndsValue(std::string_view s, size_t at) { return at == s.size() || IsBlank(s[at]) || s[at] == ')'; }
-
-// The column a placeholder at `at` is compared with by "name = ?" (read
-// backwards; of a qualified name only the column's own); empty for any
-// other use of it.
-std::string_view ComparedName(std::string_view s, size_t at) {
-  size_t i = at;
-  while (i > 0 && IsBlank(s[i - 1])) --i;
-  if (i == 0 || s[i - 1] != '=') return {};
-  --i;
-  while (i > 0 && IsBlank(s[i - 1])) --i;
-  const size_t end = i;
-  while (i > 0 && IsIdentChar(s[i - 1])) --i;
-  return s.substr(i, end - i);
-}
-
-// Whether a name beginning "vr_" (a report table, or a column of one) stands anywhere.
-bool NamesReport(std::string_view s) {
-  for (size_t at = s.find("vr_"); at != std::string_view::npos; at = s.find("vr_", at + 1)) {
-    if (at == 0 || !IsIdentChar(s[at - 1])) return true;
-  }
-  return false;
-}
-
-// Whether every string literal of s is a plain one ('...', a quote inside
-// written twice) holding no "?" and no backslash, so that each "?" of the
-// text is a placeholder; a literal of another kind (E'...', U&'...') or
-// one left open is not.
-bool PlainLiterals(std::string_view s) {
-  for (size_t at = s.find('\''); at != std::string_view::npos; at = s.find('\'', at + 1)) {
-    if (at > 0 && (IsIdentChar(s[at - 1]) || s[at - 1] == '&')) return false;
-    for (++at;; at += 2) {
-      const size_t end = s.find('\'', at);
-      if (end == std::string_view::npos) return false;
-      if (s.substr(at, end - at).find_first_of("?\\") != std::string_view::npos) return false;
-      at = end;
-      if (at + 1 >= s.size() || s[at + 1] != '\'') break;
+// Whether the text is plain (see the header), before its shape is read.
+bool Plain(const SqlReader& r) {
+  if (!r.Readable() || r.Size() == 0 || !r.IsWord(0, "select") || !r.Comments().empty()) return false;
+  if (odbc::Lower(r.Sql()).find(kAlias) != std::string::npos) return false;
+  for (size_t i = 0; i < r.Size(); ++i) {
+    switch (r.At(i).kind) {
+      case Kind::kName:
+      case Kind::kEnd: return false;
+      case Kind::kPlaceholder:
+        if (r.Text(i) != "?") return false;
+        break;
+      case Kind::kLiteral:
+        if (!PlainLiteral(r, i)) return false;
+        break;
+      case Kind::kWord:
+        if (r.IsWord(i, "for")) return false;  // FOR UPDATE / SHARE
+        break;
+      default: break;
     }
   }
   return true;
 }
 
-constexpr std::string_view kAlias = "nimbrel_wide";
+size_t Placeholders(const SqlReader& r) {
+  return static_cast<size_t>(std::count_if(r.Tokens().begin(), r.Tokens().end(), [](const SqlReader::Token& t) {
+    return t.kind == Kind::kPlaceholder;
+  }));
+}
 
 // The unit statement inside the lateral join, numbered in its own order.
 std::string Lateral(std::string_view inner) {
@@ -96,43 +81,39 @@ std::string Lateral(std::string_view inner) {
 }  // namespace
 
 std::optional<NoticeWideRead> NoticeWideRead::Of(std::string_view sql) {
-  const std::string low = odbc::Lower(sql);
-  const std::string_view s = low;
-  if (Expect(s, 0, "select") == std::string_view::npos) return std::nullopt;
-  if (s.find_first_of("\";") != std::string_view::npos || !PlainLiterals(s) || s.find(kAlias) != std::string_view::npos) {
-    return std::nullopt;
-  }
-  if (FindWord(s, "for") != std::string_view::npos) return std::nullopt;  // FOR UPDATE / SHARE
-  if (std::optional<NoticeWideRead> group = OfGroup(sql, s)) return group;
-  return OfBeam(sql, s);
+  const SqlReader r(sql, SqlReader::Engine::kServer);
+  if (!Plain(r)) return std::nullopt;
+  if (std::optional<NoticeWideRead> group = OfGroup(r)) return group;
+  return OfBeam(r);
 }
 
-std::optional<NoticeWideRead> NoticeWideRead::OfGroup(std::string_view sql, std::string_view s) {
-  const size_t from = FindWord(s, "from");
-  if (from == std::string_view::npos || FindWord(s, "from", from + 1) != std::string_view::npos) return std::nullopt;
-  // The table, by a plain name.
-  size_t i = SkipBlanks(s, from + 4);
-  const size_t table_at = i;
-  while (i < s.size() && IsIdentChar(s[i])) ++i;
-  const std::string_view table = s.substr(table_at, i - table_at);
-  if (table.empty() || table.starts_with("vr_")) return std::nullopt;
-  // "WHERE grp_id = ?", the text's first placeholder.
-  i = Expect(s, i, "where");
-  if (i == std::string_view::npos) return std::nullopt;
-  const size_t term_at = SkipBlanks(s, i);
-  i = Expect(s, i, "grp_id");
-  if (i != std::string_view::npos) i = Expect(s, i, "=");
-  if (i != std::string_view::npos) i = Expect(s, i, "?");
-  if (i == std::string_view::npos || s.find('?') + 1 != i || !EndsValue(s, i)) return std::nullopt;
-  std::vector<Role> roles(static_cast<size_t>(std::count(s.begin(), s.end(), '?')), Role::Other);
+std::optional<NoticeWideRead> NoticeWideRead::OfGroup(const SqlReader& r) {
+  size_t from = 0, froms = 0;
+  for (size_t i = 0; i < r.Size(); ++i) {
+    if (r.IsWord(i, "from") && froms++ == 0) from = i;
+  }
+  if (froms != 1 || from + 5 >= r.Size()) return std::nullopt;
+  // The table, by a plain name, then "WHERE grp_id = ?", the text's first
+  // placeholder.
+  if (r.At(from + 1).kind != Kind::kWord || r.Name(from + 1).starts_with("vr_")) return std::nullopt;
+  const size_t term = from + 3, placeholder = from + 5;
+  if (!r.IsWord(from + 2, "where") || !r.IsWord(term, "grp_id") || ComparedName(r, placeholder) != "grp_id" ||
+      r.At(placeholder).kind != Kind::kPlaceholder || !EndsValue(r, placeholder + 1)) {
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < placeholder; ++i) {
+    if (r.At(i).kind == Kind::kPlaceholder) return std::nullopt;
+  }
+  std::vector<Role> roles(Placeholders(r), Role::Other);
   roles[0] = Role::Group;
 
   // The group's statement with its group taken from the lateral's row,
   // which shows it only the group's id, under a name no statement means:
   // a name the statement's own tables lack fails as it fails group by group.
-  std::string inner(sql.substr(0, term_at));
+  const std::string_view sql = r.Sql();
+  std::string inner(sql.substr(0, r.At(term).begin));
   inner += "grp_id = nimbrel_wide_g.nimbrel_wide_key";
-  inner += sql.substr(i);
+  inner += sql.substr(r.At(placeholder).end);
   std::string wide =
       "SELECT nimbrel_wide_g.nimbrel_wide_key, nimbrel_wide_q.* FROM (SELECT nimbrel_wide_k.grp_id AS "
       "nimbrel_wide_key FROM grp nimbrel_wide_k WHERE nimbrel_wide_k.ntc_id = (SELECT nimbrel_wide_n.ntc_id FROM "
@@ -142,15 +123,20 @@ std::optional<NoticeWideRead> NoticeWideRead::OfGroup(std::string_view sql, std:
   return NoticeWideRead(Unit::Group, std::move(wide), std::move(roles));
 }
 
-std::optional<NoticeWideRead> NoticeWideRead::OfBeam(std::string_view sql, std::string_view s) {
-  if (NamesReport(s)) return std::nullopt;
+std::optional<NoticeWideRead> NoticeWideRead::OfBeam(const SqlReader& r) {
+  // A report table, or a column of one, anywhere.
+  for (size_t i = 0; i < r.Size(); ++i) {
+    if (r.At(i).kind == Kind::kWord && r.Name(i).starts_with("vr_")) return std::nullopt;
+  }
+  const std::string_view sql = r.Sql();
   std::vector<Role> roles;
   // The beam's statement with each value taken from the lateral's beam.
   std::string inner;
   size_t copied = 0;
-  for (size_t at = s.find('?'); at != std::string_view::npos; at = s.find('?', at + 1)) {
-    if (!EndsValue(s, at + 1)) return std::nullopt;
-    const std::string_view name = ComparedName(s, at);
+  for (size_t i = 0; i < r.Size(); ++i) {
+    if (r.At(i).kind != Kind::kPlaceholder) continue;
+    if (!EndsValue(r, i + 1)) return std::nullopt;
+    const std::string name = ComparedName(r, i);
     if (name == "ntc_id") {
       roles.push_back(Role::Notice);
     } else if (name == "emi_rcp") {
@@ -160,10 +146,10 @@ std::optional<NoticeWideRead> NoticeWideRead::OfBeam(std::string_view sql, std::
     } else {
       return std::nullopt;
     }
-    inner += sql.substr(copied, at - copied);
+    inner += sql.substr(copied, r.At(i).begin - copied);
     inner += "nimbrel_wide_b.nimbrel_wide_";
     inner += name;
-    copied = at + 1;
+    copied = r.At(i).end;
   }
   for (Role role : {Role::Notice, Role::EmiRcp, Role::BeamName}) {
     if (std::find(roles.begin(), roles.end(), role) == roles.end()) return std::nullopt;

@@ -25,16 +25,19 @@
 // "nimbrel_wide" is not taken), so that a name its own tables lack fails
 // wide as it fails unit by unit.
 //
-// Only a plain text is taken: it begins with SELECT, holds no semicolon,
-// locking clause or report table (vr_..., which a run writes while it
-// reads), and no string literal but plain ones ('...') without a "?" or a
-// backslash inside, so that every "?" is a placeholder and the text is one
-// statement whose rows the run's findings do not change. A group read has
-// one FROM, reading one table by name, directly followed by "WHERE grp_id
-// = ?" whose placeholder is the text's first; the wide read's placeholders
-// are the statement's own, in their order (the group's, first, names the
-// notice). In a beam read every placeholder stands in a plain
-// equality, "ntc_id = ?", "emi_rcp = ?" or "beam_name = ?" (a column of
+// Only a plain text is taken, read as the server reads it (SqlReader): it
+// begins with SELECT, holds no semicolon, comment, quoted name, FOR (a
+// locking clause) or report table (vr_..., which a run writes while it
+// reads), no placeholder but "?", and no string literal but plain ones
+// ('...') without a "?" or a backslash inside, so that every "?" is a
+// placeholder to every reader of the text, the driver's included, and the
+// text is one statement whose rows the run's findings do not change. A
+// group read has one FROM, reading one table by name, directly followed by
+// "WHERE grp_id = ?" whose placeholder is the text's first; the wide
+// read's placeholders are the statement's own, in their order (the
+// group's, first, names the notice). A placeholder ends its value: what
+// follows it is nothing, ")" or a word. In a beam read every placeholder
+// stands in a plain equality, "ntc_id = ?", "emi_rcp = ?" or "beam_name = ?" (a column of
 // any table or alias), each of the three at least once; its wide read has
 // one placeholder, the notice's. A beam's values stand for the beam's own
 // names inside the wide read, so those compare as the columns they are
@@ -51,6 +54,8 @@
 #include "Value.h"
 
 namespace nimbrel {
+
+class SqlReader;
 
 class NoticeWideRead {
  public:
@@ -91,8 +96,8 @@ class NoticeWideRead {
  private:
   NoticeWideRead(Unit unit, std::string sql, std::vector<Role> roles)
       : unit_(unit), sql_(std::move(sql)), roles_(std::move(roles)) {}
-  static std::optional<NoticeWideRead> OfGroup(std::string_view sql, std::string_view low);
-  static std::optional<NoticeWideRead> OfBeam(std::string_view sql, std::string_view low);
+  static std::optional<NoticeWideRead> OfGroup(const SqlReader& sql);
+  static std::optional<NoticeWideRead> OfBeam(const SqlReader& sql);
   // The value bound at every placeholder of that role, when they agree.
   const Value* Bound(std::span<const Value> params, Role role) const;
 

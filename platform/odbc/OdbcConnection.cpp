@@ -153,7 +153,7 @@ std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view given) {
     }
     if (MayWriteKeptRows(sql)) group_rows_.Clear();
   }
-  if (ChangesSchema(sql)) {
+  if (ChangesSchema(sql, Backend::Odbc)) {
     SchemaChanging();
   }
   return std::make_unique<OdbcStatement>(*this, sql);
@@ -275,13 +275,14 @@ void OdbcConnection::ForgetGroupReads() noexcept {
   wide_refused_.clear();
 }
 
-bool OdbcConnection::MayWriteKeptRows(std::string_view sql) noexcept {
-  if (BeginsWithWord(sql, "SELECT") || BeginsWithWord(sql, "SAVEPOINT") || BeginsWithWord(sql, "RELEASE")) {
-    return false;
-  }
+bool OdbcConnection::MayWriteKeptRows(std::string_view sql) {
+  constexpr auto kServer = SqlReader::Engine::kServer;
+  if (BeginsWithWord(sql, "savepoint", kServer) || BeginsWithWord(sql, "release", kServer)) return false;
+  const SqlReader r(sql, kServer);
+  if (EffectOf(r) == StatementEffect::kRead) return false;
   // A finding written while the run reads its notice.
-  const size_t first = sql.find_first_not_of(" \t\r\n");
-  return first == std::string_view::npos || odbc::Lower(sql.substr(first, 22)) != "insert into vr_rep_det";
+  return !(r.Readable() && r.Size() > 2 && r.IsWord(0, "insert") && r.IsWord(1, "into") &&
+           r.At(2).kind == SqlReader::Kind::kWord && r.Name(2) == "vr_rep_det");
 }
 
 bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& wide, std::span<const Value> params,
@@ -328,19 +329,10 @@ bool OdbcConnection::KeptGroupRead(std::string_view sql, const NoticeWideRead& w
   return false;
 }
 
-void OdbcConnection::BeforeRunning(std::string_view sql, bool guarded) {
+void OdbcConnection::BeforeRunning(std::string_view sql, bool guarded, bool plain_read) {
   SendHeldBefore(sql);
   // A rollback to the guard would undo it (a lock, a setting, a savepoint).
-  if (!guarded && !PlainRead(sql)) guard_.Dirty();
-}
-
-bool OdbcConnection::PlainRead(std::string_view sql) noexcept {
-  // A lock taken (FOR UPDATE, FOR SHARE) would be let go by a rollback.
-  if (!BeginsWithWord(sql, "SELECT")) return false;
-  for (size_t at = sql.find_first_of("Ff"); at != std::string_view::npos; at = sql.find_first_of("Ff", at + 1)) {
-    if (BeginsWithWord(sql.substr(at), "FOR")) return false;
-  }
-  return true;
+  if (!guarded && !plain_read) guard_.Dirty();
 }
 
 void OdbcConnection::RefuseAfterFailure() {

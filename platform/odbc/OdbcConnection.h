@@ -19,7 +19,9 @@
 // to set no savepoint of its own before each statement, which tripled the
 // statements a transaction sent. A statement that fails inside a transaction
 // ends it on the server (PostgreSQL), where a file goes on; so a read (a
-// SELECT that locks nothing) or a write (INSERT, UPDATE, DELETE) inside a
+// SELECT, WITH or parenthesised query that locks and writes nothing) or a
+// write (INSERT, UPDATE, DELETE, MERGE, or a WITH holding one), told from
+// its text as the server reads it (SqlText's EffectOf), inside a
 // transaction runs past a savepoint of the connection's own, the guard
 // (OdbcGuardSavepoint), and one that fails is undone by a rollback to it:
 // the transaction goes on as on a file, and the caller meets the failure as
@@ -159,7 +161,7 @@ class OdbcConnection : public Connection {
   // While on, inside a transaction on PostgreSQL, a read of one group's or
   // beam's rows (NoticeWideRead) is answered from one read of every group
   // or beam of that notice, made at the first such read and kept until this
-  // connection runs a statement that may write (any but a SELECT, a
+  // connection runs a statement that may write (any but a plain read, a
   // savepoint's own statements and a finding's insert into vr_rep_det),
   // the transaction ends or it is turned off. Only a caller that writes no
   // notice rows meanwhile turns it on: a validation run, whose reads go
@@ -206,12 +208,10 @@ class OdbcConnection : public Connection {
   // Sends the held writes before `sql` runs when it concerns them.
   void SendHeldBefore(std::string_view sql);
   // What a statement's first run needs first: the held writes it concerns;
-  // an unguarded statement other than a plain read leaves the guard to be
-  // set again.
-  void BeforeRunning(std::string_view sql, bool guarded);
-  // Whether `sql` is a plain read: a rollback to a savepoint set before it
-  // undoes nothing but reads.
-  static bool PlainRead(std::string_view sql) noexcept;
+  // an unguarded statement other than a plain read (StatementEffect::kRead:
+  // a rollback to a savepoint set before it undoes nothing but reads)
+  // leaves the guard to be set again.
+  void BeforeRunning(std::string_view sql, bool guarded, bool plain_read);
   // Whether a statement of this connection runs past the guard.
   bool Guards(bool plain_read, bool write) const noexcept {
     return in_transaction_ && (write || (plain_read && !rules_peer_));
@@ -234,7 +234,7 @@ class OdbcConnection : public Connection {
   void SchemaChanging() noexcept;
 
   // Whether a statement may write what KeepGroupReads keeps.
-  static bool MayWriteKeptRows(std::string_view sql) noexcept;
+  static bool MayWriteKeptRows(std::string_view sql);
   // What KeepGroupReads keeps goes.
   void ForgetGroupReads() noexcept;
 

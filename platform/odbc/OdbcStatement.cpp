@@ -96,9 +96,8 @@ OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql)
       watchdog_(cn.watchdog_),
       sql_(sql),
       text_(odbc::Wide(sql)),
-      writes_(BeginsWithWord(sql, "INSERT") || BeginsWithWord(sql, "UPDATE") || BeginsWithWord(sql, "DELETE")),
-      reads_(OdbcConnection::PlainRead(sql)),
-      ends_failure_(BeginsWithWord(sql, "ROLLBACK")),
+      effect_(EffectOf(sql, SqlReader::Engine::kServer)),
+      ends_failure_(BeginsWithWord(sql, "rollback", SqlReader::Engine::kServer)),
       stmt_(odbc::NewStatement(cn.dbc_.get(), cn.watchdog_, kPrepare)) {}
 
 OdbcStatement::~OdbcStatement() {
@@ -189,10 +188,11 @@ void OdbcStatement::Bind(std::span<const Value> values) {
 
 bool OdbcStatement::Step() {
   // Held writes this statement may depend on go first (HeldWrites.h).
-  const bool guarded = !started_ && cn_.Guards(reads_, writes_);
-  if (!started_) cn_.BeforeRunning(sql_, guarded);
+  const bool reads = effect_ == StatementEffect::kRead;
+  const bool guarded = !started_ && cn_.Guards(reads, effect_ == StatementEffect::kWrite);
+  if (!started_) cn_.BeforeRunning(sql_, guarded, reads);
   if (!started_ && cn_.HoldsFailure() && !ends_failure_) cn_.RefuseAfterFailure();
-  if (guarded) return cn_.Guarded(reads_, [&] { return OnServer([&] { return StepOnServer(); }); });
+  if (guarded) return cn_.Guarded(reads, [&] { return OnServer([&] { return StepOnServer(); }); });
   return OnServer([&] { return StepOnServer(); });
 }
 

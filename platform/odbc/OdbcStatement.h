@@ -31,6 +31,7 @@
 
 #include "OdbcApi.h"
 #include "OdbcWatchdog.h"
+#include "SqlText.h"
 #include "Statement.h"
 
 namespace nimbrel {
@@ -98,8 +99,9 @@ class OdbcStatement : public Statement {
   OdbcWatchdog& watchdog_;
   std::string sql_;
   mutable std::vector<SQLWCHAR> text_;  // sql_ as the driver takes it (it asks for it writable)
-  bool writes_;        // INSERT, UPDATE or DELETE: run past the guard in a transaction
-  bool reads_;         // a plain read: run past the guard in a transaction (OdbcConnection.h)
+  // A plain read or a write runs past the guard in a transaction
+  // (OdbcConnection.h); read from the text as the server reads it.
+  StatementEffect effect_;
   bool ends_failure_;  // a rollback: taken by a transaction a failed statement ended
   odbc::StatementHandle stmt_;
   std::vector<Parameter> params_;

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <thread>
 
 #include "BasicRuntime.h"
@@ -29,13 +31,23 @@ namespace {
 [[maybe_unused]] const int kMemoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
 // csng(x): x rounded to single precision, as the classic engine's CSng
-// compares frequencies; Null stays Null. The server spells it CAST(x AS REAL).
+// compares frequencies; Null stays Null. A magnitude past the largest
+// single rounds to infinity and one of 2^-150 or less to zero, as the
+// hardware rounds (said here, since C++ leaves a conversion out of range
+// undefined); the server spells the same (StrapLinks).
 void SingleOf(sqlite3_context* ctx, int, sqlite3_value** args) {
   if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
     sqlite3_result_null(ctx);
     return;
   }
-  sqlite3_result_double(ctx, static_cast<double>(static_cast<float>(sqlite3_value_double(args[0]))));
+  const double x = sqlite3_value_double(args[0]);
+  // The least magnitude that rounds past the largest single: 2^128 - 2^103.
+  constexpr double kOverflow = 340282356779733661637539395458142568448.0;
+  if (std::fabs(x) >= kOverflow) {
+    sqlite3_result_double(ctx, std::copysign(std::numeric_limits<double>::infinity(), x));
+    return;
+  }
+  sqlite3_result_double(ctx, static_cast<double>(static_cast<float>(x)));
 }
 
 std::string Lower(std::string_view s) {

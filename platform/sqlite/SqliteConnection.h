@@ -29,7 +29,9 @@
 // Rollback ends it quietly (nothing is left to roll back).
 //
 // Statements may call csng(x): x rounded to single precision (Null stays
-// Null), where a server database casts to REAL.
+// Null; a magnitude beyond single precision's range infinite, one below
+// half its least value zero), where a server database casts to REAL after
+// saying those two roundings itself.
 
 #include <chrono>
 #include <memory>

@@ -66,6 +66,8 @@ void SqliteStatementCache::Clear() noexcept {
   ++epoch_;
 }
 
-bool SqliteStatementCache::ChangesSchema(std::string_view sql) noexcept { return nimbrel::ChangesSchema(sql); }
+bool SqliteStatementCache::ChangesSchema(std::string_view sql) noexcept {
+  return nimbrel::ChangesSchema(sql, Backend::Sqlite);
+}
 
 }  // namespace nimbrel

@@ -16,13 +16,14 @@
 namespace nimbrel {
 namespace {
 
-// Whether the text names a report table, in any case.
-bool NamesReport(std::string_view sql) {
-  constexpr std::string_view kReport = "vr_rep_";
-  for (size_t at = 0; at + kReport.size() <= sql.size(); ++at) {
-    size_t k = 0;
-    while (k < kReport.size() && std::tolower(static_cast<unsigned char>(sql[at + k])) == kReport[k]) ++k;
-    if (k == kReport.size()) return true;
+// Whether the statement's code names a report table (vr_rep_...), in any case.
+bool NamesReport(const SqlReader& r) {
+  for (size_t i = 0; i < r.Size(); ++i) {
+    const SqlReader::Kind kind = r.At(i).kind;
+    if (kind != SqlReader::Kind::kWord && kind != SqlReader::Kind::kName) continue;
+    std::string name = r.Name(i);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.starts_with("vr_rep_")) return true;
   }
   return false;
 }
@@ -46,14 +47,16 @@ void FindingBatch::Add(Row&& row) {
 }
 
 bool FindingBatch::Concerns(std::string_view sql) const noexcept {
-  const size_t first = sql.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return false;
-  sql.remove_prefix(first);
-  // Anything but a read may write beside the findings, set or undo a
-  // savepoint, or end the transaction: the findings must be in first.
-  if (BeginsWithWord(sql, "SELECT") && key_read_) return false;
-  const bool read = BeginsWithWord(sql, "SELECT") || BeginsWithWord(sql, "WITH");
-  return !read || NamesReport(sql);
+  try {
+    // The batch is held on a server connection only (On).
+    const SqlReader r(sql, SqlReader::Engine::kServer);
+    // Anything but a plain read may write beside the findings, set or undo
+    // a savepoint, or end the transaction: the findings must be in first.
+    if (EffectOf(r) != StatementEffect::kRead) return !r.Readable() || r.Size() > 0;
+    return !key_read_ && NamesReport(r);
+  } catch (...) {
+    return true;  // unread, it may concern them
+  }
 }
 
 bool FindingBatch::HoldsKey(int32_t ntc_id, int16_t val_no, std::string_view rul_id) const noexcept {

@@ -7,8 +7,8 @@
 // once.
 //
 // The connection owns the batch (HeldWrites.h) and sends it before any
-// statement that is not a read (SELECT or WITH), and before any that names
-// a report table (vr_rep_...), so every reader of the report on that
+// statement that is not a plain read (SqlText's EffectOf), and before any
+// whose code names a report table (vr_rep_...), so every reader of the report on that
 // connection, the recorder's own numbering and the run's end steps among
 // them, sees every finding recorded before it; and before the commit. The
 // recorder numbers and notes (FatalFindingCache) a held finding as stored;

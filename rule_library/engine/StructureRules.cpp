@@ -22,7 +22,7 @@
 #include "NoticeContext.h"
 #include "NoticeWideRead.h"
 #include "RuleStore.h"
-#include "StatementReading.h"
+#include "SqlReader.h"
 #include "Statement.h"
 #include "TransactionStamp.h"
 
@@ -46,8 +46,8 @@ bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 
 std::string InnerStatement(std::string_view sql) {
   size_t code_end = 0;  // one past the last sign that is code
   for (size_t i = 0; i < sql.size();) {
-    const size_t skipped = SkipNonCode(sql, i, Reading::kServer);
-    if (skipped != i && skipped != kUnreadable) {
+    const size_t skipped = SqlReader::NonCodeEnd(sql, i, SqlReader::Engine::kServer);
+    if (skipped != i && skipped != SqlReader::kUnreadable) {
       i = skipped;
       continue;
     }
@@ -214,42 +214,27 @@ struct BoundNtcStr {
   std::optional<NoticeWideRead> wide;
 };
 
-// The words and signs of a statement in lower case, a word being a run of
-// letters, digits and "_"; every other sign but a blank stands alone.
-std::vector<std::string> Tokens(std::string_view sql) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < sql.size();) {
-    const char c = sql[i];
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      ++i;
-      continue;
-    }
-    size_t end = i + 1;
-    if (IsWordChar(c)) {
-      while (end < sql.size() && IsWordChar(sql[end])) ++end;
-    }
-    out.push_back(basic::LCase(sql.substr(i, end - i)));
-    i = end;
-  }
-  return out;
-}
-
 // The table T of a bound statement that reads exactly
-// "select count(*) as n from T where grp_id = ?" (any case and spacing, an
-// optional ";" after it; T a plain name), else "". Such a statement counts
-// the rows of T whose grp_id is the group's, which one statement can count
-// for every group of a beam.
+// "select count(*) as n from T where grp_id = ?" (any case, spacing and
+// comments, an optional ";" after it; T a plain name), else "". Such a
+// statement counts the rows of T whose grp_id is the group's, which one
+// statement can count for every group of a beam.
 std::string GroupCountTable(std::string_view bound_sql) {
   static constexpr std::string_view kShape[] = {"select", "count", "(", "*",     ")", "as", "n", "from",
                                                 "",       "where", "grp_id", "=", "?"};
-  std::vector<std::string> tokens = Tokens(bound_sql);
-  if (!tokens.empty() && tokens.back() == ";") tokens.pop_back();
-  if (tokens.size() != std::size(kShape)) return "";
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (!kShape[i].empty() && tokens[i] != kShape[i]) return "";
+  constexpr size_t kTable = 8;
+  const SqlReader r(bound_sql, SqlReader::Engine::kServer);
+  size_t size = r.Size();
+  if (size > 0 && r.At(size - 1).kind == SqlReader::Kind::kEnd) --size;
+  if (!r.Readable() || size != std::size(kShape)) return "";
+  for (size_t i = 0; i < size; ++i) {
+    const bool word = r.At(i).kind == SqlReader::Kind::kWord;
+    if (i == kTable ? !word : basic::LCase(r.Text(i)) != kShape[i]) return "";
   }
-  const std::string& table = tokens[8];
-  if (std::isdigit(static_cast<unsigned char>(table[0])) != 0 || !IsWordChar(table[0])) return "";
+  std::string table = r.Name(kTable);
+  for (const char c : table) {
+    if (!IsWordChar(c) || static_cast<unsigned char>(c) >= 0x80) return "";
+  }
   return table;
 }
 
@@ -701,8 +686,8 @@ void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::
   Params.clear();
   BoundSql.reserve(SqlStmt.size());
   for (size_t i = 0; i < SqlStmt.size();) {
-    const size_t skipped = SkipNonCode(SqlStmt, i, Reading::kServer);
-    if (skipped != i && skipped != kUnreadable) {
+    const size_t skipped = SqlReader::NonCodeEnd(SqlStmt, i, SqlReader::Engine::kServer);
+    if (skipped != i && skipped != SqlReader::kUnreadable) {
       BoundSql.append(SqlStmt.substr(i, skipped - i));
       i = skipped;
       continue;
@@ -724,12 +709,12 @@ void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::
 namespace {
 
 // Why the statement may not run, read as `reading` reads it; "" when it may.
-std::string ProblemAsRead(std::string_view sql, Reading reading) {
+std::string ProblemAsRead(std::string_view sql, SqlReader::Engine reading) {
   std::string first_word;
   bool statement_ended = false;
   for (size_t i = 0; i < sql.size();) {
-    const size_t skipped = SkipNonCode(sql, i, reading);
-    if (skipped == kUnreadable) return "it holds a quote or a \"$\" right behind a number, which may be read two ways";
+    const size_t skipped = SqlReader::NonCodeEnd(sql, i, reading);
+    if (skipped == SqlReader::kUnreadable) return "it holds a quote or a \"$\" right behind a number, which may be read two ways";
     if (skipped != i) {
       i = skipped;
       continue;
@@ -770,8 +755,8 @@ std::string ProblemAsRead(std::string_view sql, Reading reading) {
 std::string ReadOnlyQueryProblem(std::string_view SqlStmt) {
   // Read as either engine reads it: what one takes for a quoted text the
   // other may run as code.
-  std::string problem = ProblemAsRead(SqlStmt, Reading::kServer);
-  if (problem.empty()) problem = ProblemAsRead(SqlStmt, Reading::kFile);
+  std::string problem = ProblemAsRead(SqlStmt, SqlReader::Engine::kServer);
+  if (problem.empty()) problem = ProblemAsRead(SqlStmt, SqlReader::Engine::kFile);
   return problem;
 }
 

@@ -14,7 +14,7 @@
 //   order. Other "&"s stay as they are.
 // - The statement must only read: one SELECT (or WITH ... SELECT) statement
 //   without data-changing words, checked before it runs as each engine
-//   reads its text (StatementReading: E'' texts, dollar quotes, nested
+//   reads its text (SqlReader: E'' texts, dollar quotes, nested
 //   comments; a ";" that either engine takes for code refuses it), and run
 //   with the engine in read-only mode (SQLite query_only, and the engine
 //   compiles one statement of a text only; on a server a read-only

@@ -12,11 +12,6 @@
 namespace nimbrel {
 namespace {
 
-// A frequency rounded to single precision, as each engine spells it.
-std::string Single(const Connection& cn, const std::string& column) {
-  return cn.SqlDialect().server ? "CAST(" + column + " AS REAL)" : "csng(" + column + ")";
-}
-
 // The up-link and down-link emissions of the notice's straps, then the rows
 // of one side that have no row of the same strap and emission on the other.
 std::string MissingLinksSql(const Connection& cn, bool missing_up) {
@@ -24,15 +19,15 @@ std::string MissingLinksSql(const Connection& cn, bool missing_up) {
       "WITH up_links AS (SELECT strap.ntc_id, strap.strp_id, grp.emi_rcp, strap.beam_up, grp.grp_id,"
       " assgn.freq_assgn, assgn.freq_sym, strap.beam_dn, emiss.design_emi"
       " FROM strap INNER JOIN grp ON strap.ntc_id = grp.ntc_id AND strap.beam_up = grp.beam_name"
-      " INNER JOIN assgn ON assgn.grp_id = grp.grp_id AND " + Single(cn, "strap.freq_up") + " = " +
-      Single(cn, "assgn.freq_assgn") + " AND strap.freq_symup = assgn.freq_sym"
+      " INNER JOIN assgn ON assgn.grp_id = grp.grp_id AND " + SinglePrecision(cn, "strap.freq_up") + " = " +
+      SinglePrecision(cn, "assgn.freq_assgn") + " AND strap.freq_symup = assgn.freq_sym"
       " INNER JOIN emiss ON grp.grp_id = emiss.grp_id"
       " WHERE strap.ntc_id = ? AND grp.emi_rcp = 'R'),"
       " down_links AS (SELECT DISTINCT strap.ntc_id, emiss.grp_id, emiss.design_emi, grp.emi_rcp, strap.strp_id,"
       " strap.beam_dn, assgn.freq_sym, assgn.freq_assgn"
       " FROM strap INNER JOIN grp ON grp.beam_name = strap.beam_dn AND strap.ntc_id = grp.ntc_id"
       " INNER JOIN emiss ON grp.grp_id = emiss.grp_id"
-      " INNER JOIN assgn ON " + Single(cn, "strap.freq_dn") + " = " + Single(cn, "assgn.freq_assgn") +
+      " INNER JOIN assgn ON " + SinglePrecision(cn, "strap.freq_dn") + " = " + SinglePrecision(cn, "assgn.freq_assgn") +
       " AND assgn.freq_sym = strap.freq_symdn AND grp.grp_id = assgn.grp_id"
       " WHERE strap.ntc_id = ? AND grp.emi_rcp = 'E') ";
   if (missing_up) {
@@ -68,6 +63,15 @@ void ReportMissing(int32_t ntcId, bool missing_up) {
 }
 
 }  // namespace
+
+std::string SinglePrecision(const Connection& cn, const std::string& column) {
+  if (!cn.SqlDialect().server) return "csng(" + column + ")";
+  // The server's cast fails on underflow and overflow, which would fail the
+  // read on a server where a file goes on.
+  return "CASE WHEN abs(" + column + ") <= 7.006492321624085e-46 THEN CAST(0 AS REAL) WHEN " + column +
+         " >= 3.4028235677973366e38 THEN CAST('Infinity' AS REAL) WHEN " + column +
+         " <= -3.4028235677973366e38 THEN CAST('-Infinity' AS REAL) ELSE CAST(" + column + " AS REAL) END";
+}
 
 void CheckMissingStrapLinks(int32_t ntcId) {
   const MessageBlock block{CurNtc().CurNtcId, "", "", 0, "emiss", "design_emiss", Value()};

@@ -18,9 +18,19 @@
 // raises the recorder's error (EntryError).
 
 #include <cstdint>
+#include <string>
 
 namespace nimbrel {
 
+class Connection;
+
 void CheckMissingStrapLinks(int32_t ntcId);
+
+// The SQL expression `column` rounded to single precision as cn's engine
+// spells it, both rounding as the hardware does: a magnitude of 2^-150 or
+// less to zero, one of 2^128 - 2^103 or more to infinity (a file's csng;
+// on a server a cast, told those two roundings first, which the cast
+// itself refuses). Null stays Null.
+std::string SinglePrecision(const Connection& cn, const std::string& column);
 
 }  // namespace nimbrel

@@ -11,11 +11,12 @@
 // engines once parted: a Null in the columns the record sets order by (a
 // file orders Nulls first, a server last unless told), a column renamed so
 // that a read fails half way through a run, and a notice of hundreds of
-// groups; the same on a second server database whose locale (ICU en-US)
-// folds and sorts letters beyond A to Z, which is named before the run
-// since it folds names otherwise than a file; and names that differ only in
-// the case of such a letter, on the database of the locale C. The server is
-// restored after each case.
+// groups, frequencies beyond single precision on a notice of straps; the
+// same on a second server database whose locale (ICU en-US) folds and sorts
+// letters beyond A to Z, which is named before the run since it folds names
+// otherwise than a file; and names that differ only in the case of such a
+// letter, on the database of the locale C. The server is restored after
+// each case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +42,9 @@ struct SameReportCase {
   std::string name;
   std::string ntc_id;
   std::string strapopt = "N";
+  // The frequency-overlap and API-skipping options of the run.
+  std::string frqovlopt = "N";
+  std::string skipapi = "1";
   // Made on both databases before the run, in order.
   std::vector<std::string> changes = {};
   // Undoes the changes' schema changes on the server (its rows are
@@ -123,6 +127,27 @@ std::vector<SameReportCase> Cases() {
                    .ntc_id = "126500003",
                    .changes = {"ALTER TABLE emiss RENAME COLUMN design_emi TO design_gone"},
                    .undo_on_server = {"ALTER TABLE emiss RENAME COLUMN design_gone TO design_emi"}});
+  // Frequencies that single precision cannot hold, read by the strap links
+  // (a WITH statement that rounds them to single precision), with the
+  // frequency-overlap check on, and that read failing half way through.
+  const auto strap_run = [&](std::string name, std::vector<std::string> changes,
+                             std::vector<std::string> undo_on_server = {}) {
+    cases.push_back({.name = std::move(name),
+                     .ntc_id = "126500008",
+                     .strapopt = "Y",
+                     .frqovlopt = "Y",
+                     .skipapi = "0",
+                     .changes = std::move(changes),
+                     .undo_on_server = std::move(undo_on_server)});
+  };
+  strap_run("strap_up_link_frequency_below_single",
+            {"UPDATE strap SET freq_up = 1e-50 WHERE ntc_id = 126500008 AND strp_id = 2"});
+  strap_run("strap_up_link_frequency_above_single",
+            {"UPDATE strap SET freq_up = 1e39 WHERE ntc_id = 126500008 AND strp_id = 2"});
+  strap_run("assignment_frequency_below_single",
+            {"UPDATE assgn SET freq_assgn = 1e-50 WHERE grp_id = 126500803 AND seq_no = 2"});
+  strap_run("renamed_emission_class_of_straps", {"ALTER TABLE emiss RENAME COLUMN design_emi TO design_gone"},
+            {"ALTER TABLE emiss RENAME COLUMN design_gone TO design_emi"});
   cases.push_back({.name = "hundreds_of_groups", .ntc_id = "126500001", .copied_group = 126500102, .copies = 300});
   // Names that differ only in the case of a letter beyond A to Z, which a
   // file does not fold: two stations of one beam (É and é), a beam and its
@@ -170,7 +195,7 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
     const std::string source =
         server ? "dbtype=Ingres,dsn=" + Dsn() + ",dbname=" : "dbtype=Access,dsn=,dbname=" + file_;
     return "ntc_id=" + GetParam().ntc_id + "," + source + ",kadrixfix=0,strapopt=" + GetParam().strapopt +
-           ",partmrg=0,skipapi=1,qxuser=N,frqovlopt=N";
+           ",partmrg=0,skipapi=" + GetParam().skipapi + ",qxuser=N,frqovlopt=" + GetParam().frqovlopt;
   }
 
   // The statements that copy the case's group `copies` times, each copy

@@ -1,6 +1,6 @@
 // A server orders rows as a database file does: Nulls first when ascending
-// and last when descending, text by its bytes (case-blind text with ASCII
-// letters folded), whatever the text's ORDER BY looks like.
+// and last when descending, whatever the text's ORDER BY looks like, and
+// without a word added where the server reads no order.
 #include "FileOrderBy.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 namespace nimbrel {
 namespace {
 
-TEST(FileOrderByTest, EveryOrderTermGetsTheFilesNullPlacementAndTextTermsTheFilesComparison) {
+TEST(FileOrderByTest, EveryOrderTermGetsTheFilesNullPlacement) {
   struct Case {
     const char* sql;
     const char* server;
@@ -25,48 +25,53 @@ TEST(FileOrderByTest, EveryOrderTermGetsTheFilesNullPlacementAndTextTermsTheFile
   const Case cases[] = {
       {"SELECT * FROM provn WHERE grp_id = ?", "SELECT * FROM provn WHERE grp_id = ?"},
       {"SELECT * FROM provn ORDER BY seq_no", "SELECT * FROM provn ORDER BY seq_no NULLS FIRST"},
-      // Text columns of the schema compare by bytes; a qualified or quoted one too.
       {"SELECT * FROM provn WHERE grp_id = ? ORDER BY coord_prov, agree_st DESC, seq_no, adm",
-       "SELECT * FROM provn WHERE grp_id = ? ORDER BY coord_prov COLLATE \"C\" NULLS FIRST, agree_st COLLATE \"C\" "
-       "DESC NULLS LAST, seq_no NULLS FIRST, adm COLLATE \"C\" NULLS FIRST"},
+       "SELECT * FROM provn WHERE grp_id = ? ORDER BY coord_prov NULLS FIRST, agree_st DESC NULLS LAST, seq_no NULLS "
+       "FIRST, adm NULLS FIRST"},
       {"select * from grp g order by g.beam_name asc, \"grp_id\" desc",
-       "select * from grp g order by g.beam_name COLLATE \"C\" asc NULLS FIRST, \"grp_id\" desc NULLS LAST"},
-      // A term that says its own placement or collation, an expression, a position.
-      {"SELECT a FROM t ORDER BY a NULLS LAST, ctry COLLATE \"x\", lower(ctry), 2",
+       "select * from grp g order by g.beam_name asc NULLS FIRST, \"grp_id\" desc NULLS LAST"},
+      // A term that says its own placement or order, an expression, a position.
+      {"SELECT a FROM t ORDER BY a NULLS LAST, ctry COLLATE \"x\", lower(ctry), 2, b USING >",
        "SELECT a FROM t ORDER BY a NULLS LAST, ctry COLLATE \"x\" NULLS FIRST, lower(ctry) NULLS FIRST, 2 NULLS "
-       "FIRST"},
-      // Where a term must stand as the select list has it: no collation.
+       "FIRST, b USING >"},
+      // Terms stand as written, whatever the select list: a distinct list, a
+      // union, an alias with or without AS that shares a column's name, a
+      // DISTINCT in a sub-query only.
       {"SELECT DISTINCT stn_cls FROM srv_cls ORDER BY stn_cls", "SELECT DISTINCT stn_cls FROM srv_cls ORDER BY stn_cls NULLS FIRST"},
       {"SELECT ctry FROM a UNION SELECT ctry FROM b ORDER BY ctry",
        "SELECT ctry FROM a UNION SELECT ctry FROM b ORDER BY ctry NULLS FIRST"},
       {"SELECT length(adm) AS ctry FROM t ORDER BY ctry", "SELECT length(adm) AS ctry FROM t ORDER BY ctry NULLS FIRST"},
+      {"SELECT adm sat_name FROM s_as_stn ORDER BY sat_name",
+       "SELECT adm sat_name FROM s_as_stn ORDER BY sat_name NULLS FIRST"},
+      {"SELECT sat_name FROM s_as_stn WHERE grp_id IN (SELECT DISTINCT grp_id FROM grp) ORDER BY sat_name",
+       "SELECT sat_name FROM s_as_stn WHERE grp_id IN (SELECT DISTINCT grp_id FROM grp) ORDER BY sat_name NULLS FIRST"},
       // Orders inside a window, an aggregate, a subquery; what ends a list.
       {"SELECT row_number() OVER (ORDER BY emi_rcp, beam_name ROWS UNBOUNDED PRECEDING) FROM s_beam",
-       "SELECT row_number() OVER (ORDER BY emi_rcp COLLATE \"C\" NULLS FIRST, beam_name COLLATE \"C\" NULLS FIRST "
-       "ROWS UNBOUNDED PRECEDING) FROM s_beam"},
+       "SELECT row_number() OVER (ORDER BY emi_rcp NULLS FIRST, beam_name NULLS FIRST ROWS UNBOUNDED PRECEDING) FROM "
+       "s_beam"},
       {"SELECT string_agg(adm, ',' ORDER BY seq_no DESC) FROM (SELECT * FROM provn ORDER BY grp_id LIMIT 5) x",
        "SELECT string_agg(adm, ',' ORDER BY seq_no DESC NULLS LAST) FROM (SELECT * FROM provn ORDER BY grp_id NULLS "
        "FIRST LIMIT 5) x"},
       {"SELECT * FROM notice WHERE ntc_id = ? ORDER BY ntc_id FOR UPDATE",
        "SELECT * FROM notice WHERE ntc_id = ? ORDER BY ntc_id NULLS FIRST FOR UPDATE"},
-      // Words inside literals, quoted names and comments are not read.
+      // Words inside literals, quoted names and comments are not read, in
+      // every form the server reads.
       {"SELECT 'order by x' FROM t -- order by y\nORDER BY /* order by */ seq_no;",
        "SELECT 'order by x' FROM t -- order by y\nORDER BY /* order by */ seq_no NULLS FIRST;"},
       {"SELECT \"order by\" FROM t ORDER BY \"a\"\"b\"", "SELECT \"order by\" FROM t ORDER BY \"a\"\"b\" NULLS FIRST"},
-      {"SELECT E'it\\'s' FROM t ORDER BY seq_no", "SELECT E'it\\'s' FROM t ORDER BY seq_no NULLS FIRST"},
+      {"SELECT E'it\\'s order by' FROM t ORDER BY seq_no",
+       "SELECT E'it\\'s order by' FROM t ORDER BY seq_no NULLS FIRST"},
+      {"select count(*) as n from strap where ntc_id = ? and $$ order by $$ <> ''",
+       "select count(*) as n from strap where ntc_id = ? and $$ order by $$ <> ''"},
+      {"SELECT $q$ ORDER BY a $$ $q$ FROM t", "SELECT $q$ ORDER BY a $$ $q$ FROM t"},
+      {"SELECT a FROM t /* x /* y */ ORDER BY sat_name */ ORDER BY ntc_id",
+       "SELECT a FROM t /* x /* y */ ORDER BY sat_name */ ORDER BY ntc_id NULLS FIRST"},
+      {"SELECT a FROM t -- ORDER BY b\rORDER BY ntc_id", "SELECT a FROM t -- ORDER BY b\rORDER BY ntc_id NULLS FIRST"},
       // A text that cannot be read is left as it is.
       {"SELECT 'open FROM t ORDER BY seq_no", "SELECT 'open FROM t ORDER BY seq_no"},
+      {"SELECT 1e'x' FROM t ORDER BY seq_no", "SELECT 1e'x' FROM t ORDER BY seq_no"},
   };
   for (const Case& c : cases) EXPECT_EQ(FileOrderBy::AsOnFile(c.sql), c.server) << c.sql;
-}
-
-TEST(FileOrderByTest, TextColumnsAreThoseTheSchemasTypeAsTextEverywhere) {
-  for (const char* text : {"coord_prov", "beam_name", "ctry", "sat_name", "stn_cls", "rul_id"}) {
-    EXPECT_TRUE(FileOrderBy::TextColumn(text)) << text;
-  }
-  for (const char* other : {"grp_id", "seq_no", "freq_mhz", "d_val", "no_such_column"}) {
-    EXPECT_FALSE(FileOrderBy::TextColumn(other)) << other;
-  }
 }
 
 // The same statement gives the same order on both engines.
@@ -75,12 +80,8 @@ class FileOrderOnEveryEngineTest : public ::testing::TestWithParam<TestBackend> 
   void SetUp() override {
     NIMBREL_SKIP_UNLESS_AVAILABLE(GetParam());
     cn_ = OpenFreshDatabase(GetParam(), dir_);
+    // Text compares by the column's own collation, as the schema declares it.
     RunDdl(*cn_, "CREATE TABLE provn (grp_id INTEGER, seq_no SMALLINT, coord_prov VARCHAR(12) COLLATE NOCASE);\n");
-    // A server whose text compares by a language's rules (punctuation
-    // weighed after letters, case as a last resort), as most are.
-    if (GetParam() == TestBackend::Postgres) {
-      cn_->Execute("ALTER TABLE provn ALTER COLUMN coord_prov TYPE citext COLLATE \"und-x-icu\"");
-    }
     const struct {
       int16_t seq;
       const char* prov;

@@ -52,6 +52,13 @@ TEST(NoticeWideReadTest, TakesOnlyAPlainReadOfOneGroupsOrOneBeamsRows) {
       {"SELECT * FROM emiss WHERE grp_id = ? AND design_emi <> 'it''s' AND seq_no = ?", 2},
       {"SELECT * FROM emiss WHERE grp_id_x = ?", 0},
       {"SELECT * FROM emiss WHERE grp_id = ?5", 0},
+      // Read as the server reads it: a word inside a literal is none, a
+      // dollar quote and a comment may hide a "?" from one reader of the
+      // text or another.
+      {"SELECT * FROM emiss WHERE grp_id = ? AND design_emi <> 'from for'", 1},
+      {"SELECT * FROM emiss WHERE grp_id = ? AND design_emi <> $$a?$$", 0},
+      {"SELECT * FROM emiss WHERE grp_id = ? -- seq_no = ?\n", 0},
+      {"SELECT * FROM emiss WHERE grp_id = ? AND seq_no = $1", 0},
       {"UPDATE emiss SET pep_max = 1 WHERE grp_id = ?", 0},
       // A beam's rows: every placeholder one of its names, each name there.
       {"SELECT * FROM s_beam WHERE ntc_id = ? AND emi_rcp = ? AND beam_name = ?", 3},

@@ -509,6 +509,28 @@ TEST_F(OdbcConnectionPostgresTest, AFailedReadUndoesOnlyItselfAndAnotherFailureE
   EXPECT_EQ(count(), 5);
 }
 
+// A read is undone alone whatever its text begins with; a write through a
+// WITH is no read, so a later failed read does not take it back.
+TEST_F(OdbcConnectionPostgresTest, AFailedReadUndoesOnlyItselfWhateverItsFirstWord) {
+  cn_->Execute("CREATE TABLE ledger (id INTEGER PRIMARY KEY, f DOUBLE PRECISION)");
+  cn_->Execute("INSERT INTO ledger (id, f) VALUES (1, 1e-50)");
+  const auto count = [&] { return cn_->Scalar("SELECT count(*) FROM ledger").RawLong(); };
+
+  cn_->BeginTrans();
+  cn_->Execute("INSERT INTO ledger (id) VALUES (2)");
+  for (const char* read : {"WITH x AS (SELECT CAST(f AS REAL) AS r FROM ledger) SELECT r FROM x",
+                           "(SELECT CAST(f AS REAL) FROM ledger) UNION (SELECT 1)",
+                           "-- the ledger\nSELECT CAST(f AS REAL) FROM ledger WHERE 'for update' <> ''"}) {
+    ExpectOdbcFailure(ErrorOf([&] { cn_->Scalar(read); }), "22003", "underflow");
+  }
+  EXPECT_EQ(count(), 2) << "the transaction goes on";
+  cn_->Scalar("WITH w AS (INSERT INTO ledger (id) VALUES (3) RETURNING id) SELECT id FROM w");
+  ExpectOdbcFailure(ErrorOf([&] { cn_->Scalar("WITH x AS (SELECT CAST(f AS REAL) FROM ledger) SELECT * FROM x"); }),
+                    "22003", "underflow");
+  cn_->CommitTrans();
+  EXPECT_EQ(count(), 3) << "the write through a WITH stays";
+}
+
 // Held rows go before a statement that concerns them and before the
 // commit, never into a transaction a failure ended, and a send that fails
 // at the commit keeps nothing of the transaction.

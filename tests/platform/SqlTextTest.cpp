@@ -1,6 +1,10 @@
-// Which table a record set may write back to is read from its statement's
-// text: a statement taken for a plain one would let a user's edit of a
-// joined, grouped or distinct row reach a table row it does not stand for.
+// What a connection learns of a statement from its text: which table a
+// record set may write back to (a statement taken for a plain one would let
+// a user's edit of a joined, grouped or distinct row reach a table row it
+// does not stand for), and whether it reads or writes (a read taken for
+// anything else runs unguarded on a server, where its failure ends the
+// run's transaction; a write or lock taken for a read would be undone by
+// the rollback of a later read that fails).
 #include "SqlText.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +55,80 @@ TEST(SqlTextTest, PlainSelectTableNamesTheOneTableOfAPlainSelection) {
       {"SELECT $$ FROM b WHERE $$ AS s FROM a", ""},
       {"SELECT k, 'a literal' FROM a", ""},
   };
-  for (const PlainCase& c : cases) EXPECT_EQ(PlainSelectTable(c.sql), c.table) << c.sql;
+  for (const PlainCase& c : cases) {
+    EXPECT_EQ(PlainSelectTable(c.sql, SqlReader::Engine::kServer), c.table) << c.sql;
+    EXPECT_EQ(PlainSelectTable(c.sql, SqlReader::Engine::kFile), c.table) << c.sql;
+  }
+}
+
+TEST(SqlTextTest, PlainSelectTableReadsQuotesAndCommentsAsTheEngineDoes) {
+  // A FROM inside what the engine reads as a comment or text is none; one
+  // that the engine reads as code is the selection's.
+  EXPECT_EQ(PlainSelectTable("SELECT * FROM a -- x\r, b", SqlReader::Engine::kServer), "");
+  EXPECT_EQ(PlainSelectTable("SELECT * FROM a -- x\r, b", SqlReader::Engine::kFile), "a");
+  EXPECT_EQ(PlainSelectTable("SELECT * FROM a /* x /* y */ , b */ WHERE k = 1", SqlReader::Engine::kServer), "a");
+  EXPECT_EQ(PlainSelectTable("SELECT * FROM a /* x /* y */ , b */ WHERE k = 1", SqlReader::Engine::kFile), "");
+  EXPECT_EQ(PlainSelectTable("SELECT * FROM a WHERE k = $$ UNION $$", SqlReader::Engine::kServer), "a");
+  EXPECT_EQ(PlainSelectTable("SELECT * FROM a WHERE k = 'x' UNION SELECT * FROM b", SqlReader::Engine::kServer), "");
+  EXPECT_EQ(PlainSelectTable("SELECT * FROM a WHERE k = 1; DELETE FROM b", SqlReader::Engine::kServer), "");
+}
+
+TEST(SqlTextTest, EffectTellsAPlainReadFromAWriteWhateverItsFirstWord) {
+  struct Case {
+    const char* sql;
+    StatementEffect effect;
+  };
+  using enum StatementEffect;
+  const Case cases[] = {
+      {"SELECT * FROM grp", kRead},
+      {"  select a FROM t WHERE b = 'for update'", kRead},
+      {"SELECT a FROM t WHERE b = $$ FOR SHARE $$ -- for update\n", kRead},
+      {"SELECT a FROM t /* FOR UPDATE */", kRead},
+      {"WITH up AS (SELECT * FROM strap) SELECT * FROM up", kRead},
+      {"with recursive n(k) as (select 1 union all select k + 1 from n where k < 3) select k from n", kRead},
+      {"(SELECT a FROM t) UNION (SELECT a FROM u)", kRead},
+      {"((select 1))", kRead},
+      {"-- the notice\nSELECT 1", kRead},
+      {"VALUES (1), (2)", kRead},
+      // A lock a rollback would let go, a table made: neither.
+      {"SELECT * FROM notice WHERE ntc_id = ? FOR UPDATE", kOther},
+      {"SELECT * FROM notice FOR NO KEY UPDATE", kOther},
+      {"(SELECT * FROM notice FOR SHARE)", kOther},
+      {"WITH n AS (SELECT * FROM notice) SELECT * FROM n FOR KEY SHARE", kOther},
+      {"SELECT * INTO kept FROM grp", kOther},
+      // Writes, through a WITH too.
+      {"INSERT INTO vr_rep_det (ntc_id) VALUES (?)", kWrite},
+      {"update grp set ntc_id = 1", kWrite},
+      {"DELETE FROM grp", kWrite},
+      {"MERGE INTO grp USING x ON true WHEN MATCHED THEN DELETE", kWrite},
+      {"WITH gone AS (DELETE FROM grp RETURNING *) SELECT count(*) FROM gone", kWrite},
+      {"WITH n AS (SELECT 1) INSERT INTO t SELECT * FROM n", kWrite},
+      // Everything else, and what cannot be read.
+      {"SAVEPOINT nimbrel_guard", kOther},
+      {"SET statement_timeout = 0", kOther},
+      {"CREATE TABLE t (a INTEGER)", kOther},
+      {"SELECT 'open", kOther},
+      {"", kOther},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EffectOf(c.sql, SqlReader::Engine::kServer), c.effect) << c.sql;
+  // A comment a carriage return ends on the server runs to the end of a file's text.
+  EXPECT_EQ(EffectOf("SELECT 1 -- x\rFOR UPDATE", SqlReader::Engine::kServer), kOther);
+  EXPECT_EQ(EffectOf("SELECT 1 -- x\rFOR UPDATE", SqlReader::Engine::kFile), kRead);
+}
+
+TEST(SqlTextTest, BeginsWithWordReadsPastBlanksAndComments) {
+  EXPECT_TRUE(BeginsWithWord("  /* x */ Rollback TO SAVEPOINT a", "rollback", SqlReader::Engine::kServer));
+  EXPECT_FALSE(BeginsWithWord("RollbackX", "rollback", SqlReader::Engine::kServer));
+  EXPECT_FALSE(BeginsWithWord("-- x\rROLLBACK", "rollback", SqlReader::Engine::kFile));
 }
 
 TEST(SqlTextTest, WithFirstColumnPutsTheColumnFirst) {
-  EXPECT_EQ(WithFirstColumn("  select * FROM memo WHERE ntc_id = 1", "memo.rowid AS k"),
-            "SELECT memo.rowid AS k, * FROM memo WHERE ntc_id = 1");
-  EXPECT_EQ(WithFirstColumn("SELECT\ntxt FROM memo", "memo.rowid AS k"), "SELECT memo.rowid AS k, txt FROM memo");
+  for (const SqlReader::Engine engine : {SqlReader::Engine::kServer, SqlReader::Engine::kFile}) {
+    EXPECT_EQ(WithFirstColumn("  select * FROM memo WHERE ntc_id = 1", "memo.rowid AS k", engine),
+              "SELECT memo.rowid AS k, * FROM memo WHERE ntc_id = 1");
+    EXPECT_EQ(WithFirstColumn("SELECT\ntxt FROM memo", "memo.rowid AS k", engine),
+              "SELECT memo.rowid AS k, txt FROM memo");
+  }
 }
 
 }  // namespace

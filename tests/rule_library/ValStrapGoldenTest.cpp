@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "StrapLinks.h"
 #include "ValidatorDemoFixture.h"
 #include "cValNgma.h"
 #include "cValNotice.h"
@@ -158,6 +161,47 @@ TEST_P(ValStrapGoldenTest, StrapFrequenciesCompareInSinglePrecision) {
   EXPECT_EQ(StrapFindings("155|3|"),
             std::vector<std::string>{"155|3|F|Up-link frequency and symbol of the strap are no assignment of the "
                                      "receiving groups of its beam|ALD7W-FL|R|~|strap|freq-up|17374.53|7"});
+}
+
+TEST_P(ValStrapGoldenTest, StrapFrequenciesBeyondSinglePrecisionRoundAsOnAFile) {
+  // 1e-50 and 1e-47 MHz are both 0 in single precision (which a server's
+  // own cast refuses): strap 7 joins a feeder-link assignment of 1e-47 MHz
+  // and its finding stays.
+  Fresh({"UPDATE strap SET freq_up = 1e-50 WHERE ntc_id = 126500005 AND strp_id = 7",
+         "INSERT INTO assgn (grp_id, seq_no, freq_assgn, freq_sym, freq_mhz) VALUES (126500503, 3, 1e-47, 'M', 0)"});
+  EXPECT_EQ(RunStrapSteps(false, true), 0);
+  EXPECT_EQ(StrapFindings("157|6|"),
+            std::vector<std::string>{"157|6|F|Emission of a strapped group not carried by the groups at the other end "
+                                     "of the strap|ALD7W-FL|R|126500503|emiss|design_emiss|27M0G7W--|7"});
+}
+
+TEST_P(ValStrapGoldenTest, SinglePrecisionRoundsAsTheHardwareOnEveryEngine) {
+  struct Case {
+    double a;
+    double b;
+    bool same;
+  };
+  const Case cases[] = {
+      {17374.5200001, 17374.52, true},
+      {17374.53, 17374.52, false},
+      {1e-50, 1e-47, true},  // both 0
+      {-1e-50, 0, true},     // -0 is 0
+      // Just past half the least single, which it rounds to.
+      {7.0064923216240869e-46, 1.4e-45, true},
+      {1e39, 2e39, true},  // both infinite
+      {-1e39, 1e39, false},
+      {1e39, 3.4028234e38, false},  // the largest single is finite
+  };
+  const std::string single_a = SinglePrecision(*notices_, "x.a");
+  const std::string single_b = SinglePrecision(*notices_, "x.b");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.a << " " << c.b);
+    const Value same = notices_->Scalar(
+        "SELECT CASE WHEN " + single_a + " = " + single_b + " THEN 1 ELSE 0 END FROM (SELECT CAST(? AS DOUBLE "
+        "PRECISION) AS a, CAST(? AS DOUBLE PRECISION) AS b) x",
+        {Value(c.a), Value(c.b)});
+    EXPECT_EQ(basic::CLng(same), c.same ? 1 : 0);
+  }
 }
 
 TEST_P(ValStrapGoldenTest, PlanStrappingChecksNameChannelsOfThePlan) {
