@@ -3,6 +3,7 @@
 // back when it goes out of scope uncommitted. SavepointGuard: the same for a
 // savepoint inside an open transaction, so that one step of a larger piece
 // of work can be undone alone. Neither throws from its destructor.
+// WholeOrNothing: a piece of work under whichever of the two fits.
 
 #include <string>
 #include <utility>
@@ -61,5 +62,23 @@ class SavepointGuard {
   Connection* cn_;
   std::string name_;
 };
+
+// Runs `work` so that it takes effect whole or not at all: in a transaction
+// of its own, or, when the caller holds a transaction, behind the savepoint
+// `savepoint` (a fixed identifier), whose rollback leaves the caller's
+// earlier work and transaction as they were. Raises what `work` raises,
+// after undoing it.
+template <class Work>
+void WholeOrNothing(Connection& cn, const std::string& savepoint, Work&& work) {
+  if (cn.InTransaction()) {
+    SavepointGuard step(cn, savepoint);
+    work();
+    step.Release();
+    return;
+  }
+  Transaction whole(cn);
+  work();
+  whole.Commit();
+}
 
 }  // namespace nimbrel

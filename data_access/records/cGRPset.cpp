@@ -99,22 +99,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kReferen
     {"c2i_se", "grp_id_idn"},
 }};
 
-// Runs body so that it takes effect whole or not at all: in a transaction
-// of its own, or behind a savepoint when the caller holds a transaction
-// (whose earlier work then stays, and which goes on).
-template <class F>
-void AllOrNothing(Connection& cn, F&& body) {
-  if (cn.InTransaction()) {
-    SavepointGuard step(cn, "group_remove");
-    body();
-    step.Release();
-    return;
-  }
-  Transaction whole(cn);
-  body();
-  whole.Commit();
-}
-
 constexpr std::array<std::pair<size_t, size_t>, 4> kStationClassPairs{{
     {cGRP::stn_cls_col, cGRP::nat_srv_col},
     {cGRP::stn_cls_2_col, cGRP::nat_srv_2_col},
@@ -509,7 +493,7 @@ void cGRPset::RemoveGrp30BRefSit(int32_t thegrp_id) {
 void cGRPset::RemoveGroupRow() {
   Recordset& rs = Rs();
   const int32_t grp_id = basic::CLng(rs.Field("grp_id"));
-  AllOrNothing(Cn(), [&] {
+  WholeOrNothing(Cn(), "group_remove", [&] {
     // A strap names the group on the side of its direction; one that names
     // it on the other side would outlive it all the same.
     try {

@@ -636,16 +636,7 @@ std::string GroupSplitter::AnalyzeGroup(int32_t& grp_id) {
 // ---- splitting --------------------------------------------------------------------
 
 void GroupSplitter::InOneTransaction(const std::function<void()>& work) {
-  Connection& cn = SharedConnection(kSource);
-  if (cn.InTransaction()) {
-    SavepointGuard step(cn, "group_split");
-    work();
-    step.Release();
-    return;
-  }
-  Transaction whole(cn);
-  work();
-  whole.Commit();
+  WholeOrNothing(SharedConnection(kSource), "group_split", work);
 }
 
 void GroupSplitter::SplitGroups() {

@@ -71,16 +71,7 @@ void cBFindings::CheckNtcId() const {
 bool cBFindings::IsPlan() const { return Text(GetNoticeCategory(ntc_id_)) == "PLAN"; }
 
 void cBFindings::OnTarget(const std::function<void()>& work) {
-  Connection& target = Target();
-  if (target.InTransaction()) {
-    SavepointGuard step(target, "bfindings");
-    work();
-    step.Release();
-    return;
-  }
-  Transaction whole(target);
-  work();
-  whole.Commit();
+  WholeOrNothing(Target(), "bfindings", work);
 }
 
 void cBFindings::InitReplaceODBC() {

@@ -86,16 +86,8 @@ void cCloning::Atomically(const std::function<void()>& work) {
   Connection& cn = SharedConnection("cCloning");
   Memory before = Remember();
   try {
-    if (cn.InTransaction()) {
-      // A caller's transaction (a splitter's): this copy is one step of it.
-      SavepointGuard step(cn, "clone_call");
-      work();
-      step.Release();
-    } else {
-      Transaction whole(cn);
-      work();
-      whole.Commit();
-    }
+    // In a caller's transaction (a splitter's) this copy is one step of it.
+    WholeOrNothing(cn, "clone_call", work);
   } catch (...) {
     Restore(std::move(before));
     throw;

@@ -27,15 +27,7 @@ void cMassUpdate::StartMassUpdate() {
   if (!input_db_ || !input_db_->Cn()) Raise(err::kObjectNotSet, "cMassUpdate:StartMassUpdate");
   if (!ref_db_) OpenReferenceDb();
   Connection& target = *input_db_->Cn();
-  if (target.InTransaction()) {
-    SavepointGuard step(target, "mass_update");
-    ConvertAntennaPatterns(target);
-    step.Release();
-    return;
-  }
-  Transaction whole(target);
-  ConvertAntennaPatterns(target);
-  whole.Commit();
+  WholeOrNothing(target, "mass_update", [&] { ConvertAntennaPatterns(target); });
 }
 
 void cMassUpdate::ConvertAntennaPatterns(Connection& target) {

@@ -24,34 +24,13 @@
 #include "OdbcStatement.h"
 #include "OdbcWatchdog.h"
 #include "Recordset.h"
+#include "SavedEnv.h"
 #include "StatementsRun.h"
 #include "TestDatabases.h"
 #include "Transaction.h"
 
 namespace nimbrel {
 namespace {
-
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // A loopback port nothing listens on (bound, then released).
 int ClosedPort() {
@@ -102,14 +81,14 @@ TEST(OdbcConnectionTest, RefusesDataSourceNamesThatCouldAlterTheConnectionString
 
 TEST(OdbcConnectionTest, UnknownDataSourceNamesTheReason) {
   TempDir dir;
-  ScopedEnv ini("ODBCINI", dir.File("odbc.ini"));
+  test::SavedEnv ini("ODBCINI", dir.File("odbc.ini"));
   const Error e = ErrorOf([] { OdbcConnection::Open("NimbrelNoSuchSource", "", "", false); });
   ExpectOdbcFailure(e, "IM002", "Data source name not found");
 }
 
 TEST(OdbcIniTest, WritesFindsReadsAndRemovesAUserDataSource) {
   TempDir dir;
-  ScopedEnv ini("ODBCINI", dir.File("odbc.ini"));
+  test::SavedEnv ini("ODBCINI", dir.File("odbc.ini"));
   const std::string dsn = "NimbrelIniProbe";
 
   EXPECT_FALSE(OdbcIni::IsDsnPresent(dsn));
@@ -134,7 +113,7 @@ TEST(OdbcIniTest, WritesFindsReadsAndRemovesAUserDataSource) {
 
 TEST(OdbcIniTest, RefusesEntriesThatWouldBreakTheFile) {
   TempDir dir;
-  ScopedEnv ini("ODBCINI", dir.File("odbc.ini"));
+  test::SavedEnv ini("ODBCINI", dir.File("odbc.ini"));
   struct Case {
     std::string dsn;
     std::string key;
@@ -189,7 +168,7 @@ class OdbcConnectionPostgresTest : public ::testing::Test {
 
   TempDir dir_;
   std::shared_ptr<Connection> cn_;
-  std::optional<ScopedEnv> ini_;
+  std::optional<test::SavedEnv> ini_;
 };
 
 TEST_F(OdbcConnectionPostgresTest, OpensTheDataSourceByName) {

@@ -14,6 +14,8 @@ class SavedEnv {
   explicit SavedEnv(const char* name) : name_(name) {
     if (const char* v = std::getenv(name)) value_ = v;
   }
+  // Saves the variable, then sets it to `value` for the object's lifetime.
+  SavedEnv(const char* name, const std::string& value) : SavedEnv(name) { setenv(name, value.c_str(), 1); }
   ~SavedEnv() {
     if (value_) {
       setenv(name_, value_->c_str(), 1);

@@ -6,36 +6,17 @@
 #include <optional>
 #include <string>
 
+#include "SavedEnv.h"
+
 namespace nimbrel {
 namespace {
-
-// Puts an environment variable back as it was.
-class EnvScope {
- public:
-  explicit EnvScope(const char* name) : name_(name) {
-    if (const char* v = std::getenv(name)) value_ = v;
-  }
-  ~EnvScope() {
-    if (value_) {
-      setenv(name_, value_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  EnvScope(const EnvScope&) = delete;
-  EnvScope& operator=(const EnvScope&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> value_;
-};
 
 // Without a display a person could see, the program must not start a
 // window that waits for ever (a start without batch keys then says so).
 TEST(WindowStartTest, WindowNeedsADisplayAPersonCanSee) {
-  EnvScope platform("QT_QPA_PLATFORM");
-  EnvScope display("DISPLAY");
-  EnvScope wayland("WAYLAND_DISPLAY");
+  test::SavedEnv platform("QT_QPA_PLATFORM");
+  test::SavedEnv display("DISPLAY");
+  test::SavedEnv wayland("WAYLAND_DISPLAY");
   struct Case {
     const char* platform;
     const char* display;
