@@ -3,10 +3,14 @@
 // own folder, a settings file pointing at them, and private ODBC files, so
 // that tests never touch the user's files and can run in parallel.
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "TestDatabases.h"
 
@@ -24,6 +28,15 @@ inline std::string CopyDemo(const TempDir& dir, const std::string& name) {
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Waits up to tries x 50 ms for a file another process writes; gives what
+// it holds then (nothing when it never came).
+inline std::string WaitForFile(const std::string& path, int tries = 100) {
+  for (int i = 0; i < tries && access(path.c_str(), F_OK) != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return ReadFile(path);
 }
 
 inline void WriteFile(const std::string& path, const std::string& text) {

@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 
 #include "DdlScript.h"
 #include "FrontEndTestFiles.h"
@@ -50,12 +48,7 @@ class ReportViewerLauncherTest : public ::testing::Test {
     test::WriteFile(dir_.File("QX_SOFT.ini"), "[Tessaly6.0]\nEXEFile=" + exe + "\nININame=tessaly.ini\nWorkDir=" +
                                                   dir_.File("work") + "\n");
   }
-  std::string WaitForRecord() {
-    for (int i = 0; i < 100 && access(Record().c_str(), F_OK) != 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return test::ReadFile(Record());
-  }
+  std::string WaitForRecord() { return test::WaitForFile(Record()); }
 
   TempDir dir_;
   std::shared_ptr<RecordingNotifier> notifier_ = std::make_shared<RecordingNotifier>();
@@ -104,10 +97,7 @@ TEST_F(ReportViewerLauncherTest, StartsTheViewerWithOneArgumentInItsFolder) {
   // for the report, at the level now chosen.
   EXPECT_TRUE(launcher_.ViewReport(IniFile::Settings(), {"Access", db, "VELMADSN", "126500003", "A"}));
   EXPECT_TRUE(notifier_->Texts().empty()) << notifier_->Texts()[0];
-  for (int i = 0; i < 100 && access((Record() + ".again").c_str(), F_OK) != 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_EQ(test::ReadFile(Record() + ".again"), " DB=" + db + ",ID=126500003,QQ=12,GO=Yes\n");
+  EXPECT_EQ(test::WaitForFile(Record() + ".again"), " DB=" + db + ",ID=126500003,QQ=12,GO=Yes\n");
   EXPECT_EQ(IniFile(dir_.File("tessaly.ini")).GetString("Queries", "ValidationMessages", ""), "All");
   EXPECT_EQ(test::ReadFile(Record()), " DB=" + db + ",ID=126500001,QQ=12,GO=Yes\n" + dir_.File("work") + "\n")
       << "no second viewer";
@@ -159,10 +149,7 @@ class ReportViewerChannelTest : public ::testing::TestWithParam<TestBackend> {
   std::string Press(const ReportViewerLauncher::Request& request) {
     std::filesystem::remove(Log());
     EXPECT_TRUE(launcher_.ViewReport(IniFile::Settings(), request));
-    for (int i = 0; i < 200 && access(Log().c_str(), F_OK) != 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return test::ReadFile(Log());
+    return test::WaitForFile(Log(), 200);
   }
 
   TempDir dir_;

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
 
 #include "FrontEndTestFiles.h"
 #include "IniFile.h"
@@ -94,10 +92,7 @@ TEST(UpdateCheckTest, SoundPlaysThroughTheConfiguredPlayerWithoutTouchingOurFold
   EXPECT_FALSE(UpdateCheck::PlaySound(settings, dir.Path() + "/", "none.wav"));
   EXPECT_FALSE(UpdateCheck::PlaySound(IniFile(dir.File("missing.ini")), dir.Path() + "/", "tada.wav"));
   ASSERT_TRUE(UpdateCheck::PlaySound(settings, dir.Path() + "/", "C:\\windows\\media\\tada.wav"));
-  for (int i = 0; i < 100 && access(record.c_str(), F_OK) != 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_EQ(test::ReadFile(record), dir.File("tada.wav") + "\n");
+  EXPECT_EQ(test::WaitForFile(record), dir.File("tada.wav") + "\n");
   char after[4096];
   ASSERT_NE(getcwd(after, sizeof after), nullptr);
   EXPECT_STREQ(before, after);

@@ -11,10 +11,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "FrontEndTestFiles.h"
 #include "RecordingNotifier.h"
@@ -43,13 +41,6 @@ inline void WriteRecorder(const std::string& path, const std::string& record) {
   WriteFile(path, "#!/bin/sh\n{ printf '%s\\n' \"$@\"; pwd; } > '" + record + ".tmp'\nmv '" + record + ".tmp' '" +
                       record + "'\n");
   chmod(path.c_str(), 0700);
-}
-
-inline std::string WaitForFile(const std::string& path) {
-  for (int i = 0; i < 100 && access(path.c_str(), F_OK) != 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return ReadFile(path);
 }
 
 class WindowTest : public ::testing::Test {
