@@ -53,16 +53,13 @@ std::string Quoted(std::string_view text) { return "'" + ShownText::Escaped(text
 // A switch's value: an optional sign and decimal digits within 16 bits.
 // Anything else (a fraction, text, a number out of range) is no switch.
 std::optional<int16_t> SwitchValue(std::string_view text) {
-  const bool negative = !text.empty() && text.front() == '-';
-  if (!text.empty() && (negative || text.front() == '+')) text.remove_prefix(1);
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-  int value = 0;
-  if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
-    return std::nullopt;  // past int, so past 16 bits too
-  }
-  if (negative) value = -value;
-  if (value < INT16_MIN || value > INT16_MAX) return std::nullopt;
-  return static_cast<int16_t>(value);
+  // from_chars takes a minus sign, not a plus.
+  if (text.starts_with('+') && !text.substr(1).starts_with('-')) text.remove_prefix(1);
+  int16_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || stop != end) return std::nullopt;
+  return value;
 }
 
 }  // namespace

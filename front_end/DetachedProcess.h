@@ -1,6 +1,6 @@
 #pragma once
-// DetachedProcess: starts another program (the report viewer, a document
-// viewer, the sound player) without waiting for it. The program gets an
+// DetachedProcess: starts another program (the report viewer, the sound
+// player) without waiting for it. The program gets an
 // argument vector through posix_spawn, never a command line a shell reads,
 // and must be named by an absolute path: a relative name would depend on
 // the folder the program was started from. A work folder is set for the

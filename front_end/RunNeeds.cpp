@@ -64,6 +64,15 @@ constexpr std::string_view kNonGeo[] = {"non_geo", "sat_oper", "orbit", "phase",
 // space notice, so a notice of an unknown type needs it too.
 constexpr std::string_view kEarthStation[] = {"e_stn"};
 constexpr std::string_view kEarth[] = {"hor_elev", "e_ant", "e_ant_elev"};
+constexpr std::span<const std::string_view> kEveryPart[] = {kEveryRun, kArticle7, kFullPath, kSpace,
+                                                            kGeo,      kPlan,     kStraps,   kNonGeo,
+                                                            kEarthStation, kEarth};
+
+void AddTables(std::vector<std::string_view>& tables, std::span<const std::string_view> more) {
+  for (std::string_view table : more) {
+    if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(table);
+  }
+}
 
 // The tables of the list that cn lacks, joined by ", ".
 std::string Absent(Connection& cn, std::span<const std::string_view> tables) {
@@ -125,26 +134,9 @@ std::string CheckReader(Connection& notice, const std::string& notice_name, cons
 
 }  // namespace
 
-namespace {
-
-void AddTables(std::vector<std::string_view>& tables, std::span<const std::string_view> more) {
-  for (std::string_view table : more) {
-    if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(table);
-  }
-}
-
-}  // namespace
-
 std::vector<std::string_view> RunNeeds::AnyRunsNoticeTables() {
   std::vector<std::string_view> tables;
-  for (std::span<const std::string_view> part :
-       {std::span<const std::string_view>(kEveryRun), std::span<const std::string_view>(kArticle7),
-        std::span<const std::string_view>(kFullPath), std::span<const std::string_view>(kSpace),
-        std::span<const std::string_view>(kGeo), std::span<const std::string_view>(kPlan),
-        std::span<const std::string_view>(kStraps), std::span<const std::string_view>(kNonGeo),
-        std::span<const std::string_view>(kEarthStation), std::span<const std::string_view>(kEarth)}) {
-    AddTables(tables, part);
-  }
+  for (const std::span<const std::string_view> part : kEveryPart) AddTables(tables, part);
   return tables;
 }
 
@@ -159,16 +151,17 @@ std::vector<std::string_view> RunNeeds::NoticeTables(const Scope& scope) {
   add(kFullPath);
   const bool geo = scope.ntc_type == "G";
   const bool non_geo = scope.ntc_type == "N";
-  if (geo || non_geo) add(kSpace);
+  const bool space = ValidatorSequence::IsSpaceType(scope.ntc_type);
+  if (space) add(kSpace);
   if (geo) {
     add(kGeo);
     if (scope.plan_notice) add(kPlan);
     if (!scope.plan_notice || scope.straps) add(kStraps);
   }
   if (non_geo) add(kNonGeo);
-  if (!geo && !non_geo) {
+  if (!space) {
     add(kEarthStation);
-    if (scope.ntc_type == "S" || scope.ntc_type == "T" || scope.ntc_type == "R") add(kEarth);
+    if (ValidatorSequence::IsEarthType(scope.ntc_type)) add(kEarth);
   }
   return tables;
 }

@@ -53,8 +53,7 @@ std::string ServerLocale::Difference(Connection& notice, const std::string& noti
                                      std::span<const std::string_view> tables) {
   const auto* server = dynamic_cast<const OdbcConnection*>(&notice);
   if (server == nullptr || server->DbmsName() != "PostgreSQL") return {};
-  std::string names;
-  for (std::string_view table : tables) names += (names.empty() ? "" : ",") + std::string(table);
+  const std::string names = fmt::format("{}", fmt::join(tables, ","));
   try {
     auto st = notice.Prepare(kQuestion);
     const Value params[] = {Value(names)};

@@ -134,9 +134,9 @@ void ValidatorSequence::Full(int32_t ntc_id, const NoticeData& notice, const Opt
   }
 
   const std::string& type = notice.ntc_type;
-  const bool is_space = type == "G" || type == "N";
+  const bool is_space = IsSpaceType(type);
   const bool is_geo = type == "G";
-  const bool is_earth = type == "S" || type == "T" || type == "R";
+  const bool is_earth = IsEarthType(type);
   if (!is_space && !is_earth) {
     Fail(err::kInvalidCall, "Unknown notice type '" + type + "' of notice " + std::to_string(ntc_id) +
                                 "; only G, N, S, T and R can be validated");

@@ -55,6 +55,12 @@ class ValidatorSequence {
   // Whether a notice of this provision takes the Article-7 path (the
   // provision compared exactly: "7.2 " does not).
   static bool TakesArticle7Path(const std::string& prov) { return prov == "7.2" || prov == "A30B#7.2"; }
+  // The notice types of a space network (geostationary or not) and of an
+  // earth station; no other type can be validated.
+  static bool IsSpaceType(const std::string& ntc_type) { return ntc_type == "G" || ntc_type == "N"; }
+  static bool IsEarthType(const std::string& ntc_type) {
+    return ntc_type == "S" || ntc_type == "T" || ntc_type == "R";
+  }
 
  private:
   void Article7(int32_t ntc_id);

@@ -105,20 +105,8 @@ void Connection::RunRollbackTo(const std::string& sql) { Execute(sql); }
 bool ChangesSchema(std::string_view sql, Backend backend) noexcept {
   const std::string_view first =
       SqlReader::FirstWord(sql, backend == Backend::Odbc ? SqlReader::Engine::kServer : SqlReader::Engine::kFile);
-  // Most statements are SELECT, INSERT or UPDATE: told by the first letter.
-  if (first.empty()) return false;
-  switch (first[0] | 0x20) {
-    case 'c':
-    case 'd':
-    case 'a':
-    case 'r': break;
-    default: return false;
-  }
-  for (const std::string_view word : {"CREATE", "DROP", "ALTER", "ROLLBACK"}) {
-    if (first.size() != word.size()) continue;
-    size_t k = 0;
-    while (k < word.size() && (first[k] & ~0x20) == word[k]) ++k;
-    if (k == word.size()) return true;
+  for (const std::string_view word : {"create", "drop", "alter", "rollback"}) {
+    if (SqlReader::SameWord(first, word)) return true;
   }
   return false;
 }

@@ -260,13 +260,16 @@ void SqlReader::Read() {
   }
 }
 
-bool SqlReader::IsWord(size_t i, std::string_view lower_word) const noexcept {
-  const Token& t = tokens_[i];
-  if (t.kind != Kind::kWord || t.end - t.begin != lower_word.size()) return false;
+bool SqlReader::SameWord(std::string_view written, std::string_view lower_word) noexcept {
+  if (written.size() != lower_word.size()) return false;
   for (size_t k = 0; k < lower_word.size(); ++k) {
-    if (LowerAscii(sql_[t.begin + k]) != lower_word[k]) return false;
+    if (LowerAscii(written[k]) != lower_word[k]) return false;
   }
   return true;
+}
+
+bool SqlReader::IsWord(size_t i, std::string_view lower_word) const noexcept {
+  return tokens_[i].kind == Kind::kWord && SameWord(Text(i), lower_word);
 }
 
 std::string SqlReader::Name(size_t i) const {

@@ -81,6 +81,9 @@ class SqlReader {
   // Whether token i is the word `lower_word` (given in lower case), in any
   // case of ASCII letters.
   bool IsWord(size_t i, std::string_view lower_word) const noexcept;
+  // Whether `written` is `lower_word` (given in lower case) in any case of
+  // ASCII letters, as the engines fold keywords.
+  static bool SameWord(std::string_view written, std::string_view lower_word) noexcept;
   // The name token i stands for: a word with its ASCII letters in lower
   // case, a quoted name's content (its quotes undone); "" for any other.
   std::string Name(size_t i) const;

@@ -1,14 +1,11 @@
 #include "SqlText.h"
 
-#include <array>
-
 namespace nimbrel {
 namespace {
 
 using Kind = SqlReader::Kind;
 
 bool IsBlank(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
-char LowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsWordOf(const SqlReader& r, size_t i, std::initializer_list<std::string_view> words) noexcept {
   for (std::string_view w : words) {
@@ -22,16 +19,6 @@ bool IsWordOf(const SqlReader& r, size_t i, std::initializer_list<std::string_vi
 // naming a write.
 bool InLockingClause(const SqlReader& r, size_t i) noexcept {
   return i > 0 && (r.IsWord(i - 1, "for") || r.IsWord(i - 1, "key"));
-}
-
-// A name a record set can write back to: plain ASCII, as the catalog holds it.
-bool PlainName(std::string_view name) noexcept {
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (const char c : name) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok) return false;
-  }
-  return true;
 }
 
 // What may follow the table's name (token i on): nothing, a WHERE or ORDER
@@ -51,6 +38,15 @@ bool PlainTail(const SqlReader& r, size_t i) noexcept {
 }
 
 }  // namespace
+
+bool PlainName(std::string_view name) noexcept {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (const char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
 
 StatementEffect EffectOf(const SqlReader& r) noexcept {
   if (!r.Readable()) return StatementEffect::kOther;
@@ -83,12 +79,7 @@ StatementEffect EffectOf(std::string_view sql, SqlReader::Engine engine) noexcep
 }
 
 bool BeginsWithWord(std::string_view sql, std::string_view word, SqlReader::Engine engine) noexcept {
-  const std::string_view first = SqlReader::FirstWord(sql, engine);
-  if (first.size() != word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k) {
-    if (LowerAscii(first[k]) != word[k]) return false;
-  }
-  return true;
+  return SqlReader::SameWord(SqlReader::FirstWord(sql, engine), word);
 }
 
 std::string PlainSelectTable(std::string_view sql, SqlReader::Engine engine) {
@@ -122,9 +113,9 @@ std::string PlainSelectTable(std::string_view sql, SqlReader::Engine engine) {
 }
 
 std::string WithFirstColumn(std::string_view sql, std::string_view column, SqlReader::Engine engine) {
-  const SqlReader r(sql, engine);
-  if (!r.Readable() || r.Size() == 0 || !r.IsWord(0, "select")) return std::string(sql);
-  const size_t columns = r.At(0).end;
+  const std::string_view first = SqlReader::FirstWord(sql, engine);
+  if (!SqlReader::SameWord(first, "select")) return std::string(sql);
+  const size_t columns = static_cast<size_t>(first.data() + first.size() - sql.data());
   if (columns >= sql.size() || !IsBlank(sql[columns])) return std::string(sql);
   std::string out = "SELECT ";
   out.append(column).append(", ").append(sql.substr(columns + 1));

@@ -30,6 +30,11 @@ enum class StatementEffect : uint8_t { kRead, kWrite, kOther };
 StatementEffect EffectOf(const SqlReader& sql) noexcept;
 StatementEffect EffectOf(std::string_view sql, SqlReader::Engine engine) noexcept;
 
+// Whether name is plain ASCII (letters, digits and "_", not beginning with
+// a digit), as the catalog holds a table's name: such a name needs no
+// quoting and reads the same on both engines.
+bool PlainName(std::string_view name) noexcept;
+
 // Whether sql begins, after blanks and comments, with `word` (given in
 // lower case) in any case, as a whole word.
 bool BeginsWithWord(std::string_view sql, std::string_view word, SqlReader::Engine engine) noexcept;

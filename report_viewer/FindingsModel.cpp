@@ -34,14 +34,11 @@ void FindingsModel::SetFindings(const std::vector<ReportFinding>& findings) {
   beginResetModel();
   rows_.clear();
   rows_.reserve(findings.size());
-  summary_.clear();
-  summary_.reserve(findings.size());
-  finding_count_ = 0;
+  summary_rows_.clear();
   for (const ReportFinding& f : findings) {
     rows_.push_back({Q(f.severity), Q(f.table), Q(f.field), Q(f.value), Q(f.message), Q(f.beam), Q(f.group),
                      Q(f.record)});
-    summary_.push_back(f.summary);
-    if (!f.summary) ++finding_count_;
+    if (f.summary) summary_rows_.push_back(static_cast<int>(rows_.size() - 1));
   }
   endResetModel();
 }
@@ -78,8 +75,6 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
       return text;
     case Qt::ToolTipRole:
       return index.column() == kValue || index.column() == kMessage ? QVariant(text) : QVariant();
-    case kSummaryRole:
-      return bool(summary_[static_cast<size_t>(index.row())]);
     case Qt::UserRole:
       if (index.column() == kGroup) {
         bool is_number = false;

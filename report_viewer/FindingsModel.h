@@ -5,8 +5,8 @@
 // the key a column sorts by (Qt::UserRole) is worked out when asked: group
 // ids by their number, records by their numbers' values, other texts
 // without regard to case. Value and Message cells give their whole text as
-// their tool tip; every cell tells under kSummaryRole whether its row is the
-// run's summary, which is listed but is no finding. Read-only; never raises.
+// their tool tip. The run's summary is listed but is no finding
+// (SummaryRows). Read-only; never raises.
 //
 // A model of its own rather than one item per cell: a report of 30,000
 // findings took seconds to fill that way.
@@ -24,14 +24,15 @@ namespace nimbrel {
 class FindingsModel : public QAbstractTableModel {
  public:
   enum Column { kSeverity, kTable, kField, kValue, kMessage, kBeam, kGroup, kRecord, kColumns };
-  static constexpr int kSummaryRole = Qt::UserRole + 1;
 
   using QAbstractTableModel::QAbstractTableModel;
 
   // Shows these findings (none: an empty table).
   void SetFindings(const std::vector<ReportFinding>& findings);
   // The rows that are findings: all but the summary.
-  int FindingCount() const noexcept { return finding_count_; }
+  int FindingCount() const noexcept { return static_cast<int>(rows_.size() - summary_rows_.size()); }
+  // The rows that are the summary, in order (one in a report that ended).
+  const std::vector<int>& SummaryRows() const noexcept { return summary_rows_; }
   // The row whose text in `column` is the widest in `metrics`; -1 without
   // rows. Each distinct text is measured once, and the search stops at the
   // first text as wide as `enough`: a column is never made wider than that.
@@ -44,8 +45,7 @@ class FindingsModel : public QAbstractTableModel {
 
  private:
   std::vector<std::array<QString, kColumns>> rows_;
-  std::vector<bool> summary_;
-  int finding_count_ = 0;
+  std::vector<int> summary_rows_;
 };
 
 }  // namespace nimbrel

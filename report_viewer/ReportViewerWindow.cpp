@@ -58,10 +58,11 @@ void FillChoices(QComboBox* box, const std::set<std::string>& values, const char
   box->addItem(kEvery);
   bool blank = false;
   for (const std::string& v : values) {
-    if (Q(v).trimmed().isEmpty()) {
+    const QString text = Q(v);
+    if (text.trimmed().isEmpty()) {
       blank = true;
     } else {
-      box->addItem(Q(v), Q(v));
+      box->addItem(text, text);
     }
   }
   if (blank) box->insertItem(1, blank_label, QString(""));
@@ -233,9 +234,9 @@ void ReportViewerWindow::ApplyFilter() {
   filter_->setFilterRegularExpression(Exactly(cmb_table_->currentData()));
   // The summary row is listed but is no finding: the counts agree with the
   // header's.
-  int shown = 0;
-  for (int r = 0; r < filter_->rowCount(); ++r) {
-    if (!filter_->index(r, 0).data(FindingsModel::kSummaryRole).toBool()) ++shown;
+  int shown = filter_->rowCount();
+  for (const int r : model_->SummaryRows()) {
+    if (filter_->mapFromSource(by_severity->mapFromSource(model_->index(r, 0))).isValid()) --shown;
   }
   const bool fatal_only = level_ == ValidationReport::Level::Error;
   lbl_shown_->setText(QString("%1 of %2 %3 shown")

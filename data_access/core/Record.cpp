@@ -52,13 +52,8 @@ constexpr uint16_t KeptAsRead(ColumnKind kind) noexcept {
 // Whether a value read for a column of this kind is what the load stores.
 bool LoadsAsRead(ColumnKind kind, const Value& v) noexcept { return (KeptAsRead(kind) & TypeBit(v.Type())) != 0; }
 
-// Whether a let of this kind converts a value that is neither Null nor Empty.
-constexpr bool Converts(ColumnKind kind) noexcept {
-  return kind == ColumnKind::Date || kind == ColumnKind::Single || kind == ColumnKind::Double ||
-         kind == ColumnKind::Long || kind == ColumnKind::Integer;
-}
-
-// The converting let's value (Converts(kind)); raises as the conversion does.
+// The value a let of a Date or number column stores; raises as the
+// conversion does.
 Value Converted(ColumnKind kind, const Value& v) {
   switch (kind) {
     case ColumnKind::Date: return Value::Date(basic::CDate(v));
@@ -101,7 +96,8 @@ void Record::Let(std::string_view name, Value v) { LetAt(IndexOrRaise(name), std
 
 void Record::LetAt(size_t i, Value v) {
   const ColumnKind kind = columns_[i].kind;
-  if (kind != ColumnKind::Date && (v.IsNullOrEmpty() || !Converts(kind))) {
+  // Null and Empty stay as they are but in a date, which converts them.
+  if (kind == ColumnKind::Variant || kind == ColumnKind::Text || (kind != ColumnKind::Date && v.IsNullOrEmpty())) {
     values_[i] = std::move(v);
     return;
   }
@@ -178,9 +174,8 @@ void Record::LoadKindAt(size_t i, Value&& field) {
     case ColumnKind::Variant:
       values_[i] = std::move(field);
       return;
-    default:
-      if (field.IsNullOrEmpty()) values_[i] = std::move(field);
-      else values_[i] = LoadConverted(i, field);
+    default:  // a number; Null and Empty were kept as read above
+      values_[i] = LoadConverted(i, field);
       return;
   }
 }

@@ -145,18 +145,18 @@ std::unique_ptr<Statement> OdbcConnection::Prepare(std::string_view given) {
   // when it runs.
   const std::string ordered = dbms_name_ == "PostgreSQL" ? FileOrderBy::AsOnFile(given) : std::string(given);
   const std::string_view sql = ordered;
-  if (keep_group_reads_) {
-    if (in_transaction_ && dbms_name_ == "PostgreSQL") {
-      if (std::optional<NoticeWideRead> wide = NoticeWideRead::Of(given)) {
-        return std::make_unique<OdbcGroupRead>(*this, sql, std::move(*wide));
-      }
+  if (keep_group_reads_ && in_transaction_ && dbms_name_ == "PostgreSQL") {
+    if (std::optional<NoticeWideRead> wide = NoticeWideRead::Of(given)) {
+      return std::make_unique<OdbcGroupRead>(*this, sql, std::move(*wide));
     }
-    if (MayWriteKeptRows(sql)) group_rows_.Clear();
   }
+  const SqlReader r(sql, SqlReader::Engine::kServer);
+  const StatementEffect effect = EffectOf(r);
+  if (keep_group_reads_ && MayWriteKeptRows(r, effect)) group_rows_.Clear();
   if (ChangesSchema(sql, Backend::Odbc)) {
     SchemaChanging();
   }
-  return std::make_unique<OdbcStatement>(*this, sql);
+  return std::make_unique<OdbcStatement>(*this, sql, effect);
 }
 
 void OdbcConnection::BeginTrans() {
@@ -275,11 +275,10 @@ void OdbcConnection::ForgetGroupReads() noexcept {
   wide_refused_.clear();
 }
 
-bool OdbcConnection::MayWriteKeptRows(std::string_view sql) {
+bool OdbcConnection::MayWriteKeptRows(const SqlReader& r, StatementEffect effect) {
   constexpr auto kServer = SqlReader::Engine::kServer;
-  if (BeginsWithWord(sql, "savepoint", kServer) || BeginsWithWord(sql, "release", kServer)) return false;
-  const SqlReader r(sql, kServer);
-  if (EffectOf(r) == StatementEffect::kRead) return false;
+  if (BeginsWithWord(r.Sql(), "savepoint", kServer) || BeginsWithWord(r.Sql(), "release", kServer)) return false;
+  if (effect == StatementEffect::kRead) return false;
   // A finding written while the run reads its notice.
   return !(r.Readable() && r.Size() > 2 && r.IsWord(0, "insert") && r.IsWord(1, "into") &&
            r.At(2).kind == SqlReader::Kind::kWord && r.Name(2) == "vr_rep_det");

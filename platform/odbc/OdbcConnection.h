@@ -81,6 +81,7 @@
 #include "OdbcGuardSavepoint.h"
 #include "OdbcWaits.h"
 #include "OdbcWatchdog.h"
+#include "SqlText.h"
 
 namespace nimbrel {
 
@@ -233,8 +234,9 @@ class OdbcConnection : public Connection {
   // Ends the schema epoch: what was learnt of the schema goes.
   void SchemaChanging() noexcept;
 
-  // Whether a statement may write what KeepGroupReads keeps.
-  static bool MayWriteKeptRows(std::string_view sql);
+  // Whether a statement (read as r, its effect `effect`) may write what
+  // KeepGroupReads keeps.
+  static bool MayWriteKeptRows(const SqlReader& r, StatementEffect effect);
   // What KeepGroupReads keeps goes.
   void ForgetGroupReads() noexcept;
 

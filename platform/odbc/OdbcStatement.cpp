@@ -92,11 +92,14 @@ auto OdbcStatement::OnServer(Call call) const -> decltype(call()) {
 }
 
 OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql)
+    : OdbcStatement(cn, sql, EffectOf(sql, SqlReader::Engine::kServer)) {}
+
+OdbcStatement::OdbcStatement(OdbcConnection& cn, std::string_view sql, StatementEffect effect)
     : cn_(cn),
       watchdog_(cn.watchdog_),
       sql_(sql),
       text_(odbc::Wide(sql)),
-      effect_(EffectOf(sql, SqlReader::Engine::kServer)),
+      effect_(effect),
       ends_failure_(BeginsWithWord(sql, "rollback", SqlReader::Engine::kServer)),
       stmt_(odbc::NewStatement(cn.dbc_.get(), cn.watchdog_, kPrepare)) {}
 

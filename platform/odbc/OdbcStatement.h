@@ -48,6 +48,8 @@ class OdbcStatement : public Statement {
   // not counted against its placeholders before it runs (the server does
   // that when it does).
   OdbcStatement(OdbcConnection& cn, std::string_view sql);
+  // The same, for a text whose effect its caller has read already.
+  OdbcStatement(OdbcConnection& cn, std::string_view sql, StatementEffect effect);
   ~OdbcStatement() override;
 
   void Bind(std::span<const Value> values) override;

@@ -8,19 +8,18 @@ namespace nimbrel {
 
 void FillErrorTriple(const std::exception& e, std::string_view source_prefix, int32_t& number,
                      std::string& source, std::string& description) {
-  NoticeContext::UnconvertedValue& unconverted = CurNtc().Unconverted;
-  unconverted = {};
+  std::optional<NoticeContext::UnconvertedValue>& unconverted = CurNtc().Unconverted;
+  unconverted.reset();
   if (const auto* error = dynamic_cast<const Error*>(&e)) {
     number = error->Number();
     source = std::string(source_prefix) + error->Source();
     description = error->DescriptionWithEngineText();
     if (const auto* stored = dynamic_cast<const StoredValueError*>(error)) {
-      unconverted = {.noted = true,
-                     .table = stored->Table(),
-                     .field = stored->Field(),
-                     .value = stored->Stored(),
-                     .number = number,
-                     .description = description};
+      unconverted = NoticeContext::UnconvertedValue{.table = stored->Table(),
+                                                    .field = stored->Field(),
+                                                    .value = stored->Stored(),
+                                                    .number = number,
+                                                    .description = description};
     }
     return;
   }

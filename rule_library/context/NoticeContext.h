@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Connection.h"
@@ -103,14 +104,13 @@ struct NoticeContext {
   // stood (a group's key, a list); cErrMsg then clears it. Cleared with
   // LastStop, and by every other error that becomes a triple.
   struct UnconvertedValue {
-    bool noted = false;
     std::string table;   // "" when the reader did not know it
     std::string field;
     Value value;
     int32_t number = 0;  // the error, as the triple holds it
     std::string description;
   };
-  UnconvertedValue Unconverted;
+  std::optional<UnconvertedValue> Unconverted;
   // True once Init has written this run's report header (the earlier
   // report is gone from the run's transaction from then on). Init.
   bool ReportStarted = false;

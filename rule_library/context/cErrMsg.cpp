@@ -255,13 +255,12 @@ void cErrMsg::RunTimeMsg(std::string_view member, int32_t ntcId, int16_t ValNo, 
   // An error of a stored value that could not be converted is about that
   // value: the finding names its table, field and value, which the caller,
   // reporting where its read stood, does not know.
-  NoticeContext::UnconvertedValue& noted = CurNtc().Unconverted;
-  const bool at_value = noted.noted && noted.number == ErrNbr && noted.description == ErrDscr;
-  const NoticeContext::UnconvertedValue unconverted =
-      at_value ? std::exchange(noted, {}) : NoticeContext::UnconvertedValue{};
-  const std::string& table = at_value && !unconverted.table.empty() ? unconverted.table : TableName;
-  const std::string& field = at_value ? unconverted.field : FieldName;
-  const Value& value = at_value ? unconverted.value : FieldValue;
+  std::optional<NoticeContext::UnconvertedValue>& noted = CurNtc().Unconverted;
+  std::optional<NoticeContext::UnconvertedValue> unconverted;
+  if (noted && noted->number == ErrNbr && noted->description == ErrDscr) unconverted = std::exchange(noted, {});
+  const std::string& table = unconverted && !unconverted->table.empty() ? unconverted->table : TableName;
+  const std::string& field = unconverted ? unconverted->field : FieldName;
+  const Value& value = unconverted ? unconverted->value : FieldValue;
   Guarded(member, ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
     RepDetRec rec = KeyedMessageRow("R", MsgSeqNo, ValNo, RulId, BeamName, EmiRcp, GrpId, table, field, value);
     if (ParamMsg != nullptr) rec.msg_txt += " " + *ParamMsg;

@@ -23,6 +23,7 @@
 #include "NoticeWideRead.h"
 #include "RuleStore.h"
 #include "SqlReader.h"
+#include "SqlText.h"
 #include "Statement.h"
 #include "TransactionStamp.h"
 
@@ -229,13 +230,10 @@ std::string GroupCountTable(std::string_view bound_sql) {
   if (!r.Readable() || size != std::size(kShape)) return "";
   for (size_t i = 0; i < size; ++i) {
     const bool word = r.At(i).kind == SqlReader::Kind::kWord;
-    if (i == kTable ? !word : basic::LCase(r.Text(i)) != kShape[i]) return "";
+    if (i == kTable ? !word : !SqlReader::SameWord(r.Text(i), kShape[i])) return "";
   }
   std::string table = r.Name(kTable);
-  for (const char c : table) {
-    if (!IsWordChar(c) || static_cast<unsigned char>(c) >= 0x80) return "";
-  }
-  return table;
+  return PlainName(table) ? table : "";
 }
 
 // The notice-wide read of a bound statement whose placeholders (keys, in
