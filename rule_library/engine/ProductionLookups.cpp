@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "Error.h"
@@ -69,7 +71,7 @@ void GetProdDbNtcData(const std::string& SatName, const std::string& NtfRsn, boo
         // unreachable database into a finding on the notice.
         Status = 'F';
         ErrNbr = err::kOdbcCallFailed;
-        ErrDscr = std::string(kNotOpened) + ": no data source " + ProductionDataSource();
+        ErrDscr = fmt::format("{}: no data source {}", kNotOpened, ProductionDataSource());
         return;
       }
     }
