@@ -152,9 +152,9 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   ctx.ValLanguage = Language;
   ctx.AdmMsgKey.language = ctx.ValLanguage;
   ctx.AdmMsgKey.spa_earth = 'B';
-  ctx.AdmMsgKey.emi_rcp = "B";
+  ctx.AdmMsgKey.emi_rcp = 'B';
   ctx.AdmMsgKey.ntc_code = "all";
-  ctx.AdmMsgKey.rul_id = "A";
+  ctx.AdmMsgKey.rul_id = 'A';
   ctx.AdmMsgKey.val_no = 0;
 
   ctx.QXAdm = QXAdm;
