@@ -313,6 +313,9 @@ TEST_F(BatchProgramTest, HelpSaysWhatEachKeyDoesWithAnExample) {
                             "partmrg=", "skipapi=", "qxuser=", "frqovlopt="}) {
       EXPECT_NE(run.out.find(std::string("\n  ") + key), std::string::npos) << option << ": a line of " << key;
     }
+    // The switches take what the line takes, and no more.
+    EXPECT_NE(run.out.find("kadrixfix, partmrg and skipapi take a whole number from -32768 to 32767"),
+              std::string::npos) << run.out;
     // A partial merge skips what lacks both marks, not either.
     EXPECT_NE(run.out.find("skip the beams and groups whose act_code and f_fdg_reqd are both\n"), std::string::npos)
         << run.out;
