@@ -210,7 +210,17 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
       db->AddTempODBCDsn();
       db->InitConnection();
     }
-    if (!db->Cn()) return Refused("The notice database " + name + " cannot be opened.", shown + " cannot be opened.");
+    if (!db->Cn()) {
+      // Only a name ending in "ING" marks a server's data source; under any
+      // other the library looks for a database file, finds none and opens
+      // nothing, so the user needs the rule to mend the name.
+      const std::string why = server && !options.dsn.ends_with("ING")
+                                  ? " A server's data source is opened only under a name that ends in ING, in "
+                                    "capitals: any other name is taken for a database file's. Rename it in odbc.ini (" +
+                                        ShownText::Escaped(options.dsn) + "-ING, say) and validate again."
+                                  : std::string();
+      return Refused("The notice database " + name + " cannot be opened." + why, shown + " cannot be opened." + why);
+    }
     if (!server && db->fReadonly()) {
       return Refused(db_name + " is read only. You will not be able to validate notices from this database.",
                      shown + " is read only: this account may not write it. Nothing was changed.");
