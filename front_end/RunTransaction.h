@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "OdbcWatchdog.h"
 
@@ -58,8 +59,9 @@ class RunTransaction {
   // timeout (SQLSTATE 55P03).
   static bool IsBusy(const Error& e);
   // The refusal of a notice database file that another run or program kept
-  // locked past [Database] LockWaitSeconds.
-  static std::string BusyFile(const std::string& db_name);
+  // locked past [Database] LockWaitSeconds; `again` is what the user does
+  // once it is free ("validate again", "open it again").
+  static std::string BusyFile(const std::string& db_name, std::string_view again);
   // The refusal of a notice data source whose notices (the notice table,
   // or rows of it) another session kept locked past [Database]
   // LockWaitSeconds.
