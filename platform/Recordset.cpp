@@ -4,6 +4,7 @@
 
 #include "BasicRuntime.h"
 #include "Error.h"
+#include "RowsWritten.h"
 #include "SqlText.h"
 
 namespace nimbrel {
@@ -403,9 +404,14 @@ void Recordset::WriteInsert() {
   auto st = cn_->Prepare(sql);
   st->Bind(buffer_);
   Value row_id;
+  bool returned = false;
   while (st->Step()) {
+    returned = true;
     if (shape_->key_hidden) row_id = st->Get(0);
   }
+  // A trigger may skip the row without an error; the selection must not
+  // show a row the table lacks.
+  RequireRowsWritten(shape_->key_hidden ? (returned ? 1 : 0) : st->Changes(), 1, kSource, shape_->table);
   AppendRow(buffer_, std::move(row_id));
   last_modified_ = static_cast<int64_t>(RowTotal()) - 1;
   // The position stays where it was before AddNew (at the end when it was there).

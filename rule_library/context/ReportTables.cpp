@@ -9,6 +9,7 @@
 #include "ErrorTriple.h"
 #include "FatalFindingCache.h"
 #include "NoticeContext.h"
+#include "RowsWritten.h"
 #include "SchemaScripts.h"
 
 namespace nimbrel {
@@ -44,6 +45,14 @@ void CreateTableWhenMissing(std::string_view table, int32_t& ErrNbr, std::string
   }
 }
 
+// What a failed step of the report says of its cause: the engine's own text
+// when it gave one.
+std::string Why(const std::exception& e) {
+  const auto* error = dynamic_cast<const Error*>(&e);
+  if (error == nullptr) return e.what();
+  return error->EngineErrors().empty() ? error->Description() : error->EngineErrors().front().description;
+}
+
 // Looking first keeps a read-only database without earlier rows usable;
 // any_sql stops at the first row, whatever the size of the earlier report.
 // Looking again after the delete, in the same transaction: a trigger may
@@ -61,11 +70,8 @@ bool ClearNoticeRows(std::string_view any_sql, std::string_view delete_sql, int3
       *why = "its rows were still there after they were deleted (a trigger of the notice database may keep them)";
     }
     return false;
-  } catch (const Error& e) {
-    if (why != nullptr) *why = e.EngineErrors().empty() ? e.Description() : e.EngineErrors().front().description;
-    return false;
   } catch (const std::exception& e) {
-    if (why != nullptr) *why = e.what();
+    if (why != nullptr) *why = Why(e);
     return false;
   }
 }
@@ -136,16 +142,19 @@ bool ClearRepDet(int32_t ntcId, std::string* why) {
                          "DELETE FROM vr_rep_det WHERE ntc_id = ?", ntcId, why);
 }
 
-void CreateRepCommRec(int32_t ntcId, const std::string& OperId, std::string& Flag) {
+void CreateRepCommRec(int32_t ntcId, const std::string& OperId, std::string& Flag, std::string* why) {
   Flag = " ";
   try {
     Connection& cn = NoticeDb();
     if (basic::CDbl(cn.Scalar("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", {Value(ntcId)})) > 0) return;
     const Value now = Value::Date(basic::Now());
-    cn.Execute("INSERT INTO vr_rep_com (ntc_id, \"language\", oper_id, d_val, d_start) VALUES (?, ?, ?, ?, ?)",
-               {Value(ntcId), Value(CurNtc().ValLanguage), Value(OperId), now, now});
-  } catch (const std::exception&) {
+    RequireRowsWritten(
+        cn.Execute("INSERT INTO vr_rep_com (ntc_id, \"language\", oper_id, d_val, d_start) VALUES (?, ?, ?, ?, ?)",
+                   {Value(ntcId), Value(CurNtc().ValLanguage), Value(OperId), now, now}),
+        1, "CreateRepCommRec", "vr_rep_com");
+  } catch (const std::exception& e) {
     Flag = "E";
+    if (why != nullptr) *why = Why(e);
   }
 }
 
