@@ -846,6 +846,8 @@ TEST(EngineStructureReadOnlyTest, OnlyOneReadingStatementRuns) {
       {"select count(*) as n from [grp] where beam_name <> 'it''s'", true},
       {"select count(*) as n from grp where beam_name <> [it's]", true},
       {"select count(*) as n from grp where x = $a(') is null; pragma query_only = 0; --'", false},
+      // The server continues a text on the next line, an E'' text still.
+      {"select E'x'\n'\\'' as n from grp; delete from grp; -- '", false},
   };
   for (const auto& [sql, allowed] : cases) {
     SCOPED_TRACE(sql);
