@@ -65,7 +65,7 @@ bool Recordset::KeyLoadsInexactly(const Statement& st, const std::vector<std::st
 std::shared_ptr<RecordsetShape> Recordset::PlanShape(bool writable, std::unique_ptr<Statement>& st,
                                                      std::vector<std::string>& pk) const {
   auto shape = std::make_shared<RecordsetShape>();
-  const SqlReader::Engine engine = cn_->SqlDialect().server ? SqlReader::Engine::kServer : SqlReader::Engine::kFile;
+  const SqlReader::Engine engine = cn_->SqlDialect().Reading();
   if (writable) shape->table = PlainSelectTable(sql_, engine);
   const std::string& table = shape->table;
   if (!table.empty()) pk = cn_->PrimaryKey(table);

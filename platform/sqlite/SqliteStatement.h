@@ -52,7 +52,7 @@ class SqliteStatement : public Statement {
   bool EndedTransaction();
   // Raises 5 when the text after the first statement holds another: a
   // statement is one statement.
-  static void RefuseSecondStatement(sqlite3* db, std::string_view tail);
+  static void RefuseSecondStatement(std::string_view tail);
 
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;

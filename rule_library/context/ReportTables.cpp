@@ -11,6 +11,7 @@
 #include "NoticeContext.h"
 #include "RowsWritten.h"
 #include "SchemaScripts.h"
+#include "SqlReader.h"
 
 namespace nimbrel {
 namespace {
@@ -21,11 +22,21 @@ Connection& NoticeDb() {
   return *cn;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-bool EndsStatement(std::string_view line) {
-  const size_t last = line.find_last_not_of(" \t\r");
-  return last != std::string_view::npos && line[last] == ';';
+// Whether the statement from token `first` to `end` makes `table` or one of
+// its indexes: CREATE TABLE table, CREATE [UNIQUE] INDEX name ON table.
+bool MakesTable(const SqlReader& r, size_t first, size_t end, std::string_view table) {
+  size_t i = first;
+  // Passes over the word w where it stands next.
+  const auto take = [&](std::string_view w) {
+    if (i >= end || !r.IsWord(i, w)) return false;
+    ++i;
+    return true;
+  };
+  if (!take("create")) return false;
+  if (take("table")) return i < end && r.Name(i) == table;
+  take("unique");
+  if (!take("index") || i + 2 >= end || !r.IsWord(i + 1, "on")) return false;
+  return r.Name(i + 2) == table;
 }
 
 void CreateTableWhenMissing(std::string_view table, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
@@ -79,34 +90,13 @@ bool ClearNoticeRows(std::string_view any_sql, std::string_view delete_sql, int3
 }  // namespace
 
 std::string TableDdl(std::string_view schema, std::string_view table) {
-  const std::string create = "CREATE TABLE " + std::string(table) + " (";
-  const std::string on_table = " ON " + std::string(table) + " (";
+  // The schema scripts are written for a file.
+  const SqlReader r(schema, SqlReader::Engine::kFile);
   std::string result;
-  std::string statement;
-  bool in_table = false;
-  bool in_index = false;
-  size_t pos = 0;
-  while (pos < schema.size()) {
-    size_t eol = schema.find('\n', pos);
-    if (eol == std::string_view::npos) eol = schema.size();
-    const std::string_view line = schema.substr(pos, eol - pos);
-    pos = eol + 1;
-    if (!in_table && !in_index) {
-      if (StartsWith(line, create)) {
-        in_table = true;
-      } else if (StartsWith(line, "CREATE INDEX ") || StartsWith(line, "CREATE UNIQUE INDEX ")) {
-        in_index = true;
-      } else {
-        continue;
-      }
-    }
-    statement.append(line);
-    statement.push_back('\n');
-    if (EndsStatement(line)) {
-      if (in_table || statement.find(on_table) != std::string::npos) result += statement;
-      statement.clear();
-      in_table = in_index = false;
-    }
+  for (const SqlReader::Statement& s : r.Statements()) {
+    if (!MakesTable(r, s.first, s.end, table)) continue;
+    const size_t begin = r.At(s.first).begin;
+    result.append(schema.substr(begin, r.At(s.end - 1).end - begin)).push_back('\n');
   }
   return result;
 }

@@ -96,6 +96,9 @@ TEST(SqlTextTest, EffectTellsAPlainReadFromAWriteWhateverItsFirstWord) {
       {"(SELECT * FROM notice FOR SHARE)", kOther},
       {"WITH n AS (SELECT * FROM notice) SELECT * FROM n FOR KEY SHARE", kOther},
       {"SELECT * INTO kept FROM grp", kOther},
+      // A quoted text the server continues on the next line, an E'' one
+      // still: the delete behind it is code.
+      {"select E'x'\n'\\'' as n from strap; delete from strap; -- '", kOther},
       // Writes, through a WITH too.
       {"INSERT INTO vr_rep_det (ntc_id) VALUES (?)", kWrite},
       {"update grp set ntc_id = 1", kWrite},
