@@ -149,22 +149,28 @@ TEST_P(RecordsetTest, OtherStatementsShowAfterRequery) {
 }
 
 TEST_P(RecordsetTest, TableWithoutKeyIsWrittenByRowIdentity) {
-  cn_->Execute("INSERT INTO memo (ntc_id, seq, txt) VALUES (1, 1, 'a'), (1, 2, 'a')");
-  auto rs = Open("SELECT * FROM memo WHERE ntc_id = 1 ORDER BY seq");
-  ASSERT_TRUE(rs->Updatable());
-  EXPECT_EQ(rs->FieldCount(), 6);  // the row identity stays hidden
-  rs->MoveLast();
-  rs->Edit();
-  rs->SetField("txt", Value("O'Brien's beam"));
-  rs->Update();
-  rs->Edit();  // a second write finds the row again after the first
-  rs->SetField("pwr", Value(-3.5));
-  rs->Update();
-  EXPECT_EQ(cn_->Scalar("SELECT txt FROM memo WHERE seq = 2").RawString(), "O'Brien's beam");
-  EXPECT_EQ(cn_->Scalar("SELECT txt FROM memo WHERE seq = 1").RawString(), "a");
-  rs->MoveFirst();
-  rs->Delete();
-  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM memo").RawLong(), 1);
+  // SELECT ALL is a plain selection too: every row, as without it.
+  for (const char* sql : {"SELECT * FROM memo WHERE ntc_id = 1 ORDER BY seq",
+                          "select all * from memo where ntc_id = 1 order by seq"}) {
+    SCOPED_TRACE(sql);
+    cn_->Execute("DELETE FROM memo");
+    cn_->Execute("INSERT INTO memo (ntc_id, seq, txt) VALUES (1, 1, 'a'), (1, 2, 'a')");
+    auto rs = Open(sql);
+    ASSERT_TRUE(rs->Updatable());
+    EXPECT_EQ(rs->FieldCount(), 6);  // the row identity stays hidden
+    rs->MoveLast();
+    rs->Edit();
+    rs->SetField("txt", Value("O'Brien's beam"));
+    rs->Update();
+    rs->Edit();  // a second write finds the row again after the first
+    rs->SetField("pwr", Value(-3.5));
+    rs->Update();
+    EXPECT_EQ(cn_->Scalar("SELECT txt FROM memo WHERE seq = 2").RawString(), "O'Brien's beam");
+    EXPECT_EQ(cn_->Scalar("SELECT txt FROM memo WHERE seq = 1").RawString(), "a");
+    rs->MoveFirst();
+    rs->Delete();
+    EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM memo").RawLong(), 1);
+  }
 }
 
 // A single-precision key column holding a value that is no float (inserted
