@@ -77,16 +77,16 @@ std::string RunTransaction::Why(const Error& e) {
 
 std::string RunTransaction::Explained(const std::string& reason) {
   // The server's own words ("canceling statement due to lock timeout",
-  // "... statement timeout"), in whichever of its messages they came.
+  // "... statement timeout"), in whichever of its messages they came; a
+  // file's statement limit says the latter too (SqliteConnection).
   if (reason.find("lock timeout") != std::string::npos) {
     return fmt::format("{} (a lock another run or program held on the data source was not released within "
                        "[Database] LockWaitSeconds, {} s)",
                        reason, DatabaseWaits::Current().lock_wait.count());
   }
   if (reason.find("statement timeout") == std::string::npos) return reason;
-  return fmt::format("{} (a statement on the data source ran longer than [Database] StatementTimeoutSeconds, "
-                     "{} s)",
-                     reason, DatabaseWaits::Current().statement_timeout.count());
+  return fmt::format("{} (a statement ran longer than [Database] StatementTimeoutSeconds, {} s)", reason,
+                     DatabaseWaits::Current().statement_timeout.count());
 }
 
 std::string RunTransaction::Overdue(const OdbcWatchdog::Overdue& overdue) {

@@ -71,7 +71,8 @@ class RunTransaction {
   // answered, so the caller cannot know.
   static bool OutcomeUnknown(const Error& e);
   // The reason of an abnormal end, with a word on the setting when a server
-  // ended a statement that ran too long or waited too long for a lock.
+  // ended a statement that ran too long or waited too long for a lock, or a
+  // file's statement ran too long.
   static std::string Explained(const std::string& reason);
   // Why a call on a data source is overdue (a server stopped), naming the
   // data source and the setting its limit comes from.

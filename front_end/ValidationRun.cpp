@@ -281,8 +281,7 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
     // Said once, when the database is opened, before any run: the runs go on
     // (ServerLocale.h). The batch program writes it to standard error, the
     // window shows it.
-    if (const std::string differs = ServerLocale::Difference(*notice_cn_, db_name_, RunNeeds::AnyRunsNoticeTables());
-        !differs.empty()) {
+    for (const std::string& differs : ServerLocale::Differences(*notice_cn_, db_name_, RunNeeds::AnyRunsNoticeTables())) {
       ShowMessage(differs, kLocaleTitle);
     }
   }

@@ -39,7 +39,7 @@ bool PlainName(std::string_view name) noexcept;
 // lower case) in any case, as a whole word.
 bool BeginsWithWord(std::string_view sql, std::string_view word, SqlReader::Engine engine) noexcept;
 
-// The single table a plain "SELECT ... FROM table [WHERE ...|ORDER BY
+// The single table a plain "SELECT [ALL] ... FROM table [WHERE ...|ORDER BY
 // ...]" reads, its name quoted or not (a bare name in lower case, as the
 // server folds it; a quoted one as spelt); "" for DISTINCT, joins, unions,
 // grouping and anything else a row of the result could not be written back
@@ -48,7 +48,8 @@ bool BeginsWithWord(std::string_view sql, std::string_view word, SqlReader::Engi
 // placeholder or a sub-select, or a comment there, is not plain.
 std::string PlainSelectTable(std::string_view sql, SqlReader::Engine engine);
 
-// sql, a plain SELECT (PlainSelectTable), with `column` as its first column.
+// sql, a plain SELECT (PlainSelectTable), with `column` as its first column
+// (behind the ALL of a SELECT ALL).
 std::string WithFirstColumn(std::string_view sql, std::string_view column, SqlReader::Engine engine);
 
 }  // namespace nimbrel

@@ -72,6 +72,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, std::shared_
     SqliteStatementCache::Entry entry;
     slot_ = cache->Take(sql, entry);
     cache_ = cache;
+    clock_ = cache->Clock();
     if (entry.stmt != nullptr) {
       stmt_.reset(entry.stmt);
       columns_ = std::move(entry.columns);
@@ -200,9 +201,13 @@ bool SqliteStatement::Step() {
   if (!started_) {
     RefuseOutsideEndedTransaction();
     StatementsRun::Note(Backend::Sqlite, StatementsRun::Kind::Execute);
+    ran_ = {};
   }
   started_ = true;
-  int rc = sqlite3_step(stmt_.get());
+  const bool timed = clock_ && clock_->Limit().count() > 0;
+  if (timed) clock_->Start(ran_);
+  const int rc = sqlite3_step(stmt_.get());
+  if (timed) ran_ = clock_->Stop();
   if (rc == SQLITE_ROW) {
     if (rows_read_ != nullptr) rows_read_->fetch_add(1, std::memory_order_relaxed);
     return true;
@@ -213,7 +218,8 @@ bool SqliteStatement::Step() {
     return false;
   }
   sqlite3_reset(stmt_.get());
-  RaiseSqlite(db_, rc, "Connection:Execute", EndedTransaction());
+  const bool overdue = timed && rc == SQLITE_INTERRUPT && clock_->Ended();
+  RaiseSqlite(db_, rc, "Connection:Execute", EndedTransaction(), overdue ? kStatementTimeout : "");
 }
 
 // In autocommit mode the engine would run the statement as a transaction of

@@ -26,17 +26,17 @@ constexpr char kNotice[] = "126500004";  // one fatal finding; status "07" befor
 
 // The notice's report, status and history as text, on the server (a file is
 // compared byte for byte).
-std::string ServerState(Connection& cn) {
+std::string ServerState(Connection& cn, const std::string& ntc_id = kNotice) {
   std::string state;
   for (const char* sql : {
-           "SELECT ntc_id, oper_id, d_start, d_end FROM vr_rep_com WHERE ntc_id = 126500004",
-           "SELECT val_no, rul_id, seq_no, sever_code, msg_txt, seq_no_rec FROM vr_rep_det WHERE ntc_id = 126500004 "
+           "SELECT ntc_id, oper_id, d_start, d_end FROM vr_rep_com WHERE ntc_id = {}",
+           "SELECT val_no, rul_id, seq_no, sever_code, msg_txt, seq_no_rec FROM vr_rep_det WHERE ntc_id = {} "
            "ORDER BY val_no, rul_id, seq_no",
-           "SELECT st_cur, st_prv, f_val, d_st_cur, d_upd FROM notice WHERE ntc_id = 126500004",
-           "SELECT st_cur FROM com_el WHERE ntc_id = 126500004",
-           "SELECT seq_no, st_cur, hist_text FROM history WHERE ntc_id = 126500004 ORDER BY seq_no",
+           "SELECT st_cur, st_prv, f_val, d_st_cur, d_upd FROM notice WHERE ntc_id = {}",
+           "SELECT st_cur FROM com_el WHERE ntc_id = {}",
+           "SELECT seq_no, st_cur, hist_text FROM history WHERE ntc_id = {} ORDER BY seq_no",
        }) {
-    auto rs = cn.OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly);
+    auto rs = cn.OpenRecordset(fmt::format(fmt::runtime(sql), ntc_id), RecordsetType::Snapshot, LockType::ReadOnly);
     for (; !rs->Eof(); rs->MoveNext()) {
       for (int i = 0; i < rs->FieldCount(); ++i) state += basic::ToText(rs->Field(i)) + "|";
       state += "\n";
@@ -121,7 +121,9 @@ class RunEndedByTheDatabaseTest : public test::DemoRunFixture {
     for (const std::string& sql : statements) cn->Execute(sql);
   }
   // What the run must leave as it was.
-  std::string State() { return Server() ? ServerState(*cn_) : test::ReadFile(notices_); }
+  std::string State(const std::string& ntc_id = kNotice) {
+    return Server() ? ServerState(*cn_, ntc_id) : test::ReadFile(notices_);
+  }
 };
 
 TEST_P(RunEndedByTheDatabaseTest, AtEachStepThatWritesTheEarlierReportStays) {
@@ -240,6 +242,39 @@ TEST_P(RunEndedByTheDatabaseTest, AWriteOfTheReportThatATriggerSkipsEndsTheRun) 
     EXPECT_EQ(status_, "Abnormal termination - run-time or critical error; the earlier report is unchanged");
     EXPECT_TRUE(State() == before) << (Server() ? State() + "\nbefore:\n" + before : "the file changed");
     if (Server()) cn_->Execute(std::string("DROP TRIGGER kept ON ") + write.table);
+  }
+}
+
+// A statement of the rules database that never ends (a recursive query
+// without end, giving no row or a row now and then) is ended at [Database]
+// StatementTimeoutSeconds, on a file as on a server: the run ends as a
+// failure of the database, keeps nothing, and names the setting.
+TEST_P(RunEndedByTheDatabaseTest, AHangingRulesStatementEndsAtTheStatementLimit) {
+  constexpr char kChecked[] = "126500001";  // its notice, beams and groups have structure rules
+  ASSERT_EQ(Run(kChecked).end, RunEnd::Completed);
+  // The file is copied from the prepared one when the run starts.
+  if (!Server()) std::filesystem::copy_file(notices_, Pristine(), std::filesystem::copy_options::overwrite_existing);
+  const std::string before = State(kChecked);
+  test::WriteFile(dir_.File("QX_SOFT.ini"),
+                  test::ReadFile(dir_.File("QX_SOFT.ini")) + "[Database]\nStatementTimeoutSeconds=1\n");
+  for (const char* endless : {"select count(*) as n from c where x < 0 and &1 > 0",
+                              "select x as n from c where x % 1000000 = 0 and &1 > 0"}) {
+    SCOPED_TRACE(endless);
+    const RunResult result =
+        Run(kChecked, {.rules = {fmt::format("UPDATE vr_ntc_str SET sql_stmt = 'with recursive c(x) as (select 1 "
+                                             "union all select x + 1 from c) {}'",
+                                             endless)}});
+    EXPECT_EQ(result.end, RunEnd::Abnormal);
+    EXPECT_FALSE(result.report_kept);
+    EXPECT_NE(result.reason.find("canceling statement due to statement timeout"), std::string::npos)
+        << result.reason;
+    EXPECT_NE(result.reason.find("(a statement ran longer than [Database] StatementTimeoutSeconds, 1 s). Nothing "
+                                 "of the run was kept: the earlier report is unchanged"),
+              std::string::npos)
+        << result.reason;
+    EXPECT_EQ(result.stopped_at, "in ValNotice(126500001)");
+    EXPECT_EQ(status_, "Abnormal termination - run-time or critical error; the earlier report is unchanged");
+    EXPECT_TRUE(State(kChecked) == before) << (Server() ? State(kChecked) + "\nbefore:\n" + before : "the file changed");
   }
 }
 
