@@ -47,6 +47,15 @@ size_t ColumnListStart(const SqlReader& r) noexcept {
   return r.IsWord(1, "all") ? 2 : 1;
 }
 
+// Whether code follows a ";": what a second statement does is not the
+// first one's, and an engine that runs both would carry it out.
+bool HoldsAnotherStatement(const SqlReader& r) noexcept {
+  for (size_t i = 0; i + 1 < r.Size(); ++i) {
+    if (r.At(i).kind == Kind::kEnd && r.At(i + 1).kind != Kind::kEnd) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool PlainName(std::string_view name) noexcept {
@@ -62,7 +71,7 @@ StatementEffect EffectOf(const SqlReader& r) noexcept {
   if (!r.Readable()) return StatementEffect::kOther;
   size_t first = 0;
   while (first < r.Size() && r.At(first).kind == Kind::kOpen) ++first;
-  if (first == r.Size()) return StatementEffect::kOther;
+  if (first == r.Size() || HoldsAnotherStatement(r)) return StatementEffect::kOther;
   if (IsWordOf(r, first, {"insert", "update", "delete", "merge"})) return StatementEffect::kWrite;
   const bool with = r.IsWord(first, "with");
   if (!with && !IsWordOf(r, first, {"select", "values", "table"})) return StatementEffect::kOther;

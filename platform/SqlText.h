@@ -25,7 +25,8 @@ namespace nimbrel {
 //  kWrite  a change of rows: it begins with INSERT, UPDATE, DELETE or
 //          MERGE, or with a WITH whose code holds one of them.
 //  kOther  anything else (a lock, a setting, a savepoint, a schema change),
-//          and a text that cannot be read.
+//          a text of more than one statement, and a text that cannot be
+//          read.
 enum class StatementEffect : uint8_t { kRead, kWrite, kOther };
 StatementEffect EffectOf(const SqlReader& sql) noexcept;
 StatementEffect EffectOf(std::string_view sql, SqlReader::Engine engine) noexcept;

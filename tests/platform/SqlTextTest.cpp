@@ -99,6 +99,11 @@ TEST(SqlTextTest, EffectTellsAPlainReadFromAWriteWhateverItsFirstWord) {
       {"(SELECT * FROM notice FOR SHARE)", kOther},
       {"WITH n AS (SELECT * FROM notice) SELECT * FROM n FOR KEY SHARE", kOther},
       {"SELECT * INTO kept FROM grp", kOther},
+      // A second statement, whatever the first: only a closing ";" is not one.
+      {"SELECT 1; DROP TABLE grp", kOther},
+      {"select 1 ; set role postgres", kOther},
+      {"SELECT 1;", kRead},
+      {"SELECT 1; ; -- done", kRead},
       // A quoted text the server continues on the next line, an E'' one
       // still: the delete behind it is code.
       {"select E'x'\n'\\'' as n from strap; delete from strap; -- '", kOther},
