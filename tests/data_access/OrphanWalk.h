@@ -5,7 +5,8 @@
 // group or mask id that no longer exists; FindNumberOrphans for rows that
 // name a station or an emission their group does not hold. TableCounts
 // takes a census of every table, so that a test can tell that an operation
-// touched exactly the rows it should.
+// touched exactly the rows it should; DumpTables takes every row, so that it
+// can tell that a failed one changed nothing.
 
 #include <algorithm>
 #include <cstdint>
@@ -320,6 +321,24 @@ inline std::vector<std::string> FindNumberOrphans(Connection& cn) {
     }
   }
   return orphans;
+}
+
+// Every row of every table, for "nothing changed" (each row's values in
+// column order, the rows sorted).
+inline std::map<std::string, std::vector<std::string>> DumpTables(Connection& cn) {
+  std::map<std::string, std::vector<std::string>> dump;
+  for (std::string_view table : orphan_walk::kTables) {
+    if (!cn.TableExists(table)) continue;
+    std::vector<std::string>& rows = dump[std::string(table)];
+    auto rs = cn.OpenRecordset("SELECT * FROM " + QuoteIdent(table), RecordsetType::Snapshot, LockType::ReadOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+      std::string row;
+      for (int i = 0; i < rs->FieldCount(); ++i) row += rs->Field(i).Debug() + "|";
+      rows.push_back(std::move(row));
+    }
+    std::sort(rows.begin(), rows.end());
+  }
+  return dump;
 }
 
 // The number of rows of every table.
