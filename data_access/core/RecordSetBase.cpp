@@ -11,6 +11,7 @@
 #include "RecordSetSqlText.h"
 #include "StoredValueError.h"
 #include "TamblinState.h"
+#include "Transaction.h"
 
 namespace nimbrel {
 namespace {
@@ -454,9 +455,14 @@ void RecordSetBase::RemoveRow() {
     Recordset& rs = Rs();
     if (def_.remove_skips_end && rs.Eof()) return;
     const SetFamily family = def_.family;
-    RemoveDependants();
-    if (family != SetFamily::C && family != SetFamily::C2) rs.Edit();
-    rs.Delete();
+    // The row and what hangs on it go together or not at all: a row left
+    // naming the deleted one would be inherited by the next row given its
+    // number.
+    WholeOrNothing(Cn(), "record_remove", [&] {
+      RemoveDependants();
+      if (family != SetFamily::C && family != SetFamily::C2) rs.Edit();
+      rs.Delete();
+    });
   } catch (...) {
     RaiseAs(Source(def_.members.remove));
   }
@@ -474,53 +480,59 @@ void RecordSetBase::RemoveAllOfNotice() {
 
 void RecordSetBase::RemoveAllRows() {
   try {
-    if (def_.notice_wide_remove_all.delete_rows != nullptr) {
-      RemoveAllOfNotice();
-      return;
-    }
-    switch (def_.family) {
-      case SetFamily::A:
-      case SetFamily::Own: {
-        CheckMergeRemove(def_.members.merge_remove_all);
-        Recordset& rs = Rs();
-        if (rs.Eof()) return;
-        rs.MoveFirst();
-        while (!rs.Eof()) {
-          rs.Delete();
-          rs.MoveNext();
-          if (!rs.Eof()) LoadRecord();
-        }
-        return;
-      }
-      case SetFamily::B:
-      case SetFamily::D:
-      case SetFamily::E: {
-        Recordset& rs = Rs();
-        if (def_.family == SetFamily::D ? (rs.Bof() && rs.Eof()) : rs.Eof()) return;
-        rs.MoveFirst();
-        while (!rs.Eof()) {
-          if (def_.family == SetFamily::E) DeleteOwnRow();
-          else RemoveRow();
-          rs.MoveNext();
-        }
-        return;
-      }
-      case SetFamily::C:
-      case SetFamily::C2: {
-        // From wherever the set stands: a set moved to its last row loses
-        // only that row.
-        Recordset& rs = Rs();
-        while (!rs.Eof()) {
-          RemoveRow();
-          rs.MoveNext();
-        }
-        return;
-      }
-      case SetFamily::F:
-        return;
-    }
+    if (def_.family == SetFamily::F && def_.notice_wide_remove_all.delete_rows == nullptr) return;
+    // All of the selection or none of it.
+    WholeOrNothing(Cn(), "record_remove_all", [&] { RemoveEachRow(); });
   } catch (...) {
     RaiseAs(Source(def_.members.remove_all));
+  }
+}
+
+void RecordSetBase::RemoveEachRow() {
+  if (def_.notice_wide_remove_all.delete_rows != nullptr) {
+    RemoveAllOfNotice();
+    return;
+  }
+  switch (def_.family) {
+    case SetFamily::A:
+    case SetFamily::Own: {
+      CheckMergeRemove(def_.members.merge_remove_all);
+      Recordset& rs = Rs();
+      if (rs.Eof()) return;
+      rs.MoveFirst();
+      while (!rs.Eof()) {
+        rs.Delete();
+        rs.MoveNext();
+        if (!rs.Eof()) LoadRecord();
+      }
+      return;
+    }
+    case SetFamily::B:
+    case SetFamily::D:
+    case SetFamily::E: {
+      Recordset& rs = Rs();
+      if (def_.family == SetFamily::D ? (rs.Bof() && rs.Eof()) : rs.Eof()) return;
+      rs.MoveFirst();
+      while (!rs.Eof()) {
+        if (def_.family == SetFamily::E) DeleteOwnRow();
+        else RemoveRow();
+        rs.MoveNext();
+      }
+      return;
+    }
+    case SetFamily::C:
+    case SetFamily::C2: {
+      // From wherever the set stands: a set moved to its last row loses
+      // only that row.
+      Recordset& rs = Rs();
+      while (!rs.Eof()) {
+        RemoveRow();
+        rs.MoveNext();
+      }
+      return;
+    }
+    case SetFamily::F:
+      return;
   }
 }
 

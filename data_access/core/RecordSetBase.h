@@ -29,7 +29,10 @@
 //    no row (raised unchanged); 5 for an ordering text that is not a list of
 //    the table's columns.
 // A failure leaves the recordset where the engine left it; nothing is rolled
-// back. Destructors never throw.
+// back, but for Remove and RemoveALL, which take effect whole or not at
+// all (in a transaction of their own, or behind a savepoint
+// inside the caller's; WholeOrNothing, platform/Transaction.h). Destructors
+// never throw.
 
 #include <cstdint>
 #include <functional>
@@ -161,9 +164,10 @@ class RecordSetBase : public ComObject {
   // engine error ends it quietly.
   void SaveRow();
   // Remove: the merge refusal, the end test of remove_skips_end, the
-  // dependants (RemoveDependants), the row.
+  // dependants (RemoveDependants), the row; all of it or none.
   void RemoveRow();
-  // RemoveALL as the family says, or notice-wide (notice_wide_remove_all).
+  // RemoveALL as the family says, or notice-wide (notice_wide_remove_all);
+  // all of the selection or none of it.
   void RemoveAllRows();
   int16_t Count16() const;
   int32_t Count32() const;
@@ -220,6 +224,7 @@ class RecordSetBase : public ComObject {
  private:
   void MapColumns(const std::shared_ptr<const RecordsetShape>& shape);
   void RemoveAllOfNotice();
+  void RemoveEachRow();
   bool Matches(const Value& field, const Value& key) const;
   Value SearchKey(const std::string& dir) const;
 

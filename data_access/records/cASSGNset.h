@@ -1,7 +1,8 @@
 #pragma once
 // cASSGNset: the assignments of a group (table assgn), a class of its own
 // shape that keeps the group's frequency rows (freq) in step: Remove deletes
-// an assignment's frequency row with it, Splitassgns moves both to another
+// an assignment's frequency row and link values (link_epm, ovrl_epm on
+// either side) with it, all or nothing, Splitassgns moves both to another
 // group, Renumseq_no renumbers both, and a set that saved assignments
 // rebuilds the frequency rows of every group it wrote when it is released
 // (BuildFreqInd, on by default, allows it).
