@@ -9,6 +9,7 @@
 #include "EngineFailure.h"
 #include "Error.h"
 #include "RecordSetSqlText.h"
+#include "Renumbering.h"
 #include "StoredValueError.h"
 #include "TamblinState.h"
 #include "Transaction.h"
@@ -465,6 +466,41 @@ void RecordSetBase::RemoveRow() {
     });
   } catch (...) {
     RaiseAs(Source(def_.members.remove));
+  }
+}
+
+void RecordSetBase::SplitNumberedRow(int32_t old_grp_id, int16_t old_seq, int32_t new_grp_id, int16_t new_seq,
+                                     std::string_view row_member, std::string_view children_member) {
+  Recordset& rs = Rs();
+  bool row_written = false;
+  try {
+    WholeOrNothing(Cn(), "split_row", [&] {
+      try {
+        MoveNumberedChildren(def_.table, old_grp_id, old_seq, new_grp_id, new_seq);
+      } catch (...) {
+        RaiseAs(Source(children_member));
+      }
+      // The row last, through the selection: its buffer then holds the new
+      // key only once nothing else can fail but the commit.
+      try {
+        if (rs.GetEditMode() != EditMode::Add) rs.Edit();
+        rs.SetField("grp_id", Value(new_grp_id));
+        rs.SetField("seq_no", Value(new_seq));
+        rs.Update();
+        row_written = true;
+      } catch (...) {
+        RaiseAs(Source(row_member));
+      }
+    });
+  } catch (...) {
+    // The selection must not keep a key the database does not hold: a
+    // later write would find the row by it.
+    try {
+      if (rs.GetEditMode() == EditMode::InProgress) rs.CancelUpdate();
+      if (row_written) rs.Requery();
+    } catch (const Error&) {  // the caller learns of the first failure
+    }
+    throw;
   }
 }
 

@@ -177,19 +177,22 @@ void cASSGNset::RemoveALL() {
 }
 
 void cASSGNset::Splitassgns(int32_t oldgrp_id, int16_t oldseq_no, int32_t newgrp_id, int16_t newseq_no) {
-  try {
-    const int64_t moved = Cn().Execute("UPDATE assgn SET grp_id = ?, seq_no = ? WHERE grp_id = ? AND seq_no = ?",
-                                       {Value(newgrp_id), Value(newseq_no), Value(oldgrp_id), Value(oldseq_no)});
-    if (moved == 0) return;
-  } catch (...) {
-    RaiseAs(Source("SplitRow"));
-  }
-  try {
-    Cn().Execute("UPDATE freq SET grp_id = ?, seq_no = ? WHERE grp_id = ? AND seq_no = ?",
-                 {Value(newgrp_id), Value(newseq_no), Value(oldgrp_id), Value(oldseq_no)});
-  } catch (...) {
-    RaiseAs(Source("SplitChild"));
-  }
+  WholeOrNothing(Cn(), "assignment_split", [&] {
+    try {
+      const int64_t moved = Cn().Execute("UPDATE assgn SET grp_id = ?, seq_no = ? WHERE grp_id = ? AND seq_no = ?",
+                                         {Value(newgrp_id), Value(newseq_no), Value(oldgrp_id), Value(oldseq_no)});
+      if (moved == 0) return;
+    } catch (...) {
+      RaiseAs(Source("SplitRow"));
+    }
+    // Its frequency rows follow; its link values follow a move within the
+    // group and go with one to another.
+    try {
+      MoveNumberedChildren("assgn", oldgrp_id, oldseq_no, newgrp_id, newseq_no);
+    } catch (...) {
+      RaiseAs(Source("SplitChild"));
+    }
+  });
 }
 
 void cASSGNset::Renumseq_no(int32_t grp_id) {

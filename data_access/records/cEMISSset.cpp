@@ -301,25 +301,16 @@ void cEMISSset::RemoveALL() {
 }
 
 void cEMISSset::SplitRow(int32_t newgrp_id, int16_t newseq_no) {
-  Value old_g;
-  Value old_s;
+  int32_t old_g = 0;
+  int16_t old_s = 0;
   try {
     if (!current_) Raise(err::kObjectNotSet, Source("SplitRow"));
-    old_g = CurrentObject()->grp_id();
-    old_s = CurrentObject()->seq_no();
-    Recordset& rs = Rs();
-    if (rs.GetEditMode() != EditMode::Add) rs.Edit();
-    rs.SetField("grp_id", Value(newgrp_id));
-    rs.SetField("seq_no", Value(newseq_no));
-    rs.Update();
+    old_g = basic::CLng(CurrentObject()->grp_id());
+    old_s = basic::CInt(CurrentObject()->seq_no());
   } catch (...) {
     RaiseAs(Source("SplitRow"));
   }
-  try {
-    MoveNumberedChildren("emiss", basic::CLng(old_g), basic::CInt(old_s), newgrp_id, newseq_no);
-  } catch (...) {
-    RaiseAs(Source("SplitChild"));
-  }
+  SplitNumberedRow(old_g, old_s, newgrp_id, newseq_no, "SplitRow", "SplitChild");
 }
 
 void cEMISSset::Renumseq_no(int32_t grp_id) {

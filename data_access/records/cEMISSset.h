@@ -10,8 +10,8 @@
 // find none of them; RemoveALL so removes every emission of the selection.
 // SplitRow moves an emission with every row that belongs to it to another
 // group, and deletes its link values, which also name a station and an
-// assignment that stay behind (within the group they follow). Remove and
-// RemoveALL take effect whole or not at all; Renumseq_no
+// assignment that stay behind (within the group they follow). Remove,
+// RemoveALL and SplitRow take effect whole or not at all; Renumseq_no
 // renumbers a group's emissions and their dependants; ChangeDesignEmi
 // replaces one designation by another in the whole database, a notice or
 // one beam of it.

@@ -245,19 +245,16 @@ void cE_AS_STNset::ConvertgeoCoords() {
 }
 
 void cE_AS_STNset::SplitRow(int32_t newgrp_id, int16_t newseq_no) {
+  int32_t old_grp = 0;
+  int16_t old_seq = 0;
   try {
     const cE_AS_STN& stn = Current();
-    const int16_t old_seq = basic::CInt(stn.seq_no());
-    const int32_t old_grp = basic::CLng(stn.grp_id());
-    Recordset& rs = Rs();
-    if (rs.GetEditMode() != EditMode::Add) rs.Edit();
-    rs.SetField("grp_id", Value(newgrp_id));
-    rs.SetField("seq_no", Value(newseq_no));
-    rs.Update();
-    MoveNumberedChildren("e_as_stn", old_grp, old_seq, newgrp_id, newseq_no);
+    old_seq = basic::CInt(stn.seq_no());
+    old_grp = basic::CLng(stn.grp_id());
   } catch (...) {
     RaiseAs(Source("SplitRow"));
   }
+  SplitNumberedRow(old_grp, old_seq, newgrp_id, newseq_no, "SplitRow", "SplitRow");
 }
 
 void cE_AS_STNset::Renumseq_no(int32_t grp_id) {

@@ -13,8 +13,8 @@
 // station's link values (link_epm, ovrl_epm), which also name an assignment
 // and an emission of its group, go with a removed station, follow a
 // SplitRow within the group and are deleted by one to another group: the
-// next station given the number finds none of them. Remove, RemoveALL and
-// RemoveJustTpnts take effect whole or not at all.
+// next station given the number finds none of them. Remove, RemoveALL,
+// RemoveJustTpnts and SplitRow take effect whole or not at all.
 //
 // Save derives the degrees, minutes and seconds from lat_dec and long_dec
 // when lat_deg is not set, at full precision (Dms.h).

@@ -1,4 +1,4 @@
-// Every way the library removes a row that others name, on both
+// Every way the library removes or moves a row that others name, on both
 // backends: with a statement failing part way, the database is left exactly
 // as it was; without, no row is left naming what went (ids and numbers are
 // handed out again, and the next one given them would inherit it).
@@ -104,6 +104,11 @@ TEST_P(RemovalPathsTest, APathFailingPartWayChangesNothingAndOneThatEndsLeavesNo
          set.Init(Value(100), null);
          set.RemoveALL();
        }},
+      {"emission SplitRow", "link_epm", [] {
+         cEMISSset set;
+         set.Init(Value(100), Value(1));
+         set.SplitRow(200, 5);
+       }},
       {"station Remove", "link_epm", [] {
          cE_AS_STNset set;
          set.Init(Value(100), Value(1));
@@ -119,6 +124,11 @@ TEST_P(RemovalPathsTest, APathFailingPartWayChangesNothingAndOneThatEndsLeavesNo
          set.Init(Value(100), null);
          set.RemoveJustTpnts();
        }},
+      {"station SplitRow", "link_epm", [] {
+         cE_AS_STNset set;
+         set.Init(Value(100), Value(1));
+         set.SplitRow(200, 5);
+       }},
       {"assignment Remove", "link_epm", [] {
          cASSGNset set;
          set.Init(Value(100), Value(1));
@@ -129,6 +139,7 @@ TEST_P(RemovalPathsTest, APathFailingPartWayChangesNothingAndOneThatEndsLeavesNo
          set.Init(Value(100), null);
          set.RemoveALL();
        }},
+      {"assignment Splitassgns", "link_epm", [] { cASSGNset().Splitassgns(100, 1, 200, 5); }},
       {"mask Remove", "mask_pfd", [] {
          cMASK_INFOset set;
          set.MaskCN(Tamblin().gCn);
