@@ -180,7 +180,7 @@ BatchCommandLine BatchCommandLine::Parse(const std::vector<std::string>& args) {
     const std::string value = take(key);
     const std::optional<int16_t> number = SwitchValue(value);
     if (!number) {
-      line.error_ = std::string(key) + " must be a whole number from -32768 to 32767 (0 off, any other on): " +
+      line.error_ = std::string(key) + " must be " + std::string(kSwitchValues) + " (0 off, any other on): " +
                     Quoted(value);
       return line;
     }

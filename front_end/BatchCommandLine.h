@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nimbrel {
@@ -41,6 +42,10 @@ struct BatchRequest {
 class BatchCommandLine {
  public:
   enum class Start { Interactive, Launcher, Batch };
+
+  // What a switch (kadrixfix, partmrg, skipapi) takes, for the refusal and
+  // the program's help alike.
+  static constexpr std::string_view kSwitchValues = "a whole number from -32768 to 32767";
 
   // args: the arguments after the program name.
   static BatchCommandLine Parse(const std::vector<std::string>& args);

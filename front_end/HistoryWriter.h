@@ -7,10 +7,11 @@
 // own history.
 //
 // Writes through cHISTORYset on the library's shared connection. A failed
-// count raises to the caller before any row; a failed row is told through
-// the Notifier ("History save error for <id> ! <description>"), the next
-// row is still tried, and the first failure is then raised (with that
-// text): a run whose history is missing has not completed.
+// count raises to the caller before any row; a failed row (the database's
+// error, or a row a trigger skipped without one: the record set's 3197) is
+// told through the Notifier ("History save error for <id> ! <description>"),
+// the next row is still tried, and the first failure is then raised (with
+// that text): a run whose history is missing has not completed.
 
 #include <cstdint>
 #include <string>

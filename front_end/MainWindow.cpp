@@ -45,6 +45,7 @@ namespace {
 constexpr char kNotFound[] = "Please enter or select a valid notice ID before continuing!";
 constexpr char kDebugTitle[] = "Nimbrel Debug";
 constexpr char kClosesAfterRun[] = "The window closes when the run has ended.";
+constexpr char kClosesAfterOpen[] = "The window closes when the opening of the database has ended.";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -81,7 +82,7 @@ MainWindow::MainWindow(Config config, QWidget* parent)
   lock_wait_shown_ = new QTimer(this);
   lock_wait_shown_->setSingleShot(true);
   connect(lock_wait_shown_, &QTimer::timeout, this, [this] {
-    if (running_) lbl_status_->setText(Q(logic_.View().status));
+    if (busy_) lbl_status_->setText(Q(logic_.View().status));
   });
   Render();
 }
@@ -308,7 +309,7 @@ void MainWindow::Render() {
   rendering_ = true;
   const OptionsLogic::Controls& c = logic_.View();
   frame_db_type_->setVisible(c.frame_db_type_visible);
-  frame_db_type_->setEnabled(c.frame_db_type_enabled && !running_);
+  frame_db_type_->setEnabled(c.frame_db_type_enabled && !busy_);
   (c.opt_ingres ? opt_ingres_ : opt_access_)->setChecked(true);
   cbl_dsn_->setEnabled(c.cbl_dsn_enabled);
   if (cbl_dsn_->currentText().toStdString() != c.cbl_dsn_text) cbl_dsn_->setEditText(Q(c.cbl_dsn_text));
@@ -328,14 +329,14 @@ void MainWindow::Render() {
   chk_freq_ovlp_->setChecked(c.chk_freq_ovlp);
   (c.opt_fatal ? opt_fatal_ : opt_all_)->setChecked(true);
   chk_halvex_->setChecked(c.chk_halvex);
-  chk_halvex_->setEnabled(c.chk_halvex_enabled && !running_);
+  chk_halvex_->setEnabled(c.chk_halvex_enabled && !busy_);
   lbl_halvex_db_->setEnabled(c.halvex_file_enabled);
   txt_halvex_db_->setEnabled(c.halvex_file_enabled);
   txt_halvex_db_->setText(Q(c.txt_halvex_db));
 
   lbl_status_->setText(Q(c.status));
-  // During a run nothing that would change it takes input.
-  const bool idle = !running_;
+  // While the run thread works nothing that would change its work takes input.
+  const bool idle = !busy_;
   cmd_run_->setEnabled(c.cmd_run_enabled && idle);
   cmd_view_r_->setEnabled(c.cmd_view_r_enabled && idle);
   cmd_get_sats_->setEnabled(c.cmd_get_sats_enabled && idle);
@@ -407,7 +408,7 @@ std::string MainWindow::PickFile(const std::string& filter) {
 }
 
 std::string MainWindow::ShowNoticeInfo(const std::string& id_text, bool& plan_notice) {
-  if (running_) return {};  // the connection is the run's until it ends
+  if (busy_) return {};  // the connection is the run thread's until its work ends
   const auto cn = run_->NoticeConnection();
   if (!cn) return {};
   try {
@@ -419,6 +420,7 @@ std::string MainWindow::ShowNoticeInfo(const std::string& id_text, bool& plan_no
 }
 
 void MainWindow::cmdOpenDB_Click() {
+  if (busy_) return;
   const OptionsLogic::State& state = logic_.Values();
   const bool server = basic::LCase(state.db_type) == "ingres";
   RunOptions options;
@@ -429,27 +431,43 @@ void MainWindow::cmdOpenDB_Click() {
   } else {
     file = PickFile("Database files (*.db3 *.sqlite *.db);;Access (*.mdb);;Access 7.0 (*.accdb)");
   }
-  // The notice list is the last check of the new database: until it has
-  // been read, the open database, its list and the notice chosen stay.
-  std::string kind;
-  std::vector<std::string> ids;
-  const auto read_list = [&](Connection& cn) {
-    try {
-      if (!server) kind = NoticeListQueries::DbValType(cn);
-      ids = NoticeListQueries::NoticeIds(cn, server);
-    } catch (const Error& e) {
-      ShowMessage("The list of notices cannot be read: " + e.Description(), "Nimbrel_V6");
-      return false;
-    }
-    return true;
+  // What the opening on the run thread hands back to the window.
+  struct Opened {
+    bool open = false;
+    std::string kind;
+    std::vector<std::string> ids;
   };
-  if (!run_->OpenNoticeDatabase(options, file, read_list)) {
-    Render();
-    return;
-  }
+  auto opened = std::make_shared<Opened>();
+  OnRunThread(
+      [this, options, file, server, opened] {
+        // The notice list is the last check of the new database: until it
+        // has been read, the open database, its list and the notice chosen stay.
+        const auto read_list = [&](Connection& cn) {
+          try {
+            if (!server) opened->kind = NoticeListQueries::DbValType(cn);
+            opened->ids = NoticeListQueries::NoticeIds(cn, server);
+          } catch (const Error& e) {
+            ShowMessage("The list of notices cannot be read: " + e.Description(), "Nimbrel_V6");
+            return false;
+          }
+          return true;
+        };
+        opened->open = run_->OpenNoticeDatabase(options, file, read_list);
+      },
+      [this, options, file, server, opened] {
+        if (opened->open) {
+          DatabaseOpened(server ? "Ingres: " + options.dsn : file, options.dsn, opened->kind, opened->ids);
+        }
+        Render();
+      },
+      kClosesAfterOpen);
+}
+
+void MainWindow::DatabaseOpened(const std::string& db_name, const std::string& dsn_name, const std::string& kind,
+                                const std::vector<std::string>& ids) {
   logic_.MutableValues().notice_open = true;
-  db_name_ = server ? "Ingres: " + options.dsn : file;
-  dsn_name_ = options.dsn;
+  db_name_ = db_name;
+  dsn_name_ = dsn_name;
   lbl_db_name_->setText(Q(basic::LCase(db_name_)));
   lbl_db_name_->setToolTip(lbl_db_name_->text());
 
@@ -460,11 +478,10 @@ void MainWindow::cmdOpenDB_Click() {
   rendering_ = false;
   lbl_counts_->clear();
   logic_.DatabaseOpened(kind);
-  Render();
 }
 
 void MainWindow::cmdRun_Click() {
-  if (running_) return;
+  if (busy_) return;
   const OptionsLogic::State& state = logic_.Values();
   RunOptions options;
   options.db_type = state.db_type;
@@ -489,50 +506,58 @@ void MainWindow::cmdRun_Click() {
   if (run_->DbOpened() && id > 0) {
     logic_.RunStarting(fmt::format("Notice {:09} is being validated", id));
     lbl_counts_->clear();
-    gif_prog_->setVisible(true);
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    busy_shown_ = true;
   }
-  running_ = true;
-  Render();
+  auto result = std::make_shared<RunResult>();
+  OnRunThread([this, options, text, result] { *result = run_->Run(options, text); },
+              [this, result, previous_status] { RunEnded(*result, previous_status); }, kClosesAfterRun);
+}
 
+void MainWindow::OnRunThread(std::function<void()> work, std::function<void()> then, const char* closes_after) {
+  busy_ = true;
+  closes_after_ = closes_after;
+  gif_prog_->setVisible(true);
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  Render();
   QMetaObject::invokeMethod(
       run_context_.get(),
-      [this, options, text, previous_status] {
-        // Told about once a second while the run waits for a locked file.
-        LockWaits::Scope waits([this, last = -1](const std::string& file, std::chrono::milliseconds left) mutable {
-          const int seconds = static_cast<int>((left.count() + 999) / 1000);
-          if (seconds == last) return;
-          last = seconds;
-          QMetaObject::invokeMethod(this, [this, file, seconds] { ShowLockWait(file, seconds); }, Qt::QueuedConnection);
-        });
-        RunResult result = run_->Run(options, text);
+      [this, work = std::move(work), then = std::move(then)] {
+        {
+          // Told about once a second while the work waits for a locked file.
+          LockWaits::Scope waits([this, last = -1](const std::string& file, std::chrono::milliseconds left) mutable {
+            const int seconds = static_cast<int>((left.count() + 999) / 1000);
+            if (seconds == last) return;
+            last = seconds;
+            QMetaObject::invokeMethod(this, [this, file, seconds] { ShowLockWait(file, seconds); },
+                                      Qt::QueuedConnection);
+          });
+          work();
+        }
         QMetaObject::invokeMethod(
-            this, [this, result = std::move(result), previous_status] { RunEnded(result, previous_status); },
+            this,
+            [this, then] {
+              lock_wait_shown_->stop();
+              QApplication::restoreOverrideCursor();
+              gif_prog_->setVisible(false);
+              busy_ = false;
+              then();
+              CloseAfterWork();
+            },
             Qt::QueuedConnection);
       },
       Qt::QueuedConnection);
 }
 
 void MainWindow::ShowLockWait(const std::string& file, int seconds_left) {
-  if (!running_) return;
+  if (!busy_) return;
   lbl_status_->setText(Q(fmt::format("waiting for {}: locked by another program ({} s left)", file, seconds_left)));
   lock_wait_shown_->start(1500);
 }
 
 void MainWindow::RunEnded(const RunResult& result, const std::string& previous_status) {
-  lock_wait_shown_->stop();
-  if (busy_shown_) {
-    QApplication::restoreOverrideCursor();
-    gif_prog_->setVisible(false);
-    busy_shown_ = false;
-  }
-  running_ = false;
   if (result.end == RunEnd::NotStarted) {
     const bool not_found = result.reason.find("was not found") != std::string::npos;
     logic_.RunRefused(not_found ? kNotFound : "", previous_status, run_->DbOpened());
     Render();
-    CloseAfterRun();
     return;
   }
   logic_.RunEnded(run_->Status(), result.end == RunEnd::Completed);
@@ -560,7 +585,6 @@ void MainWindow::RunEnded(const RunResult& result, const std::string& previous_s
   }
   lbl_counts_->setText(Q(counts));
   Render();
-  CloseAfterRun();
 }
 
 void MainWindow::cmdViewR_Click() {
@@ -578,13 +602,13 @@ void MainWindow::cmdViewR_Click() {
 void MainWindow::cmdHelp_Click() {
   HelpDialog help(config_.program_dir, version_lit_, this);
   help.exec();
-  CloseAfterRun();
+  CloseAfterWork();
 }
 
-void MainWindow::CloseAfterRun() {
-  // A dialog the user opened during the run stays until the user closes it;
+void MainWindow::CloseAfterWork() {
+  // A dialog the user opened meanwhile stays until the user closes it;
   // the handler that showed it comes back here then.
-  if (!close_after_run_ || running_ || QApplication::activeModalWidget() != nullptr) return;
+  if (!close_after_work_ || busy_ || QApplication::activeModalWidget() != nullptr) return;
   close();
 }
 
@@ -604,7 +628,7 @@ void MainWindow::cmdGetSats_Click() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cmb_ntc_id_->lineEdit() && event->type() == QEvent::FocusOut && !rendering_ && !running_) {
+  if (watched == cmb_ntc_id_->lineEdit() && event->type() == QEvent::FocusOut && !rendering_ && !busy_) {
     logic_.NoticeIdLostFocus();
     Render();
   }
@@ -612,12 +636,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (running_) {
-    // Ending the program now would throw the run away half done. Said at
+  if (busy_) {
+    // Ending the program now would throw a run away half done. Said at
     // once, on the line under the status, which the run's progress and its
-    // lock waits do not write before the run has ended.
-    close_after_run_ = true;
-    lbl_counts_->setText(kClosesAfterRun);
+    // lock waits do not write before the work has ended.
+    close_after_work_ = true;
+    lbl_counts_->setText(closes_after_);
     event->ignore();
     return;
   }

@@ -8,16 +8,17 @@
 // widgets and routes a user's clicks back to it. The run itself is
 // ValidationRun; the Report button is ReportViewerLauncher.
 //
-// Threads: a run goes on the window's run thread, so that the window keeps
-// drawing, its busy bar moves and the status line tells of a wait for a
-// file another program holds locked (LockWaits). While it goes, the
-// controls that would change it are disabled and nothing of the window
-// touches the run core or its connections; its messages reach the window
-// thread through QtNotifier, and its outcome through a queued call. The run
-// thread lives as long as the window, so the rule library's per-thread
-// state is kept from one run to the next; closing the window during a run
-// says at once that it closes when the run has ended, and does so then (after
-// a dialog the user still has open).
+// Threads: a run, and the opening of a notice database, go on the window's
+// run thread, so that the window keeps drawing, its busy bar moves and the
+// status line tells of a wait for a file another program holds locked
+// (LockWaits). While one goes, the controls that would change it are
+// disabled and nothing of the window touches the run core or its
+// connections; its messages reach the window thread through QtNotifier, and
+// its outcome through a queued call. The run thread lives as long as the
+// window, so the rule library's per-thread state is kept from one run to
+// the next; closing the window meanwhile says at once that it closes when
+// the run (or the opening) has ended, and does so then (after a dialog the
+// user still has open).
 //
 // Role: the window starts with the role the account was found to have
 // (Config::found_role); the role frame lets a bureau user lower the role to
@@ -27,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "OptionsLogic.h"
 #include "ReportViewerLauncher.h"
@@ -71,8 +73,8 @@ class MainWindow : public QMainWindow {
 
   const OptionsLogic& Logic() const noexcept { return logic_; }
   const ValidationRun& Run() const noexcept { return *run_; }
-  // A run is going on its thread.
-  bool Running() const noexcept { return running_; }
+  // A run, or the opening of a notice database, is going on the run thread.
+  bool Busy() const noexcept { return busy_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -84,14 +86,22 @@ class MainWindow : public QMainWindow {
   std::string PickFile(const std::string& filter);
   std::string ShowNoticeInfo(const std::string& id_text, bool& plan_notice);
   void cmdOpenDB_Click();
+  // Shows the notice database the run thread has opened and its notice list.
+  void DatabaseOpened(const std::string& db_name, const std::string& dsn_name, const std::string& kind,
+                      const std::vector<std::string>& ids);
   void cmdRun_Click();
+  // Runs `work` on the run thread while the window waits for it (busy bar,
+  // lock waits on the status line, the controls that would change it off),
+  // then `then` on the window thread. closes_after: what a close asked
+  // meanwhile is told.
+  void OnRunThread(std::function<void()> work, std::function<void()> then, const char* closes_after);
   void RunEnded(const RunResult& result, const std::string& previous_status);
   void ShowLockWait(const std::string& file, int seconds_left);
   void cmdViewR_Click();
   void cmdHelp_Click();
-  // Closes the window when a close asked during the run is due: the run has
-  // ended and no dialog is open.
-  void CloseAfterRun();
+  // Closes the window when a close asked during the run thread's work is
+  // due: the work has ended and no dialog is open.
+  void CloseAfterWork();
   void cmdGetSats_Click();
   void Log(const std::string& text);
 
@@ -103,9 +113,9 @@ class MainWindow : public QMainWindow {
   std::string dsn_name_;    // DsnName of a server database
   std::string version_lit_;
   bool rendering_ = false;
-  bool running_ = false;
-  bool close_after_run_ = false;
-  bool busy_shown_ = false;  // the busy bar and cursor of a run
+  bool busy_ = false;
+  bool close_after_work_ = false;
+  const char* closes_after_ = "";  // what a close asked during the work is told
   bool debug_mode_ = false;
   QThread* run_thread_ = nullptr;
   std::unique_ptr<QObject> run_context_;  // lives on run_thread_: what is queued to it runs there

@@ -82,7 +82,11 @@ int QtNotifier::ShowHere(const std::string& text, const std::string& title, int 
   box.setText(QString::fromStdString(text));
   box.setStandardButtons(ButtonsOf(buttons));
   box.setDefaultButton(ButtonOf(default_answer));
+  // The box waits for an answer: the busy cursor of work going on the run
+  // thread would say otherwise.
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
   const int pressed = box.exec();
+  QApplication::restoreOverrideCursor();
   // Closing the box without a button gives the default answer.
   return pressed == 0 ? default_answer : AnswerOf(pressed);
 }

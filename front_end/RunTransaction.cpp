@@ -40,10 +40,10 @@ bool RunTransaction::IsBusy(const Error& e) {
   return first->sqlstate != "25006" && (primary == 5 || primary == 6);
 }
 
-std::string RunTransaction::BusyFile(const std::string& db_name) {
+std::string RunTransaction::BusyFile(const std::string& db_name, std::string_view again) {
   return fmt::format("The notice database {} is busy: another run or program kept it locked for {} s "
-                     "([Database] LockWaitSeconds). Nothing was changed; validate again when it is free.",
-                     db_name, DatabaseWaits::Current().lock_wait.count());
+                     "([Database] LockWaitSeconds). Nothing was changed; {} when it is free.",
+                     db_name, DatabaseWaits::Current().lock_wait.count(), again);
 }
 
 std::string RunTransaction::BusyDataSource(const std::string& dsn) {
@@ -77,16 +77,16 @@ std::string RunTransaction::Why(const Error& e) {
 
 std::string RunTransaction::Explained(const std::string& reason) {
   // The server's own words ("canceling statement due to lock timeout",
-  // "... statement timeout"), in whichever of its messages they came.
+  // "... statement timeout"), in whichever of its messages they came; a
+  // file's statement limit says the latter too (SqliteConnection).
   if (reason.find("lock timeout") != std::string::npos) {
     return fmt::format("{} (a lock another run or program held on the data source was not released within "
                        "[Database] LockWaitSeconds, {} s)",
                        reason, DatabaseWaits::Current().lock_wait.count());
   }
   if (reason.find("statement timeout") == std::string::npos) return reason;
-  return fmt::format("{} (a statement on the data source ran longer than [Database] StatementTimeoutSeconds, "
-                     "{} s)",
-                     reason, DatabaseWaits::Current().statement_timeout.count());
+  return fmt::format("{} (a statement ran longer than [Database] StatementTimeoutSeconds, {} s)", reason,
+                     DatabaseWaits::Current().statement_timeout.count());
 }
 
 std::string RunTransaction::Overdue(const OdbcWatchdog::Overdue& overdue) {
@@ -121,7 +121,7 @@ std::string RunTransaction::Begin(int32_t ntc_id, const std::string& db_name) {
                            "run has ended.",
                            ntc_id, DatabaseWaits::Current().lock_wait.count());
       }
-      return BusyFile(db_name);
+      return BusyFile(db_name, "validate again");
     }
     if (IsReadOnly(e)) {
       return "The notice database " + db_name + " cannot be written (" + Why(e) +

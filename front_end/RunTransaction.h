@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "OdbcWatchdog.h"
 
@@ -58,8 +59,9 @@ class RunTransaction {
   // timeout (SQLSTATE 55P03).
   static bool IsBusy(const Error& e);
   // The refusal of a notice database file that another run or program kept
-  // locked past [Database] LockWaitSeconds.
-  static std::string BusyFile(const std::string& db_name);
+  // locked past [Database] LockWaitSeconds; `again` is what the user does
+  // once it is free ("validate again", "open it again").
+  static std::string BusyFile(const std::string& db_name, std::string_view again);
   // The refusal of a notice data source whose notices (the notice table,
   // or rows of it) another session kept locked past [Database]
   // LockWaitSeconds.
@@ -69,7 +71,8 @@ class RunTransaction {
   // answered, so the caller cannot know.
   static bool OutcomeUnknown(const Error& e);
   // The reason of an abnormal end, with a word on the setting when a server
-  // ended a statement that ran too long or waited too long for a lock.
+  // ended a statement that ran too long or waited too long for a lock, or a
+  // file's statement ran too long.
   static std::string Explained(const std::string& reason);
   // Why a call on a data source is overdue (a server stopped), naming the
   // data source and the setting its limit comes from.

@@ -5,9 +5,10 @@
 // byte; a PostgreSQL database does so when its own locale folds A to Z only
 // (its LC_CTYPE is C or POSIX: citext folds case under the database's
 // locale, whatever a column's collation) and every text column of the
-// tables sorts byte by byte (declared COLLATE "C", as the project's schema
-// declares them on a server, or of the database's default where that is C
-// or POSIX). A database that does not may give a notice another report
+// tables sorts byte by byte (of a collation of the locale C, as the
+// project's schema declares them on a server with COLLATE "C", or of the
+// database's default where that is C or POSIX), whatever its collation is
+// named. A database that does not may give a notice another report
 // than a file; the run still goes on, since the difference lies only in
 // names that differ in a letter beyond A to Z or sort by such a letter or
 // by punctuation.
@@ -18,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nimbrel {
 
@@ -25,11 +27,12 @@ class Connection;
 
 class ServerLocale {
  public:
-  // "" when the server folds and orders the text of `tables` as a file,
-  // else what differs and what to change, naming the database as
-  // `notice_name` (one or two sentences).
-  static std::string Difference(Connection& notice, const std::string& notice_name,
-                                std::span<const std::string_view> tables);
+  // What differs and what to change, naming the database as
+  // `notice_name`: a message for the folding and one for the order of
+  // `tables`, each said on its own; none when the server folds and orders
+  // their text as a file.
+  static std::vector<std::string> Differences(Connection& notice, const std::string& notice_name,
+                                              std::span<const std::string_view> tables);
 };
 
 }  // namespace nimbrel

@@ -38,6 +38,7 @@ constexpr char kTitle[] = "Nimbrel_V6";
 // than a file, which the batch program writes out (its titles are not the
 // run core's own, which it leaves out).
 constexpr char kLocaleTitle[] = "Notice database";
+constexpr char kFixToolTitle[] = "Station-database fix tool";
 constexpr size_t kNoticeIdDigits = 9;
 constexpr char kNoNoticeId[] = "Enter a notice id or choose one from the list";
 constexpr int16_t kLowestDbVersion = 6;
@@ -50,6 +51,11 @@ constexpr int kNoticePageCacheKiB = 8192;
 bool EqualsIgnoreCase(const std::string& a, const char* b) { return basic::LCase(a) == basic::LCase(b); }
 
 void Tell(const std::string& text) { ShowMessage(text, kTitle); }
+
+// A run that goes on without the fix tool says so where its user looks: in
+// the window's message, on the batch program's standard error (the title is
+// none of those the batch program leaves out).
+void WarnOfFixTool(const std::string& text) { ShowMessage(text, kFixToolTitle); }
 
 // "" when cn has the table, else its name.
 std::string Absent(Connection& cn, std::string_view table) {
@@ -210,7 +216,17 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
       db->AddTempODBCDsn();
       db->InitConnection();
     }
-    if (!db->Cn()) return Refused("The notice database " + name + " cannot be opened.", shown + " cannot be opened.");
+    if (!db->Cn()) {
+      // Only a name ending in "ING" marks a server's data source; under any
+      // other the library looks for a database file, finds none and opens
+      // nothing, so the user needs the rule to mend the name.
+      const std::string why = server && !options.dsn.ends_with("ING")
+                                  ? " A server's data source is opened only under a name that ends in ING, in "
+                                    "capitals: any other name is taken for a database file's. Rename it in odbc.ini (" +
+                                        ShownText::Escaped(options.dsn) + "-ING, say) and validate again."
+                                  : std::string();
+      return Refused("The notice database " + name + " cannot be opened." + why, shown + " cannot be opened." + why);
+    }
     if (!server && db->fReadonly()) {
       return Refused(db_name + " is read only. You will not be able to validate notices from this database.",
                      shown + " is read only: this account may not write it. Nothing was changed.");
@@ -231,10 +247,11 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
   } catch (const Error& e) {
     if (!server && RunTransaction::IsBusy(e)) {
       // Another program holds the file locked past the wait: busy, as any
-      // later step would say, not broken.
+      // later step would say, not broken. The window's user pressed Open;
+      // the batch program's user starts the whole run again.
       busy_ = true;
-      const std::string busy = RunTransaction::BusyFile(db_name);
-      return Refused(busy, busy);
+      return Refused(RunTransaction::BusyFile(db_name, "open it again"),
+                     RunTransaction::BusyFile(ShownText::Escaped(db_name), "validate again"));
     }
     return Refused("The notice database " + name + " cannot be opened: " + e.DescriptionWithEngineText(),
                    shown + " cannot be opened: " + RunTransaction::Why(e));
@@ -264,8 +281,7 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
     // Said once, when the database is opened, before any run: the runs go on
     // (ServerLocale.h). The batch program writes it to standard error, the
     // window shows it.
-    if (const std::string differs = ServerLocale::Difference(*notice_cn_, db_name_, RunNeeds::AnyRunsNoticeTables());
-        !differs.empty()) {
+    for (const std::string& differs : ServerLocale::Differences(*notice_cn_, db_name_, RunNeeds::AnyRunsNoticeTables())) {
       ShowMessage(differs, kLocaleTitle);
     }
   }
@@ -527,7 +543,8 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
         return Refuse(RunTransaction::BusyDataSource(options.dsn),
                       RunTransaction::BusyDataSource(ShownText::Escaped(options.dsn)));
       }
-      return Refuse(RunTransaction::BusyFile(db_name_), RunTransaction::BusyFile(ShownText::Escaped(db_name_)));
+      return Refuse(RunTransaction::BusyFile(db_name_, "validate again"),
+                    RunTransaction::BusyFile(ShownText::Escaped(db_name_), "validate again"));
     }
     log_("notice query: " + e.DescriptionWithEngineText());
   }
@@ -582,7 +599,7 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     const IniFile settings = IniFile::Settings();
     if (FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection).empty()) {
       // A site without the tool: said once, and the run goes on.
-      log_("warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " +
+      WarnOfFixTool("warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " +
            ShownText::Escaped(settings.Path()) + "); the run went on without it");
     } else {
       status_ = "Running KadrixFixDB application...";
@@ -590,7 +607,7 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
       if (status) {
         log_(fmt::format("KadrixFixDB ended with status {}", *status));
       } else {
-        log_("warning: the station-database fix tool " +
+        WarnOfFixTool("warning: the station-database fix tool " +
              ShownText::Escaped(FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection)) +
              " ([KadrixFIXV6] EXEName) could not be started; the run went on without it");
       }

@@ -94,7 +94,8 @@ class ValidationRun {
   // cancelled opening leaves the earlier database, its connection and the
   // library's shared connection as they were, never a new one beside it.
   // A server database that folds or orders text otherwise than a file
-  // (ServerLocale) is named once through the notifier, and opens all the same.
+  // (ServerLocale) is named once through the notifier, a message for each
+  // difference, and opens all the same.
   bool OpenNoticeDatabase(const RunOptions& options, const std::string& db_name,
                           const std::function<bool(Connection&)>& accept = {});
   // Whether the last opening failed because another program kept the file

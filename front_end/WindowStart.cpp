@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "IniFile.h"
@@ -15,6 +14,7 @@
 #include "UpdateCheck.h"
 #include "UserAccount.h"
 #include "UserRole.h"
+#include "WindowDisplay.h"
 
 namespace nimbrel {
 namespace {
@@ -35,21 +35,8 @@ class NotifierScope {
 
 }  // namespace
 
-bool WindowStart::HasDisplay() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && *platform != '\0') {
-    const std::string name = platform;
-    return name.rfind("offscreen", 0) != 0 && name.rfind("minimal", 0) != 0;
-  }
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
 int WindowStart::Run(int& argc, char** argv, bool launcher_start) {
-  if (!HasDisplay()) {
+  if (!WindowDisplay::Available()) {
     std::fputs("nimbrel: the main window needs a display and there is none; give the batch keys for a run "
                "without a window (see --help)\n",
                stderr);

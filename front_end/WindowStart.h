@@ -11,11 +11,8 @@ class WindowStart {
  public:
   // launcher_start: the program was started by the launcher ("INGRES").
   // Gives the program's exit status.
+  // Without a display (WindowDisplay) it says so and gives 2.
   static int Run(int& argc, char** argv, bool launcher_start);
-  // Whether a person can see a window here: a display, or a window
-  // platform chosen that shows one (offscreen and minimal show nothing, so
-  // the window would wait for a user who cannot exist).
-  static bool HasDisplay();
 };
 
 }  // namespace nimbrel

@@ -1,6 +1,8 @@
 // nimbrel: without batch keys the main window; with them, one validation
 // run without any window (no display needed, Qt never loaded: the window
 // lives in a module opened only for it, see WindowModule.h).
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@
 namespace {
 
 void PrintUsage() {
-  std::puts(
+  fmt::print(
       "usage: nimbrel                     (the main window)\n"
       "       nimbrel [--print-report] KEY=VALUE,KEY=VALUE,...   (one validation run, no window)\n"
       "       nimbrel --version | --help | -h\n"
@@ -32,7 +34,8 @@ void PrintUsage() {
       "  partmrg=0|1         1: partial merge: skip the beams and groups whose act_code and f_fdg_reqd are both\n"
       "                      null; usually 0\n"
       "  skipapi=0|1         1: satellite names are not looked up in the production database; usually 1\n"
-      "                      (kadrixfix, partmrg and skipapi take any whole number: 0 is off, any other on)\n"
+      "                      (kadrixfix, partmrg and skipapi take {}: 0 is off,\n"
+      "                      any other on)\n"
       "  qxuser=Y|N          optional: N the outside users' rules; Y the bureau's too (needs the bureau group)\n"
       "  frqovlopt=Y|N       Y: run the frequency-overlap checks too; usually N\n"
       "Items are separated by commas or given as separate arguments. A value holding a comma goes in\n"
@@ -41,7 +44,8 @@ void PrintUsage() {
       "  nimbrel --print-report ntc_id=126500001,dbtype=Access,dsn=,dbname=/data/notices.db3,"
       "kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N\n"
       "Settings: QX_SOFT.ini at $NIMBREL_INI, else $XDG_CONFIG_HOME/nimbrel/, else ~/.config/nimbrel/.\n"
-      "Exit status: 0 run completed, 1 run ended abnormally, 2 run could not start.");
+      "Exit status: 0 run completed, 1 run ended abnormally, 2 run could not start.\n",
+      nimbrel::BatchCommandLine::kSwitchValues);
 }
 
 }  // namespace

@@ -49,25 +49,18 @@ void Connection::SendHeldWrites() {
 }
 
 void Connection::ExecuteScript(std::string_view script) {
-  // Statements end with ";" at the end of a line; "--" lines are comments.
-  std::string statement;
-  size_t pos = 0;
-  while (pos < script.size()) {
-    size_t eol = script.find('\n', pos);
-    if (eol == std::string_view::npos) eol = script.size();
-    std::string_view line = script.substr(pos, eol - pos);
-    pos = eol + 1;
-    size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos || line.substr(first, 2) == "--") continue;
-    statement.append(line);
-    statement.push_back('\n');
-    size_t last = line.find_last_not_of(" \t\r");
-    if (line[last] == ';') {
-      Execute(statement);
-      statement.clear();
-    }
+  // Each statement as the engine reads the script, one after another; a
+  // script it cannot read runs none.
+  const SqlReader r(script, SqlDialect().Reading());
+  if (!r.Readable()) {
+    throw Error(err::kInvalidCall, "Connection:ExecuteScript",
+                "The script cannot be read from its character " + std::to_string(r.StoppedAt() + 1) +
+                    " on (a quoted text, name or comment left open, or a quote right behind a number).");
   }
-  if (statement.find_first_not_of(" \t\r\n") != std::string::npos) Execute(statement);
+  for (const SqlReader::Statement& s : r.Statements()) {
+    const size_t begin = r.At(s.first).begin;
+    Execute(script.substr(begin, r.At(s.end - 1).end - begin));
+  }
 }
 
 namespace {
@@ -103,8 +96,7 @@ void Connection::RollbackToSavepoint(std::string_view name) {
 void Connection::RunRollbackTo(const std::string& sql) { Execute(sql); }
 
 bool ChangesSchema(std::string_view sql, Backend backend) noexcept {
-  const std::string_view first =
-      SqlReader::FirstWord(sql, backend == Backend::Odbc ? SqlReader::Engine::kServer : SqlReader::Engine::kFile);
+  const std::string_view first = SqlReader::FirstWord(sql, Dialect{backend == Backend::Odbc}.Reading());
   for (const std::string_view word : {"create", "drop", "alter", "rollback"}) {
     if (SqlReader::SameWord(first, word)) return true;
   }

@@ -17,6 +17,7 @@
 
 #include "HeldWrites.h"
 #include "RecordsetShape.h"
+#include "SqlReader.h"
 #include "Statement.h"
 #include "Value.h"
 
@@ -33,6 +34,8 @@ enum class LockType : int { Optimistic = 3, ReadOnly = 4 };
 // How this engine spells things that differ between engines.
 struct Dialect {
   bool server = false;   // a server database (PostgreSQL), not a file
+  // How the engine reads a statement's text.
+  SqlReader::Engine Reading() const noexcept { return server ? SqlReader::Engine::kServer : SqlReader::Engine::kFile; }
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {

@@ -12,10 +12,10 @@
 // column's collation: only a database whose LC_CTYPE is C folds A to Z
 // alone as a file does (docs/server.md).
 //
-// A type is adapted where it declares a column: after "(", "," or a line's
-// start and a column name (a comment that reads so is taken for one); one
+// A type is adapted where it declares a column, as a file reads the script
+// (SqlReader): right after a column name that follows "(" or ","; one
 // with a collation of its own other than NOCASE is left as it is, as is
-// any other text.
+// any other text, a comment's or a quoted text's included.
 
 #include <string>
 #include <string_view>

@@ -4,6 +4,7 @@
 
 #include "BasicRuntime.h"
 #include "Error.h"
+#include "RowsWritten.h"
 #include "SqlText.h"
 
 namespace nimbrel {
@@ -64,7 +65,7 @@ bool Recordset::KeyLoadsInexactly(const Statement& st, const std::vector<std::st
 std::shared_ptr<RecordsetShape> Recordset::PlanShape(bool writable, std::unique_ptr<Statement>& st,
                                                      std::vector<std::string>& pk) const {
   auto shape = std::make_shared<RecordsetShape>();
-  const SqlReader::Engine engine = cn_->SqlDialect().server ? SqlReader::Engine::kServer : SqlReader::Engine::kFile;
+  const SqlReader::Engine engine = cn_->SqlDialect().Reading();
   if (writable) shape->table = PlainSelectTable(sql_, engine);
   const std::string& table = shape->table;
   if (!table.empty()) pk = cn_->PrimaryKey(table);
@@ -403,9 +404,14 @@ void Recordset::WriteInsert() {
   auto st = cn_->Prepare(sql);
   st->Bind(buffer_);
   Value row_id;
+  bool returned = false;
   while (st->Step()) {
+    returned = true;
     if (shape_->key_hidden) row_id = st->Get(0);
   }
+  // A trigger may skip the row without an error; the selection must not
+  // show a row the table lacks.
+  RequireRowsWritten(shape_->key_hidden ? (returned ? 1 : 0) : st->Changes(), 1, kSource, shape_->table);
   AppendRow(buffer_, std::move(row_id));
   last_modified_ = static_cast<int64_t>(RowTotal()) - 1;
   // The position stays where it was before AddNew (at the end when it was there).

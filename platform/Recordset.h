@@ -16,8 +16,9 @@
 // Errors (nimbrel::Error): 3021 no current record (moves past either end,
 // fields at Bof/Eof); 3265 unknown field; 3020 SetField/Update outside
 // AddNew/Edit; 3027 writing a read-only recordset; 3167 a deleted row;
-// 3197 the row to write back is gone; 3251 a backward move on forward-only;
-// 3146 engine failures.
+// 3197 the row to write back is gone, or the table did not take an added
+// row and said nothing (a trigger skipped it: RowsWritten.h); 3251 a
+// backward move on forward-only; 3146 engine failures.
 
 #include <cstdint>
 #include <memory>

@@ -50,6 +50,39 @@ Piece Quoted(std::string_view s, size_t i, char quote, bool backslash, Piece::Wh
   return {what, s.size(), true};
 }
 
+// Where a server's quoted text that ended at `end` goes on: the quote that
+// blanks and line comments holding a line break lead to (a comment ending
+// in its line break), where the server joins the two; npos where it does
+// not go on. A vertical tab counts as a blank, as some servers take it:
+// where one does not, the text is no statement to it at all.
+size_t Continuation(std::string_view s, size_t end) noexcept {
+  bool line_break = false;
+  for (size_t j = end; j < s.size();) {
+    const char c = s[j];
+    if (c == '\n' || c == '\r') {
+      line_break = true;
+      ++j;
+    } else if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+      ++j;
+    } else if (c == '-' && j + 1 < s.size() && s[j + 1] == '-') {
+      j = s.find_first_of("\n\r", j);
+    } else {
+      return line_break && c == '\'' ? j : std::string_view::npos;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// A server's quoted text from the quote at i, with what continues it.
+Piece ServerText(std::string_view s, size_t i, bool backslash) noexcept {
+  for (;;) {
+    const Piece piece = Quoted(s, i, '\'', backslash, Piece::What::kLiteral);
+    if (piece.open) return piece;
+    i = Continuation(s, piece.end);
+    if (i == std::string_view::npos) return piece;
+  }
+}
+
 // A line comment ends with its line, which text's end ends too.
 Piece LineComment(std::string_view s, size_t i, bool carriage_return_ends) noexcept {
   const size_t end = s.find_first_of(carriage_return_ends ? std::string_view("\n\r") : std::string_view("\n"), i);
@@ -89,11 +122,9 @@ Piece OnServer(std::string_view s, size_t i) noexcept {
   if (c == '\'') {
     if (after_number) return {Piece::What::kUnreadable, i, false};
     const bool escaped = i - run == 1 && (s[run] == 'e' || s[run] == 'E');
-    return Quoted(s, i, '\'', escaped, Piece::What::kLiteral);
+    return ServerText(s, i, escaped);
   }
-  if ((c == 'e' || c == 'E') && run == i && i + 1 < s.size() && s[i + 1] == '\'') {
-    return Quoted(s, i + 1, '\'', true, Piece::What::kLiteral);
-  }
+  if ((c == 'e' || c == 'E') && run == i && i + 1 < s.size() && s[i + 1] == '\'') return ServerText(s, i + 1, true);
   if (c == '"') return Quoted(s, i, '"', false, Piece::What::kName);
   if (c == '$') {
     if (after_number) return {Piece::What::kUnreadable, i, false};
@@ -133,11 +164,6 @@ bool IsOperatorChar(char c, Engine engine) noexcept {
 }
 
 }  // namespace
-
-size_t SqlReader::NonCodeEnd(std::string_view s, size_t i, Engine engine) noexcept {
-  const Piece piece = Scan(s, i, engine);
-  return piece.what == Piece::What::kUnreadable ? kUnreadable : piece.end;
-}
 
 std::string_view SqlReader::FirstWord(std::string_view sql, Engine engine) noexcept {
   for (size_t i = 0; i < sql.size();) {
@@ -198,12 +224,34 @@ size_t SqlReader::PlaceholderEnd(size_t i) const noexcept {
     while (end < sql_.size() && IsDigit(sql_[end])) ++end;
     return end;
   }
-  if (c != ':' && c != '@' && c != '$') return i;
-  while (end < sql_.size() && IsNameChar(sql_[end])) ++end;
-  return end > i + 1 ? end : i;
+  return c == ':' || c == '@' || c == '#' || c == '$' ? FileVariableEnd(i) : i;
+}
+
+size_t SqlReader::FileVariableEnd(size_t i) const noexcept {
+  // As SQLite's tokenizer reads one: at least one name sign, "::" passed
+  // over, and a "(" after a name sign takes everything up to a ")" before a
+  // blank, or leaves the variable open.
+  bool named = false;
+  size_t end = i + 1;
+  while (end < sql_.size()) {
+    const char c = sql_[end];
+    if (IsNameChar(c)) {
+      named = true;
+      ++end;
+    } else if (c == '(' && named) {
+      const size_t close = sql_.find_first_of(") \t\n\v\f\r", end);
+      return close != std::string_view::npos && sql_[close] == ')' ? close + 1 : std::string_view::npos;
+    } else if (c == ':' && end + 1 < sql_.size() && sql_[end + 1] == ':') {
+      end += 2;
+    } else {
+      break;
+    }
+  }
+  return named ? end : i;
 }
 
 void SqlReader::Read() {
+  stopped_at_ = sql_.size();
   tokens_.reserve(sql_.size() / 4 + 4);
   for (size_t i = 0; i < sql_.size();) {
     const char c = sql_[i];
@@ -212,12 +260,16 @@ void SqlReader::Read() {
       continue;
     }
     const Piece piece = Scan(sql_, i, engine_);
-    if (piece.what == Piece::What::kUnreadable || piece.open) {
-      readable_ = false;
-      return;
+    if (piece.what == Piece::What::kUnreadable) return StopAt(Stop::kTwoWays, i);
+    if (piece.open) {
+      return StopAt(piece.what == Piece::What::kComment ? Stop::kOpenComment
+                    : piece.what == Piece::What::kName  ? Stop::kOpenName
+                                                        : Stop::kOpenLiteral,
+                    i);
     }
     if (piece.what == Piece::What::kComment) {
       comments_.push_back(i);
+      comment_ends_.push_back(piece.end);
       i = piece.end;
       continue;
     }
@@ -239,6 +291,7 @@ void SqlReader::Read() {
       }
       Add(Kind::kNumber, i, end);
     } else if (const size_t placeholder = PlaceholderEnd(i); placeholder > i) {
+      if (placeholder == std::string_view::npos) return StopAt(Stop::kOpenVariable, i);
       end = placeholder;
       Add(Kind::kPlaceholder, i, end);
     } else if (IsOperatorChar(c, engine_)) {
@@ -258,6 +311,18 @@ void SqlReader::Read() {
     }
     i = end;
   }
+}
+
+std::vector<SqlReader::Statement> SqlReader::Statements() const {
+  std::vector<Statement> out;
+  size_t first = 0;
+  for (size_t i = 0; i < tokens_.size(); ++i) {
+    if (tokens_[i].kind != Kind::kEnd) continue;
+    if (i > first) out.push_back({first, i + 1});
+    first = i + 1;
+  }
+  if (first < tokens_.size()) out.push_back({first, tokens_.size()});
+  return out;
 }
 
 bool SqlReader::SameWord(std::string_view written, std::string_view lower_word) noexcept {
@@ -286,6 +351,19 @@ std::string SqlReader::Name(size_t i) const {
   for (size_t k = t.begin + 1; k + 1 < t.end; ++k) {
     out.push_back(sql_[k]);
     if (sql_[k] == close && open != '[') ++k;  // a doubled quote stands for one
+  }
+  return out;
+}
+
+std::optional<std::string> SqlReader::PlainText(size_t i) const {
+  const std::string_view text = Text(i);
+  if (tokens_[i].kind != Kind::kLiteral || text.front() != '\'') return std::nullopt;
+  std::string out;
+  for (size_t k = 1; k + 1 < text.size(); ++k) {
+    out.push_back(text[k]);
+    if (text[k] != '\'') continue;
+    if (text[k + 1] != '\'' || k + 2 == text.size()) return std::nullopt;  // a continuation
+    ++k;
   }
   return out;
 }

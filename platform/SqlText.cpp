@@ -37,6 +37,25 @@ bool PlainTail(const SqlReader& r, size_t i) noexcept {
   return true;
 }
 
+// The token where the column list of a SELECT begins: after SELECT, and
+// after an ALL behind it (the engines' default, the opposite of DISTINCT:
+// every row, so still rows of the table); 0 for a text that is no SELECT
+// or cannot be read. SELECT stands before a blank, where WithFirstColumn
+// puts its column.
+size_t ColumnListStart(const SqlReader& r) noexcept {
+  if (!r.Readable() || r.Size() < 2 || !r.IsWord(0, "select") || !IsBlank(r.Sql()[r.At(0).end])) return 0;
+  return r.IsWord(1, "all") ? 2 : 1;
+}
+
+// Whether code follows a ";": what a second statement does is not the
+// first one's, and an engine that runs both would carry it out.
+bool HoldsAnotherStatement(const SqlReader& r) noexcept {
+  for (size_t i = 0; i + 1 < r.Size(); ++i) {
+    if (r.At(i).kind == Kind::kEnd && r.At(i + 1).kind != Kind::kEnd) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool PlainName(std::string_view name) noexcept {
@@ -52,7 +71,7 @@ StatementEffect EffectOf(const SqlReader& r) noexcept {
   if (!r.Readable()) return StatementEffect::kOther;
   size_t first = 0;
   while (first < r.Size() && r.At(first).kind == Kind::kOpen) ++first;
-  if (first == r.Size()) return StatementEffect::kOther;
+  if (first == r.Size() || HoldsAnotherStatement(r)) return StatementEffect::kOther;
   if (IsWordOf(r, first, {"insert", "update", "delete", "merge"})) return StatementEffect::kWrite;
   const bool with = r.IsWord(first, "with");
   if (!with && !IsWordOf(r, first, {"select", "values", "table"})) return StatementEffect::kOther;
@@ -84,12 +103,11 @@ bool BeginsWithWord(std::string_view sql, std::string_view word, SqlReader::Engi
 
 std::string PlainSelectTable(std::string_view sql, SqlReader::Engine engine) {
   const SqlReader r(sql, engine);
-  if (!r.Readable() || r.Size() < 3 || !r.IsWord(0, "select") || r.IsWord(1, "distinct")) return {};
-  // WithFirstColumn puts its column where the blank after SELECT stands.
-  if (!IsBlank(sql[r.At(0).end])) return {};
+  const size_t columns = ColumnListStart(r);
+  if (columns == 0 || r.Size() < columns + 2 || r.IsWord(columns, "distinct")) return {};
   // The column list runs to the selection's FROM. A literal, a placeholder,
   // a sub-select or a FROM inside a call makes a column that is no table's.
-  size_t from = 1;
+  size_t from = columns;
   for (; from < r.Size(); ++from) {
     const SqlReader::Token& t = r.At(from);
     if (r.IsWord(from, "from")) {
@@ -113,12 +131,11 @@ std::string PlainSelectTable(std::string_view sql, SqlReader::Engine engine) {
 }
 
 std::string WithFirstColumn(std::string_view sql, std::string_view column, SqlReader::Engine engine) {
-  const std::string_view first = SqlReader::FirstWord(sql, engine);
-  if (!SqlReader::SameWord(first, "select")) return std::string(sql);
-  const size_t columns = static_cast<size_t>(first.data() + first.size() - sql.data());
-  if (columns >= sql.size() || !IsBlank(sql[columns])) return std::string(sql);
-  std::string out = "SELECT ";
-  out.append(column).append(", ").append(sql.substr(columns + 1));
+  const SqlReader r(sql, engine);
+  const size_t columns = ColumnListStart(r);
+  if (columns == 0 || columns >= r.Size()) return std::string(sql);
+  std::string out = columns == 2 ? "SELECT ALL " : "SELECT ";
+  out.append(column).append(", ").append(sql.substr(r.At(columns).begin));
   return out;
 }
 

@@ -25,7 +25,8 @@ namespace nimbrel {
 //  kWrite  a change of rows: it begins with INSERT, UPDATE, DELETE or
 //          MERGE, or with a WITH whose code holds one of them.
 //  kOther  anything else (a lock, a setting, a savepoint, a schema change),
-//          and a text that cannot be read.
+//          a text of more than one statement, and a text that cannot be
+//          read.
 enum class StatementEffect : uint8_t { kRead, kWrite, kOther };
 StatementEffect EffectOf(const SqlReader& sql) noexcept;
 StatementEffect EffectOf(std::string_view sql, SqlReader::Engine engine) noexcept;
@@ -39,7 +40,7 @@ bool PlainName(std::string_view name) noexcept;
 // lower case) in any case, as a whole word.
 bool BeginsWithWord(std::string_view sql, std::string_view word, SqlReader::Engine engine) noexcept;
 
-// The single table a plain "SELECT ... FROM table [WHERE ...|ORDER BY
+// The single table a plain "SELECT [ALL] ... FROM table [WHERE ...|ORDER BY
 // ...]" reads, its name quoted or not (a bare name in lower case, as the
 // server folds it; a quoted one as spelt); "" for DISTINCT, joins, unions,
 // grouping and anything else a row of the result could not be written back
@@ -48,7 +49,8 @@ bool BeginsWithWord(std::string_view sql, std::string_view word, SqlReader::Engi
 // placeholder or a sub-select, or a comment there, is not plain.
 std::string PlainSelectTable(std::string_view sql, SqlReader::Engine engine);
 
-// sql, a plain SELECT (PlainSelectTable), with `column` as its first column.
+// sql, a plain SELECT (PlainSelectTable), with `column` as its first column
+// (behind the ALL of a SELECT ALL).
 std::string WithFirstColumn(std::string_view sql, std::string_view column, SqlReader::Engine engine);
 
 }  // namespace nimbrel

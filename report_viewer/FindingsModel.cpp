@@ -1,12 +1,17 @@
 #include "FindingsModel.h"
 
 #include <QSet>
+#include <QTextLayout>
+#include <QTextOption>
 
 namespace nimbrel {
 namespace {
 
 constexpr const char* kColumnTitles[FindingsModel::kColumns] = {"Severity", "Table", "Field", "Value",
                                                                 "Message",  "Beam",  "Group", "Record"};
+
+// A line width no cell text reaches: a text is measured on one line whole.
+constexpr qreal kUnbounded = 1 << 20;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -43,17 +48,29 @@ void FindingsModel::SetFindings(const std::vector<ReportFinding>& findings) {
   endResetModel();
 }
 
-int FindingsModel::WidestRow(int column, const QFontMetrics& metrics, int enough) const {
+int FindingsModel::WidestRow(int column, const QFont& font, int enough) const {
   if (column < 0 || column >= kColumns) return -1;
+  // The view's items lay their text out so, and size and cut it by the
+  // width of that line.
+  QTextLayout layout;
+  layout.setFont(font);
+  QTextOption one_line;
+  one_line.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(one_line);
   // A report's beams and groups are few, its rows many: most texts repeat.
   QSet<QString> measured;
   int widest_row = -1;
-  int widest = -1;
+  qreal widest = -1;
   for (size_t r = 0; r < rows_.size() && widest < enough; ++r) {
     const QString& text = rows_[r][static_cast<size_t>(column)];
     if (measured.contains(text)) continue;
     measured.insert(text);
-    if (const int width = metrics.horizontalAdvance(text); width > widest) {
+    layout.setText(text);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(kUnbounded);
+    layout.endLayout();
+    if (const qreal width = line.isValid() ? line.naturalTextWidth() : 0; width > widest) {
       widest = width;
       widest_row = static_cast<int>(r);
     }

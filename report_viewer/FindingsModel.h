@@ -12,7 +12,7 @@
 // findings took seconds to fill that way.
 
 #include <QAbstractTableModel>
-#include <QFontMetrics>
+#include <QFont>
 #include <QString>
 #include <array>
 #include <vector>
@@ -33,10 +33,13 @@ class FindingsModel : public QAbstractTableModel {
   int FindingCount() const noexcept { return static_cast<int>(rows_.size() - summary_rows_.size()); }
   // The rows that are the summary, in order (one in a report that ended).
   const std::vector<int>& SummaryRows() const noexcept { return summary_rows_; }
-  // The row whose text in `column` is the widest in `metrics`; -1 without
-  // rows. Each distinct text is measured once, and the search stops at the
-  // first text as wide as `enough`: a column is never made wider than that.
-  int WidestRow(int column, const QFontMetrics& metrics, int enough) const;
+  // The row whose text in `column` is the widest as a view draws it in
+  // `font`: laid out on one line, as the view's items are, fractional
+  // advances and kerning counted (two texts as wide in whole pixels may
+  // still differ by a pixel when drawn). -1 without rows. Each distinct text
+  // is measured once, and the search stops at the first text as wide as
+  // `enough` pixels: a column is never made wider than that.
+  int WidestRow(int column, const QFont& font, int enough) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -207,7 +207,7 @@ void ReportViewerWindow::FitOtherColumns() {
     if (c == kMessage) continue;
     const int most = c == kBeam || c == kGroup ? std::numeric_limits<int>::max() : other_most;
     int width = header->sectionSizeHint(c);
-    if (const int row = model_->WidestRow(c, tbl_findings_->fontMetrics(), most); row >= 0) {
+    if (const int row = model_->WidestRow(c, tbl_findings_->font(), most); row >= 0) {
       const QModelIndex shown = filter_->mapFromSource(by_severity->mapFromSource(model_->index(row, c)));
       // The grid line is the cell's too, as the view counts it.
       if (shown.isValid()) {

@@ -13,7 +13,9 @@
 // When NIMBREL_VIEWER_WINDOW_LOG names a file, the viewer writes into it,
 // once its window shows a report, what the window shows (its process id,
 // title, header and rows, tab-separated): a program that started it can tell
-// that its window came up without a display to look at.
+// that its window came up without a display to look at. Without that file,
+// a window no person can see (WindowDisplay) would wait for ever: the viewer
+// says that it needs a display and ends with 2. --help needs none.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,8 +33,31 @@
 #include "IniFile.h"
 #include "ReportViewerWindow.h"
 #include "ViewerSettings.h"
+#include "WindowDisplay.h"
 
 namespace {
+
+void PrintUsage() {
+  std::puts(
+      "usage: nimbrel-viewer \" DB=DATABASE,ID=NOTICE_ID,QQ=12,GO=Yes\"\n"
+      "       nimbrel-viewer --help | -h\n"
+      "\n"
+      "Shows the validation report of one notice in a window, as the main window's Report button does\n"
+      "(it starts the viewer with this argument).\n"
+      "  DB=DATABASE   the notice database: a database file, or the ODBC data source of a server database\n"
+      "  ID=NOTICE_ID  the notice whose report to show\n"
+      "  QQ=12         the validation report; GO=Yes shows it at once\n"
+      "Which findings it shows: [Queries] ValidationMessages of the file that [Tessaly6.0] ININame of\n"
+      "QX_SOFT.ini names (Error: the fatal ones; All, or none set: every finding).\n"
+      "Settings: QX_SOFT.ini at $NIMBREL_INI, else $XDG_CONFIG_HOME/nimbrel/, else ~/.config/nimbrel/.\n"
+      "The viewer needs a display; without one, nimbrel --print-report prints a run's report.\n"
+      "Exit status: 0 the window was closed, 2 no display.");
+}
+
+const char* WindowLogPath() {
+  const char* log = std::getenv("NIMBREL_VIEWER_WINDOW_LOG");
+  return log != nullptr && *log != '\0' ? log : nullptr;
+}
 
 void WriteWindowLog(const std::string& path, const nimbrel::ReportViewerWindow& window) {
   const std::string part = path + ".tmp";
@@ -58,9 +84,7 @@ nimbrel::ValidationReport::Level LevelOfSettings() {
 // Shows the report that `args` name, then tells the window log.
 void ShowReport(nimbrel::ReportViewerWindow& window, const std::vector<std::string>& args) {
   if (!window.Load(args, LevelOfSettings())) std::fprintf(stderr, "nimbrel-viewer: %s\n", window.Problem().c_str());
-  if (const char* log = std::getenv("NIMBREL_VIEWER_WINDOW_LOG"); log != nullptr && *log != '\0') {
-    WriteWindowLog(log, window);
-  }
+  if (const char* log = WindowLogPath()) WriteWindowLog(log, window);
 }
 
 // The channel's end this viewer was given, else -1 (no variable, or the
@@ -77,6 +101,18 @@ int ChannelFd() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      PrintUsage();
+      return 0;
+    }
+  }
+  if (!nimbrel::WindowDisplay::Available() && WindowLogPath() == nullptr) {
+    std::fputs("nimbrel-viewer: the report viewer needs a display and there is none; nimbrel --print-report "
+               "prints a run's report without one (see nimbrel-viewer --help)\n",
+               stderr);
+    return 2;
+  }
   QApplication app(argc, argv);  // takes the toolkit's own options out of argv
   const std::vector<std::string> args(argv + 1, argv + argc);
 

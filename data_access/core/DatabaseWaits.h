@@ -8,9 +8,12 @@
 //                            the statement timeout (default 60; 0 or less:
 //                            the default)
 //   StatementTimeoutSeconds  longest time one statement may run on a data
-//                            source before the server ends it (default 300;
-//                            0 or less: the default); 10 s later a call
-//                            still out is overdue (OdbcConnection)
+//                            source before the server ends it, or on a
+//                            file before the engine is stopped
+//                            (SqliteStatementClock) (default 300; 0 or
+//                            less: the default); 10 s later a call to a
+//                            data source still out is overdue
+//                            (OdbcConnection)
 // cDb applies both to every connection it opens (a file's busy time from
 // its opening on). Never raises.
 

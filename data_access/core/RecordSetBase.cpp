@@ -9,8 +9,10 @@
 #include "EngineFailure.h"
 #include "Error.h"
 #include "RecordSetSqlText.h"
+#include "Renumbering.h"
 #include "StoredValueError.h"
 #include "TamblinState.h"
+#include "Transaction.h"
 
 namespace nimbrel {
 namespace {
@@ -454,11 +456,51 @@ void RecordSetBase::RemoveRow() {
     Recordset& rs = Rs();
     if (def_.remove_skips_end && rs.Eof()) return;
     const SetFamily family = def_.family;
-    RemoveDependants();
-    if (family != SetFamily::C && family != SetFamily::C2) rs.Edit();
-    rs.Delete();
+    // The row and what hangs on it go together or not at all: a row left
+    // naming the deleted one would be inherited by the next row given its
+    // number.
+    WholeOrNothing(Cn(), "record_remove", [&] {
+      RemoveDependants();
+      if (family != SetFamily::C && family != SetFamily::C2) rs.Edit();
+      rs.Delete();
+    });
   } catch (...) {
     RaiseAs(Source(def_.members.remove));
+  }
+}
+
+void RecordSetBase::SplitNumberedRow(int32_t old_grp_id, int16_t old_seq, int32_t new_grp_id, int16_t new_seq,
+                                     std::string_view row_member, std::string_view children_member) {
+  Recordset& rs = Rs();
+  bool row_written = false;
+  try {
+    WholeOrNothing(Cn(), "split_row", [&] {
+      try {
+        MoveNumberedChildren(def_.table, old_grp_id, old_seq, new_grp_id, new_seq);
+      } catch (...) {
+        RaiseAs(Source(children_member));
+      }
+      // The row last, through the selection: its buffer then holds the new
+      // key only once nothing else can fail but the commit.
+      try {
+        if (rs.GetEditMode() != EditMode::Add) rs.Edit();
+        rs.SetField("grp_id", Value(new_grp_id));
+        rs.SetField("seq_no", Value(new_seq));
+        rs.Update();
+        row_written = true;
+      } catch (...) {
+        RaiseAs(Source(row_member));
+      }
+    });
+  } catch (...) {
+    // The selection must not keep a key the database does not hold: a
+    // later write would find the row by it.
+    try {
+      if (rs.GetEditMode() == EditMode::InProgress) rs.CancelUpdate();
+      if (row_written) rs.Requery();
+    } catch (const Error&) {  // the caller learns of the first failure
+    }
+    throw;
   }
 }
 
@@ -474,53 +516,59 @@ void RecordSetBase::RemoveAllOfNotice() {
 
 void RecordSetBase::RemoveAllRows() {
   try {
-    if (def_.notice_wide_remove_all.delete_rows != nullptr) {
-      RemoveAllOfNotice();
-      return;
-    }
-    switch (def_.family) {
-      case SetFamily::A:
-      case SetFamily::Own: {
-        CheckMergeRemove(def_.members.merge_remove_all);
-        Recordset& rs = Rs();
-        if (rs.Eof()) return;
-        rs.MoveFirst();
-        while (!rs.Eof()) {
-          rs.Delete();
-          rs.MoveNext();
-          if (!rs.Eof()) LoadRecord();
-        }
-        return;
-      }
-      case SetFamily::B:
-      case SetFamily::D:
-      case SetFamily::E: {
-        Recordset& rs = Rs();
-        if (def_.family == SetFamily::D ? (rs.Bof() && rs.Eof()) : rs.Eof()) return;
-        rs.MoveFirst();
-        while (!rs.Eof()) {
-          if (def_.family == SetFamily::E) DeleteOwnRow();
-          else RemoveRow();
-          rs.MoveNext();
-        }
-        return;
-      }
-      case SetFamily::C:
-      case SetFamily::C2: {
-        // From wherever the set stands: a set moved to its last row loses
-        // only that row.
-        Recordset& rs = Rs();
-        while (!rs.Eof()) {
-          RemoveRow();
-          rs.MoveNext();
-        }
-        return;
-      }
-      case SetFamily::F:
-        return;
-    }
+    if (def_.family == SetFamily::F && def_.notice_wide_remove_all.delete_rows == nullptr) return;
+    // All of the selection or none of it.
+    WholeOrNothing(Cn(), "record_remove_all", [&] { RemoveEachRow(); });
   } catch (...) {
     RaiseAs(Source(def_.members.remove_all));
+  }
+}
+
+void RecordSetBase::RemoveEachRow() {
+  if (def_.notice_wide_remove_all.delete_rows != nullptr) {
+    RemoveAllOfNotice();
+    return;
+  }
+  switch (def_.family) {
+    case SetFamily::A:
+    case SetFamily::Own: {
+      CheckMergeRemove(def_.members.merge_remove_all);
+      Recordset& rs = Rs();
+      if (rs.Eof()) return;
+      rs.MoveFirst();
+      while (!rs.Eof()) {
+        rs.Delete();
+        rs.MoveNext();
+        if (!rs.Eof()) LoadRecord();
+      }
+      return;
+    }
+    case SetFamily::B:
+    case SetFamily::D:
+    case SetFamily::E: {
+      Recordset& rs = Rs();
+      if (def_.family == SetFamily::D ? (rs.Bof() && rs.Eof()) : rs.Eof()) return;
+      rs.MoveFirst();
+      while (!rs.Eof()) {
+        if (def_.family == SetFamily::E) DeleteOwnRow();
+        else RemoveRow();
+        rs.MoveNext();
+      }
+      return;
+    }
+    case SetFamily::C:
+    case SetFamily::C2: {
+      // From wherever the set stands: a set moved to its last row loses
+      // only that row.
+      Recordset& rs = Rs();
+      while (!rs.Eof()) {
+        RemoveRow();
+        rs.MoveNext();
+      }
+      return;
+    }
+    case SetFamily::F:
+      return;
   }
 }
 

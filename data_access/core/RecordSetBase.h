@@ -29,7 +29,10 @@
 //    no row (raised unchanged); 5 for an ordering text that is not a list of
 //    the table's columns.
 // A failure leaves the recordset where the engine left it; nothing is rolled
-// back. Destructors never throw.
+// back, but for Remove, RemoveALL and SplitNumberedRow, which take effect
+// whole or not at all (in a transaction of their own, or behind a savepoint
+// inside the caller's; WholeOrNothing, platform/Transaction.h). Destructors
+// never throw.
 
 #include <cstdint>
 #include <functional>
@@ -161,10 +164,20 @@ class RecordSetBase : public ComObject {
   // engine error ends it quietly.
   void SaveRow();
   // Remove: the merge refusal, the end test of remove_skips_end, the
-  // dependants (RemoveDependants), the row.
+  // dependants (RemoveDependants), the row; all of it or none.
   void RemoveRow();
-  // RemoveALL as the family says, or notice-wide (notice_wide_remove_all).
+  // RemoveALL as the family says, or notice-wide (notice_wide_remove_all);
+  // all of the selection or none of it.
   void RemoveAllRows();
+  // SplitRow of a set whose rows are numbered within their group (seq_no;
+  // emissions, stations): the current row moves to group new_grp_id, number
+  // new_seq, through the selection (edited unless an added row is pending),
+  // and the rows that belong to it follow (MoveNumberedChildren of the
+  // set's table), all of it or none. A failure of the rows that follow
+  // raises under children_member, of the row under row_member; the
+  // selection then holds the row as the database does.
+  void SplitNumberedRow(int32_t old_grp_id, int16_t old_seq, int32_t new_grp_id, int16_t new_seq,
+                        std::string_view row_member, std::string_view children_member);
   int16_t Count16() const;
   int32_t Count32() const;
   int16_t EofFlag() const;
@@ -220,6 +233,7 @@ class RecordSetBase : public ComObject {
  private:
   void MapColumns(const std::shared_ptr<const RecordsetShape>& shape);
   void RemoveAllOfNotice();
+  void RemoveEachRow();
   bool Matches(const Value& field, const Value& key) const;
   Value SearchKey(const std::string& dir) const;
 

@@ -4,8 +4,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <regex>
 
 #include "Error.h"
+#include "SqlReader.h"
 
 namespace nimbrel {
 namespace {
@@ -23,12 +26,17 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// Reads a caller's text token by token; any character that no token of the
-// small grammar starts with is refused.
+// Reads a caller's text by the tokens of SqlReader, read as the server
+// cuts them whatever the engine ("=-1" is "=" and "-1"): the text is
+// rebuilt, never run as written. A comment, a text that cannot be read and
+// any token that is none of the small grammar's are refused.
 class Reader {
  public:
   Reader(std::string_view text, std::string what, std::string_view source)
-      : text_(text), what_(std::move(what)), source_(source) {
+      : text_(text), read_(text, SqlReader::Engine::kServer), what_(std::move(what)), source_(source) {
+    if (read_.Stopped() == SqlReader::Stop::kOpenLiteral) Fail("a text literal is not closed");
+    if (!read_.Readable()) Fail("it cannot be read");
+    if (!read_.Comments().empty()) Fail("it holds a comment");
     Advance();
   }
 
@@ -52,73 +60,53 @@ class Reader {
 
  private:
   void Advance() {
-    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     tok_ = Token{};
-    if (pos_ >= text_.size()) return;
-    const char c = text_[pos_];
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-      size_t start = pos_;
-      while (pos_ < text_.size() &&
-             (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
-        ++pos_;
+    if (next_ >= read_.Size()) return;
+    const size_t i = next_++;
+    const std::string_view text = read_.Text(i);
+    switch (read_.At(i).kind) {
+      case SqlReader::Kind::kWord: tok_ = {Tok::Ident, read_.Name(i)}; return;
+      case SqlReader::Kind::kLiteral: {
+        std::optional<std::string> value = read_.PlainText(i);
+        if (!value) Fail("\"" + std::string(text) + "\" is no plain text literal");
+        tok_ = {Tok::Text, std::move(*value)};
+        return;
       }
-      tok_ = {Tok::Ident, Lower(text_.substr(start, pos_ - start))};
-    } else if (c == '\'') {
-      std::string value;
-      ++pos_;
-      for (;;) {
-        if (pos_ >= text_.size()) Fail("a text literal is not closed");
-        if (text_[pos_] == '\'') {
-          if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
-            value.push_back('\'');
-            pos_ += 2;
-            continue;
-          }
-          ++pos_;
-          break;
-        }
-        value.push_back(text_[pos_++]);
-      }
-      tok_ = {Tok::Text, std::move(value)};
-    } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' ||
-               ((c == '-' || c == '+') && pos_ + 1 < text_.size() &&
-                (std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])) || text_[pos_ + 1] == '.'))) {
-      size_t start = pos_;
-      if (c == '-' || c == '+') ++pos_;
-      while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-      if (pos_ < text_.size() && text_[pos_] == '.') {
-        ++pos_;
-        while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-      }
-      if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
-        size_t e = pos_ + 1;
-        if (e < text_.size() && (text_[e] == '+' || text_[e] == '-')) ++e;
-        if (e < text_.size() && std::isdigit(static_cast<unsigned char>(text_[e]))) {
-          pos_ = e;
-          while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-        }
-      }
-      std::string number(text_.substr(start, pos_ - start));
-      if (number == "." || number == "-." || number == "+.") Fail("\"" + number + "\" is no number");
-      tok_ = {Tok::Number, std::move(number)};
-    } else if (c == '(' || c == ')' || c == ',') {
-      ++pos_;
-      tok_ = {c == '(' ? Tok::LParen : c == ')' ? Tok::RParen : Tok::Comma, std::string(1, c)};
-    } else if (c == '=' || c == '<' || c == '>' || c == '!') {
-      std::string op(1, c);
-      ++pos_;
-      if (pos_ < text_.size() && (text_[pos_] == '=' || (c == '<' && text_[pos_] == '>'))) op.push_back(text_[pos_++]);
-      if (op == "!") Fail("\"!\" is no operator");
-      tok_ = {Tok::Op, std::move(op)};
-    } else {
-      Fail(std::string("the character '") + c + "' is not allowed");
+      case SqlReader::Kind::kNumber: tok_ = {Tok::Number, Number("", text)}; return;
+      case SqlReader::Kind::kOpen: tok_ = {Tok::LParen, "("}; return;
+      case SqlReader::Kind::kClose: tok_ = {Tok::RParen, ")"}; return;
+      case SqlReader::Kind::kComma: tok_ = {Tok::Comma, ","}; return;
+      case SqlReader::Kind::kOperator: break;
+      default: Fail("\"" + std::string(text) + "\" is not allowed");
     }
+    // A sign right before a number is the number's.
+    if ((text == "-" || text == "+") && next_ < read_.Size() && read_.Adjacent(next_) &&
+        read_.At(next_).kind == SqlReader::Kind::kNumber) {
+      tok_ = {Tok::Number, Number(text, read_.Text(next_++))};
+      return;
+    }
+    static constexpr std::string_view kComparisons[] = {"=", "==", "<", "<=", "<>", ">", ">=", "!="};
+    if (std::find(std::begin(kComparisons), std::end(kComparisons), text) == std::end(kComparisons)) {
+      Fail("\"" + std::string(text) + "\" is no operator");
+    }
+    tok_ = {Tok::Op, std::string(text)};
+  }
+
+  // A number as written (digits, a decimal point, an exponent), behind its
+  // sign; refused when it is none.
+  std::string Number(std::string_view sign, std::string_view digits) const {
+    static const std::regex kNumber(R"((\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
+    if (!std::regex_match(digits.begin(), digits.end(), kNumber)) {
+      Fail("\"" + std::string(digits) + "\" is no number");
+    }
+    return std::string(sign) + std::string(digits);
   }
 
   std::string_view text_;
+  SqlReader read_;
   std::string what_;
   std::string_view source_;
-  size_t pos_ = 0;
+  size_t next_ = 0;
   Token tok_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "EngineFailure.h"
 #include "Error.h"
+#include "SqlReader.h"
 
 namespace nimbrel {
 namespace {
@@ -35,8 +36,9 @@ void RemapAll(const std::shared_ptr<Connection>& cn, const char* source, const c
   if (scope != nullptr) {
     sql += scope;
     // The scope names the notice once per placeholder.
-    for (const char* c = scope; *c != '\0'; ++c) {
-      if (*c == '?') params.emplace_back(*ntc_id);
+    const SqlReader read(scope, cn->SqlDialect().Reading());
+    for (const SqlReader::Token& t : read.Tokens()) {
+      if (t.kind == SqlReader::Kind::kPlaceholder) params.emplace_back(*ntc_id);
     }
   }
   cn->Execute(sql, params);

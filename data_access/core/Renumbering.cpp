@@ -3,6 +3,7 @@
 #include <span>
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,34 @@ void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t o
     } else {
       cn.Execute("DELETE FROM " + table + where, {Value(old_grp_id), Value(old_seq)});
     }
+  }
+}
+
+void DeleteNumberedChildren(std::string_view parent, int32_t grp_id, int16_t seq,
+                            const std::function<void(std::string_view table)>& tell_missing) {
+  const char* source = "DeleteNumberedChildren";
+  Connection& cn = SharedConnection(source);
+  const std::string parent_table = LowerAscii(parent);
+  const Value key[] = {Value(grp_id), Value(seq)};
+  auto remove = [&](std::string_view table, std::string_view group_column, std::string_view number_column) {
+    cn.Execute("DELETE FROM " + NoticeTableIdent(table, source) + " WHERE " + std::string(group_column) +
+                   " = ? AND " + std::string(number_column) + " = ?",
+               key);
+  };
+  for (const NumberRef& ref : RefsOf(parent_table)) {
+    if (ref.table == "link_epm") continue;  // tied to other rows: below
+    // Asked first, as MoveNumberedChildren asks.
+    if (!cn.TableExists(ref.table)) {
+      if (ref.may_lack) continue;
+      if (tell_missing) {
+        tell_missing(ref.table);
+        continue;
+      }
+    }
+    remove(ref.table, "grp_id", ref.column);
+  }
+  for (const TiedRef& tie : TiesOf(parent_table)) {
+    if (cn.TableExists(tie.table)) remove(tie.table, tie.group_column, tie.number_column);
   }
 }
 

@@ -19,6 +19,7 @@
 //   raised with the engine's first error under "RenumNetworkLevel".
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace nimbrel {
@@ -54,6 +55,17 @@ void RenumChildSeqRef(std::string_view table, int32_t grp_id, int16_t old_seq, i
 // unchanged, the tables before it moved.
 void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t old_seq, int32_t new_grp_id,
                           int16_t new_seq);
+
+// Deletes the rows that belong to or name numbered row seq of group grp_id
+// (parent emiss, e_as_stn or assgn): those MoveNumberedChildren moves and
+// the link values it deletes, since the next row given that number must
+// find none of them. A table older databases lack is passed over when
+// absent; another table that is absent is told to tell_missing, when
+// given, and passed over (else its delete raises). Any other failure is
+// raised unchanged, the tables before it emptied: callers run it whole or
+// not at all.
+void DeleteNumberedChildren(std::string_view parent, int32_t grp_id, int16_t seq,
+                            const std::function<void(std::string_view table)>& tell_missing = nullptr);
 
 // Moves every notice-level row of notice old_ntc_id to new_ntc_id.
 void RenumNoticeLevelNtcId(int32_t old_ntc_id, int32_t new_ntc_id);

@@ -7,9 +7,11 @@
 
 #include "BasicRuntime.h"
 #include "Connection.h"
+#include "GroupNaming.h"
 #include "RecordSetBase.h"
 #include "Recordset.h"
 #include "TamblinState.h"
+#include "Transaction.h"
 
 namespace nimbrel {
 namespace {
@@ -72,6 +74,8 @@ constexpr TableStep kNoticeRowTables[] = {
 
 Connection& Cn() { return SharedConnection("cNOTICEset"); }
 
+// Only a table the database lacks is passed over: a failed delete of rows
+// that exist would leave them naming a notice or group that is gone.
 void Run(const TableStep& step, const std::string& sql, int32_t id, const char* source) {
   try {
     Connection& cn = Cn();
@@ -80,7 +84,6 @@ void Run(const TableStep& step, const std::string& sql, int32_t id, const char* 
     if (step.may_lack && !cn.TableExists(step.table)) return;
     cn.Execute(sql, {Value(id)});
   } catch (const Error&) {
-    if (step.may_lack) return;
     RaiseAs(source);
   }
 }
@@ -108,7 +111,13 @@ void RemoveLinksAndRefsToNotice(int32_t ntc_id) {
 
 void RemoveNoticeGroupKids(int32_t ntc_id) {
   for (const TableStep& step : kGroupKidTables) RemoveGroupKid(step, ntc_id);
-  RemoveNotice30BRefSit(ntc_id);
+  // Every row naming one of the groups, of this notice or another: the C/I
+  // and plan references, planned straps, links and up-link values.
+  try {
+    DeleteRowsNamingGroups(Cn(), GroupNamingRows::kAll, kGroupsOfNotice, Value(ntc_id));
+  } catch (...) {
+    RaiseAs("cNOTICEset:RemovegrpKid");
+  }
 }
 
 void RemoveNoticeGroups(int32_t ntc_id) {
@@ -127,28 +136,17 @@ void RemoveNoticeLevelRows(int32_t ntc_id) {
 }
 
 void RemoveWholeNotice(int32_t ntc_id) {
-  RemoveNoticeGroupKids(ntc_id);
-  RemoveNoticeGroups(ntc_id);
-  RemoveNoticeLevelRows(ntc_id);
+  WholeOrNothing(Cn(), "notice_remove", [&] {
+    RemoveNoticeGroupKids(ntc_id);
+    RemoveNoticeGroups(ntc_id);
+    RemoveNoticeLevelRows(ntc_id);
+  });
 }
 
 void RemoveNotice30BRefSit(int32_t ntc_id) noexcept {
-  struct RefDelete {
-    std::string_view table;
-    std::string_view column;
-  };
-  static constexpr RefDelete kDeletes[] = {
-      {"c2i_aggr", "grp_id_dn"},      {"c2i_se", "grp_id_adn"},     {"ap30b_ref_agg", "grp_id_dn"},
-      {"ap30b_ref_agg", "grp_id_up"}, {"ap30b_ref_se", "grp_id_a"}, {"ap30b_ref_se", "grp_id_i"},
-  };
-  for (const RefDelete& del : kDeletes) {
-    try {
-      Connection& cn = Cn();
-      if (!cn.TableExists(del.table)) continue;
-      cn.Execute("DELETE FROM " + QuoteIdent(del.table) + " WHERE " + QuoteIdent(del.column) + kGroupsOfNotice,
-                 {Value(ntc_id)});
-    } catch (...) {  // these tables are optional; each delete stands alone
-    }
+  try {
+    DeleteRowsNamingGroups(Cn(), GroupNamingRows::kPlanReferences, kGroupsOfNotice, Value(ntc_id));
+  } catch (...) {  // a step of its own, for other programs: it never raises
   }
 }
 
@@ -164,18 +162,17 @@ void RemoveNoticePlanNtwkPack(int32_t ntc_id) {
   }
   rs->Close();
   if (ntwk_pack.empty()) return;
-  try {
-    const Value shared = cn.Scalar("SELECT COUNT(*) FROM notice WHERE plan_id = ? AND ntwk_pack = ? AND ntc_id <> ?",
-                                   {Value(plan_id), Value(ntwk_pack), Value(ntc_id)});
-    if (!shared.IsNull() && shared.NumberAsDouble() > 0) return;  // another notice still uses the package
-    if (!cn.TableExists("ostrel_results")) return;
-    cn.Execute("DELETE FROM ostrel_results WHERE ntwk_pack = ?", {Value(ntwk_pack)});
-    if (!cn.TableExists("sat_sys_provn")) return;
-    cn.Execute("DELETE FROM sat_sys_provn WHERE ntwk_pack = ? AND plan_id = ?", {Value(ntwk_pack), Value(plan_id)});
-    if (!cn.TableExists("ostrel_a30b_results")) return;
-    cn.Execute("DELETE FROM ostrel_a30b_results WHERE ntwk_pack = ?", {Value(ntwk_pack)});
-  } catch (...) {  // the results tables are optional: the first failure ends the step
-  }
+  const Value shared = cn.Scalar("SELECT COUNT(*) FROM notice WHERE plan_id = ? AND ntwk_pack = ? AND ntc_id <> ?",
+                                 {Value(plan_id), Value(ntwk_pack), Value(ntc_id)});
+  if (!shared.IsNull() && shared.NumberAsDouble() > 0) return;  // another notice still uses the package
+  // The results tables are optional: the first one the database lacks ends
+  // the step. A failed delete of results that exist is raised.
+  if (!cn.TableExists("ostrel_results")) return;
+  cn.Execute("DELETE FROM ostrel_results WHERE ntwk_pack = ?", {Value(ntwk_pack)});
+  if (!cn.TableExists("sat_sys_provn")) return;
+  cn.Execute("DELETE FROM sat_sys_provn WHERE ntwk_pack = ? AND plan_id = ?", {Value(ntwk_pack), Value(plan_id)});
+  if (!cn.TableExists("ostrel_a30b_results")) return;
+  cn.Execute("DELETE FROM ostrel_a30b_results WHERE ntwk_pack = ?", {Value(ntwk_pack)});
 }
 
 void RemoveNoticeRS49IDates(int32_t ntc_id) {

@@ -9,17 +9,22 @@
 // fixed here.
 //
 // Besides the tables of the old layout, the group step deletes carrier_fr
-// and the notice step overlap and vrs_ntwk, which hang on the notice as well
-// and would otherwise stay behind under a deleted notice.
+// and every row that names one of the notice's groups in a column of its own
+// (GroupNaming.h: C/I and plan references on either side, planned straps,
+// links and up-link values, of other notices too), and the notice step
+// overlap and vrs_ntwk, which hang on the notice as well: group ids are
+// handed out again, and none of these rows may outlive what it names.
 //
-// No transaction is opened: a failure ends the operation at that table and
-// leaves the rows already deleted. Tables that older databases may lack are
-// passed over when their delete fails. Errors (nimbrel::Error): engine
-// failures (3146) under "cNOTICEset:RemovegrpKid" (group-level rows and
-// RemoveRS49_IDates), "cNOTICEset:RemoveMyKids" (notice-level rows),
-// "cNOTICEset:Removegrp" (grp); the links and references of other notices and
-// the notice's network-package lookup raise unchanged; 91 before a shared
-// connection is set.
+// The whole notice goes whole or not at all (in a transaction of its own, or
+// behind a savepoint inside the caller's). The single steps open no
+// transaction: a failure ends such a step at that table and leaves the rows
+// already deleted. Only a table the database lacks, of those older
+// databases may lack, is passed over; any other failed delete is raised.
+// Errors (nimbrel::Error): engine failures (3146) under
+// "cNOTICEset:RemovegrpKid" (group-level rows and RemoveRS49_IDates),
+// "cNOTICEset:RemoveMyKids" (notice-level rows), "cNOTICEset:Removegrp"
+// (grp); the links and references of other notices and the notice's
+// network package raise unchanged; 91 before a shared connection is set.
 
 #include <cstdint>
 
@@ -30,10 +35,12 @@ void RemoveNoticeGroups(int32_t ntc_id);
 void RemoveNoticeLevelRows(int32_t ntc_id);
 // The whole notice: the three steps above.
 void RemoveWholeNotice(int32_t ntc_id);
-// c2i and ap30b reference rows naming one of the notice's groups; never raises.
+// c2i and ap30b reference rows naming one of the notice's groups, in any
+// column; never raises (the group step raises what it meets).
 void RemoveNotice30BRefSit(int32_t ntc_id) noexcept;
 // The results of the notice's network package, unless another notice of the
-// same plan still has that package; the results' own deletes never raise.
+// same plan still has that package; the first results table the database
+// lacks ends it.
 void RemoveNoticePlanNtwkPack(int32_t ntc_id);
 // Finding references of type "I" of the groups the notice's group links name.
 void RemoveNoticeRS49IDates(int32_t ntc_id);

@@ -8,6 +8,7 @@
 #include "Notifier.h"
 #include "Renumbering.h"
 #include "TamblinState.h"
+#include "Transaction.h"
 #include "cFREQset.h"
 
 namespace nimbrel {
@@ -149,10 +150,14 @@ void cASSGNset::Remove() {
     CheckMergeRemove("REMOVE");
     Recordset& rs = Rs();
     if (rs.Eof()) return;
-    const Value g = rs.Field("grp_id");
-    const Value s = rs.Field("seq_no");
-    Cn().Execute("DELETE FROM freq WHERE seq_no = ? AND grp_id = ?", {s, g});
-    Cn().Execute("DELETE FROM assgn WHERE seq_no = ? AND grp_id = ?", {s, g});
+    const int32_t g = basic::CLng(rs.Field("grp_id"));
+    const int16_t s = basic::CInt(rs.Field("seq_no"));
+    // With its frequency rows and link values, all or nothing: the next
+    // assignment given its number must find none of them.
+    WholeOrNothing(Cn(), "assignment_remove", [&] {
+      DeleteNumberedChildren("assgn", g, s);
+      Cn().Execute("DELETE FROM assgn WHERE seq_no = ? AND grp_id = ?", {Value(s), Value(g)});
+    });
   } catch (...) {
     RaiseAs(Source("Remove"));
   }
@@ -161,27 +166,33 @@ void cASSGNset::Remove() {
 void cASSGNset::RemoveALL() {
   Recordset& rs = Rs();
   if (rs.Eof()) return;
-  rs.MoveFirst();
-  while (!rs.Eof()) {
-    Remove();
-    rs.MoveNext();
-  }
+  // Every assignment of the selection or none.
+  WholeOrNothing(Cn(), "assignment_remove_all", [&] {
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+      Remove();
+      rs.MoveNext();
+    }
+  });
 }
 
 void cASSGNset::Splitassgns(int32_t oldgrp_id, int16_t oldseq_no, int32_t newgrp_id, int16_t newseq_no) {
-  try {
-    const int64_t moved = Cn().Execute("UPDATE assgn SET grp_id = ?, seq_no = ? WHERE grp_id = ? AND seq_no = ?",
-                                       {Value(newgrp_id), Value(newseq_no), Value(oldgrp_id), Value(oldseq_no)});
-    if (moved == 0) return;
-  } catch (...) {
-    RaiseAs(Source("SplitRow"));
-  }
-  try {
-    Cn().Execute("UPDATE freq SET grp_id = ?, seq_no = ? WHERE grp_id = ? AND seq_no = ?",
-                 {Value(newgrp_id), Value(newseq_no), Value(oldgrp_id), Value(oldseq_no)});
-  } catch (...) {
-    RaiseAs(Source("SplitChild"));
-  }
+  WholeOrNothing(Cn(), "assignment_split", [&] {
+    try {
+      const int64_t moved = Cn().Execute("UPDATE assgn SET grp_id = ?, seq_no = ? WHERE grp_id = ? AND seq_no = ?",
+                                         {Value(newgrp_id), Value(newseq_no), Value(oldgrp_id), Value(oldseq_no)});
+      if (moved == 0) return;
+    } catch (...) {
+      RaiseAs(Source("SplitRow"));
+    }
+    // Its frequency rows follow; its link values follow a move within the
+    // group and go with one to another.
+    try {
+      MoveNumberedChildren("assgn", oldgrp_id, oldseq_no, newgrp_id, newseq_no);
+    } catch (...) {
+      RaiseAs(Source("SplitChild"));
+    }
+  });
 }
 
 void cASSGNset::Renumseq_no(int32_t grp_id) {

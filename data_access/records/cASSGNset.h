@@ -1,8 +1,11 @@
 #pragma once
 // cASSGNset: the assignments of a group (table assgn), a class of its own
 // shape that keeps the group's frequency rows (freq) in step: Remove deletes
-// an assignment's frequency row with it, Splitassgns moves both to another
-// group, Renumseq_no renumbers both, and a set that saved assignments
+// an assignment's frequency row and link values (link_epm, ovrl_epm on
+// either side) with it, all or nothing, Splitassgns moves the assignment and
+// its frequency row to another group, deleting its link values, which also
+// name rows that stay behind (within the group they follow), all or nothing,
+// Renumseq_no renumbers both, and a set that saved assignments
 // rebuilds the frequency rows of every group it wrote when it is released
 // (BuildFreqInd, on by default, allows it).
 // AddNew stores the group's next assignment at once and stands on it; a set

@@ -6,6 +6,7 @@
 #include "BasicRuntime.h"
 #include "ClassFactory.h"
 #include "TamblinState.h"
+#include "Transaction.h"
 
 namespace nimbrel {
 namespace {
@@ -276,11 +277,14 @@ void cEMIREFset::RemoveALL() {
   try {
     Recordset& rs = Rs();
     if (rs.Eof()) return;
-    rs.MoveFirst();
-    while (!rs.Eof()) {
-      Remove();
-      rs.MoveNext();
-    }
+    // Every row of the selection or none.
+    WholeOrNothing(Cn(), "emission_reference_remove_all", [&] {
+      rs.MoveFirst();
+      while (!rs.Eof()) {
+        Remove();
+        rs.MoveNext();
+      }
+    });
     rs_.reset();
   } catch (...) {
     RaiseAs("cEMIREFset:RemoveALL");

@@ -16,9 +16,9 @@
 // SaveLinkEPM writes the three sequence numbers and epm (when ref_sit holds
 // a value), never grp_id. Reposition_link never raises: a failing step is
 // passed over and a key that matches no row leaves the set at EOF with an
-// empty record. RemoveALL deletes every selected row and, when there were
-// any, closes the selection (members other than the opening ones then raise
-// 91).
+// empty record. RemoveALL deletes every selected row (all of them or none)
+// and, when there were any, closes the selection (members other than the
+// opening ones then raise 91).
 //
 // Owns its selection and current record; opens on Tamblin().gCn.
 // Errors: as RecordSetBase.h, sources "cEMIREFset:INITOVRL", ":InitLink",

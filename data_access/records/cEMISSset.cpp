@@ -11,6 +11,7 @@
 #include "Notifier.h"
 #include "Renumbering.h"
 #include "TamblinState.h"
+#include "Transaction.h"
 
 namespace nimbrel {
 namespace {
@@ -33,37 +34,33 @@ constexpr RecordSetDef kDef{
 const ClassRegistration kSetClass{"FCD4F78B-7E06-4D21-AD17-B53DE881E21F", "cEMISSset", &CreateObject<cEMISSset>};
 const ClassRegistration kRecordClass{"9CE5CAF4-52E8-48DA-92DE-9BE8D2E5B9E8", "cEMISS", nullptr};
 
-// The tables below an emission, by the name of their statements.
-struct KidTable {
-  std::string_view name;
-  const char* delete_sql;
-};
-constexpr KidTable kKidTables[] = {
-    {"mod_char", "DELETE FROM mod_char WHERE grp_id = ? AND seq_emiss = ?"},
-    {"diag_mod_char", "DELETE FROM diag_mod_char WHERE grp_id = ? AND seq_emiss = ?"},
-    {"pwr_ctrl", "DELETE FROM pwr_ctrl WHERE grp_id = ? AND seq_emiss = ?"},
-};
+// The tables below an emission that RemoveEmissionKids deletes from.
+constexpr std::string_view kKidTables[] = {"mod_char", "diag_mod_char", "pwr_ctrl"};
 
-const KidTable& Kid(std::string_view table) {
-  for (const KidTable& k : kKidTables) {
-    if (k.name == basic::LCase(table)) return k;
-  }
-  Raise(err::kInvalidCall, "RemoveEmissionKids");
+// What the user is told of a table below an emission that the database
+// lacks; nothing of diag_mod_char, which older databases lack.
+void TellKidsLeft(std::string_view table, const Value& grp_id, const Value& seq_emiss) {
+  if (table == "diag_mod_char") return;
+  ShowMessage("remove kids from " + std::string(table) + " for grp_id " + basic::ToText(grp_id) + " seq_no " +
+                  basic::ToText(seq_emiss),
+              "cEMISSset", msgbox::kOkOnly, msgbox::kOk);
 }
 
 }  // namespace
 
 void RemoveEmissionKids(std::string_view table, const Value& grp_id, const Value& seq_emiss) {
-  const KidTable& kid = Kid(table);
-  try {
-    SharedConnection("RemoveEmissionKids").Execute(kid.delete_sql, {grp_id, seq_emiss});
-  } catch (const std::exception&) {
-    // Older databases have no diag_mod_char table: nothing to tell.
-    if (kid.name == "diag_mod_char") return;
-    ShowMessage("remove kids from " + std::string(kid.name) + " for grp_id " + basic::ToText(grp_id) + " seq_no " +
-                    basic::ToText(seq_emiss),
-                "cEMISSset", msgbox::kOkOnly, msgbox::kOk);
+  const std::string name = basic::LCase(table);
+  if (std::find(std::begin(kKidTables), std::end(kKidTables), name) == std::end(kKidTables)) {
+    Raise(err::kInvalidCall, "RemoveEmissionKids");
   }
+  Connection& cn = SharedConnection("RemoveEmissionKids");
+  // Asked first: inside a removal's transaction a failed statement would
+  // spoil the rest of it on a server.
+  if (!cn.TableExists(name)) {
+    TellKidsLeft(name, grp_id, seq_emiss);
+    return;
+  }
+  cn.Execute("DELETE FROM " + QuoteIdent(name) + " WHERE grp_id = ? AND seq_emiss = ?", {grp_id, seq_emiss});
 }
 
 // The fields of an emission's first pwr_ctrl row as a read-only record set
@@ -284,7 +281,8 @@ void cEMISSset::Save() {
 void cEMISSset::RemoveDependants() {
   const Value g = Rs().Field("grp_id");
   const Value s = Rs().Field("seq_no");
-  for (const KidTable& kid : kKidTables) RemoveEmissionKids(kid.name, g, s);
+  DeleteNumberedChildren("emiss", basic::CLng(g), basic::CInt(s),
+                         [&](std::string_view table) { TellKidsLeft(table, g, s); });
 }
 
 void cEMISSset::Remove() { PassingEmptyEngineErrors(Source("REMOVE"), [&] { RemoveRow(); }); }
@@ -292,33 +290,27 @@ void cEMISSset::Remove() { PassingEmptyEngineErrors(Source("REMOVE"), [&] { Remo
 void cEMISSset::RemoveALL() {
   Recordset& rs = Rs();
   if (rs.Bof() && rs.Eof()) return;
-  rs.MoveFirst();
-  while (!rs.Eof()) {
-    Remove();
-    rs.MoveNext();
-  }
+  // Every emission of the selection or none.
+  WholeOrNothing(Cn(), "emission_remove_all", [&] {
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+      Remove();
+      rs.MoveNext();
+    }
+  });
 }
 
 void cEMISSset::SplitRow(int32_t newgrp_id, int16_t newseq_no) {
-  Value old_g;
-  Value old_s;
+  int32_t old_g = 0;
+  int16_t old_s = 0;
   try {
     if (!current_) Raise(err::kObjectNotSet, Source("SplitRow"));
-    old_g = CurrentObject()->grp_id();
-    old_s = CurrentObject()->seq_no();
-    Recordset& rs = Rs();
-    if (rs.GetEditMode() != EditMode::Add) rs.Edit();
-    rs.SetField("grp_id", Value(newgrp_id));
-    rs.SetField("seq_no", Value(newseq_no));
-    rs.Update();
+    old_g = basic::CLng(CurrentObject()->grp_id());
+    old_s = basic::CInt(CurrentObject()->seq_no());
   } catch (...) {
     RaiseAs(Source("SplitRow"));
   }
-  try {
-    MoveNumberedChildren("emiss", basic::CLng(old_g), basic::CInt(old_s), newgrp_id, newseq_no);
-  } catch (...) {
-    RaiseAs(Source("SplitChild"));
-  }
+  SplitNumberedRow(old_g, old_s, newgrp_id, newseq_no, "SplitRow", "SplitChild");
 }
 
 void cEMISSset::Renumseq_no(int32_t grp_id) {

@@ -4,11 +4,14 @@
 // load adds the pwr_ctrl row's values to the record; Save writes the
 // emission (an empty designation as one blank) and then, when the record
 // holds a power-control value, adds or changes the pwr_ctrl row. Remove
-// deletes the emission's mod_char, diag_mod_char and pwr_ctrl rows first;
-// SplitRow moves an emission with every row that belongs to it (pwr_ctrl,
-// mod_char, carrier_fr, diag_mod_char) to another group, and deletes its
-// link values (link_epm, ovrl_epm), which also name a station and an
-// assignment that stay behind (within the group they follow); Renumseq_no
+// deletes the emission with every row that belongs to it (pwr_ctrl,
+// mod_char, carrier_fr, diag_mod_char) and its link values (link_epm,
+// ovrl_epm on either side), since the next emission given its number must
+// find none of them; RemoveALL so removes every emission of the selection.
+// SplitRow moves an emission with every row that belongs to it to another
+// group, and deletes its link values, which also name a station and an
+// assignment that stay behind (within the group they follow). Remove,
+// RemoveALL and SplitRow take effect whole or not at all; Renumseq_no
 // renumbers a group's emissions and their dependants; ChangeDesignEmi
 // replaces one designation by another in the whole database, a notice or
 // one beam of it.
@@ -18,9 +21,10 @@
 // "cemissset:AddNew", ":Save", ":REMOVE", ":SplitRow", ":SplitChild",
 // ":Renumseq_no"; merge refusals "cemissset:AddNew", ":REMOVE",
 // ":Renumseq_no". Save and Remove pass over an empty engine error and go on.
-// A dependent table that cannot be cleared is reported through the Notifier
-// (silently for diag_mod_char, which older databases lack) and Remove goes
-// on. Reposition passes over every failure. RemoveALL and ChangeDesignEmi
+// A dependent table the database lacks is reported through the Notifier
+// (silently for diag_mod_char and the other tables older databases lack)
+// and Remove goes on; any other failed delete stops it with nothing
+// changed. Reposition passes over every failure. RemoveALL and ChangeDesignEmi
 // raise unchanged; ChangeDesignEmi raises kInvalidDesignEmi for a Null
 // designation before it changes anything.
 
@@ -94,8 +98,10 @@ class cEMISSset : public RecordSet<cEMISS, SetFamily::Own> {
 };
 
 // Deletes the rows of a table below emission seq_emiss of group grp_id
-// (mod_char, diag_mod_char or pwr_ctrl). A failure is shown through the
-// Notifier, except for diag_mod_char, and never raised: the caller goes on.
+// (mod_char, diag_mod_char or pwr_ctrl; 5, invalid call, for another). A
+// table the database lacks is shown through the Notifier, except for
+// diag_mod_char, and the caller goes on; any other failure is raised
+// unchanged.
 void RemoveEmissionKids(std::string_view table, const Value& grp_id, const Value& seq_emiss);
 
 }  // namespace nimbrel

@@ -10,6 +10,7 @@
 #include "RecordsetShape.h"
 #include "Renumbering.h"
 #include "TamblinState.h"
+#include "Transaction.h"
 
 namespace nimbrel {
 namespace {
@@ -39,22 +40,15 @@ void Quietly(F&& step) {
   }
 }
 
-// Deletes a station's service classes and diagrams. Neither failure stops
-// the caller: the first is told, the second (a table older databases lack)
-// is not.
+// Deletes the rows that belong to or name a station, whole or not at all
+// as its caller runs it. A station's service classes the database lacks
+// are told, and the work goes on.
 void DeleteStationChildren(int32_t grp_id, int16_t seq_no) {
-  const Value key[] = {Value(grp_id), Value(seq_no)};
-  try {
-    SharedConnection("cE_AS_STNset").Execute("DELETE FROM e_srvcls WHERE grp_id = ? AND seq_e_as = ?", key);
-  } catch (const Error&) {
-    ShowMessage("remove kids from e_srvcls for grp_id " + std::to_string(grp_id) + " seq_no " +
+  DeleteNumberedChildren("e_as_stn", grp_id, seq_no, [&](std::string_view table) {
+    ShowMessage("remove kids from " + std::string(table) + " for grp_id " + std::to_string(grp_id) + " seq_no " +
                     std::to_string(seq_no),
                 "");
-  }
-  try {
-    SharedConnection("cE_AS_STNset").Execute("DELETE FROM diag_e_as_stn WHERE grp_id = ? AND seq_e_as = ?", key);
-  } catch (const Error&) {  // older databases have no diag_e_as_stn
-  }
+  });
 }
 
 }  // namespace
@@ -213,38 +207,35 @@ void cE_AS_STNset::BeforeWrite(Record& rec) {
   stn.long_sec(Value(lon.seconds));
 }
 
-void cE_AS_STNset::Remove() {
-  try {
-    CheckMergeRemove("REMOVE");
-    const cE_AS_STN& stn = Current();
-    DeleteStationChildren(basic::CLng(stn.grp_id()), basic::CInt(stn.seq_no()));
-    Recordset& rs = Rs();
-    rs.Edit();
-    rs.Delete();
-  } catch (...) {
-    RaiseAs(Source("Remove"));
-  }
+void cE_AS_STNset::RemoveDependants() {
+  const cE_AS_STN& stn = Current();
+  DeleteStationChildren(basic::CLng(stn.grp_id()), basic::CInt(stn.seq_no()));
 }
 
 void cE_AS_STNset::RemoveALL() {
   Recordset& rs = Rs();
   if (rs.Eof()) return;
-  rs.MoveFirst();
-  while (!rs.Eof()) {
-    LoadRecord();
-    Remove();
-    if (!rs.Eof()) rs.MoveNext();
-  }
+  // Every station of the selection or none.
+  WholeOrNothing(Cn(), "station_remove_all", [&] {
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+      LoadRecord();
+      Remove();
+      if (!rs.Eof()) rs.MoveNext();
+    }
+  });
 }
 
 void cE_AS_STNset::RemoveJustTpnts() {
   Recordset& rs = Rs();
-  rs.MoveFirst();
-  while (!rs.Eof()) {
-    DeleteStationChildren(basic::CLng(rs.Field("grp_id")), basic::CInt(rs.Field("seq_no")));
-    rs.Delete();
-    if (!rs.Eof()) rs.MoveNext();
-  }
+  WholeOrNothing(Cn(), "station_remove_all", [&] {
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+      DeleteStationChildren(basic::CLng(rs.Field("grp_id")), basic::CInt(rs.Field("seq_no")));
+      rs.Delete();
+      if (!rs.Eof()) rs.MoveNext();
+    }
+  });
 }
 
 void cE_AS_STNset::ConvertgeoCoords() {
@@ -254,19 +245,16 @@ void cE_AS_STNset::ConvertgeoCoords() {
 }
 
 void cE_AS_STNset::SplitRow(int32_t newgrp_id, int16_t newseq_no) {
+  int32_t old_grp = 0;
+  int16_t old_seq = 0;
   try {
     const cE_AS_STN& stn = Current();
-    const int16_t old_seq = basic::CInt(stn.seq_no());
-    const int32_t old_grp = basic::CLng(stn.grp_id());
-    Recordset& rs = Rs();
-    if (rs.GetEditMode() != EditMode::Add) rs.Edit();
-    rs.SetField("grp_id", Value(newgrp_id));
-    rs.SetField("seq_no", Value(newseq_no));
-    rs.Update();
-    MoveNumberedChildren("e_as_stn", old_grp, old_seq, newgrp_id, newseq_no);
+    old_seq = basic::CInt(stn.seq_no());
+    old_grp = basic::CLng(stn.grp_id());
   } catch (...) {
     RaiseAs(Source("SplitRow"));
   }
+  SplitNumberedRow(old_grp, old_seq, newgrp_id, newseq_no, "SplitRow", "SplitRow");
 }
 
 void cE_AS_STNset::Renumseq_no(int32_t grp_id) {

@@ -7,12 +7,14 @@
 // and searches seq_no (a key that is no number looks for 0). AddNew inserts
 // a row with the group's next seq_no (and stn_type when set) and moves to it,
 // turning a set open on another group's stations to the group's first.
-// A station's e_srvcls and diag_e_as_stn rows follow it: Remove and
-// RemoveJustTpnts delete them, SplitRow moves them (and the station's
-// mask_lnk2 rows) with the station, Renumseq_no renumbers them with the
-// stations. The station's link values (link_epm, ovrl_epm), which also name
-// an assignment and an emission of its group, follow a SplitRow within the
-// group and are deleted by one to another group.
+// A station's e_srvcls, diag_e_as_stn and mask_lnk2 rows follow it:
+// Remove, RemoveALL and RemoveJustTpnts delete them, SplitRow moves them
+// with the station, Renumseq_no renumbers them with the stations. The
+// station's link values (link_epm, ovrl_epm), which also name an assignment
+// and an emission of its group, go with a removed station, follow a
+// SplitRow within the group and are deleted by one to another group: the
+// next station given the number finds none of them. Remove, RemoveALL,
+// RemoveJustTpnts and SplitRow take effect whole or not at all.
 //
 // Save derives the degrees, minutes and seconds from lat_dec and long_dec
 // when lat_deg is not set, at full precision (Dms.h).
@@ -21,8 +23,9 @@
 // Errors: Init, RemoveALL, GetNewSeq, RemoveJustTpnts and ConvertgeoCoords
 // raise errors unchanged; AddNew, Save, Remove, SplitRow and Renumseq_no
 // raise an engine failure under "ce_as_stnset:<member>"; merge refusals
-// "ce_as_stnset:AddNew" and ":REMOVE". A failed delete of a station's
-// service classes is told through the notifier and does not stop Remove.
+// "ce_as_stnset:AddNew" and ":REMOVE". A station's service classes the
+// database lacks are told through the notifier and do not stop Remove; any
+// other failed delete stops it with nothing changed.
 
 #include <cstdint>
 #include <memory>
@@ -56,7 +59,6 @@ class cE_AS_STNset : public RecordSet<cE_AS_STN, SetFamily::B> {
     Reposition(dir);
   }
   void RemoveALL();
-  void Remove();
   void AddNew(int32_t thegrp_id);
   int16_t GetNewSeq(int32_t thegrp_id);
   void RemoveJustTpnts();
@@ -69,6 +71,7 @@ class cE_AS_STNset : public RecordSet<cE_AS_STN, SetFamily::B> {
 
  protected:
   void BeforeWrite(Record& rec) override;
+  void RemoveDependants() override;
 
  private:
   void Selection(const Value& grp_id, const Value& seq_no, std::string& sql, std::vector<Value>& params);

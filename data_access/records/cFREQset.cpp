@@ -10,6 +10,7 @@
 #include "cASSGNset.h"
 #include "cGRPset.h"
 #include "cNOTICEset.h"
+#include "Transaction.h"
 
 namespace nimbrel {
 namespace {
@@ -99,16 +100,19 @@ void cFREQset::Save() {
 void cFREQset::RemoveALL() {
   Recordset& rs = Rs();
   if (rs.Eof()) return;
-  rs.MoveFirst();
-  while (!rs.Eof()) {
-    try {
-      CheckMergeRemove("REMOVE");
-      Cn().Execute("DELETE FROM freq WHERE seq_no = ? AND grp_id = ?", {rs.Field("seq_no"), rs.Field("grp_id")});
-    } catch (...) {
-      RaiseAs(Source("REMOVE"));
+  // Every row of the selection or none.
+  WholeOrNothing(Cn(), "freq_remove_all", [&] {
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+      try {
+        CheckMergeRemove("REMOVE");
+        Cn().Execute("DELETE FROM freq WHERE seq_no = ? AND grp_id = ?", {rs.Field("seq_no"), rs.Field("grp_id")});
+      } catch (...) {
+        RaiseAs(Source("REMOVE"));
+      }
+      rs.MoveNext();
     }
-    rs.MoveNext();
-  }
+  });
 }
 
 void cFREQset::BuildFreq(int32_t thegrp_id) {

@@ -14,6 +14,7 @@
 // set open on another group's rows to the group it adds for.
 // Init with a Null grp_id selects the rows whose freq_min lies in
 // [freq_fr, freq_to], narrowed by stn_type ("S" space, "E" earth) and emi_rcp.
+// RemoveALL deletes every selected row, all of them or none.
 //
 // Owns its selection and current record; opens on Tamblin().gCn.
 // Errors: as RecordSetBase.h with the sources "cFREQset:Init",

@@ -8,6 +8,7 @@
 #include "ClassFactory.h"
 #include "EngineFailure.h"
 #include "GroupMaintenance.h"
+#include "GroupNaming.h"
 #include "IdsAndText.h"
 #include "Notifier.h"
 #include "TamblinState.h"
@@ -81,22 +82,6 @@ constexpr std::array<ChildTable, 26> kChildTables{{
     {"mask_lnk1", true},   {"mask_lnk2", true},  {"grp_lnk", false},      {"cmr_grp_lnk", false},
     {"beam_tr", false},    {"diag_grp", true},   {"diag_mod_char", true}, {"diag_e_as_stn", true},
     {"cost_recov", false}, {"carrier_fr", true},
-}};
-
-// C/I and plan reference rows that name a group, by table and column: every
-// column that names one, since a group id may be handed out again and the
-// new group must not find the old one's values.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kReferenceRows{{
-    {"c2i_aggr", "grp_id_dn"},
-    {"c2i_se", "grp_id_adn"},
-    {"ap30b_ref_agg", "grp_id_dn"},
-    {"ap30b_ref_agg", "grp_id_up"},
-    {"ap30b_ref_se", "grp_id_a"},
-    {"ap30b_ref_se", "grp_id_i"},
-    {"c2i_aggr", "grp_id_up"},
-    {"c2i_se", "grp_id_aup"},
-    {"c2i_se", "grp_id_iup"},
-    {"c2i_se", "grp_id_idn"},
 }};
 
 constexpr std::array<std::pair<size_t, size_t>, 4> kStationClassPairs{{
@@ -470,43 +455,31 @@ void cGRPset::UpdateFreq(const cGRP& rec) {
 
 void cGRPset::RemoveMygrpsKids(int32_t grp_id) {
   for (const ChildTable& t : kChildTables) {
+    // Only a table the database lacks is passed over, asked first: inside
+    // the removal's transaction a failed statement would spoil the rest of
+    // it on a server. A failed delete of rows that exist would leave them to
+    // the next group given this id.
     if (t.optional && !Cn().TableExists(t.name)) continue;
     try {
       Cn().Execute("DELETE FROM " + QuoteIdent(t.name) + " WHERE grp_id = ?", {Value(grp_id)});
     } catch (const Error&) {
-      if (t.optional) continue;
       RaiseAs("cGrpset:RemovegrpKid");
     }
   }
 }
 
 void cGRPset::RemoveGrp30BRefSit(int32_t thegrp_id) {
-  for (const auto& [table, column] : kReferenceRows) {
-    try {
-      if (!Cn().TableExists(table)) continue;
-      Cn().Execute("DELETE FROM " + QuoteIdent(table) + " WHERE " + QuoteIdent(column) + " = ?", {Value(thegrp_id)});
-    } catch (const Error&) {  // each deletion is independent of the others
-    }
-  }
+  DeleteRowsNamingGroups(Cn(), GroupNamingRows::kPlanReferences, " = ?", Value(thegrp_id));
 }
 
 void cGRPset::RemoveGroupRow() {
   Recordset& rs = Rs();
   const int32_t grp_id = basic::CLng(rs.Field("grp_id"));
   WholeOrNothing(Cn(), "group_remove", [&] {
-    // A strap names the group on the side of its direction; one that names
-    // it on the other side would outlive it all the same.
-    try {
-      if (Cn().TableExists("pl_strap")) {
-        Cn().Execute("DELETE FROM pl_strap WHERE grp_id_dn = ? OR grp_id_up = ?", {Value(grp_id), Value(grp_id)});
-      }
-    } catch (const Error&) {  // planned straps are optional
-    }
     RemoveMygrpsKids(grp_id);
-    RemoveGrp30BRefSit(grp_id);
-    Cn().Execute("DELETE FROM grp_lnk WHERE lnk_grp_id = ?", {Value(grp_id)});
-    // The values of other groups against this one as their up-link.
-    if (Cn().TableExists("ovrl_epm")) Cn().Execute("DELETE FROM ovrl_epm WHERE grp_id_up = ?", {Value(grp_id)});
+    // The C/I and plan references, planned straps (on either side, whatever
+    // the group's direction), links and up-link values of other groups.
+    DeleteRowsNamingGroups(Cn(), GroupNamingRows::kAll, " = ?", Value(grp_id));
     rs.Edit();
     rs.Delete();
   });
@@ -524,13 +497,15 @@ void cGRPset::RemoveALL() {
   try {
     Recordset& rs = Rs();
     if (rs.Eof()) return;
-    rs.MoveFirst();
-    for (;;) {
-      RemoveGroupRow();
-      rs.MoveNext();
-      if (rs.Eof()) break;
-      LoadRecord();
-    }
+    WholeOrNothing(Cn(), "group_remove_all", [&] {
+      rs.MoveFirst();
+      for (;;) {
+        RemoveGroupRow();
+        rs.MoveNext();
+        if (rs.Eof()) break;
+        LoadRecord();
+      }
+    });
     rs_.reset();
   } catch (...) {
     RaiseAs(Source("RemoveAll"));

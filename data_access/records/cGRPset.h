@@ -13,9 +13,11 @@
 // copies d_prot_eff, bdwdth, wic_no and fdg_reg into the group's freq rows.
 // Remove deletes every row that refers to the group (its child rows, and the
 // straps, links, C/I, plan reference and up-link rows of others that name
-// it in any column), then the group, all or nothing: in a transaction of its
-// own, or behind a savepoint inside the caller's; RemoveALL so removes each
-// group in turn.
+// it in any column, GroupNaming.h), then the group, all or nothing: in a
+// transaction of its own, or behind a savepoint inside the caller's. Only a
+// table the database lacks is passed over; any other failed delete stops
+// Remove with nothing changed. RemoveALL removes every group of the
+// selection the same way, all of them or none.
 // Under the merge option Init and Reposition work on an in-memory copy of
 // the selection and AddNew is refused; Remove and RemoveALL are not checked.
 //
@@ -61,6 +63,8 @@ class cGRPset : public RecordSet<cGRP, SetFamily::Own> {
   void Remove();
   void RemoveALL();
   int32_t GetNewgrpId(Connection& thecn, int16_t theyear);
+  // The rows below a group; its C/I and plan reference rows. A failed
+  // delete of a table that exists is raised, the earlier deletes done.
   void RemoveMygrpsKids(int32_t grp_id);
   void RemoveGrp30BRefSit(int32_t thegrp_id);
 

@@ -3,6 +3,7 @@
 #include "BasicRuntime.h"
 #include "ClassFactory.h"
 #include "IdAllocation.h"
+#include "Transaction.h"
 
 namespace nimbrel {
 namespace {
@@ -66,11 +67,15 @@ void cMASK_INFOset::Remove() {
     if (rs.Eof()) return;
     if (!mask_cn_) Raise(err::kObjectNotSet, Source("Remove"));
     const Value id(basic::CLng(rs.Field("mask_id")));
-    for (const char* sql : {"DELETE FROM mask_lnk1 WHERE mask_id = ?", "DELETE FROM mask_lnk2 WHERE mask_id = ?",
-                            "DELETE FROM mask_eirp WHERE mask_id = ?", "DELETE FROM mask_pfd WHERE mask_id = ?"}) {
-      mask_cn_->Execute(sql, {id});
-    }
-    rs.Delete();
+    // The mask with its links and values, or nothing: a mask id is handed
+    // out again.
+    WholeOrNothing(*mask_cn_, "mask_remove", [&] {
+      for (const char* sql : {"DELETE FROM mask_lnk1 WHERE mask_id = ?", "DELETE FROM mask_lnk2 WHERE mask_id = ?",
+                              "DELETE FROM mask_eirp WHERE mask_id = ?", "DELETE FROM mask_pfd WHERE mask_id = ?"}) {
+        mask_cn_->Execute(sql, {id});
+      }
+      rs.Delete();
+    });
   } catch (...) {
     RaiseAs(Source("Remove"));
   }
@@ -79,10 +84,14 @@ void cMASK_INFOset::Remove() {
 void cMASK_INFOset::RemoveALL() {
   try {
     Recordset& rs = Rs();
-    while (!rs.Eof()) {
-      Remove();
-      rs.MoveNext();
-    }
+    if (rs.Eof()) return;
+    if (!mask_cn_) Raise(err::kObjectNotSet, Source("RemoveAll"));
+    WholeOrNothing(*mask_cn_, "mask_remove_all", [&] {
+      while (!rs.Eof()) {
+        Remove();
+        rs.MoveNext();
+      }
+    });
   } catch (...) {
     RaiseAs(Source("RemoveAll"));
   }

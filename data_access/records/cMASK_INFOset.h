@@ -5,13 +5,14 @@
 // Null selects every mask). AddNew stores a row holding only the id at once
 // (a Null id takes the next free one and hands it back), opens it and sets
 // the record's range for Save. Remove takes the mask's links (mask_lnk1,
-// mask_lnk2) and points (mask_eirp, mask_pfd) with it; RemoveALL removes
-// from the current row to the end. Reposition searches freq_min for the
+// mask_lnk2) and points (mask_eirp, mask_pfd) with it, all or nothing (a
+// mask id is handed out again); RemoveALL removes from the current row to
+// the end, all of them or none. Reposition searches freq_min for the
 // leading number of its text.
 //
 // Errors: as RecordSetBase.h, sources "cMASK_INFOset:<member>" (":RemoveAll",
 // ":UpdateRecord"); merge refusals ":AddNew", ":REMOVE". A failure in the
-// middle of Remove leaves the deletes already done.
+// middle of Remove leaves the mask as it was.
 
 #include "MaskRecordSet.h"
 #include "cMASK_INFO.h"

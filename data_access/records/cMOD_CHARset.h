@@ -7,8 +7,8 @@
 // over. AddNew adds a row for the emission the caller names (no number is
 // drawn; the table's key decides whether a second row for one emission can
 // be written). Remove deletes the row's diag_mod_char rows first (silently
-// going on when that fails); RemoveALL deletes from the current row to the
-// end.
+// going on when the database lacks the table), all or nothing; RemoveALL
+// deletes from the current row to the end, all of it or none.
 //
 // Owns its selection and current record; opens on Tamblin().gCn.
 // Errors: as RecordSetBase.h with the sources "cMOD_CHARset:Init",

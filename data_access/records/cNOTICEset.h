@@ -13,7 +13,9 @@
 //   Save()                writes the summary row first (added when missing),
 //                         then the notice row with d_upd set to today
 //   Remove(), RemoveALL() delete the notice of the current row with all its
-//                         rows (RemoveALL too removes that one notice only)
+//                         rows and the rows of others naming it or its
+//                         groups, all or nothing (RemoveALL too removes that
+//                         one notice only)
 // Deleting parts of a notice (NoticeRemoval.h) and changing a whole notice
 // in place (NoticeMaintenance.h) need no Init; only Renumntc_id leaves the
 // set on a notice (the renumbered one).

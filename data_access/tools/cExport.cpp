@@ -280,7 +280,7 @@ void cExport::ExportGroup(int32_t tgt_id, int32_t new_grp, int32_t src_grp, bool
     // The aggregate references name an up-link group too: they are copied
     // once every group has its new id (CopyAggregateReferences).
     copied_groups_.push_back(GrpIdPair{.old_id = src_grp, .new_id = new_grp});
-    CopyReferences("SELECT * FROM ap30b_ref_se WHERE grp_id_a = ?", "grp_id_a", new_grp, src_grp);
+    CopyReferences("ap30b_ref_se", "grp_id_a = ?", "grp_id_a", new_grp, src_grp);
   }
 }
 
@@ -290,12 +290,11 @@ void cExport::ExportGroup(int32_t tgt_id, int32_t new_grp, int32_t src_grp, bool
 void cExport::CopyAggregateReferences() {
   if (copied_groups_.empty()) return;  // the export leaves the references out
   for (const GrpIdPair& pair : copied_groups_) {
-    CopyReferences("SELECT * FROM ap30b_ref_agg WHERE grp_id_dn = ?", "grp_id_dn", pair.new_id, pair.old_id,
-                   up_pairs_);
+    CopyReferences("ap30b_ref_agg", "grp_id_dn = ?", "grp_id_dn", pair.new_id, pair.old_id, up_pairs_);
   }
   for (const GrpIdPair& pair : up_pairs_) {
-    CopyReferences("SELECT * FROM ap30b_ref_agg WHERE grp_id_up = ? AND (grp_id_dn = 0 OR grp_id_dn IS NULL)",
-                   "grp_id_up", pair.new_id, pair.old_id);
+    CopyReferences("ap30b_ref_agg", "grp_id_up = ? AND (grp_id_dn = 0 OR grp_id_dn IS NULL)", "grp_id_up",
+                   pair.new_id, pair.old_id);
   }
 }
 
@@ -556,16 +555,17 @@ void cExport::CopyGroupRows(const GroupCopy& copy, int32_t tgt_id, int32_t new_g
   }
 }
 
-// The appendix 30B references of a group: an engine failure ends the copy
-// quietly and undoes what it had written. A grp_id_up that up_links maps
-// (its first pair for an old id) is written as its new id.
-void cExport::CopyReferences(std::string_view select_sql, std::string_view key, int32_t new_grp, int32_t src_grp,
-                             std::span<const GrpIdPair> up_links) {
+// The appendix 30B references of a group, the rows of `table` (a fixed
+// name) that `condition` selects for the source group: an engine failure
+// ends the copy quietly and undoes what it had written. A grp_id_up that
+// up_links maps (its first pair for an old id) is written as its new id.
+void cExport::CopyReferences(const std::string& table, std::string_view condition, std::string_view key,
+                             int32_t new_grp, int32_t src_grp, std::span<const GrpIdPair> up_links) {
   Connection& target = Target();
-  const std::string table = select_sql.find("ap30b_ref_se") != std::string_view::npos ? "ap30b_ref_se" : "ap30b_ref_agg";
   SavepointGuard step(target, "export_refs");
   try {
-    const SourceRows rows = ReadRows(Source(), select_sql, {Value(src_grp)});
+    const SourceRows rows =
+        ReadRows(Source(), "SELECT * FROM " + table + " WHERE " + std::string(condition), {Value(src_grp)});
     if (!rows.empty()) {
       TableRowWriter writer(target, table, "cExport:ExportReferences");
       for (const std::vector<Value>& source_row : rows.rows) {

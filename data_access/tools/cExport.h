@@ -153,8 +153,8 @@ class cExport : public ComObject {
 
   struct GroupCopy;
   void CopyGroupRows(const GroupCopy& copy, int32_t tgt_id, int32_t new_grp, int32_t src_grp);
-  void CopyReferences(std::string_view select_sql, std::string_view key, int32_t new_grp, int32_t src_grp,
-                      std::span<const GrpIdPair> up_links = {});
+  void CopyReferences(const std::string& table, std::string_view condition, std::string_view key, int32_t new_grp,
+                      int32_t src_grp, std::span<const GrpIdPair> up_links = {});
   void CopyAggregateReferences();
   void ExportBeamTransitions(int32_t tgt_id, int32_t new_grp, int32_t src_grp);
 

@@ -1,6 +1,7 @@
 #include "FileOrderBy.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "SqlReader.h"
@@ -10,11 +11,24 @@ namespace {
 
 using Kind = SqlReader::Kind;
 
-// Words that end an ORDER BY list at its own level.
+// Whether token i is one of `words`.
+bool IsAnyWord(const SqlReader& r, size_t i, std::span<const std::string_view> words) {
+  return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return r.IsWord(i, w); });
+}
+
+// Words that end an ORDER BY list at its own level: those of the clauses
+// that may follow it in a query, and those that begin a clause of the
+// statement around the query (an INSERT's ON CONFLICT, a view's WITH
+// CHECK OPTION, a CREATE TABLE AS's WITH [NO] DATA). WITH ends the list
+// only before such a clause: in a term it may be part of a type's name
+// (a::timestamp with time zone).
 bool EndsList(const SqlReader& r, size_t i) {
   static constexpr std::string_view kEnders[] = {"limit",     "offset", "fetch", "for",   "union", "except",
                                                  "intersect", "window", "rows",  "range", "groups", "returning"};
-  return std::any_of(std::begin(kEnders), std::end(kEnders), [&](std::string_view w) { return r.IsWord(i, w); });
+  static constexpr std::string_view kAfterWith[] = {"check", "local", "cascaded", "no", "data"};
+  if (IsAnyWord(r, i, kEnders)) return true;
+  if (i + 1 >= r.Size()) return false;
+  return (r.IsWord(i, "on") && r.IsWord(i + 1, "conflict")) || (r.IsWord(i, "with") && IsAnyWord(r, i + 1, kAfterWith));
 }
 
 struct Insertion {
@@ -46,14 +60,9 @@ void PlaceNulls(const SqlReader& r, size_t by, std::vector<Insertion>& insertion
 // Whether the text holds "order" anywhere, in any case: most have no
 // order, and are not read further.
 bool MayOrder(std::string_view sql) {
-  for (size_t at = 0; at + 5 <= sql.size(); ++at) {
-    if ((sql[at] | 0x20) != 'o') continue;
-    const std::string_view rest = sql.substr(at + 1, 4);
-    if ((rest[0] | 0x20) == 'r' && (rest[1] | 0x20) == 'd' && (rest[2] | 0x20) == 'e' && (rest[3] | 0x20) == 'r') {
-      return true;
-    }
-  }
-  return false;
+  constexpr std::string_view kOrder = "order";
+  return std::search(sql.begin(), sql.end(), kOrder.begin(), kOrder.end(),
+                     [](char c, char lower) { return (c | 0x20) == lower; }) != sql.end();
 }
 
 }  // namespace

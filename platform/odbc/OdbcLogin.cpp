@@ -148,7 +148,7 @@ void OdbcLogin::RefuseBeyondReading(OdbcConnection& cn) {
               fmt::format("The statements of the rules database are not run on the data source '{}' under the "
                           "login '{}', which {} and so reaches past the notice tables (the server's files and "
                           "programs, other sessions): name in [ServerLogin] StructureReader a role that may only "
-                          "read the notice tables (see the README).",
+                          "read the notice tables (see docs/server.md).",
                           cn.Name(), login, what));
 }
 

@@ -77,6 +77,7 @@ std::string SqlState(int extended_rc) {
   switch (extended_rc & 0xff) {
     case SQLITE_CONSTRAINT: return "23000";
     case SQLITE_READONLY: return "25006";
+    case SQLITE_INTERRUPT: return "57014";  // as a server's cancelled statement
     case SQLITE_ERROR: return "42000";
     default: return "HY000";
   }
@@ -96,9 +97,9 @@ std::string SqliteErrorText(sqlite3* db) {
   return sqlite3_errmsg(db);
 }
 
-void RaiseSqlite(sqlite3* db, int rc, const std::string& source, bool ended_transaction) {
+void RaiseSqlite(sqlite3* db, int rc, const std::string& source, bool ended_transaction, std::string_view words) {
   int extended = db != nullptr ? sqlite3_extended_errcode(db) : rc;
-  std::string text = db != nullptr ? SqliteErrorText(db) : sqlite3_errstr(rc);
+  std::string text = !words.empty() ? std::string(words) : db != nullptr ? SqliteErrorText(db) : sqlite3_errstr(rc);
   if (ended_transaction) text += " (the database rolled the open transaction back)";
   EngineError error{extended, std::move(text), SqlState(extended)};
   if (ended_transaction) {
@@ -127,7 +128,10 @@ SqliteConnection::SqliteConnection(std::string path, sqlite3* db, bool read_only
       statements_(std::make_shared<SqliteStatementCache>()),
       read_only_(read_only) {}
 
-SqliteConnection::~SqliteConnection() = default;
+SqliteConnection::~SqliteConnection() {
+  // Statements that outlive the connection keep their clock, not its limit.
+  sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
+}
 
 std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, bool create, bool read_only,
                                                          std::chrono::milliseconds busy_wait) {
@@ -197,6 +201,7 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
 
 std::shared_ptr<Connection> SqliteConnection::OpenReadOnlyPeer() const {
   auto peer = Open(name_, false, true, busy_wait_);
+  peer->SetWaits(busy_wait_, statements_->Clock()->Limit());
   // The read-only open already refuses writes to the file; query_only also
   // refuses them to the connection's own temporary objects.
   peer->Run("PRAGMA query_only = 1", "SqliteConnection:OpenReadOnlyPeer");
@@ -322,9 +327,15 @@ bool SqliteConnection::InTransaction() const noexcept {
   return statements_->TransactionHeld() || sqlite3_get_autocommit(db_.get()) == 0;
 }
 
-void SqliteConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds) {
-  if (lock_wait.count() <= 0) return;
-  busy_wait_ = lock_wait;
+void SqliteConnection::SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit) {
+  if (lock_wait.count() > 0) busy_wait_ = lock_wait;
+  SqliteStatementClock& clock = *statements_->Clock();
+  clock.SetLimit(statement_limit);
+  if (statement_limit.count() > 0) {
+    sqlite3_progress_handler(db_.get(), SqliteStatementClock::kCheckEvery, &SqliteStatementClock::OnProgress, &clock);
+  } else {
+    sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
+  }
 }
 
 int SqliteConnection::OnBusy(void* self, int count) {
@@ -341,6 +352,8 @@ int SqliteConnection::OnBusy(void* self, int count) {
   LockWaits::Tell(cn->Name(), left);
   const milliseconds delay{count < static_cast<int>(std::size(kDelaysMs)) ? kDelaysMs[count] : 100};
   std::this_thread::sleep_for(std::min(delay, left));
+  // The wait for the lock has a limit of its own, not the statement's.
+  cn->statements_->Clock()->Waited(std::chrono::steady_clock::now() - now);
   return 1;
 }
 

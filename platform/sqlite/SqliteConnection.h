@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -70,8 +71,12 @@ class SqliteConnection : public Connection {
   void Rollback() override;
   bool InTransaction() const noexcept override;
   // How long a statement waits for a lock another connection holds (the
-  // busy time; zero keeps it); a file has no statement limit. A statement
-  // past it fails with SQLITE_BUSY.
+  // busy time; zero keeps it); a statement past it fails with SQLITE_BUSY.
+  // How long a statement may run (SqliteStatementClock; zero: for ever),
+  // as a server ends one at its statement limit; a statement past it fails
+  // with SQLITE_INTERRUPT, the engine's words then those of a server,
+  // "canceling statement due to statement timeout". The read-only peer
+  // keeps both.
   void SetWaits(std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit);
 
   bool TableExists(std::string_view table) override;
@@ -82,7 +87,7 @@ class SqliteConnection : public Connection {
   // that may change the schema.
   uint64_t SchemaEpoch() const noexcept override;
   // The file opened again with SQLITE_OPEN_READONLY and query_only on, with
-  // this connection's busy time.
+  // this connection's busy time and statement limit.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
   // For a connection kept open from one run to the next while others write
   // the file (BeginTrans calls it too): when the file's schema changed since
@@ -161,9 +166,13 @@ class SqliteConnection : public Connection {
 // as the engine tells a full disk met by a write ("database or disk is
 // full").
 std::string SqliteErrorText(sqlite3* db);
+// The words of a statement ended by its connection's statement limit.
+inline constexpr char kStatementTimeout[] = "canceling statement due to statement timeout";
 // The error of the engine's last failure on db, as a 3146 Error; noted as a
 // fault of the database when the failure ended the open transaction.
-[[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const std::string& source, bool ended_transaction = false);
+// `words`, when given, stand for the engine's own.
+[[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const std::string& source, bool ended_transaction = false,
+                              std::string_view words = {});
 // The refusal of a statement after the engine ended the held transaction,
 // naming the failure that ended it when known.
 [[noreturn]] void RaiseTransactionEnded(const std::string& cause, const std::string& source);

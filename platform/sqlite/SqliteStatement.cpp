@@ -11,6 +11,7 @@
 #include "BasicRuntime.h"
 #include "Error.h"
 #include "SqliteConnection.h"
+#include "SqlReader.h"
 #include "RowsRead.h"
 #include "StatementsRun.h"
 #include "SqliteStatementCache.h"
@@ -71,6 +72,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, std::shared_
     SqliteStatementCache::Entry entry;
     slot_ = cache->Take(sql, entry);
     cache_ = cache;
+    clock_ = cache->Clock();
     if (entry.stmt != nullptr) {
       stmt_.reset(entry.stmt);
       columns_ = std::move(entry.columns);
@@ -84,25 +86,22 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, std::shared_
   int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, &tail);
   if (rc != SQLITE_OK) RaiseSqlite(db, rc, "Connection:Prepare");
   stmt_.reset(raw);
-  RefuseSecondStatement(db, sql.substr(static_cast<size_t>(tail - sql.data())));
+  RefuseSecondStatement(sql.substr(static_cast<size_t>(tail - sql.data())));
   if (raw == nullptr) return;  // an empty statement (only blanks or comments)
   ReadColumns();
 }
 
-void SqliteStatement::RefuseSecondStatement(sqlite3* db, std::string_view tail) {
-  // The engine compiles the first statement only and would pass over the
-  // rest unseen; blanks, comments and ";"s compile to nothing.
-  while (!tail.empty()) {
-    sqlite3_stmt* next = nullptr;
-    const char* rest = nullptr;
-    const int rc = sqlite3_prepare_v2(db, tail.data(), static_cast<int>(tail.size()), &next, &rest);
-    sqlite3_finalize(next);
-    if (rc != SQLITE_OK || next != nullptr) {
-      throw Error(err::kInvalidCall, "Connection:Prepare", "The text holds more than one statement.");
-    }
-    const auto used = static_cast<size_t>(rest - tail.data());
-    if (used == 0) break;
-    tail.remove_prefix(used);
+void SqliteStatement::RefuseSecondStatement(std::string_view tail) {
+  // The engine compiled the first statement only and would pass over the
+  // rest unseen. The rest is read, never compiled: compiling a PRAGMA
+  // carries many of them out (query_only, the process's heap limit). It may
+  // hold ";"s, blanks and comments, a last one left open too, as the engine
+  // itself takes them.
+  const SqlReader rest(tail, SqlReader::Engine::kFile);
+  const bool nothing = rest.Readable() || rest.Stopped() == SqlReader::Stop::kOpenComment;
+  if (!nothing || std::any_of(rest.Tokens().begin(), rest.Tokens().end(),
+                              [](const SqlReader::Token& t) { return t.kind != SqlReader::Kind::kEnd; })) {
+    throw Error(err::kInvalidCall, "Connection:Prepare", "The text holds more than one statement.");
   }
 }
 
@@ -202,9 +201,13 @@ bool SqliteStatement::Step() {
   if (!started_) {
     RefuseOutsideEndedTransaction();
     StatementsRun::Note(Backend::Sqlite, StatementsRun::Kind::Execute);
+    ran_ = {};
   }
   started_ = true;
-  int rc = sqlite3_step(stmt_.get());
+  const bool timed = clock_ && clock_->Limit().count() > 0;
+  if (timed) clock_->Start(ran_);
+  const int rc = sqlite3_step(stmt_.get());
+  if (timed) ran_ = clock_->Stop();
   if (rc == SQLITE_ROW) {
     if (rows_read_ != nullptr) rows_read_->fetch_add(1, std::memory_order_relaxed);
     return true;
@@ -215,7 +218,8 @@ bool SqliteStatement::Step() {
     return false;
   }
   sqlite3_reset(stmt_.get());
-  RaiseSqlite(db_, rc, "Connection:Execute", EndedTransaction());
+  const bool overdue = timed && rc == SQLITE_INTERRUPT && clock_->Ended();
+  RaiseSqlite(db_, rc, "Connection:Execute", EndedTransaction(), overdue ? kStatementTimeout : "");
 }
 
 // In autocommit mode the engine would run the statement as a transaction of

@@ -7,7 +7,10 @@
 //
 // Given its connection's SqliteStatementCache, a statement takes an idle
 // compiled form of the same text from it and gives its own back when
-// destroyed; without one it prepares and finalizes its own.
+// destroyed; without one it prepares and finalizes its own. With it, a run
+// of the statement past the connection's statement limit fails with 3146,
+// the engine's words "canceling statement due to statement timeout"
+// (SqliteStatementClock).
 
 #include <atomic>
 #include <memory>
@@ -52,7 +55,7 @@ class SqliteStatement : public Statement {
   bool EndedTransaction();
   // Raises 5 when the text after the first statement holds another: a
   // statement is one statement.
-  static void RefuseSecondStatement(sqlite3* db, std::string_view tail);
+  static void RefuseSecondStatement(std::string_view tail);
 
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
@@ -60,6 +63,10 @@ class SqliteStatement : public Statement {
   std::weak_ptr<SqliteStatementCache> cache_;  // unset when not cached
   SqliteStatementCache::Slot slot_;
   std::atomic<int64_t>* rows_read_ = nullptr;  // counts the rows stepped (RowsRead)
+  // The connection's statement limit (none without a cache), and how long
+  // this run of the statement has taken the engine so far.
+  std::shared_ptr<SqliteStatementClock> clock_;
+  SqliteStatementClock::Clock::duration ran_{};
 
   int64_t changes_ = 0;
   bool started_ = false;

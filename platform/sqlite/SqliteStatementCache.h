@@ -18,11 +18,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "SqliteStatementClock.h"
 #include "Statement.h"
 
 struct sqlite3_stmt;
@@ -93,6 +95,10 @@ class SqliteStatementCache {
   void TransactionEnded(std::string why) { transaction_end_ = std::move(why); }
   const std::string& TransactionEnd() const noexcept { return transaction_end_; }
 
+  // The connection's statement limit, which its statements keep time by
+  // (shared, so that a statement outliving the connection still has it).
+  const std::shared_ptr<SqliteStatementClock>& Clock() const noexcept { return clock_; }
+
  private:
   // A statement text is hashed at every Prepare: eight bytes a step, which
   // costs a third of the library's byte-wise hash on texts of a hundred
@@ -107,6 +113,7 @@ class SqliteStatementCache {
   uint64_t schema_epoch_ = 1;
   bool transaction_held_ = false;
   std::string transaction_end_;
+  std::shared_ptr<SqliteStatementClock> clock_ = std::make_shared<SqliteStatementClock>();
 };
 
 }  // namespace nimbrel

@@ -7,10 +7,10 @@
 #include <fmt/format.h>
 
 #include "Connection.h"
-#include "Error.h"
 #include "ErrorTriple.h"
 #include "FatalFindingCache.h"
 #include "NoticeContext.h"
+#include "RowsWritten.h"
 #include "SqlText.h"
 
 namespace nimbrel {
@@ -113,11 +113,7 @@ void FindingBatch::Send() {
     // Most batches are full: one text, prepared once per transaction.
     static const std::string kFull = InsertText(kRows);
     const int64_t stored = rows == kRows ? cn_.Execute(kFull, values) : cn_.Execute(InsertText(rows), values);
-    if (stored != static_cast<int64_t>(rows)) {
-      throw Error(err::kDuplicateKey, "WriteRepDetRec",
-                  fmt::format("Only {} of {} findings were stored: the database passed the others over", stored,
-                              rows));
-    }
+    RequireRowsWritten(stored, static_cast<int64_t>(rows), "WriteRepDetRec", "vr_rep_det");
   } catch (const std::exception& e) {
     Lost(e);
     throw;

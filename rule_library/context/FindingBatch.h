@@ -20,8 +20,8 @@
 // whole statement, which the connection's savepoint around every write
 // undoes, so that nothing of the batch stays. A batch of which the database
 // stored fewer rows than it held, with no error (a trigger passing rows
-// over), fails as well (3022); what it did store goes with the run's
-// rollback.
+// over), fails as well (3197, RowsWritten.h); what it did store goes with
+// the run's rollback.
 
 #include <array>
 #include <cstddef>

@@ -9,7 +9,9 @@
 #include "ErrorTriple.h"
 #include "FatalFindingCache.h"
 #include "NoticeContext.h"
+#include "RowsWritten.h"
 #include "SchemaScripts.h"
+#include "SqlReader.h"
 
 namespace nimbrel {
 namespace {
@@ -20,11 +22,21 @@ Connection& NoticeDb() {
   return *cn;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-bool EndsStatement(std::string_view line) {
-  const size_t last = line.find_last_not_of(" \t\r");
-  return last != std::string_view::npos && line[last] == ';';
+// Whether the statement from token `first` to `end` makes `table` or one of
+// its indexes: CREATE TABLE table, CREATE [UNIQUE] INDEX name ON table.
+bool MakesTable(const SqlReader& r, size_t first, size_t end, std::string_view table) {
+  size_t i = first;
+  // Passes over the word w where it stands next.
+  const auto take = [&](std::string_view w) {
+    if (i >= end || !r.IsWord(i, w)) return false;
+    ++i;
+    return true;
+  };
+  if (!take("create")) return false;
+  if (take("table")) return i < end && r.Name(i) == table;
+  take("unique");
+  if (!take("index") || i + 2 >= end || !r.IsWord(i + 1, "on")) return false;
+  return r.Name(i + 2) == table;
 }
 
 void CreateTableWhenMissing(std::string_view table, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
@@ -44,6 +56,14 @@ void CreateTableWhenMissing(std::string_view table, int32_t& ErrNbr, std::string
   }
 }
 
+// What a failed step of the report says of its cause: the engine's own text
+// when it gave one.
+std::string Why(const std::exception& e) {
+  const auto* error = dynamic_cast<const Error*>(&e);
+  if (error == nullptr) return e.what();
+  return error->EngineErrors().empty() ? error->Description() : error->EngineErrors().front().description;
+}
+
 // Looking first keeps a read-only database without earlier rows usable;
 // any_sql stops at the first row, whatever the size of the earlier report.
 // Looking again after the delete, in the same transaction: a trigger may
@@ -61,11 +81,8 @@ bool ClearNoticeRows(std::string_view any_sql, std::string_view delete_sql, int3
       *why = "its rows were still there after they were deleted (a trigger of the notice database may keep them)";
     }
     return false;
-  } catch (const Error& e) {
-    if (why != nullptr) *why = e.EngineErrors().empty() ? e.Description() : e.EngineErrors().front().description;
-    return false;
   } catch (const std::exception& e) {
-    if (why != nullptr) *why = e.what();
+    if (why != nullptr) *why = Why(e);
     return false;
   }
 }
@@ -73,34 +90,13 @@ bool ClearNoticeRows(std::string_view any_sql, std::string_view delete_sql, int3
 }  // namespace
 
 std::string TableDdl(std::string_view schema, std::string_view table) {
-  const std::string create = "CREATE TABLE " + std::string(table) + " (";
-  const std::string on_table = " ON " + std::string(table) + " (";
+  // The schema scripts are written for a file.
+  const SqlReader r(schema, SqlReader::Engine::kFile);
   std::string result;
-  std::string statement;
-  bool in_table = false;
-  bool in_index = false;
-  size_t pos = 0;
-  while (pos < schema.size()) {
-    size_t eol = schema.find('\n', pos);
-    if (eol == std::string_view::npos) eol = schema.size();
-    const std::string_view line = schema.substr(pos, eol - pos);
-    pos = eol + 1;
-    if (!in_table && !in_index) {
-      if (StartsWith(line, create)) {
-        in_table = true;
-      } else if (StartsWith(line, "CREATE INDEX ") || StartsWith(line, "CREATE UNIQUE INDEX ")) {
-        in_index = true;
-      } else {
-        continue;
-      }
-    }
-    statement.append(line);
-    statement.push_back('\n');
-    if (EndsStatement(line)) {
-      if (in_table || statement.find(on_table) != std::string::npos) result += statement;
-      statement.clear();
-      in_table = in_index = false;
-    }
+  for (const SqlReader::Statement& s : r.Statements()) {
+    if (!MakesTable(r, s.first, s.end, table)) continue;
+    const size_t begin = r.At(s.first).begin;
+    result.append(schema.substr(begin, r.At(s.end - 1).end - begin)).push_back('\n');
   }
   return result;
 }
@@ -136,16 +132,19 @@ bool ClearRepDet(int32_t ntcId, std::string* why) {
                          "DELETE FROM vr_rep_det WHERE ntc_id = ?", ntcId, why);
 }
 
-void CreateRepCommRec(int32_t ntcId, const std::string& OperId, std::string& Flag) {
+void CreateRepCommRec(int32_t ntcId, const std::string& OperId, std::string& Flag, std::string* why) {
   Flag = ' ';
   try {
     Connection& cn = NoticeDb();
     if (basic::CDbl(cn.Scalar("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", {Value(ntcId)})) > 0) return;
     const Value now = Value::Date(basic::Now());
-    cn.Execute("INSERT INTO vr_rep_com (ntc_id, \"language\", oper_id, d_val, d_start) VALUES (?, ?, ?, ?, ?)",
-               {Value(ntcId), Value(CurNtc().ValLanguage), Value(OperId), now, now});
-  } catch (const std::exception&) {
+    RequireRowsWritten(
+        cn.Execute("INSERT INTO vr_rep_com (ntc_id, \"language\", oper_id, d_val, d_start) VALUES (?, ?, ?, ?, ?)",
+                   {Value(ntcId), Value(CurNtc().ValLanguage), Value(OperId), now, now}),
+        1, "CreateRepCommRec", "vr_rep_com");
+  } catch (const std::exception& e) {
     Flag = "E";
+    if (why != nullptr) *why = Why(e);
   }
 }
 

@@ -35,8 +35,9 @@ bool ClearRepDet(int32_t ntcId, std::string* why = nullptr);
 
 // Writes the notice's header row (ntc_id, language = ValLanguage, oper_id,
 // d_val and d_start = now) unless the notice has one already. Flag " ", or
-// "E" on a database failure.
-void CreateRepCommRec(int32_t ntcId, const std::string& OperId, std::string& Flag);
+// "E" on a database failure or when the database took no row without an
+// error (a trigger skipped it); `why`, when given, then says which.
+void CreateRepCommRec(int32_t ntcId, const std::string& OperId, std::string& Flag, std::string* why = nullptr);
 
 // How many of the notice's findings on cn have the severity 'F' (fatal) or,
 // for any other letter, 'W' (warning), as the database gives the count.

@@ -15,6 +15,7 @@
 #include "FatalFindingCache.h"
 #include "FindingBatch.h"
 #include "NoticeContext.h"
+#include "RowsWritten.h"
 #include "Statement.h"
 #include "ValMsgCache.h"
 
@@ -32,6 +33,8 @@ constexpr char kSelectMessage[] =
     " AND val_no = ? AND rul_id = ? AND seq_no = ?";
 constexpr char kSelectMaxSeqNo[] =
     "SELECT max(seq_no) FROM vr_rep_det WHERE ntc_id = ? AND val_no = ? AND rul_id = ?";
+constexpr char kSeqNoTaken[] =
+    "SELECT count(*) FROM vr_rep_det WHERE ntc_id = ? AND val_no = ? AND rul_id = ? AND seq_no = ?";
 // A key taken meanwhile inserts nothing (0 rows) instead of failing, so that
 // an open server transaction is not spoilt by the attempt.
 constexpr char kInsertFinding[] =
@@ -191,8 +194,12 @@ void cErrMsg::WriteRepDetRec(int32_t ntcId, RepDetRec& rec) {
       cache.Recorded(*cn, ntcId, rec.val_no, row[4], row[6], row[7], row[8], row[12]);
       return;
     }
-    // Someone the cache does not know of took the number: the next attempt,
-    // and every later question, asks the database.
+    // Nothing stored: someone the cache does not know of took the number,
+    // or a trigger skipped the row without an error, which no retry mends.
+    if (basic::CDbl(cn->Scalar(kSeqNoTaken, {Value(ntcId), Value(rec.val_no), Value(rec.rul_id), row[3]})) <= 0) {
+      RequireRowsWritten(0, 1, "WriteRepDetRec", "vr_rep_det");
+    }
+    // The next attempt, and every later question, asks the database.
     cache.Forget();
   }
   throw Error(err::kDuplicateKey, "WriteRepDetRec",

@@ -18,7 +18,8 @@
 // dropped unnoticed (the first such failure of a run is also kept in
 // NoticeContext::LostFinding, which the front end ends the run on): that covers a failed insert, a finding whose sequence
 // number within its (notice, val_no, rul_id) would pass 32767 (6, overflow),
-// and a key that other writers keep taking (3022). When another
+// a key that other writers keep taking (3022), and an insert that a
+// trigger skipped without an error (3197, RowsWritten.h). When another
 // writer takes the sequence number between the count and the insert, the
 // finding moves to the next free number. On a server inside a transaction
 // (a run) findings are held and sent in batches (FindingBatch): a batch that

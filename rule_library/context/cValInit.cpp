@@ -22,6 +22,7 @@
 #include "ReferenceStore.h"
 #include "RegionalSettingsOfRun.h"
 #include "ReportTables.h"
+#include "RowsWritten.h"
 #include "RuleStore.h"
 #include "StoreLoadCache.h"
 #include "StoreLoader.h"
@@ -65,9 +66,14 @@ void SaveNoticeStatus(Connection& cn, int32_t ntc_id, const std::string& status,
     // transaction they follow its commit.
     std::optional<Transaction> own;
     if (!cn.InTransaction()) own.emplace(cn);
-    cn.Execute("UPDATE notice SET st_prv = st_cur, st_cur = ?, f_val = ?, d_st_cur = ?, d_upd = ? WHERE ntc_id = ?",
-               {Value(status), Value(flag), today, today, Value(ntc_id)});
-    cn.Execute("UPDATE com_el SET st_cur = ? WHERE ntc_id = ?", {Value(status), Value(ntc_id)});
+    // A notice may have no summary row; the one it has must follow.
+    const int64_t com_el_rows = basic::CLng(cn.Scalar("SELECT count(*) FROM com_el WHERE ntc_id = ?", {Value(ntc_id)}));
+    RequireRowsWritten(
+        cn.Execute("UPDATE notice SET st_prv = st_cur, st_cur = ?, f_val = ?, d_st_cur = ?, d_upd = ? WHERE ntc_id = ?",
+                   {Value(status), Value(flag), today, today, Value(ntc_id)}),
+        1, "cValInit:UpdateStatus", "notice");
+    RequireRowsWritten(cn.Execute("UPDATE com_el SET st_cur = ? WHERE ntc_id = ?", {Value(status), Value(ntc_id)}),
+                       com_el_rows, "cValInit:UpdateStatus", "com_el");
     if (own) own->Commit();
   } catch (const std::exception& e) {
     int32_t number = 0;
@@ -398,29 +404,30 @@ void cValInit::PrepareReportTables(int32_t ntcId, const std::string& ValModeArg,
   CreateRepDetTable(ctx.CurErrNbr, ctx.CurErrSrc, ctx.CurErrDscr, status);
   if (status == "E") fail(68, "vr_rep_det", nullptr);
 
+  // The tables exist by now (made above when missing): what fails below is
+  // a write, told with the database's own reason (or the rows it passed
+  // over without one).
+  std::string why;
+  const auto write_fail = [&](int16_t msg_seq_no, const char* table, const char* source, const std::string& what) {
+    const std::string description =
+        fmt::format("{}: {}", what, why.empty() ? std::string("database problem") : why);
+    const StepTexts told{source, description.c_str()};
+    fail(msg_seq_no, table, &told);
+  };
   if (ValModeArg == "B") {
-    // The tables exist by now (made above when missing): what failed is the
-    // clearing, told with the database's own reason.
-    static constexpr StepTexts kClearDet{"Function ClearRepDet in Init class failed  ", ""};
-    static constexpr StepTexts kClearCom{"Function ClearRepComm in Init class failed  ", ""};
-    std::string why;
-    const auto clear_fail = [&](int16_t msg_seq_no, const char* table, const StepTexts& texts) {
-      const std::string description =
-          fmt::format("The notice's earlier report could not be cleared from table {}: {}", table,
-                      why.empty() ? std::string("database problem") : why);
-      const StepTexts told{texts.source, description.c_str()};
-      fail(msg_seq_no, table, &told);
+    const auto clear_fail = [&](int16_t msg_seq_no, const char* table, const char* source) {
+      write_fail(msg_seq_no, table, source,
+                 fmt::format("The notice's earlier report could not be cleared from table {}", table));
     };
-    if (!ClearRepDet(ntcId, &why)) clear_fail(3, "vr_rep_det", kClearDet);
-    if (!ClearRepComm(ntcId, &why)) clear_fail(4, "vr_rep_com", kClearCom);
+    if (!ClearRepDet(ntcId, &why)) clear_fail(3, "vr_rep_det", "Function ClearRepDet in Init class failed  ");
+    if (!ClearRepComm(ntcId, &why)) clear_fail(4, "vr_rep_com", "Function ClearRepComm in Init class failed  ");
   }
 
   std::string record_status;
-  CreateRepCommRec(ntcId, OperId, record_status);
+  CreateRepCommRec(ntcId, OperId, record_status, &why);
   if (record_status == "E") {
-    static constexpr StepTexts kHeader{"Subroutine CreateRepCommRec in Init class failed  ",
-                                       "The first line in the table vr_rep_com was not created "};
-    fail(5, "vr_rep_com", &kHeader);
+    write_fail(5, "vr_rep_com", "Subroutine CreateRepCommRec in Init class failed  ",
+               "The first line in the table vr_rep_com was not created");
   }
   ctx.ReportStarted = true;
 }
@@ -428,7 +435,10 @@ void cValInit::PrepareReportTables(int32_t ntcId, const std::string& ValModeArg,
 void cValInit::WriteRepSummary(int32_t ntcId) {
   NoticeContext& ctx = CurNtc();
   Connection& cn = NoticeDb();
-  cn.Execute("UPDATE vr_rep_com SET d_end = ? WHERE ntc_id = ?", {Value::Date(basic::Now()), Value(ntcId)});
+  // The header row the start of the run wrote or kept.
+  RequireRowsWritten(
+      cn.Execute("UPDATE vr_rep_com SET d_end = ? WHERE ntc_id = ?", {Value::Date(basic::Now()), Value(ntcId)}), 1,
+      "cValInit:Termin", "vr_rep_com");
   fatal_count_ = basic::CLng(SeverityCount(cn, ntcId, 'F'));
   warning_count_ = basic::CLng(SeverityCount(cn, ntcId, 'W'));
   const int64_t total = int64_t{fatal_count_} + warning_count_;
@@ -451,6 +461,9 @@ void cValInit::WriteRepSummary(int32_t ntcId) {
   recorder.CreateRunTimeMsgParam(ntcId, 0, " ", clean ? 85 : 86, " ", " ", 0, " ", " ", Value(" "), summary,
                                  err_nbr_, err_src_, err_dscr_, status);
   if (status == "E") throw Error(ctx.ErrBase, err_src_, err_dscr_);
+  // The last finding of the run, held on a server: stored now, a batch the
+  // database passed over fails as the summary, not as the next statement.
+  cn.SendHeldWrites();
 }
 
 void cValInit::Termin(int32_t ntcId) {

@@ -60,8 +60,10 @@ class cValInit {
   // uses it ("S" already turned into "B"); mode "O" keeps earlier rows, since
   // each validator then clears its own scope. Needs NtcDbCn, ValDbCn,
   // ValLanguage and CurMsgEmiRcp of the context. A failing step records a
-  // run-time finding (67, 68, 3, 4 or 5) and raises 7000; when the finding
-  // cannot be recorded either, the recorder's error is raised instead.
+  // run-time finding (67, 68, 3, 4 or 5) and raises 7000, the clearing and
+  // the header row with the database's reason (rows a trigger kept or
+  // skipped without an error among them); when the finding cannot be
+  // recorded either, the recorder's error is raised instead.
   void PrepareReportTables(int32_t ntcId, const std::string& ValModeArg, const std::string& OperId);
 
   // End of the run: sets d_end of the header row, counts the notice's fatal
@@ -73,9 +75,12 @@ class cValInit {
   // heading, "; OTHER FINDINGS: n" after "; ERRORS F/W: f/w" (message 86):
   // a report that holds findings never says "NO ERRORS FOUND"; the status
   // still follows the fatal and warning counts. Database errors reach the
-  // caller as they come; a summary
-  // that cannot be recorded raises ErrBase with the recorder's source and
-  // description.
+  // caller as they come, and so does an end time the database did not write
+  // without an error (a trigger skipped the row: 3197, RowsWritten.h); a
+  // summary that cannot be recorded raises ErrBase with the recorder's
+  // source and description. The findings the recorder holds back on a
+  // server are stored before it returns: a batch that cannot be stored
+  // raises as FindingBatch says.
   void Termin(int32_t ntcId);
 
   // Writes the outcome into the notice's status fields: f_val "F" and st_cur
@@ -84,9 +89,11 @@ class cValInit {
   // com_el's st_cur follows. For a notice id of 200000000 + n the paired
   // notice n gets the same outcome, "08" becoming "06". Only on the central
   // server database (a data source whose name ends in "ING"); elsewhere it
-  // writes nothing. A notice without a row raises 91. A save that fails is
-  // shown through the Notifier ("Notice save error for <id> !<description>")
-  // and raised as 7000 with that text; nothing more is written then.
+  // writes nothing. A notice without a row raises 91. A save that fails (a
+  // row of notice or com_el that a trigger skipped without an error among
+  // them) is shown through the Notifier ("Notice save error for <id>
+  // !<description>") and raised as 7000 with that text; nothing more is
+  // written then.
   void UpdateStatus(int32_t ntcId);
 
   int32_t FatalCount() const noexcept { return fatal_count_; }

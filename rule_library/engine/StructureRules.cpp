@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -38,24 +37,17 @@ bool WholeGrpId(const Value& id, int32_t& grp_id) {
 
 namespace {
 
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+using Engine = SqlReader::Engine;
+using Kind = SqlReader::Kind;
 
 // A statement as the inside of a larger one: without a closing ";" (and
 // the blanks and comments after it), which may stand only at the end of a
 // whole statement, and ending in a new line, so that a line comment at its
 // end cannot reach what follows it.
 std::string InnerStatement(std::string_view sql) {
-  size_t code_end = 0;  // one past the last sign that is code
-  for (size_t i = 0; i < sql.size();) {
-    const size_t skipped = SqlReader::NonCodeEnd(sql, i, SqlReader::Engine::kServer);
-    if (skipped != i && skipped != SqlReader::kUnreadable) {
-      i = skipped;
-      continue;
-    }
-    if (std::isspace(static_cast<unsigned char>(sql[i])) == 0) code_end = i + 1;
-    ++i;
-  }
-  std::string inner(sql.substr(0, code_end > 0 && sql[code_end - 1] == ';' ? code_end - 1 : sql.size()));
+  const SqlReader r(sql, Engine::kServer);
+  const bool closed = r.Readable() && r.Size() > 0 && r.At(r.Size() - 1).kind == Kind::kEnd;
+  std::string inner(sql.substr(0, closed ? r.At(r.Size() - 1).begin : sql.size()));
   inner += '\n';
   return inner;
 }
@@ -73,9 +65,9 @@ Value KeyValue(char key, int32_t ntc_id, const std::string& beam, const std::str
 
 // Words that make a statement change data, schema, rights or the session.
 constexpr std::array<std::string_view, 21> kWritingWords = {
-    "INSERT", "UPDATE",  "DELETE",   "MERGE",  "UPSERT", "INTO",   "CREATE",
-    "DROP",   "ALTER",   "TRUNCATE", "GRANT",  "REVOKE", "ATTACH", "DETACH",
-    "PRAGMA", "VACUUM",  "REINDEX",  "COPY",   "CALL",   "EXECUTE", "LOCK"};
+    "insert", "update",  "delete",   "merge",  "upsert", "into",   "create",
+    "drop",   "alter",   "truncate", "grant",  "revoke", "attach", "detach",
+    "pragma", "vacuum",  "reindex",  "copy",   "call",   "execute", "lock"};
 
 // The read-only peer of the notice connection, opened on first use and
 // again whenever the run's notice connection has changed or the peer was
@@ -683,78 +675,153 @@ void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::
   BoundSql.clear();
   Params.clear();
   BoundSql.reserve(SqlStmt.size());
-  for (size_t i = 0; i < SqlStmt.size();) {
-    const size_t skipped = SqlReader::NonCodeEnd(SqlStmt, i, SqlReader::Engine::kServer);
-    if (skipped != i && skipped != SqlReader::kUnreadable) {
-      BoundSql.append(SqlStmt.substr(i, skipped - i));
-      i = skipped;
-      continue;
-    }
-    const char c = SqlStmt[i];
-    const bool placeholder = c == '&' && i + 1 < SqlStmt.size() && SqlStmt[i + 1] >= '1' && SqlStmt[i + 1] <= '4' &&
-                             (i + 2 >= SqlStmt.size() || !IsWordChar(SqlStmt[i + 2]));
-    if (!placeholder) {
-      BoundSql += c;
-      ++i;
-      continue;
-    }
-    Params.push_back(KeyValue(SqlStmt[i + 1], NtcId, BeamName, EmiRcp, GrpId));
+  // A placeholder is the "&" that ends an operator and the one digit right
+  // behind it, a number of its own; past where the text cannot be read,
+  // nothing is one.
+  const SqlReader r(SqlStmt, Engine::kServer);
+  size_t copied = 0;
+  for (size_t i = 1; i < r.Size(); ++i) {
+    const std::string_view key = r.Text(i);
+    const bool placeholder = r.At(i).kind == Kind::kNumber && key.size() == 1 && key[0] >= '1' && key[0] <= '4' &&
+                             r.Adjacent(i) && r.At(i - 1).kind == Kind::kOperator && r.Text(i - 1).back() == '&';
+    if (!placeholder) continue;
+    BoundSql.append(SqlStmt.substr(copied, r.At(i).begin - 1 - copied));
     BoundSql += '?';
-    i += 2;
+    Params.push_back(KeyValue(key[0], NtcId, BeamName, EmiRcp, GrpId));
+    copied = r.At(i).end;
   }
+  BoundSql.append(SqlStmt.substr(copied));
 }
 
 namespace {
 
-// Why the statement may not run, read as `reading` reads it; "" when it may.
-std::string ProblemAsRead(std::string_view sql, SqlReader::Engine reading) {
-  std::string first_word;
-  bool statement_ended = false;
-  for (size_t i = 0; i < sql.size();) {
-    const size_t skipped = SqlReader::NonCodeEnd(sql, i, reading);
-    if (skipped == SqlReader::kUnreadable) return "it holds a quote or a \"$\" right behind a number, which may be read two ways";
-    if (skipped != i) {
-      i = skipped;
-      continue;
+// A comment, quoted text, quoted name or file variable of a reading: where
+// it begins and ends (npos when left open).
+struct Piece {
+  enum class What : uint8_t { kComment, kLiteral, kName, kVariable } what;
+  size_t begin;
+  size_t end;
+  bool operator==(const Piece&) const = default;
+};
+
+// The comments, quoted texts and names of a reading in text order and,
+// last, the piece it stopped at, left open.
+std::vector<Piece> PiecesOf(const SqlReader& r) {
+  using What = Piece::What;
+  std::vector<Piece> out;
+  const std::vector<size_t>& comments = r.Comments();
+  size_t c = 0;
+  const auto comments_before = [&](size_t at) {
+    for (; c < comments.size() && comments[c] < at; ++c) {
+      out.push_back({What::kComment, comments[c], r.CommentEnds()[c]});
     }
-    const char c = sql[i];
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      ++i;
-      continue;
-    }
-    if (statement_ended) return "it holds more than one statement";
-    if (c == ';') {
-      statement_ended = true;
-      ++i;
-      continue;
-    }
-    if (!IsWordChar(c)) {
-      ++i;
-      continue;
-    }
-    size_t end = i;
-    while (end < sql.size() && IsWordChar(sql[end])) ++end;
-    const std::string word = basic::UCase(sql.substr(i, end - i));
-    i = end;
-    if (first_word.empty()) {
-      first_word = word;
-      if (word != "SELECT" && word != "WITH") return "it does not begin with SELECT";
-    }
+  };
+  for (const SqlReader::Token& t : r.Tokens()) {
+    comments_before(t.begin);
+    if (t.kind == Kind::kLiteral) out.push_back({What::kLiteral, t.begin, t.end});
+    if (t.kind == Kind::kName) out.push_back({What::kName, t.begin, t.end});
+  }
+  comments_before(std::string_view::npos);
+  const What open = r.Stopped() == SqlReader::Stop::kOpenComment    ? What::kComment
+                    : r.Stopped() == SqlReader::Stop::kOpenName     ? What::kName
+                    : r.Stopped() == SqlReader::Stop::kOpenVariable ? What::kVariable
+                                                                    : What::kLiteral;
+  if (!r.Readable() && r.Stopped() != SqlReader::Stop::kTwoWays) {
+    out.push_back({open, r.StoppedAt(), std::string_view::npos});
+  }
+  return out;
+}
+
+// Which reading met, where the two first part, a form only the other
+// engine reads: from there on that reading is not the statement its engine
+// runs (the engine meets the form and stops with its own error).
+enum class Lost : uint8_t { kNeither, kServer, kFile };
+
+// Where the two readings' pieces first differ: which reading is lost there,
+// or why the engines would run the text as two different statements (""
+// when they would not).
+std::string Parting(const SqlReader& server, const SqlReader& file, Lost& lost) {
+  using What = Piece::What;
+  lost = Lost::kNeither;
+  const std::vector<Piece> s = PiecesOf(server), f = PiecesOf(file);
+  const auto [at_s, at_f] = std::mismatch(s.begin(), s.end(), f.begin(), f.end());
+  if (at_s == s.end() && at_f == f.end()) return "";
+  constexpr size_t kNone = std::string_view::npos;
+  const size_t at = std::min(at_s == s.end() ? kNone : at_s->begin, at_f == f.end() ? kNone : at_f->begin);
+  const std::string_view sql = server.Sql();
+  const Piece* ps = at_s != s.end() && at_s->begin == at ? &*at_s : nullptr;  // each one's piece there
+  const Piece* pf = at_f != f.end() && at_f->begin == at ? &*at_f : nullptr;
+  // The server's E'' texts and dollar quotes.
+  if (ps && ps->what == What::kLiteral && (sql[at] == 'E' || sql[at] == 'e' || sql[at] == '$')) {
+    lost = Lost::kFile;
+    return "";
+  }
+  // A file's [] and `` names, and its variables, which may hold a quote or
+  // a comment's signs.
+  const bool in_variable = std::any_of(file.Tokens().begin(), file.Tokens().end(), [&](const SqlReader::Token& t) {
+    return t.kind == Kind::kPlaceholder && t.begin <= at && at < t.end;
+  });
+  if (in_variable || (pf && (pf->what == What::kVariable || (pf->what == What::kName && sql[at] != '"')))) {
+    lost = Lost::kServer;
+    return "";
+  }
+  if (ps && pf && ps->what == pf->what) {
+    return ps->what == What::kComment ? "it holds a comment that the server and a file end at different places"
+                                      : "it holds a quoted text that the server and a file end at different places";
+  }
+  return "it holds a comment or quoted text that the server and a file read differently";
+}
+
+// Why a reading stopped short, where that makes the statement unfit to run
+// ("" where it does not).
+std::string StopProblem(const SqlReader& r) {
+  switch (r.Stopped()) {
+    case SqlReader::Stop::kNone: return "";
+    case SqlReader::Stop::kOpenComment: return "it holds a comment left open";
+    case SqlReader::Stop::kOpenLiteral: return "it holds a quoted text left open";
+    case SqlReader::Stop::kOpenName: return "it holds a quoted name left open";
+    case SqlReader::Stop::kOpenVariable: return "it holds a variable whose \"(\" is left open";
+    case SqlReader::Stop::kTwoWays: break;
+  }
+  return "it holds a quote or a \"$\" right behind a number, which may be read two ways";
+}
+
+// Why the statement may not run as one engine reads it; "" when it may.
+std::string ProblemAsRead(const SqlReader& r) {
+  if (r.Size() == 0) return "it is empty";
+  size_t first = 0;
+  while (first < r.Size() && r.At(first).kind == Kind::kOpen) ++first;
+  if (first == r.Size() || !(r.IsWord(first, "select") || r.IsWord(first, "with"))) {
+    return "it does not begin with SELECT";
+  }
+  for (size_t i = first; i < r.Size(); ++i) {
+    if (r.At(i).kind == Kind::kEnd && i + 1 < r.Size()) return "it holds more than one statement";
     for (std::string_view writing : kWritingWords) {
-      if (word == writing) return "it holds " + word;
+      if (r.IsWord(i, writing)) return "it holds " + basic::UCase(writing);
     }
   }
-  if (first_word.empty()) return "it is empty";
   return "";
 }
 
 }  // namespace
 
 std::string ReadOnlyQueryProblem(std::string_view SqlStmt) {
-  // Read as either engine reads it: what one takes for a quoted text the
-  // other may run as code.
-  std::string problem = ProblemAsRead(SqlStmt, SqlReader::Engine::kServer);
-  if (problem.empty()) problem = ProblemAsRead(SqlStmt, SqlReader::Engine::kFile);
+  // Read as either engine reads it: what one takes for a quoted text or a
+  // comment the other may run as code. Where the two part over a comment or
+  // quoted text both read, each engine would run a statement of its own;
+  // where one meets a form only the other reads, that one stops with its
+  // own error, and what it read up to there must still pass.
+  const SqlReader server(SqlStmt, Engine::kServer);
+  const SqlReader file(SqlStmt, Engine::kFile);
+  if (server.Stopped() == SqlReader::Stop::kTwoWays) return StopProblem(server);
+  Lost lost = Lost::kNeither;
+  if (std::string problem = Parting(server, file, lost); !problem.empty()) return problem;
+  for (const SqlReader* r : {&server, &file}) {
+    const bool is_lost = r == &server ? lost == Lost::kServer : lost == Lost::kFile;
+    if (std::string problem = StopProblem(*r); !problem.empty() && !is_lost) return problem;
+  }
+  std::string problem = ProblemAsRead(server);
+  if (problem.empty()) problem = ProblemAsRead(file);
   return problem;
 }
 

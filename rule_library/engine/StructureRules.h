@@ -9,15 +9,25 @@
 // with two safeguards:
 // - Placeholders are bound, never pasted: &1 the run's notice id, &2 the
 //   beam name, &3 the emission/reception code, &4 the group id. A
-//   placeholder is "&" and one digit 1 to 4 standing alone (&12 is none),
-//   outside quoted texts; every occurrence becomes a "?" bound in text
-//   order. Other "&"s stay as they are.
+//   placeholder is the "&" that ends an operator and one digit 1 to 4, a
+//   number of its own, right behind it (&12, &1x are none), in the code as
+//   the server reads it (SqlReader's tokens: not in a quoted text or a
+//   comment); every occurrence becomes a "?" bound in text order. Other
+//   "&"s stay as they are.
 // - The statement must only read: one SELECT (or WITH ... SELECT) statement
-//   without data-changing words, checked before it runs as each engine
-//   reads its text (SqlReader: E'' texts, dollar quotes, nested
-//   comments; a ";" that either engine takes for code refuses it), and run
-//   with the engine in read-only mode (SQLite query_only, and the engine
-//   compiles one statement of a text only; on a server a read-only
+//   without data-changing words, checked before it runs on each engine's
+//   reading of its text (SqlReader's tokens): a ";" that either reading
+//   takes for code refuses it. So does a comment or quoted text that the
+//   two readings end at different places (a "--" comment a carriage return
+//   alone ends on the server only, a comment that nests on the server only,
+//   a text the server continues on the next line): each engine would run a
+//   statement of its own. So does one left open. A form only one engine
+//   reads (E'' texts and dollar quotes; [] and `` names and SQLite's
+//   variables) is left to the other engine's own error; what that engine
+//   read before it passes the same check. The statement is run with the
+//   engine in read-only mode (SQLite query_only, and the engine compiles
+//   one statement of a text only, the rest read and refused, never
+//   compiled; on a server a read-only
 //   session, inside a query of our own so that the server reads anything
 //   but one query as a syntax error, sent with values by the extended
 //   protocol, whose parse takes one statement only). A statement that

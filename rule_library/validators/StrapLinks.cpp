@@ -67,8 +67,11 @@ void ReportMissing(int32_t ntcId, bool missing_up) {
 std::string SinglePrecision(const Connection& cn, const std::string& column) {
   if (!cn.SqlDialect().server) return "csng(" + column + ")";
   // The server's cast fails on underflow and overflow, which would fail the
-  // read on a server where a file goes on.
-  return "CASE WHEN abs(" + column + ") <= 7.006492321624085e-46 THEN CAST(0 AS REAL) WHEN " + column +
+  // read on a server where a file goes on. A file holds no NaN (the engine
+  // stores one as Null): a server's is Null too, asked first, since the
+  // server orders NaN above every number.
+  return "CASE WHEN CAST(" + column + " AS DOUBLE PRECISION) = CAST('NaN' AS DOUBLE PRECISION) THEN CAST(NULL AS "
+         "REAL) WHEN abs(" + column + ") <= 7.006492321624085e-46 THEN CAST(0 AS REAL) WHEN " + column +
          " >= 3.4028235677973366e38 THEN CAST('Infinity' AS REAL) WHEN " + column +
          " <= -3.4028235677973366e38 THEN CAST('-Infinity' AS REAL) ELSE CAST(" + column + " AS REAL) END";
 }

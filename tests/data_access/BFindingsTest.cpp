@@ -10,6 +10,7 @@
 #include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "Error.h"
+#include "InjectedFailure.h"
 #include "OdbcIni.h"
 #include "RecordingNotifier.h"
 #include "SchemaScripts.h"
@@ -69,18 +70,7 @@ class BFindingsTest : public testing_support::TamblinFixture {
     std::sort(rows.begin(), rows.end());
     return rows;
   }
-  void FailInsertsInto(const std::string& table) {
-    if (GetParam() == TestBackend::Sqlite) {
-      target_->Execute("CREATE TRIGGER injected_failure BEFORE INSERT ON " + table +
-                       " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
-    } else {
-      target_->Execute(
-          "CREATE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected failure'; "
-          "END $$ LANGUAGE plpgsql");
-      target_->Execute("CREATE TRIGGER injected_failure BEFORE INSERT ON " + table +
-                       " FOR EACH ROW EXECUTE FUNCTION injected_failure()");
-    }
-  }
+  void FailInsertsInto(const std::string& table) { InjectFailure(*target_, GetParam(), table, "INSERT"); }
 
   std::shared_ptr<Connection> source_;
   std::shared_ptr<Connection> target_;

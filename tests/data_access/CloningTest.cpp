@@ -13,6 +13,7 @@
 
 #include "BasicRuntime.h"
 #include "Error.h"
+#include "InjectedFailure.h"
 #include "TableRows.h"
 #include "Transaction.h"
 #include "TamblinState.h"
@@ -121,18 +122,7 @@ class CloningTest : public testing_support::TamblinFixture {
 
   // Injects a failure into every insert into `table`, as a full disk or a
   // lost server would half-way through a copy.
-  void FailInsertsInto(const std::string& table) {
-    if (GetParam() == TestBackend::Sqlite) {
-      cn().Execute("CREATE TRIGGER injected_failure BEFORE INSERT ON " + table +
-                   " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
-    } else {
-      cn().Execute(
-          "CREATE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected failure'; "
-          "END $$ LANGUAGE plpgsql");
-      cn().Execute("CREATE TRIGGER injected_failure BEFORE INSERT ON " + table +
-                   " FOR EACH ROW EXECUTE FUNCTION injected_failure()");
-    }
-  }
+  void FailInsertsInto(const std::string& table) { InjectFailure(cn(), GetParam(), table, "INSERT"); }
 
   // Runs `clone` with an insert into `table` failing: the clone raises and
   // the database is as before (byte for byte on a file).
@@ -521,12 +511,7 @@ TEST_P(CloningTest, AFailureMidCloneLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(clone.newntc_id(), 0);
     EXPECT_EQ(clone.newrs49ntc_id(), 0);
     EXPECT_TRUE(clone.grp_id_pairs().empty());
-    if (GetParam() == TestBackend::Sqlite) {
-      cn().Execute("DROP TRIGGER injected_failure");
-    } else {
-      cn().Execute("DROP TRIGGER injected_failure ON " + std::string(test.failing_table));
-      cn().Execute("DROP FUNCTION injected_failure()");
-    }
+    RemoveInjectedFailure(cn(), GetParam(), test.failing_table);
   }
 }
 

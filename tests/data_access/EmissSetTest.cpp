@@ -242,6 +242,7 @@ TEST_P(EmissSetTest, SplitRowMovesEveryRowOfTheEmission) {
 // them under its new number.
 TEST_P(EmissSetTest, SplitRowLeavesNoLinkValueForTheNextEmission) {
   Exec("INSERT INTO e_as_stn (grp_id, seq_no) VALUES (4, 1)");
+  Exec("INSERT INTO assgn (grp_id, seq_no) VALUES (4, 1), (5, 1)");
   Exec("INSERT INTO link_epm (grp_id, seq_e_as, seq_assgn, seq_emiss, epm) VALUES (4, 1, 1, 1, 1.5), (4, 1, 1, 2, 2.5)");
   Exec("INSERT INTO ovrl_epm (grp_id, grp_id_up, seq_e_as_dn, seq_asn_dn, seq_emi_dn, seq_asn_up, seq_emi_up, oepm) "
        "VALUES (4, 5, 1, 1, 2, 1, 1, 0.5), (4, 5, 1, 1, 1, 1, 2, 0.7), (4, 5, 1, 1, 1, 1, 1, 0.9)");

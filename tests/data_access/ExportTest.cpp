@@ -11,6 +11,7 @@
 #include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "Error.h"
+#include "InjectedFailure.h"
 #include "SchemaScripts.h"
 #include "SqliteConnection.h"
 #include "TamblinTestSupport.h"
@@ -128,16 +129,7 @@ class ExportTest : public testing_support::TamblinFixture {
   // Makes every insert into `table` of the target fail, as a full disk or
   // a lost server would half-way through an export.
   void FailInsertsInto(const std::string& table, const std::string& when = "INSERT") {
-    if (GetParam() == TestBackend::Sqlite) {
-      target_setup_->Execute("CREATE TRIGGER injected_failure BEFORE " + when + " ON " + table +
-                             " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
-    } else {
-      target_setup_->Execute(
-          "CREATE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected failure'; "
-          "END $$ LANGUAGE plpgsql");
-      target_setup_->Execute("CREATE TRIGGER injected_failure BEFORE " + when + " ON " + table +
-                             " FOR EACH ROW EXECUTE FUNCTION injected_failure()");
-    }
+    InjectFailure(*target_setup_, GetParam(), table, when);
   }
 
   bool ServerTarget() const { return GetParam() == TestBackend::Postgres; }
@@ -500,7 +492,7 @@ TEST_P(ExportTest, DeleteNoticeFromTargetIsAllOrNothing) {
   EXPECT_EQ(DumpDatabase(target), with_both);
   EXPECT_EQ(Tamblin().gCn, ex->SourceCN());
 
-  target_setup_->Execute("DROP TRIGGER injected_failure" + std::string(ServerTarget() ? " ON grp" : ""));
+  RemoveInjectedFailure(*target_setup_, GetParam(), "grp");
   ex->DeleteNoticeFromTarget();
   EXPECT_FALSE(ex->IsNoticeInTarget());
   EXPECT_EQ(Tamblin().gCn, ex->SourceCN());

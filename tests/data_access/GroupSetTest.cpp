@@ -14,6 +14,7 @@
 #include "SqliteConnection.h"
 #include "SchemaScripts.h"
 #include "DdlScript.h"
+#include "InjectedFailure.h"
 #include "OrphanWalk.h"
 #include "RecordSetTestFixture.h"
 #include "TamblinState.h"
@@ -277,6 +278,33 @@ TEST_P(GroupSetTest, RemoveThatFailsLeavesTheGroupWhole) {
       EXPECT_NO_THROW(callers->Commit());
     }
   }
+}
+
+// A failed delete of rows that exist, in a table an older database may
+// lack, stops the removal with nothing changed: passed over, it would leave
+// the rows to the next group given the id (the highest plus one here).
+// Only a table the database lacks is passed over.
+TEST_P(GroupSetTest, AFailedDeleteOfAnOptionalTableThatExistsStopsRemove) {
+  Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn) VALUES (100, 2, 3)");
+  Exec("INSERT INTO carrier_fr (grp_id, seq_emiss, seq_no, freq_carr) VALUES (3, 1, 1, 11700.5)");
+  Exec("INSERT INTO c2i_aggr (grp_id_up, grp_id_dn) VALUES (2, 3)");
+  Exec("INSERT INTO c2i_se (grp_id_aup, grp_id_adn, grp_id_iup, grp_id_idn) VALUES (2, 3, 2, 1)");
+  Exec("INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (3, 1)");
+  for (const char* table : {"pl_strap", "carrier_fr", "c2i_aggr", "c2i_se", "ap30b_ref_se"}) {
+    SCOPED_TRACE(table);
+    InjectFailure(*cn_, GetParam(), table, "DELETE");
+    const auto before = DumpTables(*cn_);
+    cGRPset set;
+    set.Init(Value::Null(), Value::Null(), Value::Null(), Value(3));
+    EXPECT_NE(ErrorNumber([&] { set.Remove(); }), 0);
+    EXPECT_EQ(DumpTables(*cn_), before);
+    RemoveInjectedFailure(*cn_, GetParam(), table);
+  }
+  Exec("DROP TABLE ap30b_ref_agg");
+  cGRPset set;
+  set.Init(Value::Null(), Value::Null(), Value::Null(), Value(3));
+  set.Remove();
+  EXPECT_EQ(FindOrphans(*cn_), std::vector<std::string>{});
 }
 
 TEST_P(GroupSetTest, FailedWriteOfTheGroupRowStopsSave) {

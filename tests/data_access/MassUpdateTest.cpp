@@ -9,6 +9,7 @@
 
 #include "DdlScript.h"
 #include "Error.h"
+#include "InjectedFailure.h"
 #include "OdbcIni.h"
 #include "SchemaScripts.h"
 #include "SqliteConnection.h"
@@ -88,13 +89,7 @@ TEST_P(MassUpdateTest, AFailureHalfWayLeavesNoTableConverted) {
   Conversion("(12, 'R', 15)");
   // e_ant converts first; the beams then refuse the update.
   Connection& cn = *db_->Cn();
-  if (GetParam() == TestBackend::Sqlite) {
-    cn.Execute("CREATE TRIGGER injected_failure BEFORE UPDATE ON s_beam BEGIN SELECT RAISE(ABORT, 'injected'); END");
-  } else {
-    cn.Execute("CREATE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected'; END $$ "
-               "LANGUAGE plpgsql");
-    cn.Execute("CREATE TRIGGER injected_failure BEFORE UPDATE ON s_beam FOR EACH ROW EXECUTE FUNCTION injected_failure()");
-  }
+  InjectFailure(cn, GetParam(), "s_beam", "UPDATE");
   const Rows before = Patterns();
   EXPECT_NE(ErrorNumber([&] { update_.StartMassUpdate(); }), 0);
   EXPECT_EQ(Patterns(), before);

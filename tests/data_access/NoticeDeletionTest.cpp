@@ -15,7 +15,8 @@ namespace nimbrel {
 namespace {
 
 // Notice 5 (groups 100, 101) is deleted; notice 6 (groups 200, 201) stays.
-// Notice 6 links to 5 and names it in its references.
+// Notice 6 links to 5 and names it and its groups in its references, C/I
+// rows, planned straps and up-link values.
 class NoticeDeletionTest : public NoticeDatabaseTest {
  protected:
   void SetUp() override {
@@ -30,6 +31,10 @@ class NoticeDeletionTest : public NoticeDatabaseTest {
     Exec("INSERT INTO tr_aff_ntw (ntc_id, aff_ntc_id) VALUES (6, 5)");
     Exec("INSERT INTO ap30b_tr_res (ntc_id, ntc_id_i, ntc_id_a) VALUES (6, 5, 6)");
     Exec("INSERT INTO ap30b_tr_res (ntc_id, ntc_id_i, ntc_id_a) VALUES (6, 6, 5)");
+    Exec("INSERT INTO c2i_aggr (grp_id_up, grp_id_dn) VALUES (100, 200)");
+    Exec("INSERT INTO c2i_se (grp_id_aup, grp_id_adn, grp_id_iup, grp_id_idn) VALUES (100, 200, 101, 200)");
+    Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn) VALUES (6, 100, 200)");
+    Exec("INSERT INTO ovrl_epm (grp_id, grp_id_up) VALUES (200, 101)");
   }
   int64_t GroupRows(const std::string& table) {
     return Count("SELECT COUNT(*) FROM " + table + " WHERE grp_id IN (100, 101)");
@@ -58,10 +63,15 @@ TEST_P(NoticeDeletionTest, EachStepTakesOnlyItsRowsAndTheStepsInOrderLeaveTheOth
                              std::find(columns.begin(), columns.end(), "grp_id") != columns.end();
     if (group_level) {
       EXPECT_EQ(GroupRows(table), 0);
-    } else if (table.rfind("c2i_", 0) != 0 && table.rfind("ap30b_ref", 0) != 0) {
+    } else if (table.rfind("c2i_", 0) != 0 && table.rfind("ap30b_ref", 0) != 0 && table != "pl_strap") {
       EXPECT_EQ(after[table], rows);
     }
   }
+  // Rows that name one of the groups go with the rows below them, whichever
+  // notice they belong to.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap WHERE grp_id_up IN (100, 101) OR grp_id_dn IN (100, 101)"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pl_strap"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ovrl_epm WHERE grp_id_up IN (100, 101)"), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM c2i_aggr WHERE grp_id_dn = 100"), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM ap30b_ref_se WHERE grp_id_i = 101"), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM ap30b_ref_se WHERE grp_id_i = 201"), 1);

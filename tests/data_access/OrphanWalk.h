@@ -3,9 +3,10 @@
 // into every table that hangs on a notice (or on its first group), and
 // FindOrphans walks the database for rows that hang on nothing: a notice,
 // group or mask id that no longer exists; FindNumberOrphans for rows that
-// name a station or an emission their group does not hold. TableCounts
-// takes a census of every table, so that a test can tell that an operation
-// touched exactly the rows it should.
+// name a station, an emission or an assignment their group does not hold.
+// TableCounts takes a census of every table, so that a test can tell that
+// an operation touched exactly the rows it should; DumpTables takes every
+// row, so that it can tell that a failed one changed nothing.
 
 #include <algorithm>
 #include <cstdint>
@@ -199,8 +200,9 @@ inline constexpr Reference kReferences[] = {
     {"mask_lnk1", "mask_id", "mask_info", true},   {"mask_lnk2", "mask_id", "mask_info", true},
 };
 
-// Columns that name an associated earth station (e_as_stn) or an emission
-// (emiss) by its group and its number within the group.
+// Columns that name an associated earth station (e_as_stn), an emission
+// (emiss) or an assignment (assgn) by its group and its number within the
+// group.
 struct NumberReference {
   std::string_view table;
   std::string_view group_column;
@@ -215,6 +217,8 @@ inline constexpr NumberReference kNumberReferences[] = {
     {"mod_char", "grp_id", "seq_emiss", "emiss"},       {"carrier_fr", "grp_id", "seq_emiss", "emiss"},
     {"diag_mod_char", "grp_id", "seq_emiss", "emiss"},  {"link_epm", "grp_id", "seq_emiss", "emiss"},
     {"ovrl_epm", "grp_id", "seq_emi_dn", "emiss"},      {"ovrl_epm", "grp_id_up", "seq_emi_up", "emiss"},
+    {"freq", "grp_id", "seq_no", "assgn"},              {"link_epm", "grp_id", "seq_assgn", "assgn"},
+    {"ovrl_epm", "grp_id", "seq_asn_dn", "assgn"},      {"ovrl_epm", "grp_id_up", "seq_asn_up", "assgn"},
 };
 
 inline std::string ParentColumn(std::string_view parent) {
@@ -301,8 +305,8 @@ inline std::vector<std::string> FindOrphans(Connection& cn, const std::set<std::
   return orphans;
 }
 
-// "table.column = group/number" for every row that names a station or an
-// emission its group does not hold.
+// "table.column = group/number" for every row that names a station, an
+// emission or an assignment its group does not hold.
 inline std::vector<std::string> FindNumberOrphans(Connection& cn) {
   std::vector<std::string> orphans;
   for (const orphan_walk::NumberReference& r : orphan_walk::kNumberReferences) {
@@ -320,6 +324,24 @@ inline std::vector<std::string> FindNumberOrphans(Connection& cn) {
     }
   }
   return orphans;
+}
+
+// Every row of every table, for "nothing changed" (each row's values in
+// column order, the rows sorted).
+inline std::map<std::string, std::vector<std::string>> DumpTables(Connection& cn) {
+  std::map<std::string, std::vector<std::string>> dump;
+  for (std::string_view table : orphan_walk::kTables) {
+    if (!cn.TableExists(table)) continue;
+    std::vector<std::string>& rows = dump[std::string(table)];
+    auto rs = cn.OpenRecordset("SELECT * FROM " + QuoteIdent(table), RecordsetType::Snapshot, LockType::ReadOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+      std::string row;
+      for (int i = 0; i < rs->FieldCount(); ++i) row += rs->Field(i).Debug() + "|";
+      rows.push_back(std::move(row));
+    }
+    std::sort(rows.begin(), rows.end());
+  }
+  return dump;
 }
 
 // The number of rows of every table.

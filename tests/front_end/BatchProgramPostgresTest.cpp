@@ -268,7 +268,8 @@ TEST_F(BatchProgramPostgresTest, WithoutAUsableReaderRoleTheRunIsRefusedNamingTh
                              PostgresDsn() + "' under the login 'postgres', which is a superuser"),
             std::string::npos)
       << without.err;
-  EXPECT_NE(without.err.find("name in [ServerLogin] StructureReader a role that may only read the notice tables"),
+  EXPECT_NE(without.err.find("name in [ServerLogin] StructureReader a role that may only read the notice tables "
+                             "(see docs/server.md)"),
             std::string::npos)
       << without.err;
   EXPECT_EQ(Kept(kDemoNotice), before);

@@ -210,6 +210,11 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
        {"ntc_id=1,dbtype=Ingres,dsn=NOSUCH-ING,dbname=,kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"},
        "The notice data source NOSUCH-ING is not defined: no entry of that name in odbc.ini ($ODBCINI, ~/.odbc.ini) "
        "or the system's ODBC data sources."},
+      {"a server's data source whose name does not end in ING",
+       {"ntc_id=1,dbtype=Ingres,dsn=MyNotices,dbname=,kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"},
+       "The notice data source MyNotices cannot be opened. A server's data source is opened only under a name that "
+       "ends in ING, in capitals: any other name is taken for a database file's. Rename it in odbc.ini (MyNotices-ING, "
+       "say) and validate again."},
       {"a missing diagram database", {Line("126500001") + ",halvexdbname=" + missing},
        "The diagram database (halvexdbname) " + missing + " does not exist."},
       {"a diagram database without the library's folder", {Line("126500001") + ",halvexdbname=" + no_grp},
@@ -228,6 +233,8 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
        "The settings file " + ini + " is not a settings file: it holds no [section] lines of text.",
        std::string("SQLite format 3\0\x10\0\x01\x01", 22)},
   };
+  // A server's data source defined under a name without the server's mark.
+  test::WriteFile(dir_.File("odbc.ini"), "[MyNotices]\nDriver = PostgreSQL Unicode\nServername = localhost\n");
   const std::string before = test::ReadFile(notices_);
   for (const Case& c : cases) {
     test::WriteFile(ini, c.settings.empty() ? demo_settings : c.settings);
@@ -306,6 +313,9 @@ TEST_F(BatchProgramTest, HelpSaysWhatEachKeyDoesWithAnExample) {
                             "partmrg=", "skipapi=", "qxuser=", "frqovlopt="}) {
       EXPECT_NE(run.out.find(std::string("\n  ") + key), std::string::npos) << option << ": a line of " << key;
     }
+    // The switches take what the line takes, and no more.
+    EXPECT_NE(run.out.find("kadrixfix, partmrg and skipapi take a whole number from -32768 to 32767"),
+              std::string::npos) << run.out;
     // A partial merge skips what lacks both marks, not either.
     EXPECT_NE(run.out.find("skip the beams and groups whose act_code and f_fdg_reqd are both\n"), std::string::npos)
         << run.out;

@@ -26,17 +26,17 @@ constexpr char kNotice[] = "126500004";  // one fatal finding; status "07" befor
 
 // The notice's report, status and history as text, on the server (a file is
 // compared byte for byte).
-std::string ServerState(Connection& cn) {
+std::string ServerState(Connection& cn, const std::string& ntc_id = kNotice) {
   std::string state;
   for (const char* sql : {
-           "SELECT ntc_id, oper_id, d_start, d_end FROM vr_rep_com WHERE ntc_id = 126500004",
-           "SELECT val_no, rul_id, seq_no, sever_code, msg_txt, seq_no_rec FROM vr_rep_det WHERE ntc_id = 126500004 "
+           "SELECT ntc_id, oper_id, d_start, d_end FROM vr_rep_com WHERE ntc_id = {}",
+           "SELECT val_no, rul_id, seq_no, sever_code, msg_txt, seq_no_rec FROM vr_rep_det WHERE ntc_id = {} "
            "ORDER BY val_no, rul_id, seq_no",
-           "SELECT st_cur, st_prv, f_val, d_st_cur, d_upd FROM notice WHERE ntc_id = 126500004",
-           "SELECT st_cur FROM com_el WHERE ntc_id = 126500004",
-           "SELECT seq_no, st_cur, hist_text FROM history WHERE ntc_id = 126500004 ORDER BY seq_no",
+           "SELECT st_cur, st_prv, f_val, d_st_cur, d_upd FROM notice WHERE ntc_id = {}",
+           "SELECT st_cur FROM com_el WHERE ntc_id = {}",
+           "SELECT seq_no, st_cur, hist_text FROM history WHERE ntc_id = {} ORDER BY seq_no",
        }) {
-    auto rs = cn.OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly);
+    auto rs = cn.OpenRecordset(fmt::format(fmt::runtime(sql), ntc_id), RecordsetType::Snapshot, LockType::ReadOnly);
     for (; !rs->Eof(); rs->MoveNext()) {
       for (int i = 0; i < rs->FieldCount(); ++i) state += basic::ToText(rs->Field(i)) + "|";
       state += "\n";
@@ -121,7 +121,9 @@ class RunEndedByTheDatabaseTest : public test::DemoRunFixture {
     for (const std::string& sql : statements) cn->Execute(sql);
   }
   // What the run must leave as it was.
-  std::string State() { return Server() ? ServerState(*cn_) : test::ReadFile(notices_); }
+  std::string State(const std::string& ntc_id = kNotice) {
+    return Server() ? ServerState(*cn_, ntc_id) : test::ReadFile(notices_);
+  }
 };
 
 TEST_P(RunEndedByTheDatabaseTest, AtEachStepThatWritesTheEarlierReportStays) {
@@ -173,11 +175,41 @@ TEST_P(RunEndedByTheDatabaseTest, AtEachStepThatWritesTheEarlierReportStays) {
   }
 }
 
-// A trigger that skips the clearing's delete without an error (SQLite's
-// RAISE(IGNORE), a server's BEFORE trigger that returns no row) would leave
-// the earlier report to be counted with the new one: the run ends there as
-// a failure of the database, and keeps nothing.
-TEST_P(RunEndedByTheDatabaseTest, AClearingThatLeavesTheEarlierReportEndsTheRun) {
+// A trigger that skips a write of the report without an error (SQLite's
+// RAISE(IGNORE), a server's BEFORE trigger that returns no row) leaves the
+// write looking done: the earlier report counted with the new one, no
+// header, a blank end time, a finding, summary, status or history row
+// missing. Each ends the run as a failure of the database, which keeps
+// nothing of it and says which table.
+struct SkippedWrite {
+  const char* name;
+  const char* event;     // BEFORE <event> ON <table>
+  const char* table;
+  const char* when;      // the trigger's condition, "" for every row
+  bool server_only;      // a file's run writes no status
+  const char* reason;    // in the run's reason
+};
+
+constexpr char kPassedOver[] = "rows were written to table {}: the database passed the others over";
+
+const SkippedWrite kSkippedWrites[] = {
+    {"clearing the findings", "DELETE", "vr_rep_det", "", false,
+     "The notice's earlier report could not be cleared from table vr_rep_det: its rows were still there after they "
+     "were deleted"},
+    {"clearing the header", "DELETE", "vr_rep_com", "", false,
+     "The notice's earlier report could not be cleared from table vr_rep_com: its rows were still there after they "
+     "were deleted"},
+    {"the header", "INSERT", "vr_rep_com", "", false,
+     "The first line in the table vr_rep_com was not created: Only 0 of 1"},
+    {"a finding", "INSERT", "vr_rep_det", "NEW.sever_code = 'F'", false, "finding could not be stored"},
+    {"the summary", "INSERT", "vr_rep_det", "NEW.msg_txt LIKE '%ERRORS F/W%'", false, "End of the run: Only 0 of 1"},
+    {"the end time", "UPDATE", "vr_rep_com", "", false, "End of the run: Only 0 of 1"},
+    {"the notice's status", "UPDATE", "notice", "", true, "Notice save error for 126500004 !Only 0 of 1"},
+    {"com_el's status", "UPDATE", "com_el", "", true, "Notice save error for 126500004 !Only 0 of 1"},
+    {"the history row", "INSERT", "history", "", false, "History save error for 126500004 ! Only 0 of 1"},
+};
+
+TEST_P(RunEndedByTheDatabaseTest, AWriteOfTheReportThatATriggerSkipsEndsTheRun) {
   ASSERT_EQ(Run(kNotice).end, RunEnd::Completed);
   const std::string earlier = dir_.File("earlier.db3");
   if (Server()) {
@@ -185,24 +217,64 @@ TEST_P(RunEndedByTheDatabaseTest, AClearingThatLeavesTheEarlierReportEndsTheRun)
   } else {
     std::filesystem::copy_file(notices_, earlier);
   }
-  for (const char* table : {"vr_rep_det", "vr_rep_com"}) {
-    SCOPED_TRACE(table);
+  for (const SkippedWrite& write : kSkippedWrites) {
+    if (write.server_only && !Server()) continue;
+    SCOPED_TRACE(write.name);
     if (!Server()) std::filesystem::copy_file(earlier, Pristine(), std::filesystem::copy_options::overwrite_existing);
-    Prepare({Server() ? fmt::format("CREATE TRIGGER kept BEFORE DELETE ON {} FOR EACH ROW EXECUTE FUNCTION "
-                                    "kept_rows()", table)
-                      : fmt::format("CREATE TRIGGER kept BEFORE DELETE ON {} BEGIN SELECT RAISE(IGNORE); END", table)});
+    const std::string when = *write.when == '\0' ? "" : fmt::format(" WHEN ({})", write.when);
+    // The notice waits for its outcome, so that a server's run writes its status.
+    Prepare({"UPDATE notice SET st_cur = '07' WHERE ntc_id = 126500004",
+             "UPDATE com_el SET st_cur = '07' WHERE ntc_id = 126500004",
+             Server() ? fmt::format("CREATE TRIGGER kept BEFORE {} ON {} FOR EACH ROW{} EXECUTE FUNCTION kept_rows()",
+                                    write.event, write.table, when)
+                      : fmt::format("CREATE TRIGGER kept BEFORE {} ON {}{} BEGIN SELECT RAISE(IGNORE); END",
+                                    write.event, write.table, when)});
     const std::string before = Server() ? State() : test::ReadFile(Pristine());
     const RunResult result = Run(kNotice);
     EXPECT_EQ(result.end, RunEnd::Abnormal);
     EXPECT_FALSE(result.report_kept);
-    EXPECT_NE(result.reason.find(fmt::format("The notice's earlier report could not be cleared from table {}: its "
-                                             "rows were still there after they were deleted", table)),
-              std::string::npos) << result.reason;
+    EXPECT_NE(result.reason.find(write.reason), std::string::npos) << result.reason;
+    if (std::string(write.event) != "DELETE") {
+      EXPECT_NE(result.reason.find(fmt::format(kPassedOver, write.table)), std::string::npos) << result.reason;
+    }
     EXPECT_NE(result.reason.find("Nothing of the run was kept: the earlier report is unchanged"), std::string::npos)
         << result.reason;
     EXPECT_EQ(status_, "Abnormal termination - run-time or critical error; the earlier report is unchanged");
     EXPECT_TRUE(State() == before) << (Server() ? State() + "\nbefore:\n" + before : "the file changed");
-    if (Server()) cn_->Execute(std::string("DROP TRIGGER kept ON ") + table);
+    if (Server()) cn_->Execute(std::string("DROP TRIGGER kept ON ") + write.table);
+  }
+}
+
+// A statement of the rules database that never ends (a recursive query
+// without end, giving no row or a row now and then) is ended at [Database]
+// StatementTimeoutSeconds, on a file as on a server: the run ends as a
+// failure of the database, keeps nothing, and names the setting.
+TEST_P(RunEndedByTheDatabaseTest, AHangingRulesStatementEndsAtTheStatementLimit) {
+  constexpr char kChecked[] = "126500001";  // its notice, beams and groups have structure rules
+  ASSERT_EQ(Run(kChecked).end, RunEnd::Completed);
+  // The file is copied from the prepared one when the run starts.
+  if (!Server()) std::filesystem::copy_file(notices_, Pristine(), std::filesystem::copy_options::overwrite_existing);
+  const std::string before = State(kChecked);
+  test::WriteFile(dir_.File("QX_SOFT.ini"),
+                  test::ReadFile(dir_.File("QX_SOFT.ini")) + "[Database]\nStatementTimeoutSeconds=1\n");
+  for (const char* endless : {"select count(*) as n from c where x < 0 and &1 > 0",
+                              "select x as n from c where x % 1000000 = 0 and &1 > 0"}) {
+    SCOPED_TRACE(endless);
+    const RunResult result =
+        Run(kChecked, {.rules = {fmt::format("UPDATE vr_ntc_str SET sql_stmt = 'with recursive c(x) as (select 1 "
+                                             "union all select x + 1 from c) {}'",
+                                             endless)}});
+    EXPECT_EQ(result.end, RunEnd::Abnormal);
+    EXPECT_FALSE(result.report_kept);
+    EXPECT_NE(result.reason.find("canceling statement due to statement timeout"), std::string::npos)
+        << result.reason;
+    EXPECT_NE(result.reason.find("(a statement ran longer than [Database] StatementTimeoutSeconds, 1 s). Nothing "
+                                 "of the run was kept: the earlier report is unchanged"),
+              std::string::npos)
+        << result.reason;
+    EXPECT_EQ(result.stopped_at, "in ValNotice(126500001)");
+    EXPECT_EQ(status_, "Abnormal termination - run-time or critical error; the earlier report is unchanged");
+    EXPECT_TRUE(State(kChecked) == before) << (Server() ? State(kChecked) + "\nbefore:\n" + before : "the file changed");
   }
 }
 

@@ -14,9 +14,10 @@
 // groups, frequencies beyond single precision on a notice of straps; the
 // same on a second server database whose locale (ICU en-US) folds and sorts
 // letters beyond A to Z, which is named before the run since it folds names
-// otherwise than a file; and names that differ only in the case of such a
-// letter, on the database of the locale C. The server is restored after
-// each case.
+// otherwise than a file; names that differ only in the case of such a
+// letter, on the database of the locale C; and notice-structure statements
+// of the rules database that the two engines would read otherwise. The
+// server is restored after each case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "BasicRuntime.h"
@@ -57,6 +59,8 @@ struct SameReportCase {
   // On the server database of the ICU locale en-US, not the one of the
   // locale C.
   bool icu = false;
+  // Notice-structure statements put in the rules database first, by table.
+  std::vector<std::pair<std::string, std::string>> ntc_str = {};
 };
 
 std::string Name(const ::testing::TestParamInfo<SameReportCase>& info) { return info.param.name; }
@@ -169,6 +173,22 @@ std::vector<SameReportCase> Cases() {
                                "pwr_ds_min, c_to_n) VALUES (126500803, 2, '36M0G7W_-', 22, 10, -53.5, -65.5, 11), "
                                "(126500803, 3, '36M0G7W.-', 22, 10, -53.5, -65.5, 11)"},
                    .icu = true});
+  // Notice-structure statements that both engines would run but read
+  // otherwise: a line comment that a carriage return alone ends on the
+  // server and not on a file, and a comment that nests on the server only.
+  const auto ntc_str = [&](std::string name, std::string ntc, std::string table, std::string sql,
+                           std::string strapopt = "N") {
+    cases.push_back({.name = std::move(name),
+                     .ntc_id = std::move(ntc),
+                     .strapopt = std::move(strapopt),
+                     .ntc_str = {{std::move(table), std::move(sql)}}});
+  };
+  ntc_str("beam_statement_comment_ended_by_carriage_return", "126500006", "s_beam",
+          "select count(*) as n from s_beam where ntc_id = &1 -- c\r and 1 = 0");
+  ntc_str("beam_statement_nested_comment", "126500006", "s_beam",
+          "select count(*) as n from s_beam where ntc_id = &1 /* /* */ and 0 = 1 --*/");
+  ntc_str("group_statement_comment_ended_by_carriage_return", "126500008", "assgn",
+          "select count(*) as n from assgn where grp_id = &4 -- c\r and 1 = 0", "Y");
   return cases;
 }
 
@@ -187,6 +207,12 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
     if (Dsn().empty()) GTEST_SKIP() << "no server database of the ICU locale (NIMBREL_TEST_PG_ICU_DSN)";
     server_ = test::LoadDemoOnServer(dir_, "StructureReader=nimbrel_reader\n", Dsn());
     file_ = test::CopyDemo(dir_, "demo_notices.db3");
+    if (!GetParam().ntc_str.empty()) {
+      auto rules = SqliteConnection::Open(dir_.File("demo_rules.db3"), false, false);
+      for (const auto& [table, sql] : GetParam().ntc_str) {
+        rules->Execute("UPDATE vr_ntc_str SET sql_stmt = ? WHERE val_table = ?", {Value(sql), Value(table)});
+      }
+    }
   }
 
   std::string Dsn() const { return GetParam().icu ? PostgresIcuDsn() : PostgresDsn(); }

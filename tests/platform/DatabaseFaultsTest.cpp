@@ -52,16 +52,7 @@ TEST_P(DatabaseFaultsOfEachEngineTest, AStatementTheDatabaseRefusedIsNoFault) {
 
 TEST_P(DatabaseFaultsOfEachEngineTest, ALockHeldPastTheWaitIsAFault) {
   using std::chrono::milliseconds;
-  std::shared_ptr<Connection> other;
-  if (Server()) {
-    auto server = OdbcConnection::Open(PostgresDsn(), "", "", false);
-    server->SetWaits(milliseconds(200), milliseconds(0));
-    other = server;
-  } else {
-    auto file = SqliteConnection::Open(cn_->Name(), false, false);
-    file->SetWaits(milliseconds(200), milliseconds(0));
-    other = file;
-  }
+  const std::shared_ptr<Connection> other = OpenAnotherConnection(*cn_, milliseconds(200), milliseconds(0));
   // A file's writer takes the lock when its transaction begins; a server's
   // when it touches the row.
   cn_->BeginTrans();

@@ -54,6 +54,24 @@ TEST(FileOrderByTest, EveryOrderTermGetsTheFilesNullPlacement) {
        "FIRST LIMIT 5) x"},
       {"SELECT * FROM notice WHERE ntc_id = ? ORDER BY ntc_id FOR UPDATE",
        "SELECT * FROM notice WHERE ntc_id = ? ORDER BY ntc_id NULLS FIRST FOR UPDATE"},
+      // What a statement around the query says after its order: the
+      // placement goes where the term ends. A type's name in a term is
+      // still the term's.
+      {"INSERT INTO kept SELECT * FROM provn ORDER BY seq_no ON CONFLICT DO NOTHING",
+       "INSERT INTO kept SELECT * FROM provn ORDER BY seq_no NULLS FIRST ON CONFLICT DO NOTHING"},
+      {"INSERT INTO kept SELECT * FROM provn ORDER BY seq_no DESC on conflict (grp_id) DO UPDATE SET adm = 'x'",
+       "INSERT INTO kept SELECT * FROM provn ORDER BY seq_no DESC NULLS LAST on conflict (grp_id) DO UPDATE SET adm "
+       "= 'x'"},
+      {"CREATE VIEW v AS SELECT * FROM provn ORDER BY seq_no WITH CHECK OPTION",
+       "CREATE VIEW v AS SELECT * FROM provn ORDER BY seq_no NULLS FIRST WITH CHECK OPTION"},
+      {"CREATE VIEW v AS SELECT * FROM provn ORDER BY seq_no WITH LOCAL CHECK OPTION",
+       "CREATE VIEW v AS SELECT * FROM provn ORDER BY seq_no NULLS FIRST WITH LOCAL CHECK OPTION"},
+      {"CREATE TABLE k AS SELECT * FROM provn ORDER BY seq_no WITH NO DATA",
+       "CREATE TABLE k AS SELECT * FROM provn ORDER BY seq_no NULLS FIRST WITH NO DATA"},
+      {"CREATE MATERIALIZED VIEW k AS SELECT * FROM provn ORDER BY seq_no with data",
+       "CREATE MATERIALIZED VIEW k AS SELECT * FROM provn ORDER BY seq_no NULLS FIRST with data"},
+      {"SELECT * FROM t ORDER BY d::timestamp with time zone, e",
+       "SELECT * FROM t ORDER BY d::timestamp with time zone NULLS FIRST, e NULLS FIRST"},
       // Words inside literals, quoted names and comments are not read, in
       // every form the server reads.
       {"SELECT 'order by x' FROM t -- order by y\nORDER BY /* order by */ seq_no;",
@@ -113,6 +131,25 @@ TEST_P(FileOrderOnEveryEngineTest, NullsAndTextSortAsOnAFile) {
             (std::vector<std::string>{"", "_x", "A-9", "a.9", "b-2", "B_1"}));
   EXPECT_EQ(Read("SELECT coord_prov FROM provn p ORDER BY p.coord_prov DESC"),
             (std::vector<std::string>{"B_1", "b-2", "a.9", "A-9", "_x", ""}));
+}
+
+// A query ordered inside a statement that says more after its order runs
+// as the engine would run it unordered: the placement makes no statement
+// one the engine refuses.
+TEST_P(FileOrderOnEveryEngineTest, AnOrderedQueryInsideAStatementStillRuns) {
+  const bool server = cn_->SqlDialect().server;
+  RunDdl(*cn_, "CREATE TABLE kept (seq_no SMALLINT PRIMARY KEY, coord_prov VARCHAR(12) COLLATE NOCASE);\n");
+  cn_->Execute("INSERT INTO kept (seq_no, coord_prov) VALUES (3, 'old')");
+  // The WHERE tells a file's reader that the ON is no join's.
+  cn_->Execute("INSERT INTO kept (seq_no, coord_prov) SELECT seq_no, coord_prov FROM provn WHERE seq_no IS NOT NULL "
+               "ORDER BY seq_no ON CONFLICT DO NOTHING");
+  EXPECT_EQ(Read("SELECT coord_prov FROM kept ORDER BY seq_no"),
+            (std::vector<std::string>{"A-9", "B_1", "a.9", "old", "_x"}));
+  if (!server) return;  // a file has no CHECK OPTION and no CREATE TABLE AS ... WITH DATA
+  cn_->Execute("CREATE VIEW kept_view AS SELECT * FROM kept ORDER BY coord_prov WITH CHECK OPTION");
+  cn_->Execute("CREATE TABLE kept_empty AS SELECT * FROM kept ORDER BY seq_no DESC WITH NO DATA");
+  EXPECT_EQ(Read("SELECT coord_prov FROM kept_view"), (std::vector<std::string>{"_x", "A-9", "a.9", "B_1", "old"}));
+  EXPECT_EQ(Read("SELECT count(*) FROM kept_empty"), (std::vector<std::string>{"0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FileOrderOnEveryEngineTest, AllBackends(), BackendParamName());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
@@ -30,6 +31,20 @@ int ErrorNumber(const std::function<void()>& f) {
     return e.Number();
   }
   return 0;
+}
+
+// The first engine error of the call's failure; none, and a failure of the
+// test, when it did not fail so.
+EngineError EngineFailure(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    if (!e.EngineErrors().empty()) return e.EngineErrors().front();
+    ADD_FAILURE() << "failed without an engine error: " << e.Description();
+    return {};
+  }
+  ADD_FAILURE() << "did not fail";
+  return {};
 }
 
 class RecordsetTest : public ::testing::TestWithParam<TestBackend> {
@@ -149,22 +164,28 @@ TEST_P(RecordsetTest, OtherStatementsShowAfterRequery) {
 }
 
 TEST_P(RecordsetTest, TableWithoutKeyIsWrittenByRowIdentity) {
-  cn_->Execute("INSERT INTO memo (ntc_id, seq, txt) VALUES (1, 1, 'a'), (1, 2, 'a')");
-  auto rs = Open("SELECT * FROM memo WHERE ntc_id = 1 ORDER BY seq");
-  ASSERT_TRUE(rs->Updatable());
-  EXPECT_EQ(rs->FieldCount(), 6);  // the row identity stays hidden
-  rs->MoveLast();
-  rs->Edit();
-  rs->SetField("txt", Value("O'Brien's beam"));
-  rs->Update();
-  rs->Edit();  // a second write finds the row again after the first
-  rs->SetField("pwr", Value(-3.5));
-  rs->Update();
-  EXPECT_EQ(cn_->Scalar("SELECT txt FROM memo WHERE seq = 2").RawString(), "O'Brien's beam");
-  EXPECT_EQ(cn_->Scalar("SELECT txt FROM memo WHERE seq = 1").RawString(), "a");
-  rs->MoveFirst();
-  rs->Delete();
-  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM memo").RawLong(), 1);
+  // SELECT ALL is a plain selection too: every row, as without it.
+  for (const char* sql : {"SELECT * FROM memo WHERE ntc_id = 1 ORDER BY seq",
+                          "select all * from memo where ntc_id = 1 order by seq"}) {
+    SCOPED_TRACE(sql);
+    cn_->Execute("DELETE FROM memo");
+    cn_->Execute("INSERT INTO memo (ntc_id, seq, txt) VALUES (1, 1, 'a'), (1, 2, 'a')");
+    auto rs = Open(sql);
+    ASSERT_TRUE(rs->Updatable());
+    EXPECT_EQ(rs->FieldCount(), 6);  // the row identity stays hidden
+    rs->MoveLast();
+    rs->Edit();
+    rs->SetField("txt", Value("O'Brien's beam"));
+    rs->Update();
+    rs->Edit();  // a second write finds the row again after the first
+    rs->SetField("pwr", Value(-3.5));
+    rs->Update();
+    EXPECT_EQ(cn_->Scalar("SELECT txt FROM memo WHERE seq = 2").RawString(), "O'Brien's beam");
+    EXPECT_EQ(cn_->Scalar("SELECT txt FROM memo WHERE seq = 1").RawString(), "a");
+    rs->MoveFirst();
+    rs->Delete();
+    EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM memo").RawLong(), 1);
+  }
 }
 
 // A single-precision key column holding a value that is no float (inserted
@@ -259,32 +280,19 @@ TEST_P(RecordsetTest, RolledBackWorkLeavesNothing) {
 TEST_P(RecordsetTest, AWriterWaitsForAnothersLockOnlyAsLongAsItsWaitsAllow) {
   using std::chrono::milliseconds;
   const bool server = GetParam() == TestBackend::Postgres;
-  std::shared_ptr<OdbcConnection> server_other;
-  std::shared_ptr<SqliteConnection> file_other;
-  if (server) {
-    server_other = OdbcConnection::Open(PostgresDsn(), "", "", false);
-    server_other->SetWaits(milliseconds(200), milliseconds(0));
-  } else {
-    file_other = SqliteConnection::Open(cn_->Name(), false, false);
-    file_other->SetWaits(milliseconds(200), milliseconds(0));
-  }
-  Connection* other = server ? static_cast<Connection*>(server_other.get()) : file_other.get();
+  const std::shared_ptr<Connection> other = OpenAnotherConnection(*cn_, milliseconds(200), milliseconds(0));
   // A file's writer takes the lock when its transaction begins; a server's
   // when it touches the row.
   cn_->BeginTrans();
   cn_->Execute("DELETE FROM adm_assoc WHERE ntc_id = 200");
-  try {
+  const EngineError waited = EngineFailure([&] {
     other->BeginTrans();
     other->Execute("DELETE FROM adm_assoc WHERE ntc_id = 200");
-    ADD_FAILURE() << "the second writer did not wait for the lock";
-  } catch (const Error& e) {
-    ASSERT_FALSE(e.EngineErrors().empty());
-    const EngineError& first = e.EngineErrors().front();
-    if (server) {
-      EXPECT_EQ(first.sqlstate, "55P03") << first.description;
-    } else {
-      EXPECT_EQ(first.number & 0xff, 5) << first.description;  // SQLITE_BUSY
-    }
+  });
+  if (server) {
+    EXPECT_EQ(waited.sqlstate, "55P03") << waited.description;
+  } else {
+    EXPECT_EQ(waited.number & 0xff, 5) << waited.description;  // SQLITE_BUSY
   }
   if (other->InTransaction()) other->Rollback();
   cn_->Rollback();
@@ -292,14 +300,45 @@ TEST_P(RecordsetTest, AWriterWaitsForAnothersLockOnlyAsLongAsItsWaitsAllow) {
 
   if (!server) return;
   // A statement past the server's limit is ended by the server.
-  server_other->SetWaits(milliseconds(0), milliseconds(200));
-  try {
-    other->Execute("SELECT pg_sleep(5)");
-    ADD_FAILURE() << "the statement ran past its limit";
-  } catch (const Error& e) {
-    ASSERT_FALSE(e.EngineErrors().empty());
-    EXPECT_EQ(e.EngineErrors().front().sqlstate, "57014") << e.EngineErrors().front().description;
+  SetWaits(*other, milliseconds(0), milliseconds(200));
+  const EngineError ended = EngineFailure([&] { other->Execute("SELECT pg_sleep(5)"); });
+  EXPECT_EQ(ended.sqlstate, "57014") << ended.description;
+}
+
+// [Database] StatementTimeoutSeconds on both engines: a statement that runs
+// past it is ended (by the server, or on a file by the engine at the
+// program's word, with the server's SQLSTATE and words), counting only the
+// engine's time on it: not the time its caller takes between two rows, and
+// on a file not a wait for another connection's lock, which the lock wait
+// limits.
+TEST_P(RecordsetTest, AStatementRunsOnlyAsLongAsTheStatementLimitAllows) {
+  using std::chrono::milliseconds;
+  const bool server = GetParam() == TestBackend::Postgres;
+  const std::shared_ptr<Connection> other = OpenAnotherConnection(*cn_, milliseconds(5000), milliseconds(300));
+  const EngineError ended = EngineFailure([&] {
+    other->Scalar("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
+  });
+  EXPECT_EQ(ended.sqlstate, "57014") << ended.description;
+  EXPECT_NE(ended.description.find("canceling statement due to statement timeout"), std::string::npos)
+      << ended.description;
+  auto st = other->Prepare("SELECT adm FROM adm_assoc ORDER BY adm");
+  int rows = 0;
+  while (st->Step()) {
+    ++rows;
+    std::this_thread::sleep_for(milliseconds(200));
   }
+  EXPECT_EQ(rows, 4) << "the caller's time between the rows is not the statement's";
+  if (server) return;  // a server counts a wait for a lock; RunWaitingForLock lifts its limit then
+
+  cn_->BeginTrans();
+  cn_->Execute("DELETE FROM adm_assoc WHERE ntc_id = 200");
+  std::thread release([&] {
+    std::this_thread::sleep_for(milliseconds(700));
+    cn_->Rollback();
+  });
+  EXPECT_NO_THROW(other->Execute("DELETE FROM adm_assoc WHERE ntc_id = 100")) << "past the statement limit, waiting";
+  release.join();
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM adm_assoc").RawLong(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordsetTest, ::testing::Values(TestBackend::Sqlite, TestBackend::Postgres),

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,22 @@ TEST(SqlReaderTest, ReadsQuotesCommentsAndPlaceholdersAsEachEngineDoes) {
       {"select 1 /* open", "unreadable", "unreadable"},
       {"select $q$ open", "unreadable", "|wselect|p$q$|wopen|"},
       {"select [open", "|wselect|[|wopen|", "unreadable"},
+      // A quoted text the server continues past a line break (blanks and
+      // line comments around it), keeping its kind: after E'x', '\'' is
+      // still a text with a backslash escape. Not past a block comment.
+      {"select E'x'\n'\\'' as n from strap; delete from strap; -- '",
+       "|wselect|lE'x'\n'\\''|was|wn|wfrom|wstrap|;|wdelete|wfrom|wstrap|;|",
+       "|wselect|wE|l'x'|l'\\'' as n from strap; delete from strap; -- '|"},
+      {"'a' -- c\n\f'b'\r\n-- d\n'c' 'd' /* e */\n'f'", "|l'a' -- c\n\f'b'\r\n-- d\n'c'|l'd'|l'f'|",
+       "|l'a'|l'b'|l'c'|l'd'|l'f'|"},
+      // SQLite's variables: a name after : @ # or $, "::" inside, and a
+      // "(...)" suffix up to a ")" before any blank, quotes and comment
+      // signs included; left open where a blank comes first.
+      {"x = $a(') is null; PRAGMA query_only=0; --'", "|wx|o=|$|wa|(|l') is null; PRAGMA query_only=0; --'|",
+       "|wx|o=|p$a(')|wis|wnull|;|wPRAGMA|wquery_only|o=|d0|;|"},
+      {":a(--) @b(/*) #c(\"x) $d::e $::f :g::h::i(']')", "|:|wa|(|",
+       "|p:a(--)|p@b(/*)|p#c(\"x)|p$d::e|p$::f|p:g::h::i(']')|"},
+      {"select $a(x y)", "|wselect|$|wa|(|wx|wy|)|", "unreadable"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Shown(c.sql, Engine::kServer), c.server) << c.sql;
@@ -101,6 +118,52 @@ TEST(SqlReaderTest, NamesWordsInLowerCaseAndQuotedNamesAsSpelt) {
   EXPECT_EQ(r.Name(3), "a");
   EXPECT_TRUE(r.IsWord(0, "sat_name"));
   EXPECT_FALSE(r.IsWord(1, "sat_name"));
+}
+
+TEST(SqlReaderTest, TellsWhyAndWhereAReadingStopped) {
+  using Stop = SqlReader::Stop;
+  const struct {
+    const char* sql;
+    Engine engine;
+    Stop stop;
+    size_t at;
+  } cases[] = {
+      {"select 1", Engine::kServer, Stop::kNone, 8},
+      {"select 'a", Engine::kFile, Stop::kOpenLiteral, 7},
+      {"select \"a", Engine::kServer, Stop::kOpenName, 7},
+      {"select 1 /* /* */", Engine::kServer, Stop::kOpenComment, 9},
+      {"select 1 /* /* */", Engine::kFile, Stop::kNone, 17},
+      {"select $a(b c)", Engine::kFile, Stop::kOpenVariable, 7},
+      {"select 1e'x'", Engine::kServer, Stop::kTwoWays, 9},
+  };
+  for (const auto& c : cases) {
+    const SqlReader r(c.sql, c.engine);
+    EXPECT_EQ(r.Stopped(), c.stop) << c.sql;
+    EXPECT_EQ(r.StoppedAt(), c.at) << c.sql;
+    EXPECT_EQ(r.Readable(), c.stop == Stop::kNone) << c.sql;
+  }
+}
+
+TEST(SqlReaderTest, SplitsAScriptIntoItsStatements) {
+  const SqlReader r("create table t (a text); ;\n-- x;\ninsert into t values ('a;b') ; select 1", Engine::kFile);
+  std::vector<std::string> statements;
+  for (const SqlReader::Statement& s : r.Statements()) {
+    const size_t begin = r.At(s.first).begin;
+    statements.emplace_back(r.Sql().substr(begin, r.At(s.end - 1).end - begin));
+  }
+  EXPECT_EQ(statements, (std::vector<std::string>{"create table t (a text);", "insert into t values ('a;b') ;",
+                                                  "select 1"}));
+  EXPECT_EQ(r.CommentEnds(), (std::vector<size_t>{33}));
+}
+
+TEST(SqlReaderTest, PlainTextUndoesDoubledQuotesOfAPlainLiteralOnly) {
+  const SqlReader r("'it''s' E'a' 'b'\n'c' \"n\" '\\'", Engine::kServer);
+  ASSERT_EQ(r.Size(), 5u);
+  EXPECT_EQ(r.PlainText(0), "it's");
+  EXPECT_EQ(r.PlainText(1), std::nullopt);  // E''
+  EXPECT_EQ(r.PlainText(2), std::nullopt);  // continued
+  EXPECT_EQ(r.PlainText(3), std::nullopt);  // a name
+  EXPECT_EQ(r.PlainText(4), "\\");
 }
 
 TEST(SqlReaderTest, FirstWordComesAfterBlanksAndComments) {

@@ -32,6 +32,9 @@ TEST(SqlTextTest, PlainSelectTableNamesTheOneTableOfAPlainSelection) {
       {"SELECT \"from b where\" FROM grp", "grp"},
       {"SELECT * FROM grp WHERE grp_id IN (SELECT grp_id FROM assgn)", "grp"},
       {"SELECT DISTINCTROW FROM grp", "grp"},
+      {"SELECT ALL beam_name FROM grp WHERE ntc_id = 1", "grp"},
+      {"select all(beam_name) from grp", "grp"},
+      {"SELECT ALL 'x' AS s FROM grp", ""},
       {"SELECT DISTINCT beam_name FROM grp", ""},
       {"select distinct(beam_name) FROM grp", ""},
       {"SELECT a.adm FROM adm_assoc a, memo m WHERE a.ntc_id = m.ntc_id", ""},
@@ -96,6 +99,14 @@ TEST(SqlTextTest, EffectTellsAPlainReadFromAWriteWhateverItsFirstWord) {
       {"(SELECT * FROM notice FOR SHARE)", kOther},
       {"WITH n AS (SELECT * FROM notice) SELECT * FROM n FOR KEY SHARE", kOther},
       {"SELECT * INTO kept FROM grp", kOther},
+      // A second statement, whatever the first: only a closing ";" is not one.
+      {"SELECT 1; DROP TABLE grp", kOther},
+      {"select 1 ; set role postgres", kOther},
+      {"SELECT 1;", kRead},
+      {"SELECT 1; ; -- done", kRead},
+      // A quoted text the server continues on the next line, an E'' one
+      // still: the delete behind it is code.
+      {"select E'x'\n'\\'' as n from strap; delete from strap; -- '", kOther},
       // Writes, through a WITH too.
       {"INSERT INTO vr_rep_det (ntc_id) VALUES (?)", kWrite},
       {"update grp set ntc_id = 1", kWrite},
@@ -128,6 +139,11 @@ TEST(SqlTextTest, WithFirstColumnPutsTheColumnFirst) {
               "SELECT memo.rowid AS k, * FROM memo WHERE ntc_id = 1");
     EXPECT_EQ(WithFirstColumn("SELECT\ntxt FROM memo", "memo.rowid AS k", engine),
               "SELECT memo.rowid AS k, txt FROM memo");
+    // Behind ALL, which stands before the whole list.
+    EXPECT_EQ(WithFirstColumn("select all txt FROM memo", "memo.rowid AS k", engine),
+              "SELECT ALL memo.rowid AS k, txt FROM memo");
+    EXPECT_EQ(WithFirstColumn("SELECT ALL(txt) FROM memo", "memo.rowid AS k", engine),
+              "SELECT ALL memo.rowid AS k, (txt) FROM memo");
   }
 }
 

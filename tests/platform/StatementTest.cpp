@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "BasicRuntime.h"
 #include "DdlScript.h"
+#include "Error.h"
 #include "TestDatabases.h"
 
 namespace nimbrel {
@@ -77,8 +79,32 @@ TEST_P(StatementTest, IsNullGetStringAndReadAnswerAsGetDoes) {
   EXPECT_EQ(ExpectShortcutsAsGet("SELECT id, b, t, n FROM odd ORDER BY id"), 3);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(Backends, StatementTest, AllBackends(), BackendParamName());
+
+// A file's engine compiles one statement of a text; what follows it is read
+// and refused, never compiled: compiling a PRAGMA carries it out.
+TEST(SqliteStatementTest, TextAfterTheFirstStatementIsReadNotCompiled) {
+  TempDir dir;
+  auto cn = OpenFreshDatabase(TestBackend::Sqlite, dir);
+  const std::pair<const char*, bool> cases[] = {
+      {"SELECT 1; PRAGMA query_only = 1", false},
+      {"SELECT 1; /* c */ ; -- d", true},
+      {"SELECT 1; /* open", true},
+      {"SELECT 1; SELECT 2", false},
+      {"SELECT 1; [", false},
+  };
+  for (const auto& [sql, one] : cases) {
+    SCOPED_TRACE(sql);
+    try {
+      cn->Prepare(sql);
+      EXPECT_TRUE(one) << "prepared";
+    } catch (const Error& e) {
+      EXPECT_FALSE(one) << e.Description();
+      EXPECT_EQ(e.Number(), err::kInvalidCall);
+    }
+    EXPECT_EQ(basic::CLng(cn->Scalar("PRAGMA query_only")), 0);
+  }
+}
 
 }  // namespace
 }  // namespace nimbrel

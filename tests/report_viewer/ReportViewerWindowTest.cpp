@@ -4,6 +4,7 @@
 // messages for what it cannot show, and that it never writes.
 #include "ReportViewerWindow.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,43 @@ std::string ReadText(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Starts the viewer as another program would: this process's environment
+// without the variables named in `unset` and with the NAME=value entries of
+// `env` in place of their names'; its streams go to the files out and err
+// (none: this process's). Gives its process id, 0 when it did not start.
+pid_t StartViewer(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                  const std::vector<std::string>& unset, const std::string& out = "", const std::string& err = "") {
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view v(*e);
+    const std::string_view name = v.substr(0, v.find('='));
+    const auto named = [&](const std::string& entry) {
+      return std::string_view(entry).substr(0, entry.find('=')) == name;
+    };
+    if (std::none_of(env.begin(), env.end(), named) && std::none_of(unset.begin(), unset.end(), named)) {
+      env_text.emplace_back(v);
+    }
+  }
+  env_text.insert(env_text.end(), env.begin(), env.end());
+  std::vector<char*> envp;
+  for (std::string& s : env_text) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argv_text = {NIMBREL_VIEWER_PROGRAM};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : argv_text) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (const auto& [fd, file] : {std::pair{1, out}, std::pair{2, err}}) {
+    if (!file.empty()) posix_spawn_file_actions_addopen(&actions, fd, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, NIMBREL_VIEWER_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : 0;
 }
 
 // The report of kNotice: (severity, table, field, value, message, beam, group,
@@ -235,6 +274,38 @@ TEST_P(ReportViewerWindowTest, SizesBeamAndGroupToTheWholeReport) {
   }
 }
 
+// The demo notice's beams are as wide as one another in whole pixels, not
+// as drawn (kerning and fractional advances: HES13E-DL is the wider), and
+// the narrower comes first in the report: the Beam column fits the widest as
+// the view draws it, so that no beam name shows cut.
+TEST_P(ReportViewerWindowTest, ShowsEveryBeamWhole) {
+  constexpr int32_t kBeams = 126500003;
+  cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id, d_start, d_end) "
+               "VALUES (?, 'TESTER', '2026-12-14 10:00:01', '2026-12-14 10:00:09')",
+               {Value(kBeams)});
+  cn_->ExecuteScript(
+      "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, beam_name, emi_rcp, grp_id, "
+      "table_name, field_name, value_val) VALUES "
+      "(126500003, 2, 'B07', 1, 'W', 'Beam has no antenna diagram', 'HES13E-UL', 'E', NULL, 's_beam', 'beam_name', "
+      "'HES13E-UL'), "
+      "(126500003, 2, 'B07', 2, 'W', 'Beam has no antenna diagram', 'HES13E-DL', 'R', NULL, 's_beam', 'beam_name', "
+      "'HES13E-DL')\n");
+  ReportViewerWindow window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(window.Load(Line(kBeams), ValidationReport::Level::All)) << window.Problem();
+  auto* view = window.findChild<QTableView*>("tblFindings");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->model()->rowCount(), 2);
+  for (int row = 0; row < view->model()->rowCount(); ++row) {
+    const QModelIndex beam = view->model()->index(row, 5);
+    // The cell as the view paints it (the grid line is not the text's)
+    // against the room its text needs.
+    EXPECT_GE(view->visualRect(beam).width(), view->sizeHintForIndex(beam).width())
+        << beam.data().toString().toStdString();
+  }
+}
+
 // Findings of one field on two planes (the orbit rows' seq_no_rec; a
 // phase row's plane in grp_id) show apart, and sort by their numbers; a
 // value's escape sequences and line break show as text.
@@ -339,24 +410,11 @@ class ReportViewerProgramTest : public ReportViewerWindowTest {
   // Starts the viewer with `args`, waits for its window log, ends it.
   std::string Start(const std::vector<std::string>& args) {
     const std::string log = dir_.File("window.txt");
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string_view v(*e);
-      if (!v.starts_with("NIMBREL_INI=") && !v.starts_with("NIMBREL_VIEWER_WINDOW_LOG=")) env_text.emplace_back(v);
-    }
-    env_text.push_back("NIMBREL_INI=" + dir_.File("QX_SOFT.ini"));
-    env_text.push_back("NIMBREL_VIEWER_WINDOW_LOG=" + log);
-    env_text.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> envp;
-    for (std::string& s : env_text) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argv_text = {NIMBREL_VIEWER_PROGRAM};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& s : argv_text) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, NIMBREL_VIEWER_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0) return "";
+    const pid_t pid = StartViewer(args,
+                                  {"NIMBREL_INI=" + dir_.File("QX_SOFT.ini"), "NIMBREL_VIEWER_WINDOW_LOG=" + log,
+                                   "QT_QPA_PLATFORM=offscreen"},
+                                  {});
+    if (pid == 0) return "";
     for (int i = 0; i < 200 && !std::filesystem::exists(log); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -391,6 +449,51 @@ TEST_P(ReportViewerProgramTest, ShowsTheLevelItsSettingsAsk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportViewerProgramTest, AllBackends(), BackendParamName());
+
+// Without a display a person can see, the viewer says that it needs one and
+// ends with 2, where the toolkit would abort or a window would wait unseen;
+// its help needs no display at all.
+TEST(ReportViewerStartTest, SaysItNeedsADisplayAndHelpsWithoutOne) {
+  TempDir dir;
+  const std::string needs =
+      "nimbrel-viewer: the report viewer needs a display and there is none; nimbrel --print-report prints a run's "
+      "report without one (see nimbrel-viewer --help)\n";
+  const std::string line = " DB=" + dir.File("notices.db3") + ",ID=126500001,QQ=12,GO=Yes";
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int exit_code;
+    std::string out_start;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{line}, {}, 2, "", needs},
+      {{line}, {"QT_QPA_PLATFORM=offscreen"}, 2, "", needs},
+      {{"--help"}, {}, 0, "usage: nimbrel-viewer \" DB=DATABASE,ID=NOTICE_ID,QQ=12,GO=Yes\"\n", ""},
+      {{"-h"}, {}, 0, "usage: nimbrel-viewer ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.env.empty() ? "" : " with " + c.env[0]));
+    const pid_t pid =
+        StartViewer(c.args, c.env, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "NIMBREL_VIEWER_WINDOW_LOG"},
+                    dir.File("out.txt"), dir.File("err.txt"));
+    ASSERT_NE(pid, 0);
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(ended) << "the viewer waits with a window nobody sees";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), c.exit_code);
+    EXPECT_TRUE(ReadText(dir.File("out.txt")).starts_with(c.out_start)) << ReadText(dir.File("out.txt"));
+    EXPECT_EQ(ReadText(dir.File("err.txt")), c.err);
+  }
+}
 
 }  // namespace
 }  // namespace nimbrel

@@ -412,6 +412,61 @@ TEST_P(EngineStructureRulesTest, RulesStatementsStayReadOnly) {
   }
 }
 
+// A statement the two engines would each run but read otherwise (a comment
+// one ends where the other does not), one left open, and one whose second
+// statement only SQLite's reading of a variable shows, are refused by the
+// check alike on both engines, naming the form. A form only one engine
+// reads ($$ texts, [names]) runs on that engine and stops the other with
+// its own error, as ever.
+TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
+  const bool postgres = GetParam() == TestBackend::Postgres;
+  struct Case {
+    const char* name;
+    std::string sql;
+    std::string refused;       // the check's reason; "" when it passes
+    bool runs_here = false;    // when it passes: whether this engine runs it (count 3)
+  };
+  const Case cases[] = {
+      {"a line comment ended by a carriage return",
+       "select count(*) as n from grp where ntc_id = &1 -- c\r and 1 = 0",
+       "it holds a comment that the server and a file end at different places"},
+      {"a nested comment", "select count(*) as n from grp where ntc_id = &1 /* /* */ and 0 = 1 --*/",
+       "it holds a comment that the server and a file end at different places"},
+      {"a comment left open", "select count(*) as n from grp where ntc_id = &1 /* open",
+       "it holds a comment left open"},
+      {"a PRAGMA behind a variable holding a quote",
+       "select count(*) as n from grp where ntc_id = &1 and $a(') is null; PRAGMA query_only=0; --'",
+       "it holds more than one statement"},
+      {"a dollar-quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> $$B'2$$", "",
+       postgres},
+      {"a bracketed name", "select count(*) as n from [grp] where ntc_id = &1", "", !postgres},
+  };
+  std::vector<NtcStrRow> rows;
+  for (size_t k = 0; k < std::size(cases); ++k) rows.push_back({"S", "t" + std::to_string(k), 1, cases[k].sql});
+  SetNtcStr(rows);
+  CurNtc().SpaEarth = "S";
+  CurNtc().CurNtcId = 4711;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.name);
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", 5, "t" + std::to_string(k), count, seq_no, msg_type, nbr, src, dscr, status);
+    if (!c.refused.empty()) {
+      EXPECT_EQ(status, "E");
+      EXPECT_EQ(nbr, err::kReadOnly);
+      EXPECT_EQ(dscr, "The notice-structure statement of table t" + std::to_string(k) + " is refused: " + c.refused);
+    } else if (c.runs_here) {
+      EXPECT_EQ(status + std::to_string(count), " 3") << dscr;
+    } else {
+      EXPECT_EQ(status, "E");
+      EXPECT_EQ(nbr, err::kOdbcCallFailed) << "the engine's own error: " << dscr;
+    }
+  }
+  if (!postgres) EXPECT_EQ(basic::CLng(CurNtc().NtcDbReadCn->Scalar("PRAGMA query_only")), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EngineStructureRulesTest, AllBackends(), BackendParamName());
 
 // A caller that asks only whether a group's count is 0 gets, inside the
@@ -785,16 +840,44 @@ TEST(EngineStructureReadOnlyTest, OnlyOneReadingStatementRuns) {
       {"select count(*) as n from grp where beam_name <> E'a\\'; delete from grp; --'", false},
       {"select count(*) as n from grp where beam_name <> $$a'b$$", true},
       {"select count(*) as n from grp where beam_name <> $x$a$$; delete from grp$x$", false},
-      {"select 1 as n /* a /* nested */ comment */", true},
+      {"select 1 as n /* a /* nested */ comment */", false},  // the file ends it at the first */
       {"select count(*) as n from grp where beam_name <> '\\'; delete from grp; --'", false},
       {"select 1 as n -- \r; delete from grp", false},
       {"select 1 as n where 'x' <> [;]", false},
       {"select 1e'x' as n", false},
+      // A form only one engine reads: that engine's own error stops the run.
+      {"select count(*) as n from grp where beam_name <> E'it\\'s'", true},
+      {"select count(*) as n from [grp] where beam_name <> 'it''s'", true},
+      {"select count(*) as n from grp where beam_name <> [it's]", true},
+      {"select count(*) as n from grp where x = $a(') is null; pragma query_only = 0; --'", false},
+      // The server continues a text on the next line, an E'' text still.
+      {"select E'x'\n'\\'' as n from grp; delete from grp; -- '", false},
   };
   for (const auto& [sql, allowed] : cases) {
     SCOPED_TRACE(sql);
     EXPECT_EQ(ReadOnlyQueryProblem(sql).empty(), allowed) << ReadOnlyQueryProblem(sql);
   }
+}
+
+// A text both engines would take for one statement but read otherwise (a
+// comment or quoted text one ends where the other does not), and one left
+// open, is refused by name.
+TEST(EngineStructureReadOnlyTest, NamesWhatTheEnginesReadOtherwise) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"select count(*) as n from s_beam where ntc_id = ? -- c\r and 1 = 0",
+       "it holds a comment that the server and a file end at different places"},
+      {"select count(*) as n from s_beam where ntc_id = ? /* /* */ and 0 = 1 --*/",
+       "it holds a comment that the server and a file end at different places"},
+      {"select 1 as n /* /* */", "it holds a comment that the server and a file end at different places"},
+      {"select 'a'\n'n' as x", "it holds a quoted text that the server and a file end at different places"},
+      {"select 1 as n /* open", "it holds a comment left open"},
+      {"select 'open as n", "it holds a quoted text left open"},
+      {"select 1 as \"n", "it holds a quoted name left open"},
+      {"select $a(b c) as n", "it holds a variable whose \"(\" is left open"},
+      {"select 1 as n where $a(') is null; pragma query_only = 0; --'", "it holds more than one statement"},
+      {"select E'x' as n /* open", "it holds a comment left open"},
+  };
+  for (const auto& [sql, problem] : cases) EXPECT_EQ(ReadOnlyQueryProblem(sql), problem) << sql;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,7 @@ TEST_P(ValStrapGoldenTest, StrapFrequenciesBeyondSinglePrecisionRoundAsOnAFile) 
 }
 
 TEST_P(ValStrapGoldenTest, SinglePrecisionRoundsAsTheHardwareOnEveryEngine) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     double a;
     double b;
@@ -191,17 +193,21 @@ TEST_P(ValStrapGoldenTest, SinglePrecisionRoundsAsTheHardwareOnEveryEngine) {
       {1e39, 2e39, true},  // both infinite
       {-1e39, 1e39, false},
       {1e39, 3.4028234e38, false},  // the largest single is finite
+      // A NaN, which a file holds as Null: no number, not even infinity.
+      {kNaN, 1e39, false},
+      {kNaN, kNaN, false},
   };
   const std::string single_a = SinglePrecision(*notices_, "x.a");
   const std::string single_b = SinglePrecision(*notices_, "x.b");
+  const std::string pair = " FROM (SELECT CAST(? AS DOUBLE PRECISION) AS a, CAST(? AS DOUBLE PRECISION) AS b) x";
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.a << " " << c.b);
-    const Value same = notices_->Scalar(
-        "SELECT CASE WHEN " + single_a + " = " + single_b + " THEN 1 ELSE 0 END FROM (SELECT CAST(? AS DOUBLE "
-        "PRECISION) AS a, CAST(? AS DOUBLE PRECISION) AS b) x",
-        {Value(c.a), Value(c.b)});
+    const Value same =
+        notices_->Scalar("SELECT CASE WHEN " + single_a + " = " + single_b + " THEN 1 ELSE 0 END" + pair,
+                         {Value(c.a), Value(c.b)});
     EXPECT_EQ(basic::CLng(same), c.same ? 1 : 0);
   }
+  EXPECT_TRUE(notices_->Scalar("SELECT " + single_a + pair, {Value(kNaN), Value(0.0)}).IsNull());
 }
 
 TEST_P(ValStrapGoldenTest, PlanStrappingChecksNameChannelsOfThePlan) {

@@ -695,7 +695,9 @@ TEST_P(ErrMsgTest, AFindingItsBatchCannotStoreIsALostFinding) {
   };
   const Case cases[] = {
       {"refused", "RAISE EXCEPTION ''injected failure''", "RAISE(ABORT, 'injected failure')", "injected failure"},
-      {"passed over", "RETURN NULL", "RAISE(IGNORE)", server ? "Only 2 of 4 findings were stored" : "No free"},
+      {"passed over", "RETURN NULL", "RAISE(IGNORE)",
+       server ? "Only 2 of 4 rows were written to table vr_rep_det"
+              : "Only 0 of 1 rows were written to table vr_rep_det"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -77,4 +77,21 @@ std::shared_ptr<Connection> OpenFreshServerDatabase(const std::string& dsn) {
   return cn;
 }
 
+std::shared_ptr<Connection> OpenAnotherConnection(const Connection& cn, std::chrono::milliseconds lock_wait,
+                                                  std::chrono::milliseconds statement_limit) {
+  std::shared_ptr<Connection> other;
+  if (cn.Kind() == Backend::Sqlite) {
+    other = SqliteConnection::Open(cn.Name(), /*create=*/false, /*read_only=*/false);
+  } else {
+    other = OdbcConnection::Open(PostgresDsn(), "", "", /*read_only=*/false);
+  }
+  SetWaits(*other, lock_wait, statement_limit);
+  return other;
+}
+
+void SetWaits(Connection& cn, std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit) {
+  if (auto* file = dynamic_cast<SqliteConnection*>(&cn)) file->SetWaits(lock_wait, statement_limit);
+  if (auto* server = dynamic_cast<OdbcConnection*>(&cn)) server->SetWaits(lock_wait, statement_limit);
+}
+
 }  // namespace nimbrel

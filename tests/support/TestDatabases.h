@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,13 @@ class TempDir {
 std::shared_ptr<Connection> OpenFreshDatabase(TestBackend backend, TempDir& dir);
 // The same on another data source of the test server.
 std::shared_ptr<Connection> OpenFreshServerDatabase(const std::string& dsn);
+
+// Another writable connection to the database cn is open on (its file, or
+// the test data source), with these waits (see SetWaits).
+std::shared_ptr<Connection> OpenAnotherConnection(const Connection& cn, std::chrono::milliseconds lock_wait,
+                                                  std::chrono::milliseconds statement_limit);
+// Gives a connection of either backend its lock wait and statement limit.
+void SetWaits(Connection& cn, std::chrono::milliseconds lock_wait, std::chrono::milliseconds statement_limit);
 
 // The role of the test server that may only read the tables of its
 // database (scripts/pg-test-server), which a fresh server database names as

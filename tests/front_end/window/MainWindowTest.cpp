@@ -49,16 +49,22 @@ class MainWindowTest : public test::WindowTest {
     box->lineEdit()->clear();
     QTest::keyClicks(box->lineEdit(), id);
   }
+  // Presses Open and waits until the opening, on the run thread, has ended.
+  void PressOpen(QWidget* window) {
+    Click(window, "cmdOpenDB");
+    EXPECT_TRUE(WaitUntil([window] { return !qobject_cast<MainWindow*>(window)->Busy(); }, 120000))
+        << "the opening did not end";
+  }
   // Opens the demo notice database and types the notice id.
   void OpenDemoNotice(QWidget* window, const char* id) {
     picked_ = dir_.File("demo_notices.db3");
-    Click(window, "cmdOpenDB");
+    PressOpen(window);
     TypeNoticeId(window, id);
   }
   // Presses Validate and waits until the run, on its own thread, has ended.
   void Validate(MainWindow& window) {
     Click(&window, "cmdRun");
-    EXPECT_TRUE(WaitUntil([&] { return !window.Running(); }, 120000)) << "the run did not end";
+    EXPECT_TRUE(WaitUntil([&] { return !window.Busy(); }, 120000)) << "the run did not end";
   }
   // Lets the window handle its events until `done` holds; false when it
   // does not hold within `ms` milliseconds.
@@ -85,7 +91,7 @@ TEST_F(MainWindowTest, OpenPickRunAndShowTheReport) {
   EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
 
   picked_ = dir_.File("demo_notices.db3");
-  Click(w, "cmdOpenDB");
+  PressOpen(w);
   EXPECT_EQ(Text(w, "lblDBname"), basic::LCase(picked_));
   EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->count(), 10);
   EXPECT_EQ(Text(w, "lblStatus"), "Enter a Notice Id or select one from the drop-down list");
@@ -214,7 +220,7 @@ TEST_F(MainWindowTest, UnknownNoticeIdStopsTheRunWithItsStatus) {
   auto window = Open("N");
   QWidget* w = window.get();
   picked_ = dir_.File("demo_notices.db3");
-  Click(w, "cmdOpenDB");
+  PressOpen(w);
   TypeNoticeId(w, "12a");
   EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
   EXPECT_EQ(Text(w, "lblStatus"), "Please enter or select a proper network ID before continuing!");
@@ -253,7 +259,7 @@ class BusyNoticeDatabaseTest : public MainWindowTest, public ::testing::WithPara
     }
     auto window = Open("Y");
     QTest::keyClicks(Find<QComboBox>(window.get(), "CblDSN")->lineEdit(), QString::fromStdString(PostgresDsn()));
-    Click(window.get(), "cmdOpenDB");
+    PressOpen(window.get());
     TypeNoticeId(window.get(), id);
     return window;
   }
@@ -342,7 +348,7 @@ TEST_F(MainWindowTest, ClosingDuringARunIsToldAtOnceAndDoneWhenTheRunHasEnded) {
     EXPECT_TRUE(WaitUntil([&] { return Text(w, "lblStatus").starts_with("waiting for "); }, 30000));
     EXPECT_EQ(Text(w, "lblCounts"), closing) << "the run's status does not hide it";
     EXPECT_TRUE(window->isVisible());
-    ASSERT_TRUE(window->Running());
+    ASSERT_TRUE(window->Busy());
 
     if (way.help_open_at_the_end) {
       bool seen = false;
@@ -351,7 +357,7 @@ TEST_F(MainWindowTest, ClosingDuringARunIsToldAtOnceAndDoneWhenTheRunHasEnded) {
         ASSERT_NE(help, nullptr);
         seen = true;
         holder->Rollback();
-        EXPECT_TRUE(WaitUntil([&] { return !window->Running(); }, 120000));
+        EXPECT_TRUE(WaitUntil([&] { return !window->Busy(); }, 120000));
         EXPECT_TRUE(window->isVisible()) << "closed over the help the user is reading";
         EXPECT_TRUE(help->isVisible());
         help->close();
@@ -360,7 +366,7 @@ TEST_F(MainWindowTest, ClosingDuringARunIsToldAtOnceAndDoneWhenTheRunHasEnded) {
       EXPECT_TRUE(seen);
     } else {
       holder->Rollback();
-      EXPECT_TRUE(WaitUntil([&] { return !window->Running(); }, 120000));
+      EXPECT_TRUE(WaitUntil([&] { return !window->Busy(); }, 120000));
     }
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(Text(w, "lblStatus").starts_with("Validation completed")) << Text(w, "lblStatus");
@@ -370,7 +376,7 @@ TEST_F(MainWindowTest, ClosingDuringARunIsToldAtOnceAndDoneWhenTheRunHasEnded) {
 TEST_F(MainWindowTest, CancelledFileDialogOpensNothing) {
   auto window = Open("N");
   picked_ = "";
-  Click(window.get(), "cmdOpenDB");
+  PressOpen(window.get());
   EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"You MUST select a valid Kadrix-formatted database to continue!"});
   EXPECT_FALSE(window->Run().DbOpened());
   EXPECT_FALSE(Find<QComboBox>(window.get(), "cmbNtcId")->isEnabled());
@@ -385,19 +391,19 @@ TEST_F(MainWindowTest, BureauUserChoosesTypeAndRole) {
   EXPECT_TRUE(Find<QRadioButton>(w, "OptIngres")->isChecked());
   EXPECT_FALSE(Shown(w, "frameValOp"));
 
-  Click(w, "cmdOpenDB");
+  PressOpen(w);
   EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"No data source chosen: choose or type the name of the "
                                                          "server's data source, then press Open"});
   notifier_->Clear();
   QTest::keyClicks(Find<QComboBox>(w, "CblDSN")->lineEdit(), "NOPE-ING");
-  Click(w, "cmdOpenDB");
+  PressOpen(w);
   EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"The data source NOPE-ING is not set up on this computer (it "
                                                          "is not in the ODBC settings); ask your administrator to add it"});
 
   Click(w, "OptAccess");
   EXPECT_FALSE(Find<QComboBox>(w, "CblDSN")->isEnabled());
   picked_ = dir_.File("demo_notices.db3");
-  Click(w, "cmdOpenDB");
+  PressOpen(w);
   ASSERT_TRUE(window->Run().DbOpened());
   TypeNoticeId(w, "126500001");
   for (const char* frame : {"frameFixTh", "frameAPIChk", "framePMrg", "frameValOp"}) EXPECT_TRUE(Shown(w, frame)) << frame;
@@ -433,7 +439,7 @@ TEST_F(MainWindowTest, FinderFillsTheNoticeId) {
   auto window = Open("N");
   QWidget* w = window.get();
   picked_ = dir_.File("demo_notices.db3");
-  Click(w, "cmdOpenDB");
+  PressOpen(w);
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* finder = qobject_cast<NoticeFinderDialog*>(QApplication::activeModalWidget());
@@ -465,7 +471,7 @@ TEST_F(MainWindowTest, RunWaitsForALockedFileOnItsThreadAndSaysSo) {
   ticker.start(10);
 
   Click(w, "cmdRun");
-  EXPECT_TRUE(window->Running());
+  EXPECT_TRUE(window->Busy());
   for (const char* control : {"cmdOpenDB", "cmdRun", "cmdViewR", "cmdGetSats", "cmbNtcId", "frameErrLevel",
                               "frameValOp"}) {
     EXPECT_FALSE(Find<QWidget>(w, control)->isEnabled()) << control;
@@ -479,14 +485,101 @@ TEST_F(MainWindowTest, RunWaitsForALockedFileOnItsThreadAndSaysSo) {
   const int ticks_then = ticks;
   QTest::qWait(200);
   EXPECT_GT(ticks, ticks_then) << "the window handles events while the run waits";
-  EXPECT_TRUE(window->Running());
+  EXPECT_TRUE(window->Busy());
 
   holder->Rollback();
-  EXPECT_TRUE(WaitUntil([&] { return !window->Running(); }, 120000));
+  EXPECT_TRUE(WaitUntil([&] { return !window->Busy(); }, 120000));
   EXPECT_TRUE(Text(w, "lblStatus").starts_with("Validation completed")) << Text(w, "lblStatus");
   EXPECT_TRUE(Find<QWidget>(w, "cmdOpenDB")->isEnabled());
   EXPECT_TRUE(Find<QWidget>(w, "cmdViewR")->isEnabled());
   EXPECT_FALSE(Find<QWidget>(w, "GifProg")->isVisible());
+}
+
+// Open pressed on a file another program keeps locked: the opening waits as
+// a run does, on the run thread (the window handles its events, its status
+// line counts the wait down, nothing that would change the opening takes
+// input). Locked past the wait, the box says the database is busy and to
+// open it again, and the database open before stays with the notice
+// chosen; freed during the wait, the file opens.
+TEST_F(MainWindowTest, OpenWaitsForALockedFileOnTheRunThreadAndSaysToOpenAgain) {
+  WriteSettings("", "[Database]\nLockWaitSeconds=2\n");
+  const std::string locked = dir_.File("locked.db3");
+  std::filesystem::copy_file(dir_.File("demo_notices.db3"), locked);
+  auto window = Open("N");
+  QWidget* w = window.get();
+  OpenDemoNotice(w, "126500001");
+  const std::string location = Text(w, "lblDBname");
+  const std::string status = Text(w, "lblStatus");
+  auto holder = SqliteConnection::Open(locked, false, false);
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(10);
+
+  for (const bool freed_during_the_wait : {false, true}) {
+    SCOPED_TRACE(freed_during_the_wait ? "freed during the wait" : "locked past the wait");
+    notifier_->Clear();
+    holder->Execute("BEGIN EXCLUSIVE");  // not even a reader gets in
+    picked_ = locked;
+    Click(w, "cmdOpenDB");
+    EXPECT_TRUE(window->Busy());
+    for (const char* control : {"cmdOpenDB", "cmdRun", "cmbNtcId", "frameErrLevel"}) {
+      EXPECT_FALSE(Find<QWidget>(w, control)->isEnabled()) << control;
+    }
+    const std::string waiting = "waiting for " + locked + ": locked by another program (";
+    EXPECT_TRUE(WaitUntil([&] { return Text(w, "lblStatus").starts_with(waiting); }, 10000)) << Text(w, "lblStatus");
+    EXPECT_TRUE(Text(w, "lblStatus").ends_with(" s left)")) << Text(w, "lblStatus");
+    const int ticks_then = ticks;
+    QTest::qWait(100);
+    EXPECT_GT(ticks, ticks_then) << "the window handles events while the opening waits";
+    if (freed_during_the_wait) holder->Execute("ROLLBACK");
+    EXPECT_TRUE(WaitUntil([&] { return !window->Busy(); }, 30000));
+    EXPECT_TRUE(Find<QWidget>(w, "cmdOpenDB")->isEnabled());
+    if (freed_during_the_wait) {
+      EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{});
+      EXPECT_EQ(Text(w, "lblDBname"), basic::LCase(locked));
+      EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->count(), 10);
+      EXPECT_EQ(Text(w, "lblStatus"), "Enter a Notice Id or select one from the drop-down list");
+    } else {
+      holder->Execute("ROLLBACK");
+      EXPECT_EQ(notifier_->Texts(),
+                std::vector<std::string>{"The notice database " + locked +
+                                         " is busy: another run or program kept it locked for 2 s ([Database] "
+                                         "LockWaitSeconds). Nothing was changed; open it again when it is free."});
+      EXPECT_EQ(Text(w, "lblDBname"), location);
+      EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->currentText().toStdString(), "126500001");
+      EXPECT_EQ(Text(w, "lblStatus"), status);
+      EXPECT_TRUE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+    }
+  }
+}
+
+// A run that goes on without the station-database fix tool (none set up,
+// or one that cannot start) says so in the window, once, and completes.
+TEST_F(MainWindowTest, ARunWithoutTheFixToolSaysSoInTheWindow) {
+  const std::string ini = dir_.File("QX_SOFT.ini");
+  const std::string missing_tool = dir_.File("no_such_tool");
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " + ini +
+               "); the run went on without it"},
+      {missing_tool, "warning: the station-database fix tool " + missing_tool +
+                         " ([KadrixFIXV6] EXEName) could not be started; the run went on without it"},
+  };
+  for (const auto& [tool, warning] : cases) {
+    SCOPED_TRACE(warning);
+    const std::string unset = "[KadrixFIXV6]\nEXEName=\n";
+    std::string settings = test::ReadFile(ini);
+    ASSERT_NE(settings.find(unset), std::string::npos);
+    test::WriteFile(ini, settings.replace(settings.find(unset), unset.size(), "[KadrixFIXV6]\nEXEName=" + tool + "\n"));
+    notifier_->Clear();
+    auto window = Open("N");
+    QWidget* w = window.get();
+    OpenDemoNotice(w, "126500001");
+    ASSERT_TRUE(window->Logic().Values().fix_things);
+    Validate(*window);
+    EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{warning});
+    EXPECT_TRUE(Text(w, "lblStatus").starts_with("Validation completed")) << Text(w, "lblStatus");
+  }
 }
 
 // Open that is cancelled or fails at a check keeps the database that was
@@ -505,7 +598,7 @@ TEST_F(MainWindowTest, CancelledOrFailedOpenKeepsTheOpenDatabase) {
   for (const std::string& file : {std::string(), old_version, empty}) {
     SCOPED_TRACE(file);
     picked_ = file;
-    Click(w, "cmdOpenDB");
+    PressOpen(w);
     EXPECT_EQ(Text(w, "lblDBname"), location);
     EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->count(), 10);
     EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->currentText().toStdString(), "126500001");
@@ -524,7 +617,7 @@ TEST_F(MainWindowTest, ReopeningEmptiesTheNoticeIdAndAFractionIsNoId) {
   auto window = Open("N");
   QWidget* w = window.get();
   OpenDemoNotice(w, "126500001");
-  Click(w, "cmdOpenDB");
+  PressOpen(w);
   EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->currentText().toStdString(), "");
   EXPECT_FALSE(Find<QPushButton>(w, "cmdRun")->isEnabled());
 

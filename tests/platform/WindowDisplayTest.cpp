@@ -1,4 +1,4 @@
-#include "WindowStart.h"
+#include "WindowDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,10 @@
 namespace nimbrel {
 namespace {
 
-// Without a display a person could see, the program must not start a
-// window that waits for ever (a start without batch keys then says so).
-TEST(WindowStartTest, WindowNeedsADisplayAPersonCanSee) {
+// Without a display a person could see, a program must not start a window
+// that waits for ever (a start without batch keys then says so, as does the
+// report viewer).
+TEST(WindowDisplayTest, WindowNeedsADisplayAPersonCanSee) {
   test::SavedEnv platform("QT_QPA_PLATFORM");
   test::SavedEnv display("DISPLAY");
   test::SavedEnv wayland("WAYLAND_DISPLAY");
@@ -32,7 +33,7 @@ TEST(WindowStartTest, WindowNeedsADisplayAPersonCanSee) {
     c.platform ? setenv("QT_QPA_PLATFORM", c.platform, 1) : unsetenv("QT_QPA_PLATFORM");
     c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
     c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
-    EXPECT_EQ(WindowStart::HasDisplay(), c.expected)
+    EXPECT_EQ(WindowDisplay::Available(), c.expected)
         << (c.platform ? c.platform : "-") << " " << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
   }
 }

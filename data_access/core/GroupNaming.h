@@ -1,0 +1,32 @@
+#pragma once
+// GroupNaming: the rows that name a group in a column of their own, beside
+// the grp_id of the rows below it: C/I and plan reference rows (on either
+// side of the pair they describe), planned straps (either side), other
+// groups' links to it and their values against it as their up-link. A group
+// id is handed out again (the highest plus one; on a server once the year's
+// range is used up), so whoever removes a group removes these rows with it,
+// or the next group of that id inherits them.
+//
+// Tables an older database lacks are passed over (asked first: inside the
+// caller's transaction a failed statement would spoil the rest of it on a
+// server); any other failure is raised unchanged, the earlier deletions
+// done: the caller runs the removal whole or not at all.
+
+#include <string_view>
+
+#include "Connection.h"
+#include "Value.h"
+
+namespace nimbrel {
+
+enum class GroupNamingRows {
+  kPlanReferences,  // the C/I and plan reference rows alone
+  kAll,             // those and the straps, links and up-link values
+};
+
+// Deletes the rows (of `which`) naming a group that `groups` selects: the
+// text that follows the column, with one "?" for `key` (" = ?" for one
+// group; " IN (SELECT grp_id FROM grp WHERE ntc_id = ?)" for a notice's).
+void DeleteRowsNamingGroups(Connection& cn, GroupNamingRows which, std::string_view groups, const Value& key);
+
+}  // namespace nimbrel
