@@ -48,7 +48,7 @@ std::string_view Trimmed(std::string_view text) {
 
 // An echoed piece of the line, in quotes, its control characters shown as
 // escapes (a path may hold any byte).
-std::string Quoted(std::string_view text) { return "'" + ShownText::Escaped(text) + "'"; }
+std::string Quoted(std::string_view text) { return '\'' + ShownText::Escaped(text) + '\''; }
 
 // A switch's value: an optional sign and decimal digits within 16 bits.
 // Anything else (a fraction, text, a number out of range) is no switch.

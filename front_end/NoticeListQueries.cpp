@@ -78,7 +78,7 @@ std::vector<std::string> NoticeListQueries::SatNames(Connection& cn) {
   auto rs = cn.OpenRecordset("SELECT DISTINCT sat_name FROM com_el WHERE sat_name IS NOT NULL ORDER BY sat_name",
                              RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{});
   for (; !rs->Eof(); rs->MoveNext()) names.push_back(Text(rs->Field("sat_name")));
-  if (names.empty()) names.push_back("No satellite names");
+  if (names.empty()) names.emplace_back("No satellite names");
   return names;
 }
 

@@ -115,21 +115,21 @@ void OptionsLogic::ClickHandler(Choice choice) {
     case Choice::NonQX:
       return OptNonQX_Click();
     case Choice::Fatal:
-      state_.err_level = "F";
+      state_.err_level = 'F';
       return;
     case Choice::All:
-      state_.err_level = "A";
+      state_.err_level = 'A';
       return;
   }
 }
 
 void OptionsLogic::StartUp(const std::string& found_role, bool launcher_start) {
-  found_role_ = found_role == "Y" ? "Y" : "N";
+  found_role_ = found_role == "Y" ? 'Y' : 'N';
   state_.launcher_start = launcher_start;
-  state_.qx_user = "N";
+  state_.qx_user = 'N';
   if (found_role_ == "Y") {
     controls_.lbl_qx_user = "QX";
-    state_.qx_user = "Y";
+    state_.qx_user = 'Y';
   }
   controls_.halvex_file_enabled = false;
   controls_.txt_halvex_db.clear();
@@ -160,9 +160,9 @@ void OptionsLogic::StartUp(const std::string& found_role, bool launcher_start) {
     controls_.frame_p_mrg_visible = false;
     controls_.pointer_open = true;
   }
-  state_.err_level = "A";
-  state_.strap_opt = "N";
-  state_.frq_ovl_opt = "N";
+  state_.err_level = 'A';
+  state_.strap_opt = 'N';
+  state_.frq_ovl_opt = 'N';
 }
 
 void OptionsLogic::ResetForDatabaseType() {
@@ -188,7 +188,7 @@ void OptionsLogic::ResetForDatabaseType() {
 
 void OptionsLogic::OptAccess_Click() {
   state_.db_type = "Access";
-  controls_.cbl_dsn_text = " ";
+  controls_.cbl_dsn_text = ' ';
   controls_.cbl_dsn_enabled = false;
   controls_.chk_halvex_enabled = true;
   ResetForDatabaseType();
@@ -210,7 +210,7 @@ void OptionsLogic::DsnPicked() {
 void OptionsLogic::OptQX_Click() {
   controls_.frame_db_type_enabled = true;
   controls_.status = "Select Database Type first";
-  state_.qx_user = "Y";
+  state_.qx_user = 'Y';
   controls_.lbl_qx_user = "QX";
   if (!state_.notice_open) {
     SetCheck(Box::FTDisable, true);
@@ -225,7 +225,7 @@ void OptionsLogic::OptQX_Click() {
     controls_.frame_p_mrg_visible = false;
     state_.partial_merge = false;
     state_.api_skip = true;
-    state_.frq_ovl_opt = "N";
+    state_.frq_ovl_opt = 'N';
   } else {
     controls_.frame_fix_th_visible = true;
     SetCheck(Box::FTDisable, false);
@@ -240,7 +240,7 @@ void OptionsLogic::OptNonQX_Click() {
   state_.db_type = "Access";
   controls_.frame_db_type_enabled = false;
   controls_.status = kOpenDatabase;
-  state_.qx_user = "N";
+  state_.qx_user = 'N';
   controls_.lbl_qx_user = "  ";
   controls_.frame_fix_th_visible = false;
   SetCheck(Box::FTDisable, false);
@@ -252,7 +252,7 @@ void OptionsLogic::OptNonQX_Click() {
     state_.fix_things = false;
     state_.partial_merge = false;
     state_.api_skip = true;
-    state_.frq_ovl_opt = "N";
+    state_.frq_ovl_opt = 'N';
   }
 }
 
@@ -272,9 +272,9 @@ void OptionsLogic::chkAPISkip_Click() {
 
 void OptionsLogic::chkPMerge_Click() { state_.partial_merge = controls_.chk_p_merge; }
 
-void OptionsLogic::ChkStrap_Click() { state_.strap_opt = state_.strap_opt == "Y" ? "N" : "Y"; }
+void OptionsLogic::ChkStrap_Click() { state_.strap_opt = state_.strap_opt == "Y" ? 'N' : 'Y'; }
 
-void OptionsLogic::ChkFreqOvlp_Click() { state_.frq_ovl_opt = state_.frq_ovl_opt == "N" ? "Y" : "N"; }
+void OptionsLogic::ChkFreqOvlp_Click() { state_.frq_ovl_opt = state_.frq_ovl_opt == "N" ? 'Y' : 'N'; }
 
 void OptionsLogic::chkHalvex_Click() {
   state_.halvex_db_file.clear();
@@ -300,15 +300,15 @@ void OptionsLogic::SetValidationOption() {
     controls_.frame_api_chk_visible = false;
     controls_.frame_p_mrg_visible = false;
     controls_.frame_val_op_visible = false;
-    state_.strap_opt = "Y";
-    state_.frq_ovl_opt = "N";
+    state_.strap_opt = 'Y';
+    state_.frq_ovl_opt = 'N';
     state_.partial_merge = false;
     state_.api_skip = true;
     return;
   }
   controls_.frame_val_op_visible = true;
   SetCheck(Box::Strap, true);
-  state_.strap_opt = "N";
+  state_.strap_opt = 'N';
   const bool bureau = state_.qx_user != "N";
   if (!bureau) {
     SetCheck(Box::FTDisable, true);

@@ -12,7 +12,7 @@ namespace nimbrel {
 namespace {
 
 // The classic Str() of a whole number: a leading blank before a positive one.
-std::string StrOf(int64_t n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+std::string StrOf(int64_t n) { return n >= 0 ? ' ' + std::to_string(n) : std::to_string(n); }
 
 }  // namespace
 

@@ -50,7 +50,7 @@ ViewerArguments ViewerArguments::Parse(const std::vector<std::string>& args) {
     if (!key.empty()) {
       items.emplace_back(key, std::string(piece.substr(value_at)));
     } else if (!items.empty()) {
-      items.back().second += "," + std::string(piece);
+      items.back().second.append(",").append(piece);
     } else if (piece.find_first_not_of(' ') != std::string_view::npos) {
       parsed.error_ = kUsage;
       return parsed;

@@ -47,8 +47,8 @@ void FromStrftime(std::string_view fmt, LocaleDates& out) {
       case 'm': pattern += "MM"; break;
       case 'Y': pattern += "yyyy"; break;
       case 'y': pattern += "yy"; break;
-      case 'D': pattern += "MM/dd/yy"; if (sep.empty()) sep = "/"; break;
-      case 'F': pattern += "yyyy-MM-dd"; if (sep.empty()) sep = "-"; break;
+      case 'D': pattern += "MM/dd/yy"; if (sep.empty()) sep = '/'; break;
+      case 'F': pattern += "yyyy-MM-dd"; if (sep.empty()) sep = '-'; break;
       default: break;
     }
   }

@@ -44,7 +44,7 @@ void cMASK_LNK1set::Init(const Value& grp_id, const Value& seq_no) {
       }
       OpenSelection(sql + " ORDER BY " + kOrder, std::move(params));
     } else {
-      OpenSelection(std::string("SELECT * FROM mask_lnk1 WHERE grp_id = ? AND seq_no = ? ORDER BY ") + kOrder,
+      OpenSelection(std::string("SELECT * FROM mask_lnk1 WHERE grp_id = ? AND seq_no = ? ORDER BY ").append(kOrder),
                     {Value(basic::CLng(grp_id)), Value(basic::CInt(seq_no))});
     }
   } catch (...) {

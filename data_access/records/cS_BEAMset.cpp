@@ -87,8 +87,8 @@ void cS_BEAMset::AddNew(int32_t ntc_id) {
 void cS_BEAMset::RemoveDependants() {
   const RowKey key = CurrentRowKey();
   const Value params[] = {Value(key.ntc_id), Value(key.beam_name), Value(key.emi_rcp)};
-  Cn().Execute(std::string("DELETE FROM beam_tr") + kWhereBeam, params);
-  Cn().Execute(std::string("DELETE FROM orbit_lnk") + kWhereBeam, params);
+  Cn().Execute(std::string("DELETE FROM beam_tr").append(kWhereBeam), params);
+  Cn().Execute(std::string("DELETE FROM orbit_lnk").append(kWhereBeam), params);
   DeleteBeamGroups(key.ntc_id, key.beam_name, key.emi_rcp);
 }
 

@@ -98,8 +98,8 @@ void cBFindings::ReplaceNTCLevel(std::string_view table) {
 
 void cBFindings::ReplaceGrpLevelNew() {
   Raising("ReplaceGrpLevelNew", [&] {
-    const SourceRows rows = ReadRows(Source(), std::string("SELECT * FROM provn WHERE grp_id") + kGroupsOfNotice,
-                                     {Value(ntc_id_)});
+    const SourceRows rows =
+        ReadRows(Source(), std::string("SELECT * FROM provn WHERE grp_id").append(kGroupsOfNotice), {Value(ntc_id_)});
     auto insert = Target().Prepare(
         "INSERT INTO provn (grp_id, seq_no, coord_prov, agree_st, adm, ntwk_org, ctry, coord_st) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -187,7 +187,7 @@ void cBFindings::DeleteNoticeRowsOnTarget(std::string_view table) {
 }
 
 void cBFindings::ReplaceGroupProvns() {
-  Target().Execute(std::string("DELETE FROM provn WHERE grp_id") + kGroupsOfNotice, {Value(ntc_id_)});
+  Target().Execute(std::string("DELETE FROM provn WHERE grp_id").append(kGroupsOfNotice), {Value(ntc_id_)});
   ReplaceGrpLevelNew();
 }
 
@@ -310,7 +310,9 @@ void cBFindings::RemoveBatchFindings(std::string& tablename) {
   if (!target_cn_) Refuse("Target connection is  missing.  Invalid call to method.");
   const std::string which = UpperAscii(basic::Trim(tablename));
   if (which == "PROVN") {
-    OnTarget([&] { Target().Execute(std::string("DELETE FROM provn WHERE grp_id") + kGroupsOfNotice, {Value(ntc_id_)}); });
+    OnTarget([&] {
+      Target().Execute(std::string("DELETE FROM provn WHERE grp_id").append(kGroupsOfNotice), {Value(ntc_id_)});
+    });
   } else if (which == "TR_AFF_NTW") {
     OnTarget([&] { DeleteNoticeRowsOnTarget("tr_aff_ntw"); });
   } else {
@@ -401,7 +403,8 @@ std::optional<std::vector<std::string>> cBFindings::ValidateInputCoordProv(std::
 }
 
 std::optional<std::vector<std::string>> cBFindings::ValidateInputProvn() {
-  return ValidateInputCoordProv(std::string("SELECT DISTINCT coord_prov FROM provn WHERE grp_id") + kGroupsOfNotice);
+  return ValidateInputCoordProv(
+      std::string("SELECT DISTINCT coord_prov FROM provn WHERE grp_id").append(kGroupsOfNotice));
 }
 
 std::optional<std::vector<std::string>> cBFindings::ValidateInputTr_Provn() {

@@ -152,8 +152,8 @@ void cCRecovery::CategoryPLAN() {
   if (plan_id_ == "30B1" || plan_id_ == "A30B") {
     category_ = 9;
   } else {
-    if (prov_ == "4.1.3" || prov_ == "4.2.6") m_SSN_part = "A";
-    if (prov_ == "4.1.12" || prov_ == "4.2.16") m_SSN_part = "B";
+    if (prov_ == "4.1.3" || prov_ == "4.2.6") m_SSN_part = 'A';
+    if (prov_ == "4.1.12" || prov_ == "4.2.16") m_SSN_part = 'B';
     category_ = m_SSN_part == "A" || m_SSN_part.empty() ? 7 : 8;
   }
   CollectGroupsPLAN();

@@ -154,9 +154,9 @@ void cCostRecovery_482::CategoryAPS4(bool from_findings) {
       category_ = "N4";
     }
   } else if (m_ntf_rsn == "N") {
-    category_ = "N" + std::to_string(n);
+    category_ = 'N' + std::to_string(n);
   } else if (m_ntf_rsn == "C" || m_ntf_rsn == "D") {
-    category_ = "C" + std::to_string(n);
+    category_ = 'C' + std::to_string(n);
   }
   if (!from_findings && stncls_ == "EA") {
     n = 0;

@@ -98,9 +98,9 @@ std::string ItemOf(Field field, Statement& row) {
   auto text = [&](int i) { return basic::ToText(row.Get(i)); };
   switch (field) {
     case Field::Network:
-      return "\"" + text(0) + "\"<" + text(1) + ">";
+      return '"' + text(0) + "\"<" + text(1) + ">";
     case Field::NtcId:
-      return "\"" + text(0) + "\"<" + text(1) + "><" + text(2) + ">";
+      return '"' + text(0) + "\"<" + text(1) + "><" + text(2) + ">";
     case Field::Beam:
       return text(0) + "<" + text(1) + "," + text(2) + ">";
     case Field::AreaNo:

@@ -123,7 +123,7 @@ std::vector<EngineError> Diagnostics(SQLSMALLINT handle_type, SQLHANDLE handle) 
     errors.push_back({native, Narrow(message.data(), text_length), Narrow(state, 5)});
   }
   if (errors.empty()) {
-    errors.push_back({0, "The ODBC call failed and the driver gave no reason.", "HY000"});
+    errors.emplace_back(0, "The ODBC call failed and the driver gave no reason.", "HY000");
   }
   return errors;
 }

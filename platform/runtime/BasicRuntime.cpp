@@ -282,7 +282,7 @@ std::string NumberText(double x, int significant) {
   std::string out = x < 0 ? "-" : "";
   if (d.exponent < -4 || d.exponent >= significant) {
     out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out += '.' + digits.substr(1);
     out += fmt::format("E{}{:02}", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
   } else if (d.exponent < 0) {
     out += "0." + std::string(-d.exponent - 1, '0') + digits;

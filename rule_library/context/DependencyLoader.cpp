@@ -76,7 +76,7 @@ void GetVrNtcStrAll(const std::shared_ptr<Connection>& rules_db, std::string_vie
         a.ntc_code[i] = Value(KeyText(rows, 5, ErrFlag));
         a.emi_rcp[i] = Value(KeyText(rows, 6, ErrFlag));
         a.sql_stmt[i] = rows.Variant(7);
-        if (a.sql_stmt[i].IsNull()) ErrFlag = "E";
+        if (a.sql_stmt[i].IsNull()) ErrFlag = 'E';
       },
       [&] { store.IndexVrNtcStr(); }, ErrNbr, ErrSrc, ErrDscr, ErrFlag);
 }

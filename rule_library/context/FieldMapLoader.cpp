@@ -50,7 +50,7 @@ void GetNtcFieldsValNo(const std::shared_ptr<Connection>& rules_db, const std::s
     const int16_t n = LoaderRowReader::Count(cn, kBasicCount, kind);
     store.VrDbStrCount = n;
     if (n == 0) {
-      ErrFlag = "E";
+      ErrFlag = 'E';
       return;
     }
     store.RecreateVrDbStr(n);
@@ -87,14 +87,14 @@ void GetNtcFieldsValNo(const std::shared_ptr<Connection>& rules_db, const std::s
       store.CurValValNo[i] = val_no;
       store.CurValTable[i] = std::move(table);
       store.CurValField[i] = std::move(field);
-      store.CurValBeam[i] = " ";
-      store.CurValEmiRcp[i] = " ";
+      store.CurValBeam[i] = ' ';
+      store.CurValEmiRcp[i] = ' ';
       store.CurValGrpId[i] = 0;
       store.CurValValue[i] = Value(" ");
       store.CurValSet[i] = 0;
       rows_read = i;
     }
-    if (rows_read == 0) ErrFlag = "S";
+    if (rows_read == 0) ErrFlag = 'S';
   } catch (const std::exception& e) {
     ReportLoadFailure(e, Prefix("GetNtcFieldsValNo"), ErrNbr, ErrSrc, ErrDscr, ErrFlag);
   }

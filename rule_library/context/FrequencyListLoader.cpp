@@ -16,15 +16,16 @@ constexpr char k911AFrom[] =
     " WHERE rf_cr_freq_rnge_482.provn = '9.11A'";
 
 const std::string& Count911A() {
-  static const std::string sql = std::string("SELECT count(*) AS n") + k911AFrom;
+  static const std::string sql = std::string("SELECT count(*) AS n").append(k911AFrom);
   return sql;
 }
 
 const std::string& Rows911A() {
   static const std::string sql =
       std::string("SELECT rf_cr_freq_rnge_482.freq_fr, rf_cr_freq_rnge_482.freq_to, rf_cr_rnge_cls_482.cls_stn,"
-                  " rf_cr_rnge_cls_482.emi_rcp") +
-      k911AFrom + " ORDER BY rf_cr_freq_rnge_482.freq_fr, rf_cr_freq_rnge_482.freq_to";
+                  " rf_cr_rnge_cls_482.emi_rcp")
+          .append(k911AFrom)
+          .append(" ORDER BY rf_cr_freq_rnge_482.freq_fr, rf_cr_freq_rnge_482.freq_to");
   return sql;
 }
 

@@ -131,12 +131,12 @@ std::string WithDecimalSign(std::string text, std::string_view reg_decimal) {
 void ReportLoadFailure(const std::exception& e, std::string_view source_prefix, int32_t& ErrNbr,
                        std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag) {
   FillErrorTriple(e, source_prefix, ErrNbr, ErrSrc, ErrDscr);
-  ErrFlag = "E";
+  ErrFlag = 'E';
 }
 
 std::string KeyText(LoaderRowReader& rows, int col, std::string& ErrFlag) {
   if (rows.IsNull(col)) {
-    ErrFlag = "E";
+    ErrFlag = 'E';
     return " ";
   }
   return basic::Trim(rows.Text(col));

@@ -109,7 +109,7 @@ void LoadKindTable(const std::shared_ptr<Connection>& db, std::string_view spa_e
     if (count.IsNull()) count = Value(int16_t{0});
     const int n = sized(count);
     if (n == 0) {
-      if (t.empty_fails) ErrFlag = "E";
+      if (t.empty_fails) ErrFlag = 'E';
       return;
     }
     LoaderRowReader rows(cn, t.rows_sql, kind, std::string(t.table), n);

@@ -27,7 +27,7 @@ bool TextIs(const Value& v, std::string_view text) { return v.IsString() && v.Ra
 bool CheckNtcId(int32_t ntcId, std::string& ntc_type, std::string& act_code, std::string& prov,
                 std::string& st_cur, std::string& f_aa_type, std::string& ntf_rsn, std::string& plan_id,
                 std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   try {
     auto& cn = CurNtc().NtcDbCn;
     if (!cn) Raise(err::kObjectNotSet, "CheckNtcId");
@@ -53,7 +53,7 @@ bool CheckNtcId(int32_t ntcId, std::string& ntc_type, std::string& act_code, std
     plan_id = std::move(plan);
     return true;
   } catch (const std::exception&) {
-    Flag = "E";
+    Flag = 'E';
     return false;
   }
 }

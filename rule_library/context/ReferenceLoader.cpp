@@ -144,7 +144,7 @@ void GetRfTableCharact(const std::shared_ptr<Connection>& reference_db, int32_t&
       const int16_t n = LoaderRowReader::Count(cn, kCharactCount, code);
       store.RfCharactCountOf(k) = n;
       if (n == 0) {
-        ErrFlag = "E";
+        ErrFlag = 'E';
         return;
       }
       store.RecreateRfCharact(k, n);

@@ -31,7 +31,7 @@ void LoadReferenceTable(const std::shared_ptr<Connection>& reference_db, std::st
     const int16_t n = LoaderRowReader::Count(cn, count_sql, {});
     store.*count = n;
     if (n == 0) {
-      ErrFlag = "E";
+      ErrFlag = 'E';
       return;
     }
     store.Recreate(table, n);

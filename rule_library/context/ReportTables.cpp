@@ -133,7 +133,7 @@ bool ClearRepDet(int32_t ntcId, std::string* why) {
 }
 
 void CreateRepCommRec(int32_t ntcId, const std::string& OperId, std::string& Flag, std::string* why) {
-  Flag = " ";
+  Flag = ' ';
   try {
     Connection& cn = NoticeDb();
     if (basic::CDbl(cn.Scalar("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", {Value(ntcId)})) > 0) return;

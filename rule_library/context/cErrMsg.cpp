@@ -242,7 +242,7 @@ void cErrMsg::CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std
                            const std::string& TableName, const std::string& FieldName, const Value& FieldValue,
                            int16_t MsgSeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                            std::string& ErrFlag) {
-  ErrFlag = " ";
+  ErrFlag = ' ';
   Guarded("CreateAdmMsg", ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
     RepDetRec rec = KeyedMessageRow("A", MsgSeqNo, 0, "A", BeamName, EmiRcp, GrpId, TableName, FieldName, FieldValue);
     std::string text = rec.msg_txt;

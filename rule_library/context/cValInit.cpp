@@ -157,10 +157,10 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   ctx.ReportStarted = false;
   ctx.ValLanguage = Language;
   ctx.AdmMsgKey.language = ctx.ValLanguage;
-  ctx.AdmMsgKey.spa_earth = "B";
-  ctx.AdmMsgKey.emi_rcp = "B";
+  ctx.AdmMsgKey.spa_earth = 'B';
+  ctx.AdmMsgKey.emi_rcp = 'B';
   ctx.AdmMsgKey.ntc_code = "all";
-  ctx.AdmMsgKey.rul_id = "A";
+  ctx.AdmMsgKey.rul_id = 'A';
   ctx.AdmMsgKey.val_no = 0;
 
   ctx.QXAdm = QXAdm;
@@ -195,7 +195,7 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
     if (halvex.OpenHalvexdb(halvex_db_name_) != 0) throw Error(kErrBase, kHalvexSource, " Halvex database is invalid ");
   }
 
-  ctx.CurMsgEmiRcp = " ";
+  ctx.CurMsgEmiRcp = ' ';
   // What the last beam of an earlier run left must not reach this run's
   // groups: the beam validator sets these afresh for each beam.
   ctx.IsApiIb = ctx.IsApiIa = ctx.IsIssBeam = false;

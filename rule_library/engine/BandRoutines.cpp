@@ -53,7 +53,7 @@ int16_t WholeMhz(const Value& v, int32_t& ErrNbr, std::string& ErrSrc, std::stri
     }
     Raise(err::kTypeMismatch, "GetBandType");
   } catch (const std::exception& e) {
-    Flag = "E";
+    Flag = 'E';
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
   }
   return 0;
@@ -187,7 +187,7 @@ void GetBandType(const std::string& BeamName, const std::string& EmiRcp, int32_t
     };
     const double lo = read(ValNoLow);
     const double hi = read(ValNoHigh);
-    if (BothIn(lo, hi, kBandC)) BandType = "C";
+    if (BothIn(lo, hi, kBandC)) BandType = 'C';
     if (BothIn(lo, hi, kBandKu)) BandType = "Ku";
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ctx.CurErrNbr, ErrSrc, ErrDscr);

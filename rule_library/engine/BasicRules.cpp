@@ -50,7 +50,7 @@ std::optional<double> DateOf(const Value& v) {
 // field. Flag " " or the failing lookup's letter with its triple.
 void ReadPlanOption(int16_t ValNo, Value& plan_option, int32_t& nbr, std::string& src, std::string& dscr,
                     std::string& flag) {
-  flag = " ";
+  flag = ' ';
   Value category;
   GetValueDefinedByValNo(" ", " ", 0, kPlanCategoryValNo, category, nbr, src, dscr, flag);
   if (IsLetter(flag, 'S') || IsLetter(flag, 'E')) return;
@@ -62,15 +62,15 @@ void ReadPlanOption(int16_t ValNo, Value& plan_option, int32_t& nbr, std::string
 // when there is none; 0 with "E" on a run-time error.
 int FindValRule(const std::string& SpaEarth, int16_t ValNo, std::string& MsgEmiRcp, std::string& NtcCode,
                 int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   ErrNbr = 0;
-  ErrSrc = " ";
-  ErrDscr = " ";
+  ErrSrc = ' ';
+  ErrDscr = ' ';
   try {
     const RuleStore& store = Rules();
     const int i = store.FirstVrBasic(SpaEarth, ValNo);
     if (i == 0) {
-      Flag = "S";
+      Flag = 'S';
       ErrNbr = CurNtc().ErrBase;
       ErrSrc = " subroutine GetValRules ";
       ErrDscr = "field name not found in the table vr_basic; field number:  " + std::to_string(ValNo);
@@ -158,7 +158,7 @@ bool IsNumericValue(const Value& value, ValueText& text, std::string_view decima
 // ChkNumFormat over the value's text.
 void CheckNumFormat(int16_t ValNo, ValueText& value_text, bool& Ok, int32_t& ErrNbr, std::string& ErrSrc,
                     std::string& ErrDscr, std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   Ok = false;
   try {
     // GetFieldFormat's answer read in place: no field definition (or none
@@ -600,7 +600,7 @@ void GetValRules(const std::string& SpaEarth, int16_t ValNo, std::string& MsgEmi
 
 void GetVrBasLst(const std::string& SpaEarth, int16_t ValNo, std::vector<std::string>& Symbols, int16_t& Count,
                  int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   Count = 0;
   try {
     const RuleStore& store = Rules();
@@ -611,7 +611,7 @@ void GetVrBasLst(const std::string& SpaEarth, int16_t ValNo, std::vector<std::st
       Symbols[static_cast<size_t>(Count)] = store.VrBasLst.sym_lst.at(static_cast<size_t>(i));
     }
     if (Count == 0) {
-      Flag = "S";
+      Flag = 'S';
       ErrNbr = CurNtc().ErrBase;
       ErrSrc = "Error in routine GetVrBasLst";
       ErrDscr = "Requested data not found";
@@ -624,7 +624,7 @@ void GetVrBasLst(const std::string& SpaEarth, int16_t ValNo, std::vector<std::st
 
 void GetPlanMandOpt(int16_t ValNo, const std::string& FValCat, Value& MandOpt, int32_t& ErrNbr,
                     std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   try {
     const std::shared_ptr<Connection>& cn = CurNtc().ValDbCn;
     if (!cn) Raise(err::kObjectNotSet, "GetPlanMandOpt");
@@ -679,7 +679,7 @@ void ChkIfFieldIsMandatory(const std::string& SpaEarth, int16_t ValNo, std::stri
     const RuleStore& store = Rules();
     const int i = store.FirstVrBasic(SpaEarth, ValNo);
     if (i == 0) {
-      Flag = "S";
+      Flag = 'S';
       ErrNbr = 0;
       ErrSrc = "Error in routine ChkIfFieldIsMandatory for the field defined by  " + std::to_string(ValNo);
       ErrDscr = "ValNo not found in arrays corresponding to VrBasic table";
@@ -692,7 +692,7 @@ void ChkIfFieldIsMandatory(const std::string& SpaEarth, int16_t ValNo, std::stri
     std::string flag;
     ReadPlanOption(ValNo, plan_option, ErrNbr, ErrSrc, ErrDscr, flag);
     if (IsLetter(flag, 'S') || IsLetter(flag, 'E')) {
-      Flag = "E";
+      Flag = 'E';
       return;
     }
     MandOpt = IsBlank(plan_option) ? std::string("O") : basic::ToText(plan_option);

@@ -43,7 +43,7 @@ void RegisterDiagram(const std::string& beam_name, const std::string& emi_rcp, c
   info.SrvAreNo = std::to_string(area_no);
   const std::string key = DiagramKey(beam_name, polariz, diag_type, emi_rcp, area_no);
   cHalvexChecker checker;
-  if (checker.FindDiagEx(key)) info.f_exist = "1";
+  if (checker.FindDiagEx(key)) info.f_exist = '1';
   Diagrams().BeamInfoCol2.Add(key, std::move(info));
 }
 

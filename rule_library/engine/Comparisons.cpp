@@ -60,7 +60,7 @@ std::optional<bool> ApplyOperator(std::string_view op, int order) {
 
 void CheckValueCmp(Value Value1, const std::string& CmpOp, Value Value2, bool& Result, int32_t& ErrNbr,
                    std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   try {
     const std::string_view op = TrimView(CmpOp);
     if (Value1.IsNull() && Value2.IsNull() && op == "=") {
@@ -90,10 +90,10 @@ void CheckValueCmp(Value Value1, const std::string& CmpOp, Value Value2, bool& R
 
 void CheckValueRange(Value& FieldValue, const std::string& CmpOp, Value& Range, bool& Result, int32_t& ErrNbr,
                      std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   try {
     if (TrimView(CmpOp) != "IN") {
-      Flag = "S";
+      Flag = 'S';
       ErrNbr = CurNtc().ErrBase;
       ErrSrc = "Error in subroutine CheckValueRange ";
       ErrDscr = "Invalid operator; should be IN";
@@ -116,7 +116,7 @@ void CheckValueRange(Value& FieldValue, const std::string& CmpOp, Value& Range, 
 
     const std::vector<std::string> parts = SplitNonEmpty(Range.RawString(), engine::RangeSeparator(), -1, 0);
     if (parts.empty()) {
-      Flag = "S";
+      Flag = 'S';
       return;
     }
     std::string lo = basic::Trim(parts[0]);
@@ -129,7 +129,7 @@ void CheckValueRange(Value& FieldValue, const std::string& CmpOp, Value& Range, 
     const std::optional<double> a = engine::RegionalNumber(lo);
     const std::optional<double> b = engine::RegionalNumber(hi);
     if (!a || !b || (open != '[' && open != '(') || (close != ']' && close != ')')) {
-      Flag = "S";
+      Flag = 'S';
       return;
     }
     const double x = engine::NumberOfValue(FieldValue);

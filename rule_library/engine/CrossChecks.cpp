@@ -68,7 +68,7 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
                  const std::string& FieldName, Value& FieldValue, const std::string& NtcCode,
                  const std::string& MsgEmiRcp, int16_t ValNo, RuleResults& Results, int32_t& ErrNbr,
                  std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
-  Status = " ";
+  Status = ' ';
   const NoticeContext& ctx = CurNtc();
   EngineState& state = Engine();
   int32_t nbr = 0;
@@ -77,12 +77,12 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
   GetValNoVrCxChk(ctx.SpaEarth, ValNo, count, nbr, src, dscr, flag);
   if (flag == "S" || flag == "E") {
     Results.Recreate(1);
-    Results[1].MsgType = "R";
+    Results[1].MsgType = 'R';
     Results[1].MsgSeqNo = 7;
     ErrNbr = nbr;
     ErrSrc = src;
     ErrDscr = dscr;
-    Status = "F";
+    Status = 'F';
     return;
   }
   Results.nMsg = count;
@@ -101,17 +101,17 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
       result.RulId = row.rul_id;
       // Reports the step that could not be done; the evaluation ends.
       auto run_time = [&](int16_t number) {
-        result.MsgType = "R";
+        result.MsgType = 'R';
         result.MsgSeqNo = number;
         ErrNbr = nbr;
         ErrSrc = src;
         ErrDscr = dscr;
-        Status = "E";
+        Status = 'E';
       };
       auto failed = [&] { return flag == "S" || flag == "E"; };
 
       if (!mand_fixed) {
-        flag = " ";
+        flag = ' ';
         ChkIfFieldIsMandatory(ctx.SpaEarth, ValNo, mand_opt, data_type, nbr, src, dscr, flag);
         if (failed()) return run_time(61);
         if (k == 1 && count > 1) mand_fixed = PresenceFromStoreAlone(ctx.SpaEarth, ValNo);
@@ -129,7 +129,7 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
       bool outcome = false;
       if (row.chk_type == "L") {
         bool premise = false;
-        flag = " ";
+        flag = ' ';
         if (StartsWith(row.value_cx, "&LV") || StartsWith(row.value_cx, "&LR")) {
           int16_t n = 0;
           GetValNoVrCxLst(ctx.SpaEarth, ValNo, row.rul_id, row.seq_no, n, nbr, src, dscr, flag);
@@ -184,7 +184,7 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
         EvalGlblRelBoolExp(relcount, fields, row.relbool_op, outcome, nbr, src, dscr, flag);
         if (failed()) return run_time(14);
         if (!outcome) {
-          result.MsgType = "V";
+          result.MsgType = 'V';
           result.MsgSeqNo = row.seq_no;
           if (mode_o) return;
         }
@@ -194,7 +194,7 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
       if (row.chk_type == "F") {
         if (!StartsWith(value_cx, "x(")) continue;
         Value related;
-        flag = " ";
+        flag = ' ';
         try {
           const int16_t n = PlaceholderValNo(value_cx);
           GetValueDefinedByValNo(BeamName, EmiRcp, GrpId, n, related, nbr, src, dscr, flag);
@@ -217,12 +217,12 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
       } else if (row.chk_type == "T") {
         // The fixed test decides only for its own field; elsewhere the check holds.
         outcome = true;
-        flag = " ";
+        flag = ' ';
         ChkGeoLongNom(basic::Trim(BeamName), basic::Trim(EmiRcp), GrpId, basic::Trim(TableName),
                       basic::Trim(FieldName), basic::ToText(FieldValue), outcome, nbr, src, dscr, flag);
         if (failed()) return run_time(49);
       } else if (row.chk_type == "B") {
-        flag = " ";
+        flag = ' ';
         RecreateBoolExpr(BeamName, EmiRcp, GrpId, row.bool_expr, nbr, src, dscr, flag);
         if (failed()) return run_time(16);
         EvalBoolExpr(row.bool_expr, outcome, nbr, src, dscr, flag);
@@ -231,7 +231,7 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
         continue;
       }
       if (!outcome) {
-        result.MsgType = "V";
+        result.MsgType = 'V';
         result.MsgSeqNo = row.seq_no;
       }
     }
@@ -243,7 +243,7 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
 
 void GetValNoVrCxChk(const std::string& SpaEarth, int16_t ValNo, int16_t& Count, int32_t& ErrNbr,
                      std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   Count = 0;
   try {
     const RuleStore& store = Rules();
@@ -266,14 +266,14 @@ void GetValNoVrCxChk(const std::string& SpaEarth, int16_t ValNo, int16_t& Count,
       e.bool_expr = c.bool_expr[row];
     }
     if (set.Count() == 0) {
-      Flag = "S";
+      Flag = 'S';
       ErrNbr = CurNtc().ErrBase;
       ErrSrc = "Error in routine GetValNoVrCxChk";
       ErrDscr = "Requested data not found";
       return;
     }
     Count = static_cast<int16_t>(set.Count());
-    if (Count == 1) set[0].relbool_op = "O";
+    if (Count == 1) set[0].relbool_op = 'O';
   } catch (const std::exception& e) {
     Count = 0;
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
@@ -296,11 +296,11 @@ void GetValNoVrCxLst(const std::string& SpaEarth, int16_t ValNo, const std::stri
       e.outcome = false;
     }
     if (set.Count() == 0) {
-      Flag = "S";
+      Flag = 'S';
       return;
     }
     Count = static_cast<int16_t>(set.Count());
-    Flag = " ";
+    Flag = ' ';
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
     Flag = "E";
@@ -330,7 +330,7 @@ void GetValNoVrCxRel(const std::string& /*ChkType*/, const std::string& SpaEarth
         GetValueDefinedByValNo(BeamName, EmiRcp, GrpId, PlaceholderValNo(value_rel), value, ErrNbr, ErrSrc,
                                ErrDscr, flag);
         if (flag == "S" || flag == "E") {
-          Flag = "E";
+          Flag = 'E';
           return;
         }
         e.value_rel = Value(basic::CStr(value));
@@ -339,10 +339,10 @@ void GetValNoVrCxRel(const std::string& /*ChkType*/, const std::string& SpaEarth
       }
     }
     if (set.Count() == 0) {
-      Flag = "S";
+      Flag = 'S';
       return;
     }
-    if (set.Count() == 1) set[0].bool_op = "O";
+    if (set.Count() == 1) set[0].bool_op = 'O';
     Count = static_cast<int16_t>(set.Count());
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);

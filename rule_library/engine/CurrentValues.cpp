@@ -41,10 +41,10 @@ void SetCurrValue(int32_t ntcId, std::string_view BeamName, std::string_view Emi
   try {
     i = ThreadStore().FirstCurValSlot(TableName, FieldName);
   } catch (const std::exception&) {
-    Flag = "E";
+    Flag = 'E';
     return;
   }
-  if (!SetCurrValueAt(i, ntcId, BeamName, EmiRcp, GrpId, FieldValue)) Flag = "E";
+  if (!SetCurrValueAt(i, ntcId, BeamName, EmiRcp, GrpId, FieldValue)) Flag = 'E';
 }
 
 int FindCurValSlot(std::string_view TableName, std::string_view FieldName) {
@@ -71,8 +71,8 @@ void ResetCurrValues(std::string_view TableName) {
   RuleStore& store = Rules();
   for (int i : store.CurValSlotsOfTable(TableName)) {
     const auto slot = static_cast<size_t>(i);
-    engine::SetText(store.CurValBeam[slot], " ");
-    engine::SetText(store.CurValEmiRcp[slot], " ");
+    engine::SetLetter(store.CurValBeam[slot], ' ');
+    engine::SetLetter(store.CurValEmiRcp[slot], ' ');
     store.CurValGrpId[slot] = 0;
     Value& value = store.CurValValue[slot];
     if (!value.IsString() || !engine::SameText(value.RawString(), " ")) value = Value(" ");

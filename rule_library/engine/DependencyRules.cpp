@@ -20,7 +20,7 @@ void EvalDpndRules(const std::string& BeamName, const std::string& EmiRcp, int32
                    const std::string& /*NtcCode*/, const std::string& /*MsgEmiRcp*/, int16_t ValNo,
                    RuleResults& Results, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                    std::string& Status) {
-  Status = " ";
+  Status = ' ';
   const NoticeContext& ctx = CurNtc();
   EngineState& state = Engine();
   int32_t nbr = 0;
@@ -30,12 +30,12 @@ void EvalDpndRules(const std::string& BeamName, const std::string& EmiRcp, int32
   GetValNoVrDpnd(ctx.SpaEarth, ValNo, row_count, rule_count, nbr, src, dscr, flag);
   if (flag == "S" || flag == "E") {
     Results.Recreate(1);
-    Results[1].MsgType = "R";
+    Results[1].MsgType = 'R';
     Results[1].MsgSeqNo = 38;
     ErrNbr = nbr;
     ErrSrc = src;
     ErrDscr = dscr;
-    Status = "F";
+    Status = 'F';
     return;
   }
   Results.nMsg = rule_count;
@@ -46,17 +46,17 @@ void EvalDpndRules(const std::string& BeamName, const std::string& EmiRcp, int32
       RuleResults::Entry& result = Results[k];
       result.RulId = state.DpndRuleIds[k - 1];
       auto run_time = [&](int16_t number) {
-        result.MsgType = "R";
+        result.MsgType = 'R';
         result.MsgSeqNo = number;
         ErrNbr = nbr;
         ErrSrc = src;
         ErrDscr = dscr;
-        Status = "E";
+        Status = 'E';
       };
       auto failed = [&] { return flag == "S" || flag == "E"; };
 
       int16_t count = 0;
-      flag = " ";
+      flag = ' ';
       GetDataForCurrDpndVal(result.RulId, count, nbr, src, dscr, flag);
       if (failed()) return run_time(39);
       if (ctx.ValMode == "O") {
@@ -75,7 +75,7 @@ void EvalDpndRules(const std::string& BeamName, const std::string& EmiRcp, int32
       EvalDpndPresence(FieldValue, entries, holds, nbr, src, dscr, flag);
       if (failed()) return run_time(42);
       if (!holds) {
-        result.MsgType = "V";
+        result.MsgType = 'V';
         result.MsgSeqNo = seq_no;
       }
     }
@@ -87,7 +87,7 @@ void EvalDpndRules(const std::string& BeamName, const std::string& EmiRcp, int32
 
 void GetValNoVrDpnd(const std::string& SpaEarth, int16_t ValNo, Value& RowCount, int16_t& RuleCount,
                     int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   RowCount = Value(int16_t{0});
   try {
     const RuleStore& store = Rules();
@@ -110,7 +110,7 @@ void GetValNoVrDpnd(const std::string& SpaEarth, int16_t ValNo, Value& RowCount,
       if (n == 1 || state.DpndRows[n - 2].rul_id != e.rul_id) state.DpndRuleIds.Append() = e.rul_id;
     }
     if (state.DpndRows.Count() == 0) {
-      Flag = "S";
+      Flag = 'S';
       ErrNbr = CurNtc().ErrBase;
       ErrSrc = "Error in routine GetValNoVrDpnd";
       ErrDscr = "Requested data not found";
@@ -134,7 +134,7 @@ void GetDataForCurrDpndVal(const std::string& RulId, int16_t& Count, int32_t& Er
       if (state.DpndRows[i].rul_id == RulId) state.DpndRuleRows.Append() = state.DpndRows[i];
     }
     if (state.DpndRuleRows.Count() == 0) {
-      Flag = "S";
+      Flag = 'S';
       ErrNbr = CurNtc().ErrBase;
       ErrSrc = "Error in routine GetDataForCurrDpndVal";
       ErrDscr = "Requested data not found";
@@ -182,7 +182,7 @@ void GetFieldValuesInDpnd(const std::string& BeamName, const std::string& EmiRcp
       any_found = any_found || found;
     }
     if (!any_found) {
-      Flag = "S";
+      Flag = 'S';
       ErrNbr = CurNtc().ErrBase;
       ErrSrc = "Error in routine GetFieldValuesInDpnd ";
       ErrDscr = "Requested fields not found";
@@ -222,7 +222,7 @@ void EvalDpndPresence(const Value& FieldValue, int16_t Count, bool& Result, int3
     } else if (op == "Y") {
       Result = sum == Count + 1 || sum == 0;
     } else {
-      Flag = "S";
+      Flag = 'S';
       ErrNbr = CurNtc().ErrBase;
       ErrSrc = "Error in routine EvalDpndPresence";
       ErrDscr = "Unknown presence pattern bool_op '" + op + "', provid_chk '" + provided + "'";

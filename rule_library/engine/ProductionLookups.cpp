@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "Error.h"
@@ -67,9 +69,9 @@ void GetProdDbNtcData(const std::string& SatName, const std::string& NtfRsn, boo
         ShowMessage(kNotOpened, "", msgbox::kOkOnly, msgbox::kOk);
         // Nothing was looked up: answering "not found" would turn an
         // unreachable database into a finding on the notice.
-        Status = "F";
+        Status = 'F';
         ErrNbr = err::kOdbcCallFailed;
-        ErrDscr = std::string(kNotOpened) + ": no data source " + ProductionDataSource();
+        ErrDscr = fmt::format("{}: no data source {}", kNotOpened, ProductionDataSource());
         return;
       }
     }
@@ -78,7 +80,7 @@ void GetProdDbNtcData(const std::string& SatName, const std::string& NtfRsn, boo
     FoundA = InStatus50(*cn, SatName, "A");
     if (ctx.NtcType == "G" && NtfRsn == "N") FoundC = InStatus50(*cn, SatName, "C");
   } catch (const std::exception& e) {
-    Status = "F";
+    Status = 'F';
     std::string ignored_source;
     FillErrorTriple(e, "", ErrNbr, ignored_source, ErrDscr);
   }

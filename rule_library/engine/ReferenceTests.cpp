@@ -73,7 +73,7 @@ bool OrganisationTest(const ReferenceStore& refs, std::string_view value, std::a
 void ChkRefTable(const std::string& TableName, const std::string& FieldName, const std::string& ValueText,
                  std::string& CountryAdm, std::array<std::string, 11>& OrgAdms, bool& Found, int32_t& ErrNbr,
                  std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
-  Status = " ";
+  Status = ' ';
   try {
     const std::string_view table = TrimView(TableName);
     const std::string_view field = TrimView(FieldName);
@@ -140,14 +140,14 @@ void ChkRefTable(const std::string& TableName, const std::string& FieldName, con
 void ChkRange(int16_t ValNo, double Value, const std::string& LowFlag, double Low, const std::string& HighFlag,
               double High, bool& InRange, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
               std::string& Status) {
-  Status = " ";
+  Status = ' ';
   InRange = false;
   try {
     std::string format;
     std::string flag;
     GetFieldFormat(ValNo, format, flag);
     if (flag != " ") {
-      Status = "S";
+      Status = 'S';
       format.clear();
     }
     const double r = basic::Round(Value, engine::FormatDecimals(format, 5));
@@ -188,7 +188,7 @@ void ChkSymbolList(const Value& FieldValue, const std::vector<std::string>& Symb
 void ChkGeoLongNom(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                    const std::string& TableName, const std::string& FieldName, const std::string& ValueText,
                    bool& Found, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
-  Status = " ";
+  Status = ' ';
   try {
     if (TrimView(TableName) != "geo" || TrimView(FieldName) != "long_nom") return;
     constexpr int16_t kSatTypeValNo = 2;
@@ -231,7 +231,7 @@ void ChkRfSatNameLong(const std::string& SatName, const std::string& SatType, fl
 
 void ChkRfStnClsX(const std::string& EStnCls, std::array<std::string, 5>& SStnCls, int16_t& Count, bool& Found,
                   std::string& Status) {
-  Status = " ";
+  Status = ' ';
   Found = false;
   SStnCls.fill(std::string());
   int n = 0;

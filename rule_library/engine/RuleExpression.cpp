@@ -253,11 +253,11 @@ class Evaluator {
 
 void RecreateBoolExpr(const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId, std::string& BoolExpr,
                       int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   try {
     BoolExpr = basic::Trim(BoolExpr);
     if (BoolExpr.empty()) {
-      Flag = "S";
+      Flag = 'S';
       ErrNbr = CurNtc().ErrBase;
       ErrSrc = kRecreateSource;
       ErrDscr = "Boolean string is empty ";
@@ -312,7 +312,7 @@ void RecreateBoolExpr(const std::string& BeamName, const std::string& EmiRcp, in
 
 void EvalBoolExpr(const std::string& BoolExpr, bool& Result, int32_t& ErrNbr, std::string& ErrSrc,
                   std::string& ErrDscr, std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   Result = false;
   try {
     Result = Evaluator(BoolExpr).Run();

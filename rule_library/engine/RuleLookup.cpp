@@ -13,12 +13,12 @@ using engine::TrimView;
 
 void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& ValNo, std::string& MsgEmiRcp,
               std::string& Flag) {
-  engine::SetText(Flag, " ");
+  engine::SetLetter(Flag, ' ');
   try {
     const RuleStore& store = Rules();
     const int element = store.FirstVrDbStr(TableName, FieldName);
     if (element == 0) {
-      Flag = "S";
+      Flag = 'S';
       CurNtc().MissingRule = {.table = std::string(TrimView(TableName)), .field = std::string(TrimView(FieldName))};
       return;
     }
@@ -32,12 +32,12 @@ void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& V
 }
 
 void GetFieldFormat(int16_t ValNo, std::string& Format, std::string& Flag) {
-  Flag = " ";
+  Flag = ' ';
   try {
     const RuleStore& store = Rules();
     const int i = store.FirstVrDbStrOfValNo(ValNo);
     if (i == 0) {
-      Flag = "S";
+      Flag = 'S';
       return;
     }
     Format = store.VrDbStr.format.at(static_cast<size_t>(i));
@@ -63,7 +63,7 @@ void GetValueDefinedByValNo(const std::string& BeamName, const std::string& /*Em
       }
       return;
     }
-    Flag = "S";
+    Flag = 'S';
     ErrNbr = CurNtc().ErrBase;
     ErrSrc = "Routine GetValueDefinedByValNo ";
     ErrDscr = "Requested field not found";

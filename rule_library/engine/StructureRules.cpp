@@ -592,7 +592,7 @@ class NoticeWideCounts {
 
 void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std::string& SqlStmt, int16_t& SeqNo,
                   int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
-  SqlStmt = " ";
+  SqlStmt = ' ';
   const RuleStore& store = Rules();
   const int i = store.FirstVrNtcStr(SpaEarth, TableName);
   if (i != 0) {
@@ -665,7 +665,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
     RowCount = RunReadOnlyCount(ctx, peer, bound.bound_sql, params);
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
-    Status = "E";
+    Status = 'E';
   }
 }
 

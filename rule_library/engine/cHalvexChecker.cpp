@@ -78,7 +78,7 @@ bool cHalvexChecker::GetHeaderInfo(int32_t ntc_id, std::string& sat_name, std::s
 
   DiagramSearch notices;
   notices.network = WithNul(basic::Trim(network_part_));
-  notices.ntc_id = "?";
+  notices.ntc_id = '?';
   const int32_t m = Search(notices, gReturnInfo);
   ReadAdmForNotice(m, Adm, ntc_id);
   sat_name = network_part_;
@@ -100,9 +100,9 @@ int32_t cHalvexChecker::GetListGraphic(int32_t ntc_id) {
     keys.emi_rcp = beam.emi_rcp;
     keys.polariz = beam.polariz;
     keys.ntc_id = notice_key_;
-    keys.area_no = "?";
+    keys.area_no = '?';
     const int32_t m = Search(keys, gReturnInfo);
-    keys.diag_type = "?";
+    keys.diag_type = '?';
     if (m > 0) {
       for (const std::string& area : CollectServiceAreas(m)) {
         keys.area_no = area;
@@ -114,7 +114,7 @@ int32_t cHalvexChecker::GetListGraphic(int32_t ntc_id) {
         }
       }
     } else {
-      keys.area_no = "0";
+      keys.area_no = '0';
       const int32_t k = Search(keys, gReturnInfo);
       if (k > 0) {
         for (const std::string& raw : CollectDiagramTypes(k)) ListDiagram(beam, basic::Trim(WithoutNuls(raw)), 0);
@@ -214,7 +214,7 @@ bool cHalvexChecker::FindmyHalvexGraphic(int32_t ntc_id, const std::string& beam
 bool cHalvexChecker::FindDiagEx(const std::string& sDiagKey) {
   cBeamInfo* entry = Diagrams().BeamInfoCol1.Find(sDiagKey);
   if (entry == nullptr) return false;
-  entry->f_exist = "1";
+  entry->f_exist = '1';
   return true;
 }
 

@@ -26,7 +26,7 @@ void Ax97rValidation(const std::string& Code, int16_t ValNo, const std::string& 
   try {
     NoticeContext& ctx = CurNtc();
     if (!ctx.IsEarthNtc || !ApxCodeApplies(Code)) {
-      Status = " ";
+      Status = ' ';
       return;
     }
     const bool empty = FieldValue.IsNull() || basic::Trim(basic::ToText(FieldValue)).empty();
@@ -39,11 +39,11 @@ void Ax97rValidation(const std::string& Code, int16_t ValNo, const std::string& 
                                   TableName, FieldName, FieldValue, SeqNoBgrp, ParamMsg, ErrNbr, ErrSrc, ErrDscr,
                                   recorded);
       if (recorded != "E") {
-        Status = "V";
+        Status = 'V';
         return;
       }
     } else {
-      Status = " ";
+      Status = ' ';
     }
     if (NtcCode == "all") {
       ParamMsg = "YES";
@@ -51,7 +51,7 @@ void Ax97rValidation(const std::string& Code, int16_t ValNo, const std::string& 
       ParamMsg = "NO";
     }
   } catch (const std::exception& e) {
-    Status = "E";
+    Status = 'E';
     FillErrorTriple(e, "Routine Ax97rValidation in mCommon module;  ", ErrNbr, ErrSrc, ErrDscr);
   }
 }

@@ -74,7 +74,7 @@ void FieldValidatorFrame::GateFinding(const FieldRule& rule, const RowKeys& keys
   cErrMsg().CreateValMsgParam(keys.ntc_id, ctx.CurValNo, ntc_code, "0", MsgEmiRcp(keys), 1, keys.beam_name,
                               emi_rcp, keys.grp_id, std::string(rule.table), std::string(rule.field), value,
                               keys.seq_no_bgrp, std::string(rule.gate_reason), ErrNbr, ErrSrc, ErrDscr, local);
-  Status = local == "E" ? "E" : " ";
+  Status = local == "E" ? 'E' : ' ';
 }
 
 void FieldValidatorFrame::Report(const RuleResults::Entry& entry, const std::string& table, const std::string& field,
@@ -87,7 +87,7 @@ void FieldValidatorFrame::Report(const RuleResults::Entry& entry, const std::str
     ctx.CurMsgSeqNo = entry.MsgSeqNo;
     cErrMsg().CreateRunTimeMsg(keys.ntc_id, ctx.CurValNo, entry.RulId, entry.MsgSeqNo, keys.beam_name,
                                keys.emi_rcp, grp_id, table, field, value, ErrNbr, ErrSrc, ErrDscr, local);
-    Status = "E";
+    Status = 'E';
   } else if (entry.MsgType == "V") {
     ctx.CurRulId = entry.RulId;
     // The recorder's own answer: "E" with its error when the finding could
@@ -102,7 +102,7 @@ void FieldValidatorFrame::Report(const RuleResults::Entry& entry, const std::str
                              entry.MsgSeqNo, keys.beam_name, keys.emi_rcp, grp_id, table, field, value,
                              keys.seq_no_bgrp, ErrNbr, ErrSrc, ErrDscr, recorded);
     }
-    Status = recorded == "E" ? "E" : " ";
+    Status = recorded == "E" ? 'E' : ' ';
   }
 }
 

@@ -61,7 +61,7 @@ void GroupCheck::RunTimeResult(ReadFailure failure, int32_t nbr, const std::stri
   // The one result goes into entry 1 as the caller passed it; an empty set
   // gets that entry first.
   if (results.Size < 1) results.Recreate(1);
-  results[1].MsgType = "R";
+  results[1].MsgType = 'R';
   results[1].MsgSeqNo = failure.msg;
   results.nMsg = 1;
   call_.status = failure.status;
@@ -91,7 +91,7 @@ void GroupCheck::Finish() {
 void GroupCheck::Fail(const std::exception& e) {
   std::string ignored;
   FillErrorTriple(e, "", call_.ErrNbr, ignored, call_.ErrDscr);
-  call_.status = "F";
+  call_.status = 'F';
   call_.results.nMsg = 0;
   found_.clear();
 }

@@ -32,7 +32,7 @@ bool ProductionLookup(CheckCall& call, const std::string& name, bool& FoundA, bo
     const std::string where = ctx.NtcDbNotDefault && ctx.NtcDbCn ? "Notice database " + ctx.NtcDbCn->Name()
                                                                   : "Production database " + ProductionDataSource();
     call.ErrDscr = where + ": " + call.ErrDscr;
-    call.status = "F";
+    call.status = 'F';
     return false;
   }
   return true;

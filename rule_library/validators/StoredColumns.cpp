@@ -13,7 +13,7 @@ void StoreNoticeColumns(int32_t ntcId, const char* table, const char* class_name
     std::string flag = " ";
     SetCurrValue(ntcId, " ", " ", 0, table, c.name, *c.member, flag);
     if (flag == "E") {
-      ErrFlag = "E";
+      ErrFlag = 'E';
       ErrNbr = CurNtc().ErrBase;
       ErrSrc = std::string(" error in subroutine SetCurrValue in ") + class_name + " class";
       ErrDscr = std::string(" invalid index or invalid field name when processing ") + c.label;

@@ -77,7 +77,7 @@ void StrapRowsValidator::LoadRows(int32_t ntcId, int16_t& RowCount, int32_t& Err
     rows_ = std::move(rows);
     RowCount = static_cast<int16_t>(rows_.size());
   } catch (const std::exception& e) {
-    ErrFlag = "E";
+    ErrFlag = 'E';
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
   }
 }

@@ -109,7 +109,7 @@ void cValAPfd::ValidatePfdWithoutRows(int32_t ntcId, int32_t& ErrNbr, std::strin
     std::string local = " ";
     GetValNo(table, field, ctx.CurValNo, ctx.CurMsgEmiRcp, local);
     if (local == "S" || local == "E") {
-      Status = "E";
+      Status = 'E';
       ErrNbr = ctx.ErrBase;
       ErrSrc = "Error in GetValNo routine";
       ErrDscr = kNoRule;
@@ -124,7 +124,7 @@ void cValAPfd::ValidatePfdWithoutRows(int32_t ntcId, int32_t& ErrNbr, std::strin
     EvalBasicRules(" ", " ", 0, table, field, value, ctx.CurNtcCode, ctx.CurMsgEmiRcp, ctx.CurValNo, basic, cx, dupl,
                    dpnd, xtend, ErrNbr, ErrSrc, ErrDscr, local);
     if (local == "F") {
-      Status = "F";
+      Status = 'F';
       return;
     }
     // The rules of a value the notice does not give are not reported.
@@ -134,7 +134,7 @@ void cValAPfd::ValidatePfdWithoutRows(int32_t ntcId, int32_t& ErrNbr, std::strin
     CheckCall call{kPfdRule, keys, value, results, ErrNbr, ErrSrc, ErrDscr, check_status};
     XtendValOfPfd(call);
     if (check_status == "F") {
-      Status = "F";
+      Status = 'F';
       return;
     }
     for (int k = 1; k <= results.nMsg && k <= results.Size; ++k) {
@@ -144,7 +144,7 @@ void cValAPfd::ValidatePfdWithoutRows(int32_t ntcId, int32_t& ErrNbr, std::strin
       ctx.CurRulId = entry.RulId;
       cErrMsg().CreateValMsg(ntcId, ctx.CurValNo, ctx.CurNtcCode, entry.RulId, ctx.CurMsgEmiRcp, entry.MsgSeqNo,
                              " ", " ", 0, table, field, value, keys.seq_no_bgrp, ErrNbr, ErrSrc, ErrDscr, recorded);
-      Status = recorded == "E" ? "E" : " ";
+      Status = recorded == "E" ? 'E' : ' ';
     }
   } catch (const std::exception& e) {
     Status = "F";
@@ -157,7 +157,7 @@ void cValAPfd::GetAllAPfdData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSr
   try {
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
-    Status = " ";
+    Status = ' ';
     cC_PFDset set;
     set.Init(Value(ntcId), Value::Null());
     const int16_t count = static_cast<int16_t>(set.count());

@@ -98,7 +98,7 @@ void cValArt7::GetNtcData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc, s
     NoticeContext& ctx = CurNtc();
     cTamblinParam param;
     param.Cn(ctx.NtcDbCn);
-    ErrFlag = " ";
+    ErrFlag = ' ';
     cNOTICEset set;
     set.Init(Value(ntcId));
     const std::shared_ptr<cNOTICE> row = set.CurrentObject();
@@ -107,7 +107,7 @@ void cValArt7::GetNtcData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc, s
       std::string status = " ";
       SetCurrValue(ntcId, " ", " ", 0, "notice", column, value, status);
       if (status != "E") return;
-      ErrFlag = "E";
+      ErrFlag = 'E';
       ErrNbr = ctx.ErrBase;
       ErrSrc = " error in subroutine SetCurrValue ";
       ErrDscr = " invalid index or invalid field name";
@@ -196,7 +196,7 @@ void cValArt7::GetGrpData(int32_t ntcId, const std::string& BeamName, const std:
     NoticeContext& ctx = CurNtc();
     cTamblinParam param;
     param.Cn(ctx.NtcDbCn);
-    ErrFlag = " ";
+    ErrFlag = ' ';
     cGRPset set;
     set.Init(Value(BeamName), Value(EmiRcp), Value(ntcId), Value(GrpId));
     const auto row = set.CurrentObject();

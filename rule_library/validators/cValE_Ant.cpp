@@ -102,7 +102,7 @@ bool StoredValue(CheckCall& call, int32_t grp_id, int16_t val_no, Value& value) 
   std::string src, dscr, flag = " ";
   GetValueDefinedByValNo(" ", " ", grp_id, val_no, value, nbr, src, dscr, flag);
   if (flag != "S" && flag != "E") return true;
-  call.status = "R";
+  call.status = 'R';
   call.ErrNbr = nbr;
   call.ErrSrc = src;
   call.ErrDscr = dscr;
@@ -193,7 +193,7 @@ void cValE_Ant::GetBeamData(int32_t ntcId, const std::string& BeamName, const st
   try {
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
-    Status = " ";
+    Status = ' ';
     cE_ANTset set;
     set.Init(Value(ntcId), Value(EmiRcp), Value(BeamName));
     const auto row = set.CurrentObject();

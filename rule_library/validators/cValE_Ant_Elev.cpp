@@ -68,7 +68,7 @@ void cValE_Ant_Elev::GetAntElevData(int32_t ntcId, int16_t& RowCount, int32_t& E
   try {
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
-    ErrFlag = " ";
+    ErrFlag = ' ';
     RowCount = 0;
     cE_ANT_ELEVset set;
     set.Init(Value(ntcId), Value::Null());
@@ -84,7 +84,7 @@ void cValE_Ant_Elev::GetAntElevData(int32_t ntcId, int16_t& RowCount, int32_t& E
     }
     RowCount = static_cast<int16_t>(azms_.size() - 1);
   } catch (const std::exception& e) {
-    ErrFlag = "E";
+    ErrFlag = 'E';
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
   }
 }

@@ -246,7 +246,7 @@ void cValE_Stn::GetEstnData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc,
   try {
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
-    ErrFlag = " ";
+    ErrFlag = ' ';
     cE_STNset set;
     set.Init(Value(ntcId));
     const auto row = set.CurrentObject();
@@ -276,7 +276,7 @@ void cValE_Stn::GetHorElevData(int32_t ntcId, int16_t& RowCount, int32_t& ErrNbr
   try {
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
-    ErrFlag = " ";
+    ErrFlag = ' ';
     RowCount = 0;
     cHOR_ELEVset set;
     set.Init(Value(ntcId), Value::Null());
@@ -337,7 +337,7 @@ void cValE_Stn::ValidateNtcStrEStn(std::string& TableName, int32_t& ErrNbr, std:
     recorder.CreateValMsgParam(ctx.CurNtcId, 9999, "all", "1", "B", ctx.QXAdm && act_a ? 1 : 2, " ", " ", 0, t.name,
                                " ", Value(" "), Value(" "), t.name, nbr, src, dscr, recorded);
   }
-  ErrFlag = " ";
+  ErrFlag = ' ';
 }
 
 Value cValE_Stn::FieldValue(const FieldRule& rule) {

@@ -162,7 +162,7 @@ void NoValue(CheckCall& call) {
   call.results.Recreate(1);
   call.results[1] = RuleResults::Entry{"", "R", kNoValueMsg};
   call.results.nMsg = 1;
-  call.status = "E";
+  call.status = 'E';
 }
 
 // A current value; false with the read's status and triple in the call
@@ -258,7 +258,7 @@ void cValEmiss::ValEmiss(int32_t GrpId) {
 void cValEmiss::GetAllEmissData(int32_t GrpId, int16_t& EmissNbr, int32_t&, std::string&, std::string&,
                                 std::string& ErrFlag) {
   try {
-    ErrFlag = "0";
+    ErrFlag = '0';
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
     EmissNbr = 0;

@@ -206,7 +206,7 @@ void cValGeo::GetGeoData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc, st
   try {
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
-    ErrFlag = " ";
+    ErrFlag = ' ';
     cGEOset set;
     set.Init(Value(ntcId));
     const auto row = set.CurrentObject();
@@ -247,7 +247,7 @@ void cValGeo::ValidateNtcStrGeo(int32_t ntcId, std::string& TableName, int32_t& 
       ErrNbr = nbr;
       ErrSrc = src;
       ErrDscr = dscr;
-      ErrFlag = "E";
+      ErrFlag = 'E';
       return;
     }
     std::string recorded = " ";
@@ -263,7 +263,7 @@ void cValGeo::ValidateNtcStrGeo(int32_t ntcId, std::string& TableName, int32_t& 
     recorder.CreateValMsgParam(ctx.CurNtcId, 9999, "all", "1", "B", msg, " ", " ", 0, name, " ", Value(" "),
                                Value(" "), name, nbr, src, dscr, recorded);
   }
-  ErrFlag = " ";
+  ErrFlag = ' ';
 }
 
 Value cValGeo::FieldValue(const FieldRule& rule) {

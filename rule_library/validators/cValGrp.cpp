@@ -435,7 +435,7 @@ void cValGrp::StationClassRows() {
                                                  {"stn_cls", grp_.CurStnCls},
                                                  {"nat_srv", grp_.CurNatSrv}};
     for (const auto& [field, value] : row) {
-      status = " ";
+      status = ' ';
       SetCurrValue(keys_.ntc_id, keys_.beam_name, keys_.emi_rcp, keys_.grp_id, "srv_cls", field, value, status);
     }
     RunFields(kStationClassFields, keys_, block_, error_);
@@ -456,7 +456,7 @@ void cValGrp::Structure() {
   std::string table;
   std::string flag = " ";
   block_.TableName = "grp";
-  block_.FieldName = " ";
+  block_.FieldName = ' ';
   block_.FieldValue = Value(" ");
   // A check that stops on an unexpected error is reported and the group
   // still ends normally.
@@ -465,7 +465,7 @@ void cValGrp::Structure() {
   // The run-time finding names the table and carries the check's error;
   // the group ends with the class's.
   block_.TableName = table;
-  error_.ErrFlag = " ";
+  error_.ErrFlag = ' ';
   FailRunTime(81, 9999, "1", "grp class",
               "Could not get data below grp; Routine name ValidateNtcStrGrp in grp class ");
 }
@@ -534,7 +534,7 @@ void cValGrp::GetGrpData(int32_t ntcId, const std::string& BeamName, const std::
   // The store's answer for one column; false after a value it could not take.
   const auto store = [&](size_t k, std::string_view column, const Value& value, const char* message_name) {
     if (SetCurrValueAt(grp_row_slots.Of(k, "grp", column), ntcId, BeamName, EmiRcp, GrpId, value)) return true;
-    Status = "E";
+    Status = 'E';
     ErrNbr = ctx.ErrBase;
     ErrSrc = " error in subroutine SetCurrValue called from grp class ";
     ErrDscr = std::string(" invalid index or invalid field name when processing ") + message_name;

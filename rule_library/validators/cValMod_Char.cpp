@@ -88,7 +88,7 @@ bool Lookup(CheckCall& call, int16_t val_no, Value& value) {
   call.results.Recreate(1);
   call.results[1] = RuleResults::Entry{"", "R", kRelatedValueMsg};
   call.results.nMsg = 1;
-  call.status = "E";
+  call.status = 'E';
   return false;
 }
 

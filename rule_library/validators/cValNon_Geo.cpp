@@ -217,7 +217,7 @@ void cValNon_Geo::GetNonGeoData(int32_t ntcId, int32_t& ErrNbr, std::string& Err
   try {
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
-    Status = " ";
+    Status = ' ';
     cNON_GEOset set;
     set.Init(Value(ntcId));
     const auto row = set.CurrentObject();
@@ -249,7 +249,7 @@ void cValNon_Geo::GetSatOperData(int32_t ntcId, int32_t& ErrNbr, std::string& Er
   try {
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
-    Status = " ";
+    Status = ' ';
     oper_count_ = 0;
     cSAT_OPERset set;
     set.Init(Value(ntcId), Value::Null(), Value::Null());
@@ -311,7 +311,7 @@ void cValNon_Geo::ValidateNtcStrNGeo(std::string& TableName, int32_t& ErrNbr, st
     recorder.CreateValMsgParam(ctx.CurNtcId, 9999, "all", "1", "B", msg, " ", " ", 0, name, " ", Value(" "),
                                Value(" "), name, nbr, src, dscr, recorded);
   }
-  Status = " ";
+  Status = ' ';
 }
 
 Value cValNon_Geo::FieldValue(const FieldRule& rule) {

@@ -578,7 +578,7 @@ void cValNotice::XtendValOfNoticeId(int32_t ntcId, const std::string&, const std
     MsgSeqNo.assign(n + 1, 0);
     for (size_t k = 1; k <= n; ++k) {
       RulId[k] = found[k - 1].rul_id;
-      MsgType[k] = "V";
+      MsgType[k] = 'V';
       MsgSeqNo[k] = found[k - 1].msg;
     }
     RulIdNo = static_cast<int16_t>(n);

@@ -178,7 +178,7 @@ void cValOrbit::ValOrbit(int32_t ntcId) {
   }
 
   for (const Plane& plane : planes_) {
-    error_.ErrFlag = " ";
+    error_.ErrFlag = ' ';
     block_.TableName = "orbit";
     orb_id_ = Value(plane.orb_id);
     ValidatePlaneFields(kElementFields, plane);
@@ -236,7 +236,7 @@ void cValOrbit::ValidateSatellites(int32_t ntcId, const Plane& plane) {
     }
     RowKeys keys = plane_keys;
     keys.seq_no_bgrp = Value(satellite.orb_sat_id);
-    error_.ErrFlag = " ";
+    error_.ErrFlag = ' ';
     RunFields(kSatelliteFields, keys, block_, error_);
     keys.findings_grp_id.reset();
     RunFields(kRefDateField, keys, block_, error_);
@@ -248,7 +248,7 @@ void cValOrbit::GetOrbitData(int32_t ntcId, int16_t& OrbitCount, int32_t& ErrNbr
   try {
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
-    Status = " ";
+    Status = ' ';
     cORBITset set;
     set.Init(Value(ntcId), Value::Null());
     OrbitCount = static_cast<int16_t>(set.count());

@@ -105,7 +105,7 @@ void cValOrbitLnk::ValOrbitLnk(int32_t ntcId) {
         {kOrbSatIdField, &orb_sat_id_, Value(row_orb_sat_id_[at])},
     };
     for (const auto& [rule, property, value] : fields) {
-      error_.ErrFlag = " ";
+      error_.ErrFlag = ' ';
       *property = value;
       const std::string field(rule->field);
       std::string stored = " ";
@@ -128,7 +128,7 @@ void cValOrbitLnk::GetOrbitData(int32_t ntcId, int16_t& count, int32_t& ErrNbr, 
   try {
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
-    Status = " ";
+    Status = ' ';
     count = 0;
     cORBIT_LNKset set;
     set.Init(Value(ntcId), "", "", Value::Null(), Value::Null());

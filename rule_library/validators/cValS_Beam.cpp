@@ -232,7 +232,7 @@ bool FatalOnNotice(int16_t val_no) {
 // triple.
 void FailedRead(CheckCall& call, int32_t nbr, const std::string& src, const std::string& dscr,
                 int16_t msg = kReadFailedMsg) {
-  call.status = "E";
+  call.status = 'E';
   call.ErrNbr = nbr;
   call.ErrSrc = src;
   call.ErrDscr = dscr;

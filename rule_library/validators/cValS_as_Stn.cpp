@@ -260,14 +260,14 @@ void cValS_as_Stn::XtendValOfSAsStnLongNom(CheckCall& call) {
   Value nominal;
   int32_t nbr = 0;
   std::string src, dscr;
-  flag = " ";
+  flag = ' ';
   GetValueDefinedByValNo(" ", " ", 0, kGeoLongNomValNo, nominal, nbr, src, dscr, flag);
   if (flag == "S" || flag == "E") {
     Results(call, "", "R");
     call.ErrNbr = nbr;
     call.ErrSrc = src;
     call.ErrDscr = dscr;
-    call.status = "E";
+    call.status = 'E';
     return;
   }
   const float n = basic::CSng(nominal);

@@ -85,7 +85,7 @@ bool SameSingle(const Value& a, const Value& b) {
 
 // The classic engine's text of a whole number: a blank before a number that
 // is not negative.
-std::string SignedText(int32_t n) { return n >= 0 ? " " + std::to_string(n) : std::to_string(n); }
+std::string SignedText(int32_t n) { return n >= 0 ? ' ' + std::to_string(n) : std::to_string(n); }
 
 }  // namespace
 

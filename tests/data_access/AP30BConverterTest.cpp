@@ -144,7 +144,7 @@ class AP30BConverterTest : public TamblinFixture {
       std::string row;
       for (int i = 0; i < rs->FieldCount(); ++i) {
         const Value& v = rs->Field(i);
-        row += (i ? "|" : "") + (v.IsNull() ? std::string("null") : basic::ToText(v));
+        row.append(i ? "|" : "").append(v.IsNull() ? std::string("null") : basic::ToText(v));
       }
       out.push_back(row);
     }

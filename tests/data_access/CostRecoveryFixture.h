@@ -126,11 +126,11 @@ class CostRecoveryFixture : public TamblinFixture {
       std::string line = (groups.rows[i][1].IsNull() ? std::string("-") : basic::CStr(groups.rows[i][1])) + ":";
       for (const auto& a :
            ReadRows(cn(), "SELECT seq_no, freq_mhz FROM assgn WHERE grp_id = ? ORDER BY seq_no", {id}).rows) {
-        line += " " + basic::CStr(a[0]) + "@" + basic::CStr(Value(basic::CDbl(a[1])));
+        line += ' ' + basic::CStr(a[0]) + "@" + basic::CStr(Value(basic::CDbl(a[1])));
       }
       line += " |";
       for (const auto& c : ReadRows(cn(), "SELECT stn_cls FROM srv_cls WHERE grp_id = ? ORDER BY seq_no", {id}).rows) {
-        line += " " + basic::CStr(c[0]);
+        line += ' ' + basic::CStr(c[0]);
       }
       out.push_back(line);
     }

@@ -36,7 +36,7 @@ class FreqBuildTest : public NoticeDatabaseTest {
                                  RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(grp_id)});
     std::string out;
     for (; !rs->Eof(); rs->MoveNext()) {
-      out += (out.empty() ? "" : " ") + basic::CStr(rs->Field(0)) + "-" + basic::CStr(rs->Field(1));
+      out.append(out.empty() ? "" : " ").append(basic::CStr(rs->Field(0)) + "-" + basic::CStr(rs->Field(1)));
     }
     return out;
   }

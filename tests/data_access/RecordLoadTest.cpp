@@ -100,7 +100,9 @@ TEST_P(RecordLoadTest, LoadingFromTheStatementEndsAsTheLoadOfTheFieldsValue) {
         if (expected.starts_with("error")) ++failures;
         // The other columns stay as a new record holds them.
         for (size_t other = 0; other < LoadProbe::kColumnCount; ++other) {
-          if (other != c) EXPECT_TRUE(in_place.At(other).SameAs(LoadProbe().At(other))) << other;
+          if (other != c) {
+            EXPECT_TRUE(in_place.At(other).SameAs(LoadProbe().At(other))) << other;
+          }
         }
       }
     }

@@ -84,7 +84,7 @@ class RegulatoryDatesTest : public TamblinFixture {
     auto rs = cn_->OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(id)});
     for (; !rs->Eof(); rs->MoveNext()) {
       std::string row;
-      for (int i = 0; i < rs->FieldCount(); ++i) row += (i ? "," : "") + basic::ToText(rs->Field(i));
+      for (int i = 0; i < rs->FieldCount(); ++i) row.append(i ? "," : "").append(basic::ToText(rs->Field(i)));
       out.push_back(row);
     }
     return out;

@@ -192,7 +192,7 @@ TEST_P(StationSetTest, EarthStationSaveDerivesDegreesAtFullPrecision) {
       std::string out;
       for (const char* col : {a, b, d, e}) {
         const Value v = cn_->Scalar(std::string("SELECT ") + col + " FROM e_as_stn WHERE grp_id = 7001 AND seq_no = 2");
-        out += (out.empty() ? "" : " ") + (v.IsNull() ? std::string("Null") : basic::ToText(v));
+        out.append(out.empty() ? "" : " ").append(v.IsNull() ? std::string("Null") : basic::ToText(v));
       }
       return out;
     };

@@ -25,7 +25,7 @@ class StrapSetTest : public NoticeDatabaseTest {
     if (IsSkipped()) return;
     for (int id : {7, 2, 4}) {
       Exec("INSERT INTO strap (ntc_id, strp_id, beam_up, freq_up) VALUES (123, ?, ?, 11.7)",
-           {Value(id), Value("U" + std::to_string(id))});
+           {Value(id), Value('U' + std::to_string(id))});
       Exec("INSERT INTO ngma (ntc_id, ngma_id, stn_name) VALUES (123, ?, 'S')", {Value(id)});
     }
     Exec("INSERT INTO strap (ntc_id, strp_id) VALUES (124, 1)");
@@ -263,7 +263,7 @@ TEST_P(StrapSetTest, AntennaTypesListInPatternOrderAndSearchQuietly) {
   EXPECT_EQ(empty.CurrentObject(), nullptr);
 
   for (int id : {13, 12, 0}) {
-    Exec("INSERT INTO ant_type (pattern_id, pattern) VALUES (?, ?)", {Value(id), Value("P" + std::to_string(id))});
+    Exec("INSERT INTO ant_type (pattern_id, pattern) VALUES (?, ?)", {Value(id), Value('P' + std::to_string(id))});
   }
   Exec("INSERT INTO ant_type (pattern_id, pattern) VALUES (NULL, 'PN')");
   cANT_TYPEset set;

@@ -121,7 +121,7 @@ class DemoRunFixture : public ::testing::TestWithParam<TestBackend> {
         RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(basic::CLng(Value(ntc_id)))});
     for (; !rs->Eof(); rs->MoveNext()) {
       std::string row;
-      for (int i = 0; i < rs->FieldCount(); ++i) row += (i == 0 ? "" : "|") + basic::ToText(rs->Field(i));
+      for (int i = 0; i < rs->FieldCount(); ++i) row.append(i == 0 ? "" : "|").append(basic::ToText(rs->Field(i)));
       rows.push_back(row);
     }
     return rows;

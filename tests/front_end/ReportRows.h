@@ -37,7 +37,7 @@ inline std::vector<std::string> ReportRows(Connection& cn, const std::string& nt
       RecordsetType::Snapshot, LockType::ReadOnly, key);
   for (; !rs->Eof(); rs->MoveNext()) {
     std::string text = prefix;
-    for (int i = 0; i < rs->FieldCount(); ++i) text += "|" + basic::ToText(rs->Field(i));
+    for (int i = 0; i < rs->FieldCount(); ++i) text += '|' + basic::ToText(rs->Field(i));
     if (tidy) text = tidy(std::move(text));
     rows.push_back(Row{basic::CLng(rs->Field(0)), basic::UCase(basic::ToText(rs->Field(1))),
                        basic::CLng(rs->Field(2)), std::move(text)});

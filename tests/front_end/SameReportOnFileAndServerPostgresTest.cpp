@@ -270,7 +270,7 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
         "FROM vr_rep_com WHERE ntc_id = ?",
         RecordsetType::Snapshot, LockType::ReadOnly, key);
     for (; !header->Eof(); header->MoveNext()) {
-      for (int i = 0; i < 4; ++i) out.header += "|" + basic::ToText(header->Field(i));
+      for (int i = 0; i < 4; ++i) out.header += '|' + basic::ToText(header->Field(i));
       // The times differ from run to run; whether each is set does not.
       for (int i = 4; i < header->FieldCount(); ++i) out.header += header->Field(i).IsNull() ? "|unset" : "|set";
     }

@@ -86,7 +86,7 @@ TEST(ServerLocalePostgresTest, TheBatchProgramSaysEachDifferenceOnALineOfItsOwn)
             ",dbname=,kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,qxuser=N,frqovlopt=N"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   const std::string db = "Ingres: " + PostgresIcuDsn();
-  for (const std::string line :
+  for (const std::string& line :
        {"nimbrel: The notice database " + db + " folds the case of letters beyond A to Z",
         "nimbrel: The text columns of s_beam of the notice database " + db + " sort by the locale"}) {
     const size_t at = run.err.find(line);

@@ -110,7 +110,7 @@ class StrapBatchTest : public ::testing::Test {
       std::string row;
       for (int i = 0; i < 11; ++i) {
         const Value v = st->Get(i);
-        row += (i == 0 ? "" : "|") + (v.IsNull() || basic::ToText(v).empty() ? std::string("~") : basic::ToText(v));
+        row.append(i == 0 ? "" : "|").append(v.IsNull() || basic::ToText(v).empty() ? std::string("~") : basic::ToText(v));
       }
       rows.push_back(row);
     }

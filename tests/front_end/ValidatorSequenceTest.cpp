@@ -73,7 +73,7 @@ class RecordingEntries {
   const std::vector<std::string>& Calls() const { return calls_; }
   std::string Names() const {
     std::string out;
-    for (const std::string& c : calls_) out += (out.empty() ? "" : " ") + c.substr(0, c.find('('));
+    for (const std::string& c : calls_) out.append(out.empty() ? "" : " ").append(c, 0, c.find('('));
     return out;
   }
 

@@ -249,7 +249,9 @@ TEST(BasicConversionTest, IsNumeric) {
     // The one reading answers as IsNumeric, then CDbl, would.
     const std::optional<double> number = NumericText(c.in.RawString());
     EXPECT_EQ(number.has_value(), c.numeric) << c.in.Debug();
-    if (number) EXPECT_EQ(*number, CDbl(c.in)) << c.in.Debug();
+    if (number) {
+      EXPECT_EQ(*number, CDbl(c.in)) << c.in.Debug();
+    }
   }
 }
 

@@ -54,7 +54,9 @@ class StatementTest : public ::testing::TestWithParam<TestBackend> {
         for (Value before : {Value(), Value("a text longer than any small-string buffer"), Value(2.5)}) {
           st->Read(i, before);
           EXPECT_TRUE(before.SameAs(v)) << before.Debug() << " read, " << v.Debug() << " got";
-          if (!before.IsString()) EXPECT_EQ(before.RawString(), "") << v.Debug();
+          if (!before.IsString()) {
+            EXPECT_EQ(before.RawString(), "") << v.Debug();
+          }
         }
       }
     }

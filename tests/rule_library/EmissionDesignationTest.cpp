@@ -40,7 +40,7 @@ TEST(EmissionDesignationTest, NecessaryBandwidthOfADesignation) {
 
 TEST(EmissionDesignationTest, TheRegionalDecimalSignStandsForTheUnitLetter) {
   ResetNoticeContext();
-  CurNtc().RegDecimal = ",";
+  CurNtc().RegDecimal = ',';
   const auto split = SplitDesignationBandwidth("2K70J3E--");
   ASSERT_TRUE(split);
   EXPECT_EQ(split->unit, 'K');

@@ -397,7 +397,7 @@ TEST(RuleResultsTest, RecreateEmptiesEveryEntryWrittenBefore) {
     RuleResults results;
     results.Recreate(10);
     for (int k : {2, 5, 9}) {
-      results[k].RulId = "r" + std::to_string(k);
+      results[k].RulId = 'r' + std::to_string(k);
       results[k].MsgType = "V";
       results[k].MsgSeqNo = static_cast<int16_t>(k);
     }

@@ -54,7 +54,7 @@ class EngineReferenceTestsTest : public ::testing::Test {
     ReferenceStore& r = Refs();
     SetList(Table::RfAdm, r.RfAdm.adm, r.RfAdmCount, {"F", "USA"});
     std::vector<std::pair<std::string, std::string>> orgs = {{"ORG", "D"}, {"ORG", "F"}, {"ORG", "G  "}};
-    for (int i = 0; i < 11; ++i) orgs.emplace_back("BIG", "A" + std::to_string(i));
+    for (int i = 0; i < 11; ++i) orgs.emplace_back("BIG", 'A' + std::to_string(i));
     SetPairs(Table::RfSatOrg, r.RfSatOrg.org_sym, r.RfSatOrg.adm, r.RfSatOrgCount, orgs);
     SetList(Table::RfStatus, r.RfStatus.st_code, r.RfStatusCount, {"01"});
     SetList(Table::RfStnName, r.RfStnName.stn_name, r.RfStnNameCount, {"ALPHA", "beta", "Gamma"});

@@ -95,12 +95,12 @@ inline void ResetRun() {
   ResetReferenceStore();
   ResetEngineState();
   NoticeContext& ctx = CurNtc();
-  ctx.SpaEarth = "S";
-  ctx.ValMode = "B";
+  ctx.SpaEarth = 'S';
+  ctx.ValMode = 'B';
   ctx.ErrBase = kErrBase;
-  ctx.RangeSep = "-";
+  ctx.RangeSep = '-';
   ctx.ListSep = Value(";");
-  ctx.RegDecimal = ".";
+  ctx.RegDecimal = '.';
   ctx.CurNtcId = 4711;
 }
 
@@ -116,15 +116,15 @@ inline void SetFields(const std::vector<FieldDef>& defs) {
     s.VrDbStr.val_no[k] = d.val_no;
     s.VrDbStr.table[k] = d.table;
     s.VrDbStr.field[k] = d.field;
-    s.VrDbStr.emi_rcp[k] = "B";
+    s.VrDbStr.emi_rcp[k] = 'B';
     s.VrDbStr.ntc_code[k] = "all";
     s.VrDbStr.format[k] = d.format;
     s.CurValTable[k] = d.table;
     s.CurValField[k] = d.field;
     s.CurValValNo[k] = d.val_no;
     s.CurValSpaEarth[k] = CurNtc().SpaEarth;
-    s.CurValBeam[k] = " ";
-    s.CurValEmiRcp[k] = " ";
+    s.CurValBeam[k] = ' ';
+    s.CurValEmiRcp[k] = ' ';
     s.CurValValue[k] = Value(" ");
   }
   s.IndexVrDbStr();

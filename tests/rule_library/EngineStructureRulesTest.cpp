@@ -390,7 +390,9 @@ TEST_P(EngineStructureRulesTest, RulesStatementsStayReadOnly) {
       const auto [status, nbr, dscr, count] = eval("t" + std::to_string(k));
       const bool runs = postgres && !login.refused;
       EXPECT_EQ(status, h.expect == Expect::kHarmless && runs ? " " : "E") << dscr;
-      if (h.expect == Expect::kRefused || login.refused) EXPECT_EQ(nbr, err::kReadOnly) << dscr;
+      if (h.expect == Expect::kRefused || login.refused) {
+        EXPECT_EQ(nbr, err::kReadOnly) << dscr;
+      }
       if (login.refused && h.expect != Expect::kRefused) {
         EXPECT_NE(dscr.find("[ServerLogin] StructureReader"), std::string::npos) << dscr;
       }
@@ -462,7 +464,9 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
       EXPECT_EQ(nbr, err::kOdbcCallFailed) << "the engine's own error: " << dscr;
     }
   }
-  if (!postgres) EXPECT_EQ(basic::CLng(CurNtc().NtcDbReadCn->Scalar("PRAGMA query_only")), 1);
+  if (!postgres) {
+    EXPECT_EQ(basic::CLng(CurNtc().NtcDbReadCn->Scalar("PRAGMA query_only")), 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EngineStructureRulesTest, AllBackends(), BackendParamName());
@@ -591,7 +595,9 @@ TEST_P(EngineStructureRulesTest, AGroupsCountAnswersAsItsOwnStatementWhenReadFor
     if (std::string_view(table) == "counted") {
       EXPECT_EQ(own, (std::vector<std::string>{"  2 0", "  0 0", "  0 0", "  1 0"}));
     }
-    if (std::string_view(table) == "scoped") EXPECT_EQ(own[0].substr(0, 1), "E");
+    if (std::string_view(table) == "scoped") {
+      EXPECT_EQ(own[0].substr(0, 1), "E");
+    }
     cn_->BeginTrans();
     Connection& peer = *CurNtc().NtcDbReadCn;
     if (!postgres) peer.Execute("BEGIN");

@@ -20,7 +20,7 @@ class NoticeContextTest : public ::testing::Test {
 
 TEST_F(NoticeContextTest, EachThreadHasItsOwnContext) {
   CurNtc().CurNtcId = 4711;
-  CurNtc().SpaEarth = "S";
+  CurNtc().SpaEarth = 'S';
   int32_t seen_id = -1;
   std::string seen_kind = "?";
   std::thread other([&] {
@@ -50,7 +50,7 @@ TEST_F(NoticeContextTest, ResetForgetsTheRunAndItsConnections) {
   NoticeContext& ctx = CurNtc();
   ctx.PlanMode = true;
   ctx.FreqOverlapVal = Value(true);
-  ctx.AdmMsgKey.rul_id = "R";
+  ctx.AdmMsgKey.rul_id = 'R';
   ctx.CurErrDscr = "left over";
   ResetNoticeContext();
   EXPECT_FALSE(ctx.PlanMode);

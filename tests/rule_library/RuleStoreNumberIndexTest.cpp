@@ -55,7 +55,7 @@ TEST(RuleStoreNumberIndexTest, AnswersAsTheScanForEveryShapeOfNumbers) {
   std::vector<Row> many;
   std::vector<std::string> texts = {"none"};
   for (int k = 0; k < 20; ++k) {
-    texts.push_back("K" + std::to_string(k));
+    texts.push_back('K' + std::to_string(k));
     for (int16_t n : {int16_t{1}, int16_t{100}, static_cast<int16_t>(k)}) many.push_back({texts.back(), n});
   }
   ExpectLikeScan(many, texts, probes);

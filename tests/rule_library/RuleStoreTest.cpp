@@ -271,7 +271,7 @@ TEST_F(RuleStoreTest, LookUpsByFieldAnswerAsTheScansAgainAndAfterTheFieldMapIsLo
       }
       int found = 0;
       for (int n = 0; n < 3000; ++n) {
-        const std::string table = "t" + std::to_string(n);
+        const std::string table = 't' + std::to_string(n);
         found += s.FirstVrDbStr(table, "f") + s.FirstCurValSlot(table, "f");
       }
       EXPECT_EQ(found, 0);

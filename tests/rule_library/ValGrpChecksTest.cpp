@@ -978,7 +978,7 @@ TEST_P(ValGrpChecksTest, AreaNumberOnlyForModifyingGroups) {
     EXPECT_EQ(Check(C::kAreaNo, 647, c.area_no), c.expected);
     Ctx().ValMode = "O";
     EXPECT_EQ(Check(C::kAreaNo, 647, c.area_no), c.expected);
-    Ctx().ValMode = "B";
+    Ctx().ValMode = 'B';
   }
   Fatal(646, kUpGroup);  // diag_area, the val_no below area_no's
   EXPECT_EQ(Check(C::kAreaNo, 647, Value(int16_t{3})), V{});
@@ -1029,17 +1029,17 @@ TEST_P(ValGrpChecksTest, StructureRequiredTablesByNoticeAndGroup) {
       {"class ED", [](GroupRow& g, NoticeContext&) { g.GrpHasEdErClass = true; }, {"assgn", "emiss", "provn", "gpub"}},
       {"advance publication under IB", [](GroupRow&, NoticeContext& c) { c.IsApiIb = true; },
        {"assgn", "provn", "gpub"}},
-      {"non-geostationary, other provision", [](GroupRow&, NoticeContext& c) { c.NtcType = "N"; },
+      {"non-geostationary, other provision", [](GroupRow&, NoticeContext& c) { c.NtcType = 'N'; },
        {"assgn", "emiss", "gpub", "e_as_stn"}},
       {"non-geostationary 9.11A outside its bands",
        [](GroupRow&, NoticeContext& c) {
-         c.NtcType = "N";
+         c.NtcType = 'N';
          c.NtcProv = "9.11A";
        },
        {"assgn", "emiss", "gpub", "e_as_stn"}},
       {"non-geostationary RS46 in its bands",
        [](GroupRow& g, NoticeContext& c) {
-         c.NtcType = "N";
+         c.NtcType = 'N';
          c.NtcProv = "RS46";
          g.GrpInNgR46Bands = true;
        },

@@ -45,7 +45,7 @@ TEST_P(ValInitNoticeCheckTest, CheckNtcIdReadsTheNoticeOrTellsItIsMissing) {
   EXPECT_EQ(rsn, "N");
   EXPECT_EQ(plan, "P1");
 
-  type = "-";
+  type = '-';
   EXPECT_FALSE(CheckNtcId(4711, type, act, prov, st, aa, rsn, plan, flag));
   EXPECT_EQ(flag, " ");
   EXPECT_EQ(type, "-");
