@@ -118,6 +118,13 @@ class ReportViewerWindowTest : public ::testing::TestWithParam<TestBackend> {
         "'HE13D')\n");
   }
 
+  // A summary of another notice's run, begun at 10:00:01 and ended at d_end.
+  void AddSummary(int32_t ntc_id, const char* d_end) {
+    cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id, d_start, d_end) "
+                 "VALUES (?, 'TESTER', '2026-12-14 10:00:01', ?)",
+                 {Value(ntc_id), Value(std::string(d_end))});
+  }
+
   // The database as the Report button names it: the file, or the data source.
   std::string Database() const { return GetParam() == TestBackend::Sqlite ? cn_->Name() : PostgresDsn(); }
   std::vector<std::string> Line(int32_t ntc_id) const {
@@ -242,9 +249,7 @@ TEST_P(ReportViewerWindowTest, CountsNoSummaryAndNamesTheBlankChoices) {
 TEST_P(ReportViewerWindowTest, SizesBeamAndGroupToTheWholeReport) {
   constexpr int32_t kLarge = 126500003;
   constexpr int kRows = 1500;
-  cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id, d_start, d_end) "
-               "VALUES (?, 'TESTER', '2026-12-14 10:00:01', '2026-12-14 10:00:09')",
-               {Value(kLarge)});
+  AddSummary(kLarge, "2026-12-14 10:00:09");
   std::string rows;
   for (int seq_no = 1; seq_no <= kRows; ++seq_no) {
     rows += "(126500003, 2, 'B07', " + std::to_string(seq_no) +
@@ -280,9 +285,7 @@ TEST_P(ReportViewerWindowTest, SizesBeamAndGroupToTheWholeReport) {
 // the view draws it, so that no beam name shows cut.
 TEST_P(ReportViewerWindowTest, ShowsEveryBeamWhole) {
   constexpr int32_t kBeams = 126500003;
-  cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id, d_start, d_end) "
-               "VALUES (?, 'TESTER', '2026-12-14 10:00:01', '2026-12-14 10:00:09')",
-               {Value(kBeams)});
+  AddSummary(kBeams, "2026-12-14 10:00:09");
   cn_->ExecuteScript(
       "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, beam_name, emi_rcp, grp_id, "
       "table_name, field_name, value_val) VALUES "
@@ -311,9 +314,7 @@ TEST_P(ReportViewerWindowTest, ShowsEveryBeamWhole) {
 // value's escape sequences and line break show as text.
 TEST_P(ReportViewerWindowTest, ShowsTheRecordOfEachFindingAndEscapesControlCharacters) {
   constexpr int32_t kOrbits = 126500002;
-  cn_->Execute("INSERT INTO vr_rep_com (ntc_id, oper_id, d_start, d_end) "
-               "VALUES (?, 'TESTER', '2026-12-14 10:00:01', '2026-12-14 10:00:05')",
-               {Value(kOrbits)});
+  AddSummary(kOrbits, "2026-12-14 10:00:05");
   cn_->Execute(
       "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, msg_txt, beam_name, grp_id, table_name, "
       "field_name, value_val, seq_no_rec) VALUES "
