@@ -600,7 +600,7 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     if (FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection).empty()) {
       // A site without the tool: said once, and the run goes on.
       WarnOfFixTool("warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " +
-           ShownText::Escaped(settings.Path()) + "); the run went on without it");
+                    ShownText::Escaped(settings.Path()) + "); the run went on without it");
     } else {
       status_ = "Running KadrixFixDB application...";
       const auto status = FixToolLauncher::RunFixThings(settings, dsn_name_, db_name_, ntc_id);
@@ -608,8 +608,8 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
         log_(fmt::format("KadrixFixDB ended with status {}", *status));
       } else {
         WarnOfFixTool("warning: the station-database fix tool " +
-             ShownText::Escaped(FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection)) +
-             " ([KadrixFIXV6] EXEName) could not be started; the run went on without it");
+                      ShownText::Escaped(FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection)) +
+                      " ([KadrixFIXV6] EXEName) could not be started; the run went on without it");
       }
       status_.clear();
     }

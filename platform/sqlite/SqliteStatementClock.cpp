@@ -12,11 +12,15 @@ void SqliteStatementClock::Start(Clock::duration ran) noexcept {
 
 SqliteStatementClock::Clock::duration SqliteStatementClock::Stop() noexcept {
   running_ = false;
-  return ran_before_ + (Clock::now() - started_) - waited_;
+  return Ran();
 }
 
 void SqliteStatementClock::Waited(Clock::duration waited) noexcept {
   if (running_) waited_ += waited;
+}
+
+SqliteStatementClock::Clock::duration SqliteStatementClock::Ran() const noexcept {
+  return ran_before_ + (Clock::now() - started_) - waited_;
 }
 
 int SqliteStatementClock::OnProgress(void* clock) noexcept {
@@ -24,8 +28,7 @@ int SqliteStatementClock::OnProgress(void* clock) noexcept {
   // The engine checks outside a step too (while it prepares a statement):
   // only a step's time counts.
   if (!self->running_ || self->limit_.count() <= 0) return 0;
-  const Clock::duration ran = self->ran_before_ + (Clock::now() - self->started_) - self->waited_;
-  if (ran < self->limit_) return 0;
+  if (self->Ran() < self->limit_) return 0;
   self->ended_ = true;
   return 1;
 }

@@ -46,6 +46,9 @@ class SqliteStatementClock {
   static int OnProgress(void* clock) noexcept;
 
  private:
+  // What the statement stepping now has run, its lock waits left out.
+  Clock::duration Ran() const noexcept;
+
   std::chrono::milliseconds limit_{0};
   bool running_ = false;
   bool ended_ = false;

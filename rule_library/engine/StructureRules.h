@@ -27,11 +27,11 @@
 //   read before it passes the same check. The statement is run with the
 //   engine in read-only mode (SQLite query_only, and the engine compiles
 //   one statement of a text only, the rest read and refused, never
-//   compiled; on a server a read-only
-//   session, inside a query of our own so that the server reads anything
-//   but one query as a syntax error, sent with values by the extended
-//   protocol, whose parse takes one statement only). A statement that
-//   would write is refused with status "E" and error 3027.
+//   compiled; on a server a read-only session, inside a query of our own
+//   so that the server reads anything but one query as a syntax error,
+//   sent with values by the extended protocol, whose parse takes one
+//   statement only). A statement that would write is refused with status
+//   "E" and error 3027.
 // - On a server the session's login may not reach past reading: the
 //   reader's login when the notice connection names one (a role that may
 //   only read the notice tables, so that functions such as
