@@ -737,6 +737,25 @@ std::vector<Piece> PiecesOf(const SqlReader& r) {
 // runs (the engine meets the form and stops with its own error).
 enum class Lost : uint8_t { kNeither, kServer, kFile };
 
+// Whether two readings' pieces are one piece to both engines: the same
+// piece, or a comment begun at the same place whose two ends only blanks
+// part. A "--" comment ended by a carriage return and a line feed (a rules
+// database kept on Windows) ends at the carriage return on the server,
+// which passes the line feed over as a blank, and at the line feed in a
+// file: both run the code after it alike. Whatever else stands between the
+// two ends (code after a carriage return alone, the rest of a comment that
+// nests) one engine runs and the other does not. A vertical tab is no
+// blank here: an older server takes it for none.
+bool SamePiece(const Piece& s, const Piece& f, std::string_view sql) {
+  if (s == f) return true;
+  constexpr size_t kOpen = std::string_view::npos;
+  if (s.what != Piece::What::kComment || f.what != s.what || s.begin != f.begin || s.end == kOpen || f.end == kOpen) {
+    return false;
+  }
+  const size_t from = std::min(s.end, f.end), to = std::max(s.end, f.end);
+  return sql.substr(from, to - from).find_first_not_of(" \t\n\r\f") == std::string_view::npos;
+}
+
 // Where the two readings' pieces first differ: which reading is lost there,
 // or why the engines would run the text as two different statements (""
 // when they would not).
@@ -744,11 +763,12 @@ std::string Parting(const SqlReader& server, const SqlReader& file, Lost& lost) 
   using What = Piece::What;
   lost = Lost::kNeither;
   const std::vector<Piece> s = PiecesOf(server), f = PiecesOf(file);
-  const auto [at_s, at_f] = std::mismatch(s.begin(), s.end(), f.begin(), f.end());
+  const std::string_view sql = server.Sql();
+  const auto [at_s, at_f] = std::mismatch(s.begin(), s.end(), f.begin(), f.end(),
+                                          [&](const Piece& a, const Piece& b) { return SamePiece(a, b, sql); });
   if (at_s == s.end() && at_f == f.end()) return "";
   constexpr size_t kNone = std::string_view::npos;
   const size_t at = std::min(at_s == s.end() ? kNone : at_s->begin, at_f == f.end() ? kNone : at_f->begin);
-  const std::string_view sql = server.Sql();
   const Piece* ps = at_s != s.end() && at_s->begin == at ? &*at_s : nullptr;  // each one's piece there
   const Piece* pf = at_f != f.end() && at_f->begin == at ? &*at_f : nullptr;
   // The server's E'' texts and dollar quotes.

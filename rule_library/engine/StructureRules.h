@@ -21,17 +21,19 @@
 //   two readings end at different places (a "--" comment a carriage return
 //   alone ends on the server only, a comment that nests on the server only,
 //   a text the server continues on the next line): each engine would run a
-//   statement of its own. So does one left open. A form only one engine
-//   reads (E'' texts and dollar quotes; [] and `` names and SQLite's
-//   variables) is left to the other engine's own error; what that engine
-//   read before it passes the same check. The statement is run with the
-//   engine in read-only mode (SQLite query_only, and the engine compiles
-//   one statement of a text only, the rest read and refused, never
-//   compiled; on a server a read-only session, inside a query of our own
-//   so that the server reads anything but one query as a syntax error,
-//   sent with values by the extended protocol, whose parse takes one
-//   statement only). A statement that would write is refused with status
-//   "E" and error 3027.
+//   statement of its own. So does one left open. A comment whose two ends
+//   only blanks part (one ended by a carriage return and a line feed: the
+//   server ends it at the one, a file at the other) is the same comment to
+//   both, and passes. A form only one engine reads (E'' texts and dollar
+//   quotes; [] and `` names and SQLite's variables) is left to the other
+//   engine's own error; what that engine read before it passes the same
+//   check. The statement is run with the engine in read-only mode (SQLite
+//   query_only, and the engine compiles one statement of a text only, the
+//   rest read and refused, never compiled; on a server a read-only
+//   session, inside a query of our own so that the server reads anything
+//   but one query as a syntax error, sent with values by the extended
+//   protocol, whose parse takes one statement only). A statement that
+//   would write is refused with status "E" and error 3027.
 // - On a server the session's login may not reach past reading: the
 //   reader's login when the notice connection names one (a role that may
 //   only read the notice tables, so that functions such as

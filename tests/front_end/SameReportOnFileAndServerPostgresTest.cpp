@@ -16,8 +16,9 @@
 // letters beyond A to Z, which is named before the run since it folds names
 // otherwise than a file; names that differ only in the case of such a
 // letter, on the database of the locale C; and notice-structure statements
-// of the rules database that the two engines would read otherwise. The
-// server is restored after each case.
+// of the rules database that the two engines would read otherwise, and
+// ones whose comments end with a carriage return and a line feed, which
+// both run. The server is restored after each case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,6 +62,8 @@ struct SameReportCase {
   bool icu = false;
   // Notice-structure statements put in the rules database first, by table.
   std::vector<std::pair<std::string, std::string>> ntc_str = {};
+  // The run must complete (exit 0) on both, not merely end alike.
+  bool completes = false;
 };
 
 std::string Name(const ::testing::TestParamInfo<SameReportCase>& info) { return info.param.name; }
@@ -176,12 +179,16 @@ std::vector<SameReportCase> Cases() {
   // Notice-structure statements that both engines would run but read
   // otherwise: a line comment that a carriage return alone ends on the
   // server and not on a file, and a comment that nests on the server only.
+  // And line comments ended by a carriage return and a line feed (rules
+  // kept on Windows), which the server ends at the one and a file at the
+  // other: the same statement to both, which runs.
   const auto ntc_str = [&](std::string name, std::string ntc, std::string table, std::string sql,
-                           std::string strapopt = "N") {
+                           std::string strapopt = "N", bool completes = false) {
     cases.push_back({.name = std::move(name),
                      .ntc_id = std::move(ntc),
                      .strapopt = std::move(strapopt),
-                     .ntc_str = {{std::move(table), std::move(sql)}}});
+                     .ntc_str = {{std::move(table), std::move(sql)}},
+                     .completes = completes});
   };
   ntc_str("beam_statement_comment_ended_by_carriage_return", "126500006", "s_beam",
           "select count(*) as n from s_beam where ntc_id = &1 -- c\r and 1 = 0");
@@ -189,6 +196,11 @@ std::vector<SameReportCase> Cases() {
           "select count(*) as n from s_beam where ntc_id = &1 /* /* */ and 0 = 1 --*/");
   ntc_str("group_statement_comment_ended_by_carriage_return", "126500008", "assgn",
           "select count(*) as n from assgn where grp_id = &4 -- c\r and 1 = 0", "Y");
+  ntc_str("beam_statement_comments_ended_by_cr_lf", "126500006", "s_beam",
+          "select count(*) as n -- the notice's beams\r\nfrom s_beam\r\nwhere ntc_id = &1 -- of this notice\r\n",
+          "N", true);
+  ntc_str("group_statement_comment_ended_by_cr_lf", "126500008", "assgn",
+          "select count(*) as n from assgn -- the group's assignments\r\nwhere grp_id = &4", "Y", true);
   return cases;
 }
 
@@ -327,6 +339,10 @@ TEST_P(SameReportOnFileAndServerPostgres, GivesTheSameReport) {
   const Outcome file = OnFile();
   const Outcome server = OnServer();
   EXPECT_EQ(file.exit_code, server.exit_code) << "file:\n" << file_err_ << "\nserver:\n" << server_err_;
+  if (GetParam().completes) {
+    EXPECT_EQ(file.exit_code, 0) << file_err_;
+    EXPECT_EQ(server.exit_code, 0) << server_err_;
+  }
   EXPECT_EQ(file.header, server.header) << "the report header, kept or not";
   EXPECT_FALSE(file.findings.empty()) << "the case reaches the report: " << file_err_;
   std::string differences;

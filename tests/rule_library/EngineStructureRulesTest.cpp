@@ -417,7 +417,11 @@ TEST_P(EngineStructureRulesTest, RulesStatementsStayReadOnly) {
 // statement only SQLite's reading of a variable shows, are refused by the
 // check alike on both engines, naming the form. A form only one engine
 // reads ($$ texts, [names]) runs on that engine and stops the other with
-// its own error, as ever.
+// its own error, as ever. A line comment ended by a carriage return and a
+// line feed (rules kept on Windows), which the server ends at the one and
+// a file at the other, is one comment to both: the statement runs on both,
+// wherever the comment stands; a carriage return with code behind it
+// before the line feed is still refused.
 TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
   const bool postgres = GetParam() == TestBackend::Postgres;
   struct Case {
@@ -430,8 +434,25 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
       {"a line comment ended by a carriage return",
        "select count(*) as n from grp where ntc_id = &1 -- c\r and 1 = 0",
        "it holds a comment that the server and a file end at different places"},
+      {"a carriage return before code, a line feed after it",
+       "select count(*) as n from grp where ntc_id = &1 -- c\r and 1 = 0\r\n",
+       "it holds a comment that the server and a file end at different places"},
       {"a nested comment", "select count(*) as n from grp where ntc_id = &1 /* /* */ and 0 = 1 --*/",
        "it holds a comment that the server and a file end at different places"},
+      {"a CR LF comment mid-statement", "select count(*) as n from grp -- rows of the table\r\nwhere ntc_id = &1",
+       "", true},
+      {"a CR LF comment at the end", "select count(*) as n from grp where ntc_id = &1 -- the notice's groups\r\n",
+       "", true},
+      {"a CR LF comment on a line of its own",
+       "select count(*) as n\r\n-- the notice's groups\r\nfrom grp\r\nwhere ntc_id = &1", "", true},
+      {"a CR LF comment inside a WITH",
+       "with g as (\r\n  select grp_id from grp -- the notice's groups\r\n  where ntc_id = &1\r\n)\r\n"
+       "select count(*) as n from g",
+       "", true},
+      {"blanks between a comment's carriage return and line feed",
+       "select count(*) as n from grp -- rows\r \t\r\nwhere ntc_id = &1", "", true},
+      {"CR LF and comment signs inside a quoted text",
+       "select count(*) as n from grp where ntc_id = &1 and beam_name <> 'a -- b\r\n&2'", "", true},
       {"a comment left open", "select count(*) as n from grp where ntc_id = &1 /* open",
        "it holds a comment left open"},
       {"a PRAGMA behind a variable holding a quote",
@@ -803,7 +824,11 @@ TEST(EngineStructurePlaceholdersTest, BoundInTextOrderOutsideTexts) {
       {"side by side", "&1&2", "??", {"Long 4711", "String \"B1\""}},
       {"more digits are no placeholder", "x = &12", "x = &12", {}},
       {"other digits and letters", "x = &5 and y = &a and z = &1x", "x = &5 and y = &a and z = &1x", {}},
+      {"a point, an underscore or a blank", "x = &1.5 and y = &1_ and z = & 1", "x = &1.5 and y = &1_ and z = & 1",
+       {}},
+      {"behind other operator signs", "x<>&1 and y=&2", "x<>? and y=?", {"Long 4711", "String \"B1\""}},
       {"inside a text", "x = '&1'", "x = '&1'", {}},
+      {"inside the server's own texts", "x = E'&1' and y = $$&2$$", "x = E'&1' and y = $$&2$$", {}},
       {"inside a quoted name", "\"c&1\" = &1", "\"c&1\" = ?", {"Long 4711"}},
       {"inside a comment", "-- &1\nselect &1 /* &2 */", "-- &1\nselect ? /* &2 */", {"Long 4711"}},
   };
@@ -845,6 +870,8 @@ TEST(EngineStructureReadOnlyTest, OnlyOneReadingStatementRuns) {
       {"select 1 as n /* a /* nested */ comment */", false},  // the file ends it at the first */
       {"select count(*) as n from grp where beam_name <> '\\'; delete from grp; --'", false},
       {"select 1 as n -- \r; delete from grp", false},
+      {"select 1 as n -- \r\n; delete from grp", false},
+      {"select 1 as n -- c\r\nfrom grp", true},
       {"select 1 as n where 'x' <> [;]", false},
       {"select 1e'x' as n", false},
       // A form only one engine reads: that engine's own error stops the run.
