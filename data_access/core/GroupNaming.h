@@ -19,8 +19,13 @@
 
 namespace nimbrel {
 
+// Each choice takes what the one before it takes, and more.
 enum class GroupNamingRows {
-  kPlanReferences,  // the C/I and plan reference rows alone
+  // The C/I rows of the group's own down-link side and the plan reference
+  // rows on either side: what goes with a group that comes back under its
+  // id (the C/I rows of other groups that name it stay for it).
+  kOwnReferences,
+  kPlanReferences,  // the C/I and plan reference rows, on every side
   kAll,             // those and the straps, links and up-link values
 };
 

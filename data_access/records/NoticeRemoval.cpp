@@ -109,12 +109,16 @@ void RemoveLinksAndRefsToNotice(int32_t ntc_id) {
 
 }  // namespace
 
-void RemoveNoticeGroupKids(int32_t ntc_id) {
+void RemoveNoticeGroupKids(int32_t ntc_id, RemovedGroups groups) {
   for (const TableStep& step : kGroupKidTables) RemoveGroupKid(step, ntc_id);
-  // Every row naming one of the groups, of this notice or another: the C/I
-  // and plan references, planned straps, links and up-link values.
+  // Gone for good: every row naming one of the groups, of this notice or
+  // another (the C/I and plan references, planned straps, links and up-link
+  // values), or the next group given the id would inherit it. Coming back
+  // under their ids: the rows of other notices that name them stay theirs.
+  const GroupNamingRows naming =
+      groups == RemovedGroups::kGone ? GroupNamingRows::kAll : GroupNamingRows::kOwnReferences;
   try {
-    DeleteRowsNamingGroups(Cn(), GroupNamingRows::kAll, kGroupsOfNotice, Value(ntc_id));
+    DeleteRowsNamingGroups(Cn(), naming, kGroupsOfNotice, Value(ntc_id));
   } catch (...) {
     RaiseAs("cNOTICEset:RemovegrpKid");
   }
@@ -135,9 +139,9 @@ void RemoveNoticeLevelRows(int32_t ntc_id) {
   RemoveLinksAndRefsToNotice(ntc_id);
 }
 
-void RemoveWholeNotice(int32_t ntc_id) {
+void RemoveWholeNotice(int32_t ntc_id, RemovedGroups groups) {
   WholeOrNothing(Cn(), "notice_remove", [&] {
-    RemoveNoticeGroupKids(ntc_id);
+    RemoveNoticeGroupKids(ntc_id, groups);
     RemoveNoticeGroups(ntc_id);
     RemoveNoticeLevelRows(ntc_id);
   });

@@ -13,7 +13,9 @@
 // (GroupNaming.h: C/I and plan references on either side, planned straps,
 // links and up-link values, of other notices too), and the notice step
 // overlap and vrs_ntwk, which hang on the notice as well: group ids are
-// handed out again, and none of these rows may outlive what it names.
+// handed out again, and none of these rows may outlive what it names. A
+// removal whose groups come straight back under their ids keeps the rows of
+// other notices that name them (RemovedGroups).
 //
 // The whole notice goes whole or not at all (in a transaction of its own, or
 // behind a savepoint inside the caller's). The single steps open no
@@ -30,11 +32,22 @@
 
 namespace nimbrel {
 
-void RemoveNoticeGroupKids(int32_t ntc_id);
+// What becomes of the removed notice's group ids.
+enum class RemovedGroups {
+  kGone,  // handed out again to whatever group comes next
+  // The notice comes straight back with its groups under the same ids (an
+  // export that keeps group ids, replacing it): the rows of other notices
+  // that name them (their up-link values, planned straps and C/I rows) stay,
+  // while the group's own C/I rows and every plan reference row naming it
+  // go with it.
+  kComeBackUnderTheirIds,
+};
+
+void RemoveNoticeGroupKids(int32_t ntc_id, RemovedGroups groups = RemovedGroups::kGone);
 void RemoveNoticeGroups(int32_t ntc_id);
 void RemoveNoticeLevelRows(int32_t ntc_id);
 // The whole notice: the three steps above.
-void RemoveWholeNotice(int32_t ntc_id);
+void RemoveWholeNotice(int32_t ntc_id, RemovedGroups groups = RemovedGroups::kGone);
 // c2i and ap30b reference rows naming one of the notice's groups, in any
 // column; never raises (the group step raises what it meets).
 void RemoveNotice30BRefSit(int32_t ntc_id) noexcept;
