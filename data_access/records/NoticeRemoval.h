@@ -21,7 +21,8 @@
 // behind a savepoint inside the caller's). The single steps open no
 // transaction: a failure ends such a step at that table and leaves the rows
 // already deleted. Only a table the database lacks, of those older
-// databases may lack, is passed over; any other failed delete is raised.
+// databases may lack, or a column of it that a delete names, is passed over
+// (it holds no row naming the notice); any other failed delete is raised.
 // Errors (nimbrel::Error): engine failures (3146) under
 // "cNOTICEset:RemovegrpKid" (group-level rows and RemoveRS49_IDates),
 // "cNOTICEset:RemoveMyKids" (notice-level rows), "cNOTICEset:Removegrp"
@@ -53,7 +54,7 @@ void RemoveWholeNotice(int32_t ntc_id, RemovedGroups groups = RemovedGroups::kGo
 void RemoveNotice30BRefSit(int32_t ntc_id) noexcept;
 // The results of the notice's network package, unless another notice of the
 // same plan still has that package; the first results table the database
-// lacks ends it.
+// lacks, or that lacks a column the delete names, ends it.
 void RemoveNoticePlanNtwkPack(int32_t ntc_id);
 // Finding references of type "I" of the groups the notice's group links name.
 void RemoveNoticeRS49IDates(int32_t ntc_id);

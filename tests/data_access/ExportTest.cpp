@@ -553,6 +553,27 @@ TEST_P(ExportTest, ReplacingANoticeUnderItsGroupIdsKeepsOtherNoticesRowsNamingTh
   }
 }
 
+// A target of an older layout lacks tables and a column the removal names
+// (the links and references of other notices, the package results' column):
+// the notice goes all the same.
+TEST_P(ExportTest, DeleteNoticeFromTargetPassesOverWhatAnOlderTargetLacks) {
+  auto ex = NewExport(SourceFile());
+  Export(*ex, 3001);  // a plan notice with its network package
+  Export(*ex, 1001);
+  Connection& target = *ex->TargetCN();
+  for (const char* sql : {"DROP TABLE ap30b_tr_res", "DROP TABLE tr_aff_ntw", "DROP TABLE ntc_lnk",
+                          "DROP INDEX ix_ostrel_results_ntwk_pack", "ALTER TABLE ostrel_results DROP COLUMN ntwk_pack"}) {
+    target_setup_->Execute(sql);
+  }
+  ex->ntc_id(Value(3001));
+  ex->DeleteNoticeFromTarget();
+  EXPECT_FALSE(ex->IsNoticeInTarget());
+  EXPECT_EQ(basic::CLng(target.Scalar("SELECT count(*) FROM grp WHERE ntc_id = 3001")), 0);
+  ex->ntc_id(Value(1001));
+  EXPECT_TRUE(ex->IsNoticeInTarget());
+  EXPECT_EQ(GroupIds(target, 1001).size(), 2u) << "the other notice stays";
+}
+
 TEST_P(ExportTest, TargetQueries) {
   auto ex = NewExport(SourceFile());
   Connection& target = *ex->TargetCN();

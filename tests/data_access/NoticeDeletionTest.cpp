@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "OrphanWalk.h"
 #include "RecordSetTestFixture.h"
@@ -38,6 +39,11 @@ class NoticeDeletionTest : public NoticeDatabaseTest {
   }
   int64_t GroupRows(const std::string& table) {
     return Count("SELECT COUNT(*) FROM " + table + " WHERE grp_id IN (100, 101)");
+  }
+  // The two notices afresh, on a database of the full layout.
+  void Refill() {
+    TearDown();
+    SetUp();
   }
 
   std::map<std::string, int64_t> survivors_;
@@ -106,6 +112,45 @@ TEST_P(NoticeDeletionTest, TablesAnOlderDatabaseLacksArePassedOverOnlyWhereTheyM
   EXPECT_EQ(e->Source(), "cNOTICEset:RemovegrpKid");
   EXPECT_EQ(Count("SELECT COUNT(*) FROM emiss WHERE grp_id = 300"), 0) << "tables before it were emptied";
   EXPECT_EQ(Count("SELECT COUNT(*) FROM mod_char WHERE grp_id = 300"), 1) << "tables after it were not";
+}
+
+// An older layout lacks a table or a column the removal names: nothing
+// there names the notice, so the removal passes over it and takes the rest
+// as on the full layout.
+TEST_P(NoticeDeletionTest, ARemovalFromAnOlderLayoutPassesOverWhatTheLayoutLacks) {
+  const std::vector<std::string> no_package_column = {"DROP INDEX ix_ostrel_results_ntwk_pack",
+                                                      "ALTER TABLE ostrel_results DROP COLUMN ntwk_pack"};
+  struct Layout {
+    const char* lacks;
+    std::vector<std::string> ddl;
+  };
+  std::vector<Layout> layouts = {
+      {"ap30b_tr_res", {"DROP TABLE ap30b_tr_res"}},
+      {"tr_aff_ntw", {"DROP TABLE tr_aff_ntw"}},
+      {"ntc_lnk", {"DROP TABLE ntc_lnk"}},
+      {"ostrel_results.ntwk_pack", no_package_column},
+      {"all of them", {"DROP TABLE ap30b_tr_res", "DROP TABLE tr_aff_ntw", "DROP TABLE ntc_lnk"}},
+  };
+  layouts.back().ddl.insert(layouts.back().ddl.end(), no_package_column.begin(), no_package_column.end());
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.lacks);
+    Refill();
+    for (const std::string& sql : layout.ddl) Exec(sql);
+    std::map<std::string, int64_t> expected;
+    for (const auto& [table, rows] : survivors_) {
+      if (cn_->TableExists(table)) expected[table] = rows;
+    }
+    // The package's results stop where the layout lacks their column, as
+    // at a missing table: its provision row stays.
+    if (layout.ddl.back() == no_package_column.back()) ++expected["sat_sys_provn"];
+
+    cNOTICEset notices;
+    notices.Init(Value(5));
+    EXPECT_EQ(ErrorNumber([&] { notices.Remove(); }), 0);
+    EXPECT_FALSE(cn_->InTransaction());
+    EXPECT_EQ(TableCounts(*cn_), expected);
+    EXPECT_EQ(FindOrphans(*cn_), std::vector<std::string>{});
+  }
 }
 
 TEST_P(NoticeDeletionTest, NetworkPackageResultsGoOnlyWhenNoOtherNoticeOfThePlanHasThePackage) {
