@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "Error.h"
+#include "Transaction.h"
+
 namespace nimbrel {
 namespace {
 
@@ -33,13 +36,38 @@ constexpr NamingColumn kNamingColumns[] = {
     {"grp_lnk", "lnk_grp_id", kAll, false},
 };
 
+// A failed delete undone alone (behind a savepoint inside the caller's
+// transaction, which a failed statement would otherwise spoil on a server);
+// the caller goes on with the next.
+void ExecuteClearingFailure(Connection& cn, const std::string& sql, const Value& key) {
+  if (!cn.InTransaction()) {
+    try {
+      cn.Execute(sql, {key});
+    } catch (const Error&) {
+    }
+    return;
+  }
+  SavepointGuard statement(cn, "group_naming_delete");
+  try {
+    cn.Execute(sql, {key});
+    statement.Release();
+  } catch (const Error&) {  // the guard rolls back to the savepoint
+  }
+}
+
 }  // namespace
 
-void DeleteRowsNamingGroups(Connection& cn, GroupNamingRows which, std::string_view groups, const Value& key) {
+void DeleteRowsNamingGroups(Connection& cn, GroupNamingRows which, std::string_view groups, const Value& key,
+                            NamingFailures failures) {
   for (const NamingColumn& c : kNamingColumns) {
     if (c.narrowest > which) continue;
     if (c.may_lack && !cn.TableExists(c.table)) continue;
-    cn.Execute("DELETE FROM " + QuoteIdent(c.table) + " WHERE " + QuoteIdent(c.column) + std::string(groups), {key});
+    const std::string sql = "DELETE FROM " + QuoteIdent(c.table) + " WHERE " + QuoteIdent(c.column) + std::string(groups);
+    if (failures == NamingFailures::kClearEach) {
+      ExecuteClearingFailure(cn, sql, key);
+    } else {
+      cn.Execute(sql, {key});
+    }
   }
 }
 

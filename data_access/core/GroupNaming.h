@@ -10,7 +10,8 @@
 // Tables an older database lacks are passed over (asked first: inside the
 // caller's transaction a failed statement would spoil the rest of it on a
 // server); any other failure is raised unchanged, the earlier deletions
-// done: the caller runs the removal whole or not at all.
+// done: the caller runs the removal whole or not at all. The single steps
+// other programs call clear each failure instead (NamingFailures).
 
 #include <string_view>
 
@@ -29,9 +30,18 @@ enum class GroupNamingRows {
   kAll,             // those and the straps, links and up-link values
 };
 
+enum class NamingFailures {
+  kRaise,      // the first failed delete is raised, the earlier ones done
+  kClearEach,  // each failed delete is undone alone and the next one runs
+};
+
 // Deletes the rows (of `which`) naming a group that `groups` selects: the
 // text that follows the column, with one "?" for `key` (" = ?" for one
 // group; " IN (SELECT grp_id FROM grp WHERE ntc_id = ?)" for a notice's).
-void DeleteRowsNamingGroups(Connection& cn, GroupNamingRows which, std::string_view groups, const Value& key);
+// kClearEach never raises for a failed delete (inside the caller's
+// transaction each runs behind a savepoint of its own); the catalog
+// question before it may still raise.
+void DeleteRowsNamingGroups(Connection& cn, GroupNamingRows which, std::string_view groups, const Value& key,
+                            NamingFailures failures = NamingFailures::kRaise);
 
 }  // namespace nimbrel

@@ -172,7 +172,8 @@ void RemoveWholeNotice(int32_t ntc_id, RemovedGroups groups) {
 
 void RemoveNotice30BRefSit(int32_t ntc_id) noexcept {
   try {
-    DeleteRowsNamingGroups(Cn(), GroupNamingRows::kPlanReferences, kGroupsOfNotice, Value(ntc_id));
+    DeleteRowsNamingGroups(Cn(), GroupNamingRows::kPlanReferences, kGroupsOfNotice, Value(ntc_id),
+                           NamingFailures::kClearEach);
   } catch (...) {  // a step of its own, for other programs: it never raises
   }
 }

@@ -20,9 +20,10 @@
 // The whole notice goes whole or not at all (in a transaction of its own, or
 // behind a savepoint inside the caller's). The single steps open no
 // transaction: a failure ends such a step at that table and leaves the rows
-// already deleted. Only a table the database lacks, of those older
-// databases may lack, or a column of it that a delete names, is passed over
-// (it holds no row naming the notice); any other failed delete is raised.
+// already deleted (but RemoveNotice30BRefSit, which clears each). Only a
+// table the database lacks, of those older databases may lack, or a column
+// of it that a delete names, is passed over (it holds no row naming the
+// notice); any other failed delete is raised.
 // Errors (nimbrel::Error): engine failures (3146) under
 // "cNOTICEset:RemovegrpKid" (group-level rows and RemoveRS49_IDates),
 // "cNOTICEset:RemoveMyKids" (notice-level rows), "cNOTICEset:Removegrp"
@@ -50,7 +51,9 @@ void RemoveNoticeLevelRows(int32_t ntc_id);
 // The whole notice: the three steps above.
 void RemoveWholeNotice(int32_t ntc_id, RemovedGroups groups = RemovedGroups::kGone);
 // c2i and ap30b reference rows naming one of the notice's groups, in any
-// column; never raises (the group step raises what it meets).
+// column. A step of its own for other programs: each failed delete is
+// cleared (inside the caller's transaction, undone alone behind a
+// savepoint) and the next one runs; it never raises.
 void RemoveNotice30BRefSit(int32_t ntc_id) noexcept;
 // The results of the notice's network package, unless another notice of the
 // same plan still has that package; the first results table the database

@@ -4,12 +4,15 @@
 // where they may be.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "InjectedFailure.h"
 #include "OrphanWalk.h"
 #include "RecordSetTestFixture.h"
+#include "cGRPset.h"
 #include "cNOTICEset.h"
 
 namespace nimbrel {
@@ -150,6 +153,54 @@ TEST_P(NoticeDeletionTest, ARemovalFromAnOlderLayoutPassesOverWhatTheLayoutLacks
     EXPECT_FALSE(cn_->InTransaction());
     EXPECT_EQ(TableCounts(*cn_), expected);
     EXPECT_EQ(FindOrphans(*cn_), std::vector<std::string>{});
+  }
+}
+
+// The single C/I and plan reference steps that other programs call: a
+// failed delete is cleared and the next statement runs, on its own or
+// inside the caller's transaction, which goes on; nothing is raised.
+TEST_P(NoticeDeletionTest, TheReferenceStepsClearEachFailedDeleteAndRunTheNext) {
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    const char* groups;
+  };
+  const Step steps[] = {
+      {"notice Remove30BRefSit", [] { cNOTICEset().Remove30BRefSit(5); }, "(100, 101)"},
+      {"group RemoveGrp30BRefSit", [] { cGRPset().RemoveGrp30BRefSit(100); }, "(100)"},
+  };
+  const std::map<std::string, std::vector<std::string>> columns = {
+      {"c2i_aggr", {"grp_id_up", "grp_id_dn"}},
+      {"c2i_se", {"grp_id_aup", "grp_id_adn", "grp_id_iup", "grp_id_idn"}},
+      {"ap30b_ref_agg", {"grp_id_up", "grp_id_dn"}},
+      {"ap30b_ref_se", {"grp_id_a", "grp_id_i"}}};
+  const auto naming = [&](const std::string& groups) {
+    std::map<std::string, int64_t> rows;
+    for (const auto& [table, names] : columns) {
+      std::string where;
+      for (const std::string& column : names) where += (where.empty() ? "" : " OR ") + column + " IN " + groups;
+      rows[table] = Count("SELECT COUNT(*) FROM " + table + " WHERE " + where);
+    }
+    return rows;
+  };
+  for (const Step& step : steps) {
+    for (const bool in_transaction : {false, true}) {
+      SCOPED_TRACE(std::string(step.what) + (in_transaction ? " in a transaction" : " on its own"));
+      Refill();
+      const auto before = naming(step.groups);
+      ASSERT_GT(before.at("c2i_se"), 0);
+      ASSERT_GT(before.at("ap30b_ref_se"), 0);
+      InjectFailure(*cn_, GetParam(), "c2i_se", "DELETE");
+      if (in_transaction) cn_->BeginTrans();
+      EXPECT_EQ(ErrorNumber(step.run), 0);
+      if (in_transaction) {
+        ASSERT_TRUE(cn_->InTransaction());
+        cn_->CommitTrans();
+      }
+      const std::map<std::string, int64_t> after = {
+          {"c2i_aggr", 0}, {"c2i_se", before.at("c2i_se")}, {"ap30b_ref_agg", 0}, {"ap30b_ref_se", 0}};
+      EXPECT_EQ(naming(step.groups), after);
+    }
   }
 }
 
