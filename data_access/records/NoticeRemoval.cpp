@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "BasicRuntime.h"
 #include "Connection.h"
@@ -74,14 +75,23 @@ constexpr TableStep kNoticeRowTables[] = {
 
 Connection& Cn() { return SharedConnection("cNOTICEset"); }
 
-// Only a table the database lacks is passed over: a failed delete of rows
+// Whether the database lacks the table, or the column of it a statement
+// names: asked of the catalog first, as inside a caller's transaction a
+// failed statement would spoil the rest of it on a server.
+bool Lacks(Connection& cn, std::string_view table, std::string_view column) {
+  if (!cn.TableExists(table)) return true;
+  const std::vector<std::string> columns = cn.TableColumns(table);
+  return std::none_of(columns.begin(), columns.end(),
+                      [&](const std::string& c) { return basic::LCase(c) == column; });
+}
+
+// Only a table or column the database lacks, of those older databases may
+// lack, is passed over (it holds no row to delete): a failed delete of rows
 // that exist would leave them naming a notice or group that is gone.
-void Run(const TableStep& step, const std::string& sql, int32_t id, const char* source) {
+void Run(const TableStep& step, std::string_view column, const std::string& sql, int32_t id, const char* source) {
   try {
     Connection& cn = Cn();
-    // Asked first: inside a caller's transaction a failed statement would
-    // spoil the rest of it on a server.
-    if (step.may_lack && !cn.TableExists(step.table)) return;
+    if (step.may_lack && Lacks(cn, step.table, column)) return;
     cn.Execute(sql, {Value(id)});
   } catch (const Error&) {
     RaiseAs(source);
@@ -89,32 +99,49 @@ void Run(const TableStep& step, const std::string& sql, int32_t id, const char* 
 }
 
 void RemoveGroupKid(const TableStep& step, int32_t ntc_id) {
-  Run(step, "DELETE FROM " + QuoteIdent(step.table) + " WHERE grp_id" + kGroupsOfNotice, ntc_id,
+  Run(step, "grp_id", "DELETE FROM " + QuoteIdent(step.table) + " WHERE grp_id" + kGroupsOfNotice, ntc_id,
       "cNOTICEset:RemovegrpKid");
 }
 
 void RemoveNoticeKid(const TableStep& step, int32_t ntc_id) {
-  Run(step, "DELETE FROM " + QuoteIdent(step.table) + " WHERE ntc_id = ?", ntc_id, "cNOTICEset:RemoveMyKids");
+  Run(step, "ntc_id", "DELETE FROM " + QuoteIdent(step.table) + " WHERE ntc_id = ?", ntc_id,
+      "cNOTICEset:RemoveMyKids");
 }
 
-// The rows of other notices that point at this one.
+// The rows of other notices that point at this one, by the column that
+// names it; the tables older databases may lack as in the notice step.
+struct ReferenceStep {
+  TableStep table;
+  std::string_view column;
+};
+
+constexpr ReferenceStep kReferencesToNotice[] = {
+    {{"ntc_lnk", true}, "lnk_ntc_id"},     {{"grp_lnk", false}, "lnk_ntc_id"},
+    {{"ap30b_tr_res", true}, "ntc_id_i"},  {{"ap30b_tr_res", true}, "ntc_id_a"},
+    {{"tr_aff_ntw", true}, "aff_ntc_id"},
+};
+
 void RemoveLinksAndRefsToNotice(int32_t ntc_id) {
   Connection& cn = Cn();
-  for (const char* sql : {"DELETE FROM ntc_lnk WHERE lnk_ntc_id = ?", "DELETE FROM grp_lnk WHERE lnk_ntc_id = ?",
-                          "DELETE FROM ap30b_tr_res WHERE ntc_id_i = ?", "DELETE FROM ap30b_tr_res WHERE ntc_id_a = ?",
-                          "DELETE FROM tr_aff_ntw WHERE aff_ntc_id = ?"}) {
-    cn.Execute(sql, {Value(ntc_id)});
+  for (const ReferenceStep& step : kReferencesToNotice) {
+    if (step.table.may_lack && Lacks(cn, step.table.table, step.column)) continue;
+    cn.Execute("DELETE FROM " + QuoteIdent(step.table.table) + " WHERE " + QuoteIdent(step.column) + " = ?",
+               {Value(ntc_id)});
   }
 }
 
 }  // namespace
 
-void RemoveNoticeGroupKids(int32_t ntc_id) {
+void RemoveNoticeGroupKids(int32_t ntc_id, RemovedGroups groups) {
   for (const TableStep& step : kGroupKidTables) RemoveGroupKid(step, ntc_id);
-  // Every row naming one of the groups, of this notice or another: the C/I
-  // and plan references, planned straps, links and up-link values.
+  // Gone for good: every row naming one of the groups, of this notice or
+  // another (the C/I and plan references, planned straps, links and up-link
+  // values), or the next group given the id would inherit it. Coming back
+  // under their ids: the rows of other notices that name them stay theirs.
+  const GroupNamingRows naming =
+      groups == RemovedGroups::kGone ? GroupNamingRows::kAll : GroupNamingRows::kOwnReferences;
   try {
-    DeleteRowsNamingGroups(Cn(), GroupNamingRows::kAll, kGroupsOfNotice, Value(ntc_id));
+    DeleteRowsNamingGroups(Cn(), naming, kGroupsOfNotice, Value(ntc_id));
   } catch (...) {
     RaiseAs("cNOTICEset:RemovegrpKid");
   }
@@ -135,9 +162,9 @@ void RemoveNoticeLevelRows(int32_t ntc_id) {
   RemoveLinksAndRefsToNotice(ntc_id);
 }
 
-void RemoveWholeNotice(int32_t ntc_id) {
+void RemoveWholeNotice(int32_t ntc_id, RemovedGroups groups) {
   WholeOrNothing(Cn(), "notice_remove", [&] {
-    RemoveNoticeGroupKids(ntc_id);
+    RemoveNoticeGroupKids(ntc_id, groups);
     RemoveNoticeGroups(ntc_id);
     RemoveNoticeLevelRows(ntc_id);
   });
@@ -145,7 +172,8 @@ void RemoveWholeNotice(int32_t ntc_id) {
 
 void RemoveNotice30BRefSit(int32_t ntc_id) noexcept {
   try {
-    DeleteRowsNamingGroups(Cn(), GroupNamingRows::kPlanReferences, kGroupsOfNotice, Value(ntc_id));
+    DeleteRowsNamingGroups(Cn(), GroupNamingRows::kPlanReferences, kGroupsOfNotice, Value(ntc_id),
+                           NamingFailures::kClearEach);
   } catch (...) {  // a step of its own, for other programs: it never raises
   }
 }
@@ -165,13 +193,14 @@ void RemoveNoticePlanNtwkPack(int32_t ntc_id) {
   const Value shared = cn.Scalar("SELECT COUNT(*) FROM notice WHERE plan_id = ? AND ntwk_pack = ? AND ntc_id <> ?",
                                  {Value(plan_id), Value(ntwk_pack), Value(ntc_id)});
   if (!shared.IsNull() && shared.NumberAsDouble() > 0) return;  // another notice still uses the package
-  // The results tables are optional: the first one the database lacks ends
-  // the step. A failed delete of results that exist is raised.
-  if (!cn.TableExists("ostrel_results")) return;
+  // The results tables are optional: the first one the database lacks, or
+  // that lacks a column the delete names (an older layout's), ends the
+  // step. A failed delete of results that exist is raised.
+  if (Lacks(cn, "ostrel_results", "ntwk_pack")) return;
   cn.Execute("DELETE FROM ostrel_results WHERE ntwk_pack = ?", {Value(ntwk_pack)});
-  if (!cn.TableExists("sat_sys_provn")) return;
+  if (Lacks(cn, "sat_sys_provn", "ntwk_pack") || Lacks(cn, "sat_sys_provn", "plan_id")) return;
   cn.Execute("DELETE FROM sat_sys_provn WHERE ntwk_pack = ? AND plan_id = ?", {Value(ntwk_pack), Value(plan_id)});
-  if (!cn.TableExists("ostrel_a30b_results")) return;
+  if (Lacks(cn, "ostrel_a30b_results", "ntwk_pack")) return;
   cn.Execute("DELETE FROM ostrel_a30b_results WHERE ntwk_pack = ?", {Value(ntwk_pack)});
 }
 

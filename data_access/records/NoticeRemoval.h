@@ -13,13 +13,17 @@
 // (GroupNaming.h: C/I and plan references on either side, planned straps,
 // links and up-link values, of other notices too), and the notice step
 // overlap and vrs_ntwk, which hang on the notice as well: group ids are
-// handed out again, and none of these rows may outlive what it names.
+// handed out again, and none of these rows may outlive what it names. A
+// removal whose groups come straight back under their ids keeps the rows of
+// other notices that name them (RemovedGroups).
 //
 // The whole notice goes whole or not at all (in a transaction of its own, or
 // behind a savepoint inside the caller's). The single steps open no
 // transaction: a failure ends such a step at that table and leaves the rows
-// already deleted. Only a table the database lacks, of those older
-// databases may lack, is passed over; any other failed delete is raised.
+// already deleted (but RemoveNotice30BRefSit, which clears each). Only a
+// table the database lacks, of those older databases may lack, or a column
+// of it that a delete names, is passed over (it holds no row naming the
+// notice); any other failed delete is raised.
 // Errors (nimbrel::Error): engine failures (3146) under
 // "cNOTICEset:RemovegrpKid" (group-level rows and RemoveRS49_IDates),
 // "cNOTICEset:RemoveMyKids" (notice-level rows), "cNOTICEset:Removegrp"
@@ -30,17 +34,30 @@
 
 namespace nimbrel {
 
-void RemoveNoticeGroupKids(int32_t ntc_id);
+// What becomes of the removed notice's group ids.
+enum class RemovedGroups {
+  kGone,  // handed out again to whatever group comes next
+  // The notice comes straight back with its groups under the same ids (an
+  // export that keeps group ids, replacing it): the rows of other notices
+  // that name them (their up-link values, planned straps and C/I rows) stay,
+  // while the group's own C/I rows and every plan reference row naming it
+  // go with it.
+  kComeBackUnderTheirIds,
+};
+
+void RemoveNoticeGroupKids(int32_t ntc_id, RemovedGroups groups = RemovedGroups::kGone);
 void RemoveNoticeGroups(int32_t ntc_id);
 void RemoveNoticeLevelRows(int32_t ntc_id);
 // The whole notice: the three steps above.
-void RemoveWholeNotice(int32_t ntc_id);
+void RemoveWholeNotice(int32_t ntc_id, RemovedGroups groups = RemovedGroups::kGone);
 // c2i and ap30b reference rows naming one of the notice's groups, in any
-// column; never raises (the group step raises what it meets).
+// column. A step of its own for other programs: each failed delete is
+// cleared (inside the caller's transaction, undone alone behind a
+// savepoint) and the next one runs; it never raises.
 void RemoveNotice30BRefSit(int32_t ntc_id) noexcept;
 // The results of the notice's network package, unless another notice of the
 // same plan still has that package; the first results table the database
-// lacks ends it.
+// lacks, or that lacks a column the delete names, ends it.
 void RemoveNoticePlanNtwkPack(int32_t ntc_id);
 // Finding references of type "I" of the groups the notice's group links name.
 void RemoveNoticeRS49IDates(int32_t ntc_id);

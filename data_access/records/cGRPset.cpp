@@ -469,7 +469,11 @@ void cGRPset::RemoveMygrpsKids(int32_t grp_id) {
 }
 
 void cGRPset::RemoveGrp30BRefSit(int32_t thegrp_id) {
-  DeleteRowsNamingGroups(Cn(), GroupNamingRows::kPlanReferences, " = ?", Value(thegrp_id));
+  try {
+    DeleteRowsNamingGroups(Cn(), GroupNamingRows::kPlanReferences, " = ?", Value(thegrp_id),
+                           NamingFailures::kClearEach);
+  } catch (const Error&) {  // a step of its own, for other programs: it never raises
+  }
 }
 
 void cGRPset::RemoveGroupRow() {

@@ -63,9 +63,12 @@ class cGRPset : public RecordSet<cGRP, SetFamily::Own> {
   void Remove();
   void RemoveALL();
   int32_t GetNewgrpId(Connection& thecn, int16_t theyear);
-  // The rows below a group; its C/I and plan reference rows. A failed
-  // delete of a table that exists is raised, the earlier deletes done.
+  // The rows below a group: a failed delete of a table that exists is
+  // raised, the earlier deletes done.
   void RemoveMygrpsKids(int32_t grp_id);
+  // Its C/I and plan reference rows: each failed delete is cleared (inside
+  // the caller's transaction, undone alone behind a savepoint) and the next
+  // one runs; it never raises.
   void RemoveGrp30BRefSit(int32_t thegrp_id);
 
   // Whole-group operations on the shared connection (GroupMaintenance.h).

@@ -698,7 +698,10 @@ void cExport::DeleteNoticeFromTarget() {
   context.Cn(target_cn_);
   try {
     Transaction whole(target);
-    RemoveWholeNotice(ntc_id_);
+    // Groups the export brings back under their ids keep what other notices
+    // hold against them: the export copies no C/I rows, and nothing else
+    // would put those rows back.
+    RemoveWholeNotice(ntc_id_, keep_grp_ids_ ? RemovedGroups::kComeBackUnderTheirIds : RemovedGroups::kGone);
     whole.Commit();
   } catch (const Error& e) {
     context.Cn(source_cn_);

@@ -90,7 +90,11 @@ class cExport : public ComObject {
   // free in the target, else the target's next id below 200000000); the id
   // used is written back and kept as new_ntc_id.
   void ExportNotice(int32_t& newntc_id);
-  // Removes notice ntc_id (the source id) with all its rows from the target.
+  // Removes notice ntc_id (the source id) with all its rows from the target,
+  // and the rows of other notices naming it or its groups; with Keepgrp_ids
+  // the groups come back under the same ids with the next export, and the
+  // rows of other notices naming them (up-link values, planned straps, C/I
+  // rows) stay.
   void DeleteNoticeFromTarget();
   // Copies the rows of tablename of group Source_Id into the target as
   // group The_grp_id of notice The_ntc_id (inside the caller's transaction

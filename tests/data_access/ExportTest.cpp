@@ -504,6 +504,76 @@ TEST_P(ExportTest, DeleteNoticeFromTargetIsAllOrNothing) {
   ExpectSameNotice(*source, 2001, target, 2001);
 }
 
+// Notice 1001 (groups 1101 emitting, 1102 receiving) is replaced in a
+// target where notice 2001 (group 2101) names its groups: C/I rows, an
+// up-link value and planned straps. Groups that come back
+// under their ids keep those rows (the export copies no C/I rows, so nothing
+// else would put them back); groups that come back under new ids take them,
+// as a plain removal does. 1001's own C/I row goes either way.
+TEST_P(ExportTest, ReplacingANoticeUnderItsGroupIdsKeepsOtherNoticesRowsNamingThem) {
+  const char* const others_rows[] = {
+      "INSERT INTO ovrl_epm (grp_id, grp_id_up, seq_e_as_dn, seq_asn_dn, seq_emi_dn, seq_asn_up, seq_emi_up, oepm) "
+      "VALUES (2101, 1102, 0, 1, 1, 1, 1, 0.5)",
+      "INSERT INTO c2i_aggr (grp_id_up, grp_id_dn, seq_e_as, aggr_c2i) VALUES (1102, 2101, 0, 20.5)",
+      "INSERT INTO c2i_se (grp_id_aup, grp_id_adn, grp_id_iup, grp_id_idn, seq_e_as, se_c2i) "
+      "VALUES (1102, 2101, 1102, 1101, 0, 30)",
+      "INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up, freq_dn) VALUES (2001, 1102, 2101, 14225, 14225)",
+      "INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up, freq_dn) VALUES (2001, 2101, 1101, 14225, 10950)",
+  };
+  const char* const others_selects[] = {
+      "SELECT * FROM ovrl_epm WHERE grp_id = 2101", "SELECT * FROM c2i_aggr WHERE grp_id_dn = 2101",
+      "SELECT * FROM c2i_se WHERE grp_id_adn = 2101", "SELECT * FROM pl_strap WHERE ntc_id = 2001"};
+  const std::string source_file = SourceFile();
+  for (const bool keep_ids : {true, false}) {
+    SCOPED_TRACE(keep_ids ? "group ids kept" : "new group ids");
+    auto ex = NewExport(source_file);
+    ex->Keepgrp_ids(true);
+    Export(*ex, 1001);
+    Export(*ex, 2001);
+    Connection& target = *ex->TargetCN();
+    for (const char* sql : others_rows) target.Execute(sql);
+    target.Execute("INSERT INTO c2i_aggr (grp_id_up, grp_id_dn, seq_e_as, aggr_c2i) VALUES (1102, 1101, 0, 9)");
+    std::vector<std::vector<std::string>> others_before;
+    for (const char* sql : others_selects) others_before.push_back(DumpRows(target, sql, {}));
+
+    ex->Keepgrp_ids(keep_ids);
+    ex->ntc_id(Value(1001));
+    ASSERT_TRUE(ex->IsNoticeInTarget());
+    ex->DeleteNoticeFromTarget();
+    EXPECT_EQ(Export(*ex, 1001), 1001);
+
+    EXPECT_EQ(GroupIds(target, 1001) == (std::vector<int32_t>{1101, 1102}), keep_ids);
+    auto source = SqliteConnection::Open(source_file, false, true);
+    ExpectSameNotice(*source, 1001, target, 1001);
+    for (size_t i = 0; i < std::size(others_selects); ++i) {
+      EXPECT_EQ(DumpRows(target, others_selects[i], {}), keep_ids ? others_before[i] : std::vector<std::string>{})
+          << others_selects[i];
+    }
+    EXPECT_EQ(basic::CLng(target.Scalar("SELECT count(*) FROM c2i_aggr WHERE grp_id_dn IN (1101, 1102)")), 0);
+  }
+}
+
+// A target of an older layout lacks tables and a column the removal names
+// (the links and references of other notices, the package results' column):
+// the notice goes all the same.
+TEST_P(ExportTest, DeleteNoticeFromTargetPassesOverWhatAnOlderTargetLacks) {
+  auto ex = NewExport(SourceFile());
+  Export(*ex, 3001);  // a plan notice with its network package
+  Export(*ex, 1001);
+  Connection& target = *ex->TargetCN();
+  for (const char* sql : {"DROP TABLE ap30b_tr_res", "DROP TABLE tr_aff_ntw", "DROP TABLE ntc_lnk",
+                          "DROP INDEX ix_ostrel_results_ntwk_pack", "ALTER TABLE ostrel_results DROP COLUMN ntwk_pack"}) {
+    target_setup_->Execute(sql);
+  }
+  ex->ntc_id(Value(3001));
+  ex->DeleteNoticeFromTarget();
+  EXPECT_FALSE(ex->IsNoticeInTarget());
+  EXPECT_EQ(basic::CLng(target.Scalar("SELECT count(*) FROM grp WHERE ntc_id = 3001")), 0);
+  ex->ntc_id(Value(1001));
+  EXPECT_TRUE(ex->IsNoticeInTarget());
+  EXPECT_EQ(GroupIds(target, 1001).size(), 2u) << "the other notice stays";
+}
+
 TEST_P(ExportTest, TargetQueries) {
   auto ex = NewExport(SourceFile());
   Connection& target = *ex->TargetCN();

@@ -4,11 +4,15 @@
 // where they may be.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "InjectedFailure.h"
 #include "OrphanWalk.h"
 #include "RecordSetTestFixture.h"
+#include "cGRPset.h"
 #include "cNOTICEset.h"
 
 namespace nimbrel {
@@ -38,6 +42,11 @@ class NoticeDeletionTest : public NoticeDatabaseTest {
   }
   int64_t GroupRows(const std::string& table) {
     return Count("SELECT COUNT(*) FROM " + table + " WHERE grp_id IN (100, 101)");
+  }
+  // The two notices afresh, on a database of the full layout.
+  void Refill() {
+    TearDown();
+    SetUp();
   }
 
   std::map<std::string, int64_t> survivors_;
@@ -106,6 +115,93 @@ TEST_P(NoticeDeletionTest, TablesAnOlderDatabaseLacksArePassedOverOnlyWhereTheyM
   EXPECT_EQ(e->Source(), "cNOTICEset:RemovegrpKid");
   EXPECT_EQ(Count("SELECT COUNT(*) FROM emiss WHERE grp_id = 300"), 0) << "tables before it were emptied";
   EXPECT_EQ(Count("SELECT COUNT(*) FROM mod_char WHERE grp_id = 300"), 1) << "tables after it were not";
+}
+
+// An older layout lacks a table or a column the removal names: nothing
+// there names the notice, so the removal passes over it and takes the rest
+// as on the full layout.
+TEST_P(NoticeDeletionTest, ARemovalFromAnOlderLayoutPassesOverWhatTheLayoutLacks) {
+  const std::vector<std::string> no_package_column = {"DROP INDEX ix_ostrel_results_ntwk_pack",
+                                                      "ALTER TABLE ostrel_results DROP COLUMN ntwk_pack"};
+  struct Layout {
+    const char* lacks;
+    std::vector<std::string> ddl;
+  };
+  std::vector<Layout> layouts = {
+      {"ap30b_tr_res", {"DROP TABLE ap30b_tr_res"}},
+      {"tr_aff_ntw", {"DROP TABLE tr_aff_ntw"}},
+      {"ntc_lnk", {"DROP TABLE ntc_lnk"}},
+      {"ostrel_results.ntwk_pack", no_package_column},
+      {"all of them", {"DROP TABLE ap30b_tr_res", "DROP TABLE tr_aff_ntw", "DROP TABLE ntc_lnk"}},
+  };
+  layouts.back().ddl.insert(layouts.back().ddl.end(), no_package_column.begin(), no_package_column.end());
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.lacks);
+    Refill();
+    for (const std::string& sql : layout.ddl) Exec(sql);
+    std::map<std::string, int64_t> expected;
+    for (const auto& [table, rows] : survivors_) {
+      if (cn_->TableExists(table)) expected[table] = rows;
+    }
+    // The package's results stop where the layout lacks their column, as
+    // at a missing table: its provision row stays.
+    if (layout.ddl.back() == no_package_column.back()) ++expected["sat_sys_provn"];
+
+    cNOTICEset notices;
+    notices.Init(Value(5));
+    EXPECT_EQ(ErrorNumber([&] { notices.Remove(); }), 0);
+    EXPECT_FALSE(cn_->InTransaction());
+    EXPECT_EQ(TableCounts(*cn_), expected);
+    EXPECT_EQ(FindOrphans(*cn_), std::vector<std::string>{});
+  }
+}
+
+// The single C/I and plan reference steps that other programs call: a
+// failed delete is cleared and the next statement runs, on its own or
+// inside the caller's transaction, which goes on; nothing is raised.
+TEST_P(NoticeDeletionTest, TheReferenceStepsClearEachFailedDeleteAndRunTheNext) {
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    const char* groups;
+  };
+  const Step steps[] = {
+      {"notice Remove30BRefSit", [] { cNOTICEset().Remove30BRefSit(5); }, "(100, 101)"},
+      {"group RemoveGrp30BRefSit", [] { cGRPset().RemoveGrp30BRefSit(100); }, "(100)"},
+  };
+  const std::map<std::string, std::vector<std::string>> columns = {
+      {"c2i_aggr", {"grp_id_up", "grp_id_dn"}},
+      {"c2i_se", {"grp_id_aup", "grp_id_adn", "grp_id_iup", "grp_id_idn"}},
+      {"ap30b_ref_agg", {"grp_id_up", "grp_id_dn"}},
+      {"ap30b_ref_se", {"grp_id_a", "grp_id_i"}}};
+  const auto naming = [&](const std::string& groups) {
+    std::map<std::string, int64_t> rows;
+    for (const auto& [table, names] : columns) {
+      std::string where;
+      for (const std::string& column : names) where += (where.empty() ? "" : " OR ") + column + " IN " + groups;
+      rows[table] = Count("SELECT COUNT(*) FROM " + table + " WHERE " + where);
+    }
+    return rows;
+  };
+  for (const Step& step : steps) {
+    for (const bool in_transaction : {false, true}) {
+      SCOPED_TRACE(std::string(step.what) + (in_transaction ? " in a transaction" : " on its own"));
+      Refill();
+      const auto before = naming(step.groups);
+      ASSERT_GT(before.at("c2i_se"), 0);
+      ASSERT_GT(before.at("ap30b_ref_se"), 0);
+      InjectFailure(*cn_, GetParam(), "c2i_se", "DELETE");
+      if (in_transaction) cn_->BeginTrans();
+      EXPECT_EQ(ErrorNumber(step.run), 0);
+      if (in_transaction) {
+        ASSERT_TRUE(cn_->InTransaction());
+        cn_->CommitTrans();
+      }
+      const std::map<std::string, int64_t> after = {
+          {"c2i_aggr", 0}, {"c2i_se", before.at("c2i_se")}, {"ap30b_ref_agg", 0}, {"ap30b_ref_se", 0}};
+      EXPECT_EQ(naming(step.groups), after);
+    }
+  }
 }
 
 TEST_P(NoticeDeletionTest, NetworkPackageResultsGoOnlyWhenNoOtherNoticeOfThePlanHasThePackage) {
