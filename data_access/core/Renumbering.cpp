@@ -177,14 +177,49 @@ void CarryNumber(const NumberRef& ref, int32_t grp_id, int16_t old_seq, int16_t 
   }
 }
 
+// The ties of parent in the tables the database holds, asked once and
+// first: inside a caller's transaction a failed statement would spoil the
+// rest of it on a server.
+std::vector<TiedRef> HeldTies(Connection& cn, std::string_view parent) {
+  std::vector<TiedRef> held;
+  for (const TiedRef& tie : TiesOf(parent)) {
+    if (cn.TableExists(tie.table)) held.push_back(tie);
+  }
+  return held;
+}
+
+// Moves the rows of tie that name number old_seq of the group to new_seq.
+// Failures are passed over, as CarryNumber passes them.
+void CarryTie(Connection& cn, const TiedRef& tie, int32_t grp_id, int16_t old_seq, int16_t new_seq) {
+  const char* source = "RenumChildSeqRef";
+  const std::string ident = NoticeTableIdent(tie.table, source);
+  try {
+    cn.Execute("UPDATE " + ident + " SET " + tie.number_column + " = ? WHERE " + tie.group_column + " = ? AND " +
+                   tie.number_column + " = ?",
+               {Value(new_seq), Value(grp_id), Value(old_seq)});
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id) {
   const char* source = "RenumGrpChildSeqNo";
   NoticeTableIdent(table, source);
   const std::string parent = LowerAscii(table);
-  RenumberRows(SharedConnection(source), table, "grp_id", grp_id, [&](int16_t old_seq, int16_t n) {
-    for (const NumberRef& ref : RefsOf(parent)) CarryNumber(ref, grp_id, old_seq, n);
+  Connection& cn = SharedConnection(source);
+  std::vector<TiedRef> ties;
+  try {
+    ties = HeldTies(cn, parent);
+  } catch (const std::exception&) {  // every failure is passed over
+  }
+  RenumberRows(cn, table, "grp_id", grp_id, [&](int16_t old_seq, int16_t n) {
+    for (const NumberRef& ref : RefsOf(parent)) {
+      if (ref.table != "link_epm") CarryNumber(ref, grp_id, old_seq, n);  // link_epm is among the ties
+    }
+    // The link values on either side follow too: left behind, they would
+    // name a number that is gone, and the next row given it would take them.
+    for (const TiedRef& tie : ties) CarryTie(cn, tie, grp_id, old_seq, n);
   });
 }
 

@@ -34,9 +34,10 @@ void RenumGrpIdInTable(std::string_view table, int32_t old_grp_id, int32_t new_g
 
 // The group's rows of table get seq_no 1, 2, 3 ... in seq_no order; the rows
 // below each carry the change: emiss -> pwr_ctrl, mod_char, carrier_fr,
-// diag_mod_char, link_epm (seq_emiss); assgn -> freq (seq_no), link_epm
-// (seq_assgn); e_as_stn -> e_srvcls, diag_e_as_stn, mask_lnk2, link_epm
-// (seq_e_as).
+// diag_mod_char (seq_emiss); assgn -> freq (seq_no); e_as_stn -> e_srvcls,
+// diag_e_as_stn, mask_lnk2 (seq_e_as); and so do the link values that name
+// each (link_epm; ovrl_epm by grp_id on its down side, by grp_id_up on its
+// up side), of the tables the database holds.
 void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id);
 // The group's rows of a child table that point at parent number old_seq now
 // point at new_seq (pwr_ctrl, mod_char, carrier_fr, diag_mod_char:

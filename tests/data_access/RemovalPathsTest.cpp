@@ -27,7 +27,8 @@ namespace {
 
 // Notice 5 (groups 100 emitting on beam B1, 101 receiving on B2) is the one
 // taken apart; notice 6 (groups 200, 201) names its groups, as the second
-// emission, station and assignment of group 100 are named by link values.
+// emission, station and assignment of group 100 are named by link values
+// (on the up side too).
 constexpr std::string_view kNamingRows[] = {
     "INSERT INTO mask_eirp (mask_id, theta, eirp) VALUES (1, 0, 40)",
     "INSERT INTO mask_pfd (mask_id, lat_dec, theta, pfd) VALUES (1, 0, 0, -120)",
@@ -37,7 +38,7 @@ constexpr std::string_view kNamingRows[] = {
     "INSERT INTO e_as_stn (grp_id, seq_no, stn_type) VALUES (100, 2, 'S')",
     "INSERT INTO link_epm (grp_id, seq_e_as, seq_assgn, seq_emiss, epm) VALUES (100, 1, 1, 1, 1.5), (100, 2, 2, 2, 2.5)",
     "INSERT INTO ovrl_epm (grp_id, grp_id_up, seq_e_as_dn, seq_asn_dn, seq_emi_dn, seq_asn_up, seq_emi_up, oepm) "
-    "VALUES (100, 101, 2, 2, 2, 1, 1, 0.5), (200, 100, 1, 1, 1, 1, 1, 0.7)",
+    "VALUES (100, 101, 2, 2, 2, 1, 1, 0.5), (200, 100, 1, 1, 1, 1, 1, 0.7), (200, 100, 1, 1, 1, 2, 2, 0.9)",
     "INSERT INTO c2i_aggr (grp_id_up, grp_id_dn, aggr_c2i) VALUES (100, 200, 20.5)",
     "INSERT INTO c2i_se (grp_id_aup, grp_id_adn, grp_id_iup, grp_id_idn, se_c2i) VALUES (100, 200, 101, 200, 30)",
     "INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (200, 101)",
@@ -170,6 +171,67 @@ TEST_P(RemovalPathsTest, APathFailingPartWayChangesNothingAndOneThatEndsLeavesNo
     const std::set<std::string> keep = path.keeps_report ? std::set<std::string>{"vr_rep_det"} : std::set<std::string>{};
     EXPECT_EQ(FindOrphans(*cn_, keep), std::vector<std::string>{});
     EXPECT_EQ(FindNumberOrphans(*cn_), std::vector<std::string>{});
+  }
+}
+
+// Removing the first of group 100's two emissions, stations or assignments
+// and renumbering the group: what named the second names it as number 1,
+// and nothing names number 2, which the next row given it would inherit.
+TEST_P(RemovalPathsTest, RenumberingAfterARemovalTakesTheLinkValuesOnEitherSideAlong) {
+  // A column that names a numbered row of group 100 by its group and number.
+  struct Naming {
+    const char* table;
+    const char* group_column;
+    const char* number_column;
+  };
+  struct Case {
+    const char* parent;
+    std::function<void()> remove;
+    std::function<void()> renumber;
+    std::vector<Naming> naming;
+  };
+  const Case cases[] = {
+      {"emiss",
+       [] {
+         cEMISSset set;
+         set.Init(Value(100), Value(1));
+         set.Remove();
+       },
+       [] { cEMISSset().Renumseq_no(100); },
+       {{"link_epm", "grp_id", "seq_emiss"}, {"ovrl_epm", "grp_id", "seq_emi_dn"},
+        {"ovrl_epm", "grp_id_up", "seq_emi_up"}}},
+      {"e_as_stn",
+       [] {
+         cE_AS_STNset set;
+         set.Init(Value(100), Value(1));
+         set.Remove();
+       },
+       [] { cE_AS_STNset().Renumseq_no(100); },
+       {{"link_epm", "grp_id", "seq_e_as"}, {"ovrl_epm", "grp_id", "seq_e_as_dn"}}},
+      {"assgn",
+       [] {
+         cASSGNset set;
+         set.Init(Value(100), Value(1));
+         set.Remove();
+       },
+       [] { cASSGNset().Renumseq_no(100); },
+       {{"link_epm", "grp_id", "seq_assgn"}, {"ovrl_epm", "grp_id", "seq_asn_dn"},
+        {"ovrl_epm", "grp_id_up", "seq_asn_up"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parent);
+    Fill();
+    c.remove();
+    c.renumber();
+    EXPECT_EQ(FindNumberOrphans(*cn_), std::vector<std::string>{});
+    Exec(std::string("INSERT INTO ") + c.parent + " (grp_id, seq_no) VALUES (100, 2)");
+    for (const Naming& n : c.naming) {
+      SCOPED_TRACE(std::string(n.table) + "." + n.number_column);
+      const std::string sql = std::string("SELECT COUNT(*) FROM ") + n.table + " WHERE " + n.group_column +
+                              " = 100 AND " + n.number_column + " = ?";
+      EXPECT_EQ(Count(sql, {Value(1)}), 1);
+      EXPECT_EQ(Count(sql, {Value(2)}), 0);
+    }
   }
 }
 
