@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HookedConnection.h"
 #include "InjectedFailure.h"
 #include "OrphanWalk.h"
 #include "RecordSetTestFixture.h"
@@ -238,6 +239,46 @@ TEST_P(RemovalPathsTest, RenumberingAfterARemovalTakesTheLinkValuesOnEitherSideA
       EXPECT_EQ(Count(sql, {Value(1)}), 1);
       EXPECT_EQ(Count(sql, {Value(2)}), 0);
     }
+  }
+}
+
+// A step of an emission's removal that fails with an engine error that
+// holds nothing (number 0, no state, as some drivers report) undoes the
+// whole removal, and the caller is told: it must not take the emission for
+// gone. RemoveALL is undone whole as well.
+TEST_P(RemovalPathsTest, AnEmissionRemovalUndoneByAnEmptyEngineErrorIsReported) {
+  struct Case {
+    const char* failing_table;
+    bool all;
+  };
+  const Case cases[] = {{"mod_char", false}, {"ovrl_epm", false}, {"emiss", false}, {"pwr_ctrl", true},
+                        {"emiss", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.failing_table) + (c.all ? " RemoveALL" : " Remove"));
+    Fill();
+    const auto before = DumpTables(*cn_);
+    const std::string deletes = std::string("DELETE FROM ") + c.failing_table + " ";
+    const std::string deletes_quoted = std::string("DELETE FROM \"") + c.failing_table + "\" ";
+    Tamblin().gCn = std::make_shared<HookedConnection>(cn_, [&](std::string_view sql, Connection&) {
+      if (sql.rfind(deletes, 0) == 0 || sql.rfind(deletes_quoted, 0) == 0) {
+        throw Error(err::kOdbcCallFailed, "driver", Error::StandardText(err::kOdbcCallFailed),
+                    {EngineError{0, "", ""}});
+      }
+    });
+    const std::optional<Error> e = Caught([&] {
+      cEMISSset set;
+      set.Init(Value(100), c.all ? Value::Null() : Value(1));
+      if (c.all) set.RemoveALL();
+      else set.Remove();
+    });
+    Tamblin().gCn = cn_;
+    EXPECT_TRUE(e.has_value());
+    if (e) {
+      EXPECT_EQ(e->Number(), err::kOdbcCallFailed);
+      EXPECT_EQ(e->Source(), "cemissset:REMOVE");
+    }
+    EXPECT_FALSE(cn_->InTransaction());
+    EXPECT_EQ(DumpTables(*cn_), before);
   }
 }
 
