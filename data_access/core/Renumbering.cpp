@@ -1,9 +1,10 @@
 #include "Renumbering.h"
 
-#include <span>
-
+#include <algorithm>
 #include <exception>
 #include <functional>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -177,14 +178,49 @@ void CarryNumber(const NumberRef& ref, int32_t grp_id, int16_t old_seq, int16_t 
   }
 }
 
+// The ties of parent in the tables the database holds, asked once and
+// first: inside a caller's transaction a failed statement would spoil the
+// rest of it on a server.
+std::vector<TiedRef> HeldTies(Connection& cn, std::string_view parent) {
+  std::vector<TiedRef> held;
+  for (const TiedRef& tie : TiesOf(parent)) {
+    if (cn.TableExists(tie.table)) held.push_back(tie);
+  }
+  return held;
+}
+
+// Moves the rows of tie that name number old_seq of the group to new_seq.
+// Failures are passed over, as CarryNumber passes them.
+void CarryTie(Connection& cn, const TiedRef& tie, int32_t grp_id, int16_t old_seq, int16_t new_seq) {
+  const char* source = "RenumChildSeqRef";
+  const std::string ident = NoticeTableIdent(tie.table, source);
+  try {
+    cn.Execute("UPDATE " + ident + " SET " + tie.number_column + " = ? WHERE " + tie.group_column + " = ? AND " +
+                   tie.number_column + " = ?",
+               {Value(new_seq), Value(grp_id), Value(old_seq)});
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id) {
   const char* source = "RenumGrpChildSeqNo";
   NoticeTableIdent(table, source);
   const std::string parent = LowerAscii(table);
-  RenumberRows(SharedConnection(source), table, "grp_id", grp_id, [&](int16_t old_seq, int16_t n) {
-    for (const NumberRef& ref : RefsOf(parent)) CarryNumber(ref, grp_id, old_seq, n);
+  Connection& cn = SharedConnection(source);
+  std::vector<TiedRef> ties;
+  try {
+    ties = HeldTies(cn, parent);
+  } catch (const std::exception&) {  // every failure is passed over
+  }
+  RenumberRows(cn, table, "grp_id", grp_id, [&](int16_t old_seq, int16_t n) {
+    for (const NumberRef& ref : RefsOf(parent)) {
+      if (ref.table != "link_epm") CarryNumber(ref, grp_id, old_seq, n);  // link_epm is among the ties
+    }
+    // The link values on either side follow too: left behind, they would
+    // name a number that is gone, and the next row given it would take them.
+    for (const TiedRef& tie : ties) CarryTie(cn, tie, grp_id, old_seq, n);
   });
 }
 
@@ -255,6 +291,132 @@ void DeleteNumberedChildren(std::string_view parent, int32_t grp_id, int16_t seq
   }
   for (const TiedRef& tie : TiesOf(parent_table)) {
     if (cn.TableExists(tie.table)) remove(tie.table, tie.group_column, tie.number_column);
+  }
+}
+
+namespace {
+
+// A column that names the numbered rows of a group: its table, the column
+// that holds the group and the one that holds the number.
+struct NamingColumn {
+  std::string_view table;
+  std::string group_column;
+  std::string number_column;
+};
+
+// The parent's own numbers first, then every column that names them in the
+// tables the database holds (a table older databases lack is passed over,
+// asked first as MoveNumberedChildren asks).
+std::vector<NamingColumn> NamingColumns(Connection& cn, std::string_view parent) {
+  std::vector<NamingColumn> columns{{parent, "grp_id", "seq_no"}};
+  for (const NumberRef& ref : RefsOf(parent)) {
+    if (ref.table == "link_epm") continue;  // among the ties
+    if (ref.may_lack && !cn.TableExists(ref.table)) continue;
+    columns.push_back({ref.table, "grp_id", ref.column});
+  }
+  for (const TiedRef& tie : HeldTies(cn, parent)) columns.push_back({tie.table, tie.group_column, tie.number_column});
+  return columns;
+}
+
+using NumberMoves = std::vector<std::pair<int16_t, int16_t>>;  // from, to
+
+// The moves that give the rows numbered order[0], order[1], ... the numbers
+// 1, 2, ...; a number of 1..n that no row holds goes, in ascending order, to
+// the numbers beyond 1..n that rows leave, so that what names a number no
+// row holds still names none afterwards and no row given a number meets it.
+NumberMoves MovesOf(std::span<const int16_t> order) {
+  const char* source = "ReorderNumberedRows";
+  if (order.size() > 32767) Raise(err::kOverflow, source);  // the numbers are 16-bit
+  const auto n = static_cast<int16_t>(order.size());
+  std::set<int16_t> held;
+  NumberMoves moves;
+  std::vector<int16_t> left;  // held numbers outside 1..n, ascending below
+  for (size_t i = 0; i < order.size(); ++i) {
+    const int16_t from = order[i];
+    if (!held.insert(from).second) Raise(err::kInvalidCall, source);  // a number listed twice
+    const auto to = static_cast<int16_t>(i + 1);
+    if (from != to) moves.emplace_back(from, to);
+    if (from < 1 || from > n) left.push_back(from);
+  }
+  std::sort(left.begin(), left.end());
+  auto next_left = left.begin();
+  for (int32_t gap = 1; gap <= n && next_left != left.end(); ++gap) {
+    if (held.count(static_cast<int16_t>(gap)) == 0) moves.emplace_back(static_cast<int16_t>(gap), *next_left++);
+  }
+  return moves;
+}
+
+// Numbers none of the columns holds for the group, one per move: where the
+// rows wait between their old number and their new one, so that no two
+// rows of a key meet on the way.
+std::vector<int16_t> WaitingNumbers(Connection& cn, const std::vector<NamingColumn>& columns, int32_t grp_id,
+                                    size_t count) {
+  const char* source = "ReorderNumberedRows";
+  std::set<int64_t> used;
+  for (const NamingColumn& c : columns) {
+    const std::string column = QuoteIdent(c.number_column);
+    auto st = cn.Prepare("SELECT DISTINCT " + column + " FROM " + NoticeTableIdent(c.table, source) + " WHERE " +
+                         QuoteIdent(c.group_column) + " = ? AND " + column + " IS NOT NULL");
+    const Value key[] = {Value(grp_id)};
+    st->Bind(key);
+    while (st->Step()) used.insert(static_cast<int64_t>(st->Get(0).NumberAsDouble()));
+  }
+  std::vector<int16_t> waiting;
+  for (int32_t k = -1; waiting.size() < count; --k) {
+    if (k < -32768) Raise(err::kOverflow, source);
+    if (used.count(k) == 0) waiting.push_back(static_cast<int16_t>(k));
+  }
+  return waiting;
+}
+
+// Sets the column's numbers of the group from each move's first to its
+// second, a batch of moves per statement (one statement moves each row
+// once, whatever the order of its rows).
+void ApplyMoves(Connection& cn, const NamingColumn& c, int32_t grp_id, const NumberMoves& moves) {
+  constexpr size_t kBatch = 100;
+  const std::string table = NoticeTableIdent(c.table, "ReorderNumberedRows");
+  const std::string column = QuoteIdent(c.number_column);
+  for (size_t first = 0; first < moves.size(); first += kBatch) {
+    const size_t last = std::min(moves.size(), first + kBatch);
+    std::string cases;
+    std::string list;
+    std::vector<Value> params;
+    for (size_t i = first; i < last; ++i) {
+      cases += " WHEN ? THEN CAST(? AS SMALLINT)";
+      params.emplace_back(moves[i].first);
+      params.emplace_back(moves[i].second);
+    }
+    params.emplace_back(grp_id);
+    for (size_t i = first; i < last; ++i) {
+      list += i == first ? "?" : ", ?";
+      params.emplace_back(moves[i].first);
+    }
+    cn.Execute("UPDATE " + table + " SET " + column + " = CASE " + column + cases + " END WHERE " +
+                   QuoteIdent(c.group_column) + " = ? AND " + column + " IN (" + list + ")",
+               params);
+  }
+}
+
+}  // namespace
+
+void ReorderNumberedRows(std::string_view parent, int32_t grp_id, std::span<const int16_t> order) {
+  const char* source = "ReorderNumberedRows";
+  const std::string parent_table = LowerAscii(parent);
+  if (TiesOf(parent_table).empty()) Raise(err::kInvalidCall, source);
+  const NumberMoves moves = MovesOf(order);
+  if (moves.empty()) return;
+  Connection& cn = SharedConnection(source);
+  const std::vector<NamingColumn> columns = NamingColumns(cn, parent_table);
+  const std::vector<int16_t> waiting = WaitingNumbers(cn, columns, grp_id, moves.size());
+  NumberMoves out;
+  NumberMoves in;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    out.emplace_back(moves[i].first, waiting[i]);
+    in.emplace_back(waiting[i], moves[i].second);
+  }
+  for (const NamingColumn& c : columns) {
+    ApplyMoves(cn, c, grp_id, out);
+    ApplyMoves(cn, c, grp_id, in);
   }
 }
 

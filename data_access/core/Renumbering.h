@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace nimbrel {
@@ -34,9 +35,10 @@ void RenumGrpIdInTable(std::string_view table, int32_t old_grp_id, int32_t new_g
 
 // The group's rows of table get seq_no 1, 2, 3 ... in seq_no order; the rows
 // below each carry the change: emiss -> pwr_ctrl, mod_char, carrier_fr,
-// diag_mod_char, link_epm (seq_emiss); assgn -> freq (seq_no), link_epm
-// (seq_assgn); e_as_stn -> e_srvcls, diag_e_as_stn, mask_lnk2, link_epm
-// (seq_e_as).
+// diag_mod_char (seq_emiss); assgn -> freq (seq_no); e_as_stn -> e_srvcls,
+// diag_e_as_stn, mask_lnk2 (seq_e_as); and so do the link values that name
+// each (link_epm; ovrl_epm by grp_id on its down side, by grp_id_up on its
+// up side), of the tables the database holds.
 void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id);
 // The group's rows of a child table that point at parent number old_seq now
 // point at new_seq (pwr_ctrl, mod_char, carrier_fr, diag_mod_char:
@@ -66,6 +68,23 @@ void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t o
 // not at all.
 void DeleteNumberedChildren(std::string_view parent, int32_t grp_id, int16_t seq,
                             const std::function<void(std::string_view table)>& tell_missing = nullptr);
+
+// Gives the group's rows of parent (emiss, e_as_stn or assgn) the numbers
+// 1, 2, 3 ... in the order `order` lists their present numbers (every row
+// of the group, each once), and the rows that belong to or name each row
+// (those MoveNumberedChildren moves within a group, the link values on
+// either side included) follow it to its new number; every column of
+// every row is kept. Rows that name a number no row of the group holds are
+// moved off the numbers the rows take (to the numbers beyond the rows'
+// count that rows leave), so that no row inherits them. Nothing changes
+// when every row already holds its number. The rows pass through numbers
+// below zero that none of these columns holds for the group, so that no
+// key is met twice on the way.
+// No transaction of its own: callers run it whole or not at all. A table
+// older databases lack is passed over when absent; 5 (invalid call) for
+// another parent or a number listed twice, 6 (overflow) past 16-bit
+// numbers; any other failure is raised unchanged.
+void ReorderNumberedRows(std::string_view parent, int32_t grp_id, std::span<const int16_t> order);
 
 // Moves every notice-level row of notice old_ntc_id to new_ntc_id.
 void RenumNoticeLevelNtcId(int32_t old_ntc_id, int32_t new_ntc_id);

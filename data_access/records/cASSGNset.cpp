@@ -225,34 +225,27 @@ void cASSGNset::BuildOverLap(int32_t thentc_id) {
 }
 
 void SortAssgns(int32_t grp_id) {
+  const char* source = "module:SortAssgns";
   try {
-    struct Row {
-      Value freq_assgn, freq_mhz, freq_sym, f_cmp_rec;
-    };
-    std::vector<Row> rows;
+    Connection& cn = SharedConnection(source);
+    // Equal frequencies keep their present order, so that a group already
+    // in order is one on every engine.
+    std::vector<int16_t> order;
     {
-      auto rs = SharedConnection("module:SortAssgns")
-                    .OpenRecordset("SELECT freq_assgn, freq_mhz, freq_sym, f_cmp_rec FROM assgn WHERE grp_id = ? "
-                                   "ORDER BY freq_mhz",
-                                   RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(grp_id)});
-      for (; !rs->Eof(); rs->MoveNext()) rows.push_back({rs->Field(0), rs->Field(1), rs->Field(2), rs->Field(3)});
+      auto st = cn.Prepare("SELECT seq_no FROM assgn WHERE grp_id = ? ORDER BY freq_mhz, seq_no");
+      const Value key[] = {Value(grp_id)};
+      st->Bind(key);
+      while (st->Step()) order.push_back(basic::CInt(st->Get(0)));
     }
-    if (rows.empty()) return;
-    cASSGNset set;
-    set.BuildFreqInd(-1);
-    set.Init(Value(grp_id), Value::Null());
-    set.RemoveALL();
-    for (const Row& r : rows) {
-      set.AddNew(grp_id);
-      auto rec = set.CurrentObject();
-      rec->freq_assgn(r.freq_assgn);
-      rec->freq_mhz(r.freq_mhz);
-      rec->freq_sym(r.freq_sym);
-      rec->f_cmp_rec(r.f_cmp_rec);
-      set.Save();
-    }
+    if (order.empty()) return;
+    // A sort renumbers, as a removal would: refused under the merge option.
+    if (Tamblin().gMergeOption) throw Error(kMergeRefused, "cassgnset:REMOVE", std::string(kMergeRemoveText));
+    // Each assignment moves whole to its new number, and what names it (its
+    // frequency row, its link values on either side) follows; a group
+    // already in order is left as it is.
+    WholeOrNothing(cn, "assignment_sort", [&] { ReorderNumberedRows("assgn", grp_id, order); });
   } catch (...) {
-    RaiseAs("module:SortAssgns");
+    RaiseAs(source);
   }
 }
 

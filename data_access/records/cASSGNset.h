@@ -5,9 +5,10 @@
 // either side) with it, all or nothing, Splitassgns moves the assignment and
 // its frequency row to another group, deleting its link values, which also
 // name rows that stay behind (within the group they follow), all or nothing,
-// Renumseq_no renumbers both, and a set that saved assignments
-// rebuilds the frequency rows of every group it wrote when it is released
-// (BuildFreqInd, on by default, allows it).
+// Renumseq_no renumbers the assignments with their frequency rows and link
+// values, Sort puts them in frequency order with all that names them, and a
+// set that saved assignments rebuilds the frequency rows of every group it
+// wrote when it is released (BuildFreqInd, on by default, allows it).
 // AddNew stores the group's next assignment at once and stands on it; a set
 // open on another group's rows first turns to the rows of the group it adds
 // for, so that Save fills the new row and no other.
@@ -76,7 +77,14 @@ class cASSGNset : public RecordSet<cAssgn, SetFamily::Own> {
 };
 
 // Gives a group's assignments sequence numbers 1..n in frequency order
-// (through a cASSGNset, so the group's frequency rows are rebuilt).
+// (freq_mhz, Nulls first; equal frequencies in their present order), all or
+// nothing. Each assignment keeps its row and every column of it, and what
+// names it (its frequency row; link_epm; ovrl_epm on either side) follows
+// it to its new number (ReorderNumberedRows, Renumbering.h): a sort deletes
+// nothing, and a group already numbered 1..n in that order is left as it
+// is. Refused under the merge option as Remove is (source
+// "cassgnset:REMOVE"), before anything changes; engine failures are raised
+// under "module:SortAssgns", nothing changed.
 void SortAssgns(int32_t grp_id);
 
 }  // namespace nimbrel

@@ -28,7 +28,7 @@ constexpr RecordSetDef kDef{
     .family = SetFamily::Own,
     .reposition_column = "seq_no",
     .reposition_key = RepositionKey::ValLong,
-    .members = {.merge_remove = "REMOVE"},
+    .members = {.remove = "REMOVE", .merge_remove = "REMOVE"},
 };
 
 const ClassRegistration kSetClass{"FCD4F78B-7E06-4D21-AD17-B53DE881E21F", "cEMISSset", &CreateObject<cEMISSset>};
@@ -285,7 +285,10 @@ void cEMISSset::RemoveDependants() {
                          [&](std::string_view table) { TellKidsLeft(table, g, s); });
 }
 
-void cEMISSset::Remove() { PassingEmptyEngineErrors(Source("REMOVE"), [&] { RemoveRow(); }); }
+// A failure undoes the whole removal, so the caller must learn of it, an
+// empty engine error included: passed over, it would take the emission for
+// gone.
+void cEMISSset::Remove() { RemoveRow(); }
 
 void cEMISSset::RemoveALL() {
   Recordset& rs = Rs();

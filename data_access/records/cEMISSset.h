@@ -20,7 +20,9 @@
 // Errors: as RecordSetBase.h with the sources "cEmissset:Init",
 // "cemissset:AddNew", ":Save", ":REMOVE", ":SplitRow", ":SplitChild",
 // ":Renumseq_no"; merge refusals "cemissset:AddNew", ":REMOVE",
-// ":Renumseq_no". Save and Remove pass over an empty engine error and go on.
+// ":Renumseq_no". Save passes over an empty engine error and goes on; a
+// removal that fails, with an empty engine error too, is undone whole and
+// raised (":REMOVE"), never passed over.
 // A dependent table the database lacks is reported through the Notifier
 // (silently for diag_mod_char and the other tables older databases lack)
 // and Remove goes on; any other failed delete stops it with nothing

@@ -105,6 +105,7 @@ TEST_P(DataRoutinesTest, RenumberingAGroupsRowsCarriesIntoTheirChildRows) {
     const char* table;
     const char* ref;  // the parent's number, as this table holds it
     const char* tag;  // a column that tells the rows apart
+    const char* group = "grp_id";  // the parent's group, as this table holds it
   };
   struct Case {
     const char* parent;
@@ -117,29 +118,38 @@ TEST_P(DataRoutinesTest, RenumberingAGroupsRowsCarriesIntoTheirChildRows) {
         {"mod_char", "seq_emiss", "range_agc"},
         {"carrier_fr", "seq_emiss", "seq_no"},
         {"diag_mod_char", "seq_emiss", "diag_no"},
-        {"link_epm", "seq_emiss", "epm"}}},
-      {"assgn", {{"assgn", "seq_no", "chan_no"}, {"freq", "seq_no", "bdwdth"}, {"link_epm", "seq_assgn", "epm"}}},
+        {"link_epm", "seq_emiss", "epm"},
+        {"ovrl_epm", "seq_emi_dn", "oepm"},
+        {"ovrl_epm", "seq_emi_up", "oepm", "grp_id_up"}}},
+      {"assgn",
+       {{"assgn", "seq_no", "chan_no"},
+        {"freq", "seq_no", "bdwdth"},
+        {"link_epm", "seq_assgn", "epm"},
+        {"ovrl_epm", "seq_asn_dn", "oepm"},
+        {"ovrl_epm", "seq_asn_up", "oepm", "grp_id_up"}}},
       {"e_as_stn",
        {{"e_as_stn", "seq_no", "lat_deg"},
         {"e_srvcls", "seq_e_as", "seq_no"},
         {"diag_e_as_stn", "seq_e_as", "diag_no"},
         {"mask_lnk2", "seq_e_as", "seq_no"},
-        {"link_epm", "seq_e_as", "epm"}}},
+        {"link_epm", "seq_e_as", "epm"},
+        {"ovrl_epm", "seq_e_as_dn", "oepm"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.parent);
     for (const auto& t : c.tables) {
       // Group 10 numbered 2 and 5; group 11 has a 5 of its own.
       for (auto [grp, seq] : {std::pair{10, 2}, {10, 5}, {11, 5}}) {
-        Exec(std::string("INSERT INTO ") + t.table + " (grp_id, " + t.ref + ", " + t.tag + ") VALUES (?, ?, ?)",
+        Exec(std::string("INSERT INTO ") + t.table + " (" + t.group + ", " + t.ref + ", " + t.tag +
+                 ") VALUES (?, ?, ?)",
              {Value(grp), Value(seq), Value(grp * 10 + seq)});
       }
     }
     RenumGrpChildSeqNo(c.parent, 10);
     for (const auto& t : c.tables) {
       SCOPED_TRACE(t.table);
-      const std::string sql = std::string("SELECT ") + t.tag + " FROM " + t.table + " WHERE grp_id = ? AND " + t.ref +
-                              " = ?";
+      const std::string sql = std::string("SELECT ") + t.tag + " FROM " + t.table + " WHERE " + t.group + " = ? AND " +
+                              t.ref + " = ?";
       EXPECT_EQ(Num(sql, {Value(10), Value(1)}), 102);
       EXPECT_EQ(Num(sql, {Value(10), Value(2)}), 105);
       EXPECT_EQ(Num(sql, {Value(11), Value(5)}), 115);

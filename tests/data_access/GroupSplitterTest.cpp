@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,44 @@ TEST_P(GroupSplitterTest, AssignmentsInTwoRangesMakeTwoGroupsThatKeepEveryAssign
   EXPECT_EQ(groups[0], "911A: 1@10800 2@10900 | EC");
   EXPECT_EQ(groups[1], "77: 1@11300 | EC");
   EXPECT_EQ(told, std::vector<int32_t>{1});
+}
+
+// The link values of the assignments a group keeps follow them through its
+// renumbering (link_epm, ovrl_epm on the down side and, from group 7, on the
+// up side); those of the assignment that leaves for the copy go with it
+// from this group, and the copy is made without link values.
+TEST_P(GroupSplitterTest, ASplitKeepsTheLinkValuesOfTheAssignmentsAGroupKeeps) {
+  AddRange("rf_split_freq", 1, 10700, 11000, Value("9.11A"), {"EC"});
+  AddRange("rf_split_freq", 2, 11200, 11450, Value("RES77"), {"EC"});
+  AddGroup({.grp_id = 1, .freqs = {10800, 11300, 10900}});
+  AddGroup({.grp_id = 7, .ntc_id = 5002, .freqs = {10800}});
+  for (int16_t seq = 1; seq <= 3; ++seq) {
+    cn().Execute("INSERT INTO link_epm (grp_id, seq_e_as, seq_assgn, seq_emiss, epm) VALUES (1, 1, ?, 1, ?)",
+                 {Value(seq), Value(seq)});
+    cn().Execute("INSERT INTO ovrl_epm (grp_id, grp_id_up, seq_e_as_dn, seq_asn_dn, seq_emi_dn, seq_asn_up, "
+                 "seq_emi_up, oepm) VALUES (1, 7, 1, ?, 1, 1, 1, ?)",
+                 {Value(seq), Value(seq)});
+    cn().Execute("INSERT INTO ovrl_epm (grp_id, grp_id_up, seq_e_as_dn, seq_asn_dn, seq_emi_dn, seq_asn_up, "
+                 "seq_emi_up, oepm) VALUES (7, 1, 1, 1, 1, ?, 1, ?)",
+                 {Value(seq), Value(static_cast<int16_t>(10 + seq))});
+  }
+  csplitter splitter;
+  splitter.ntc_id(5001);
+  splitter.SplitGroups();
+  ASSERT_EQ(Groups(5001), (Lines{"911A: 1@10800 2@10900 | EC", "77: 1@11300 | EC"}));
+  Lines links;
+  for (const char* sql : {"SELECT 'link_epm', grp_id, epm, seq_assgn FROM link_epm",
+                          "SELECT 'ovrl_epm down', grp_id, oepm, seq_asn_dn FROM ovrl_epm",
+                          "SELECT 'ovrl_epm up', grp_id_up, oepm, seq_asn_up FROM ovrl_epm"}) {
+    for (const std::vector<Value>& row : ReadRows(cn(), sql, {}).rows) {
+      links.push_back(basic::CStr(row[0]) + " " + basic::CStr(row[1]) + ": " + basic::CStr(Value(basic::CInt(row[2]))) +
+                      ">" + basic::CStr(row[3]));
+    }
+  }
+  std::sort(links.begin(), links.end());
+  EXPECT_EQ(links, (Lines{"link_epm 1: 1>1", "link_epm 1: 3>2", "ovrl_epm down 1: 1>1", "ovrl_epm down 1: 3>2",
+                          "ovrl_epm down 7: 11>1", "ovrl_epm down 7: 13>1", "ovrl_epm up 1: 11>1",
+                          "ovrl_epm up 1: 13>2", "ovrl_epm up 7: 1>1", "ovrl_epm up 7: 3>1"}));
 }
 
 TEST_P(GroupSplitterTest, ARangeOfSomeClassesSplitsTheGroupByClass) {

@@ -4,12 +4,16 @@
 // handed out again, and the next one given them would inherit it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "HookedConnection.h"
 #include "InjectedFailure.h"
 #include "OrphanWalk.h"
 #include "RecordSetTestFixture.h"
@@ -27,7 +31,8 @@ namespace {
 
 // Notice 5 (groups 100 emitting on beam B1, 101 receiving on B2) is the one
 // taken apart; notice 6 (groups 200, 201) names its groups, as the second
-// emission, station and assignment of group 100 are named by link values.
+// emission, station and assignment of group 100 are named by link values
+// (on the up side too). Group 100's assignments lie in falling frequency.
 constexpr std::string_view kNamingRows[] = {
     "INSERT INTO mask_eirp (mask_id, theta, eirp) VALUES (1, 0, 40)",
     "INSERT INTO mask_pfd (mask_id, lat_dec, theta, pfd) VALUES (1, 0, 0, -120)",
@@ -37,7 +42,8 @@ constexpr std::string_view kNamingRows[] = {
     "INSERT INTO e_as_stn (grp_id, seq_no, stn_type) VALUES (100, 2, 'S')",
     "INSERT INTO link_epm (grp_id, seq_e_as, seq_assgn, seq_emiss, epm) VALUES (100, 1, 1, 1, 1.5), (100, 2, 2, 2, 2.5)",
     "INSERT INTO ovrl_epm (grp_id, grp_id_up, seq_e_as_dn, seq_asn_dn, seq_emi_dn, seq_asn_up, seq_emi_up, oepm) "
-    "VALUES (100, 101, 2, 2, 2, 1, 1, 0.5), (200, 100, 1, 1, 1, 1, 1, 0.7)",
+    "VALUES (100, 101, 2, 2, 2, 1, 1, 0.5), (200, 100, 1, 1, 1, 1, 1, 0.7), (200, 100, 1, 1, 1, 2, 2, 0.9)",
+    "UPDATE assgn SET freq_mhz = 12000 - seq_no",
     "INSERT INTO c2i_aggr (grp_id_up, grp_id_dn, aggr_c2i) VALUES (100, 200, 20.5)",
     "INSERT INTO c2i_se (grp_id_aup, grp_id_adn, grp_id_iup, grp_id_idn, se_c2i) VALUES (100, 200, 101, 200, 30)",
     "INSERT INTO ap30b_ref_se (grp_id_a, grp_id_i) VALUES (200, 101)",
@@ -69,6 +75,7 @@ struct RemovalPath {
   // Report rows stay under a group removed from a notice that stays: the
   // notice's next run replaces them.
   bool keeps_report = false;
+  const char* failing_event = "DELETE";
 };
 
 TEST_P(RemovalPathsTest, APathFailingPartWayChangesNothingAndOneThatEndsLeavesNothingNamingWhatWent) {
@@ -140,6 +147,7 @@ TEST_P(RemovalPathsTest, APathFailingPartWayChangesNothingAndOneThatEndsLeavesNo
          set.RemoveALL();
        }},
       {"assignment Splitassgns", "link_epm", [] { cASSGNset().Splitassgns(100, 1, 200, 5); }},
+      {"assignment Sort", "ovrl_epm", [] { cASSGNset().Sort(100); }, false, "UPDATE"},
       {"mask Remove", "mask_pfd", [] {
          cMASK_INFOset set;
          set.MaskCN(Tamblin().gCn);
@@ -158,7 +166,7 @@ TEST_P(RemovalPathsTest, APathFailingPartWayChangesNothingAndOneThatEndsLeavesNo
   for (const RemovalPath& path : paths) {
     SCOPED_TRACE(path.what);
     Fill();
-    InjectFailure(*cn_, GetParam(), path.failing_table, "DELETE");
+    InjectFailure(*cn_, GetParam(), path.failing_table, path.failing_event);
     const auto before = DumpTables(*cn_);
     EXPECT_NE(ErrorNumber([&] { path.run(); }), 0);
     EXPECT_FALSE(cn_->InTransaction());
@@ -173,7 +181,262 @@ TEST_P(RemovalPathsTest, APathFailingPartWayChangesNothingAndOneThatEndsLeavesNo
   }
 }
 
+// Removing the first of group 100's two emissions, stations or assignments
+// and renumbering the group: what named the second names it as number 1,
+// and nothing names number 2, which the next row given it would inherit.
+TEST_P(RemovalPathsTest, RenumberingAfterARemovalTakesTheLinkValuesOnEitherSideAlong) {
+  // A column that names a numbered row of group 100 by its group and number.
+  struct Naming {
+    const char* table;
+    const char* group_column;
+    const char* number_column;
+  };
+  struct Case {
+    const char* parent;
+    std::function<void()> remove;
+    std::function<void()> renumber;
+    std::vector<Naming> naming;
+  };
+  const Case cases[] = {
+      {"emiss",
+       [] {
+         cEMISSset set;
+         set.Init(Value(100), Value(1));
+         set.Remove();
+       },
+       [] { cEMISSset().Renumseq_no(100); },
+       {{"link_epm", "grp_id", "seq_emiss"}, {"ovrl_epm", "grp_id", "seq_emi_dn"},
+        {"ovrl_epm", "grp_id_up", "seq_emi_up"}}},
+      {"e_as_stn",
+       [] {
+         cE_AS_STNset set;
+         set.Init(Value(100), Value(1));
+         set.Remove();
+       },
+       [] { cE_AS_STNset().Renumseq_no(100); },
+       {{"link_epm", "grp_id", "seq_e_as"}, {"ovrl_epm", "grp_id", "seq_e_as_dn"}}},
+      {"assgn",
+       [] {
+         cASSGNset set;
+         set.Init(Value(100), Value(1));
+         set.Remove();
+       },
+       [] { cASSGNset().Renumseq_no(100); },
+       {{"link_epm", "grp_id", "seq_assgn"}, {"ovrl_epm", "grp_id", "seq_asn_dn"},
+        {"ovrl_epm", "grp_id_up", "seq_asn_up"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parent);
+    Fill();
+    c.remove();
+    c.renumber();
+    EXPECT_EQ(FindNumberOrphans(*cn_), std::vector<std::string>{});
+    Exec(std::string("INSERT INTO ") + c.parent + " (grp_id, seq_no) VALUES (100, 2)");
+    for (const Naming& n : c.naming) {
+      SCOPED_TRACE(std::string(n.table) + "." + n.number_column);
+      const std::string sql = std::string("SELECT COUNT(*) FROM ") + n.table + " WHERE " + n.group_column +
+                              " = 100 AND " + n.number_column + " = ?";
+      EXPECT_EQ(Count(sql, {Value(1)}), 1);
+      EXPECT_EQ(Count(sql, {Value(2)}), 0);
+    }
+  }
+}
+
+// A step of an emission's removal that fails with an engine error that
+// holds nothing (number 0, no state, as some drivers report) undoes the
+// whole removal, and the caller is told: it must not take the emission for
+// gone. RemoveALL is undone whole as well.
+TEST_P(RemovalPathsTest, AnEmissionRemovalUndoneByAnEmptyEngineErrorIsReported) {
+  struct Case {
+    const char* failing_table;
+    bool all;
+  };
+  const Case cases[] = {{"mod_char", false}, {"ovrl_epm", false}, {"emiss", false}, {"pwr_ctrl", true},
+                        {"emiss", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.failing_table) + (c.all ? " RemoveALL" : " Remove"));
+    Fill();
+    const auto before = DumpTables(*cn_);
+    const std::string deletes = std::string("DELETE FROM ") + c.failing_table + " ";
+    const std::string deletes_quoted = std::string("DELETE FROM \"") + c.failing_table + "\" ";
+    Tamblin().gCn = std::make_shared<HookedConnection>(cn_, [&](std::string_view sql, Connection&) {
+      if (sql.rfind(deletes, 0) == 0 || sql.rfind(deletes_quoted, 0) == 0) {
+        throw Error(err::kOdbcCallFailed, "driver", Error::StandardText(err::kOdbcCallFailed),
+                    {EngineError{0, "", ""}});
+      }
+    });
+    const std::optional<Error> e = Caught([&] {
+      cEMISSset set;
+      set.Init(Value(100), c.all ? Value::Null() : Value(1));
+      if (c.all) set.RemoveALL();
+      else set.Remove();
+    });
+    Tamblin().gCn = cn_;
+    EXPECT_TRUE(e.has_value());
+    if (e) {
+      EXPECT_EQ(e->Number(), err::kOdbcCallFailed);
+      EXPECT_EQ(e->Source(), "cemissset:REMOVE");
+    }
+    EXPECT_FALSE(cn_->InTransaction());
+    EXPECT_EQ(DumpTables(*cn_), before);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RemovalPathsTest, AllBackends(), BackendParamName());
+
+// Sorting the assignments of group 100 by frequency. Each number's rows are
+// tagged by it: the assignment (chan_no), its frequency row (bdwdth), its
+// link value (epm) and its overlap values on the down side (group 100 with
+// group 101 above) and on the up side (group 200 below group 100). A
+// number named with no assignment ("stale") has all but the assignment.
+class AssignmentSortTest : public RemovalPathsTest {
+ protected:
+  // Group 100's rows as "table tag>number", sorted.
+  std::vector<std::string> NamingRows() {
+    const char* queries[] = {
+        "SELECT 'assgn', chan_no / 10, seq_no FROM assgn WHERE grp_id = 100",
+        "SELECT 'freq', bdwdth, seq_no FROM freq WHERE grp_id = 100",
+        "SELECT 'link_epm', epm, seq_assgn FROM link_epm WHERE grp_id = 100",
+        "SELECT 'ovrl_epm down', oepm, seq_asn_dn FROM ovrl_epm WHERE grp_id = 100",
+        "SELECT 'ovrl_epm up', oepm - 100, seq_asn_up FROM ovrl_epm WHERE grp_id_up = 100",
+    };
+    std::vector<std::string> rows;
+    for (const char* sql : queries) {
+      auto rs = cn_->OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly);
+      for (; !rs->Eof(); rs->MoveNext()) {
+        rows.push_back(Text(rs->Field(0)) + " " + std::to_string(static_cast<int>(rs->Field(1).NumberAsDouble())) +
+                       ">" + std::to_string(static_cast<int>(rs->Field(2).NumberAsDouble())));
+      }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  // Every other row of the database.
+  std::map<std::string, std::vector<std::string>> OtherRows() {
+    auto dump = DumpTables(*cn_);
+    for (const char* table : {"assgn", "freq", "link_epm", "ovrl_epm"}) dump.erase(table);
+    for (const char* sql : {"SELECT * FROM assgn WHERE grp_id <> 100", "SELECT * FROM freq WHERE grp_id <> 100",
+                            "SELECT * FROM link_epm WHERE grp_id <> 100",
+                            "SELECT * FROM ovrl_epm WHERE grp_id <> 100 AND grp_id_up <> 100"}) {
+      std::vector<std::string>& rows = dump[sql];
+      auto rs = cn_->OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly);
+      for (; !rs->Eof(); rs->MoveNext()) {
+        std::string row;
+        for (int i = 0; i < rs->FieldCount(); ++i) row += rs->Field(i).Debug() + "|";
+        rows.push_back(std::move(row));
+      }
+      std::sort(rows.begin(), rows.end());
+    }
+    return dump;
+  }
+  void FillGroup(const std::vector<std::pair<int16_t, Value>>& assignments, const std::vector<int16_t>& stale) {
+    Fill();
+    Exec("DELETE FROM assgn WHERE grp_id = 100");
+    Exec("DELETE FROM freq WHERE grp_id = 100");
+    Exec("DELETE FROM link_epm WHERE grp_id = 100");
+    Exec("DELETE FROM ovrl_epm WHERE grp_id = 100 OR grp_id_up = 100");
+    std::vector<int16_t> named = stale;
+    for (const auto& [seq, mhz] : assignments) {
+      Exec("INSERT INTO assgn (grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, chan_no, f_cmp_rec) "
+           "VALUES (100, ?, ?, 'M', ?, ?, 'X')",
+           {Value(seq), mhz, mhz, Value(static_cast<int16_t>(seq * 10))});
+      named.push_back(seq);
+    }
+    for (const int16_t seq : named) {
+      Exec("INSERT INTO freq (grp_id, seq_no, ntc_id, bdwdth) VALUES (100, ?, 5, ?)", {Value(seq), Value(seq)});
+      Exec("INSERT INTO link_epm (grp_id, seq_e_as, seq_assgn, seq_emiss, epm) VALUES (100, 1, ?, 1, ?)",
+           {Value(seq), Value(seq)});
+      Exec("INSERT INTO ovrl_epm (grp_id, grp_id_up, seq_e_as_dn, seq_asn_dn, seq_emi_dn, seq_asn_up, seq_emi_up, "
+           "oepm) VALUES (100, 101, 1, ?, 1, 1, 1, ?)",
+           {Value(seq), Value(seq)});
+      Exec("INSERT INTO ovrl_epm (grp_id, grp_id_up, seq_e_as_dn, seq_asn_dn, seq_emi_dn, seq_asn_up, seq_emi_up, "
+           "oepm) VALUES (200, 100, 1, 1, 1, ?, 1, ?)",
+           {Value(seq), Value(static_cast<int16_t>(100 + seq))});
+    }
+  }
+};
+
+TEST_P(AssignmentSortTest, EachAssignmentMovesWithWhatNamesItAndAGroupInOrderStaysAsItIs) {
+  const Value null = Value::Null();
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int16_t, Value>> assignments;  // seq_no, freq_mhz
+    std::vector<int16_t> stale;
+    std::map<int16_t, int16_t> moves;  // each number's rows go to; the others stay
+  };
+  const Case cases[] = {
+      {"in order", {{1, Value(11000.0)}, {2, Value(12000.0)}}, {}, {}},
+      {"in order, a missing frequency first and equal ones as numbered",
+       {{1, null}, {2, Value(11000.0)}, {3, Value(11000.0)}},
+       {},
+       {}},
+      {"reversed", {{1, Value(12000.0)}, {2, Value(11000.0)}}, {}, {{1, 2}, {2, 1}}},
+      // The gap closes; what names the gap is moved off the number the
+      // assignment takes, to the number it leaves.
+      {"a gap, named", {{1, Value(11000.0)}, {3, Value(12000.0)}}, {2}, {{3, 2}, {2, 3}}},
+      {"a cycle, a gap and a missing frequency",
+       {{2, Value(12000.0)}, {5, null}, {7, Value(11500.0)}},
+       {3},
+       {{5, 1}, {7, 2}, {2, 3}, {3, 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillGroup(c.assignments, c.stale);
+    std::vector<std::string> expected;
+    auto expect = [&](int16_t seq, bool assignment) {
+      const auto to = c.moves.find(seq);
+      const std::string move = std::to_string(seq) + ">" + std::to_string(to == c.moves.end() ? seq : to->second);
+      if (assignment) expected.push_back("assgn " + move);
+      for (const char* table : {"freq ", "link_epm ", "ovrl_epm down ", "ovrl_epm up "}) expected.push_back(table + move);
+    };
+    for (const auto& a : c.assignments) expect(a.first, true);
+    for (const int16_t seq : c.stale) expect(seq, false);
+    std::sort(expected.begin(), expected.end());
+    const auto before = DumpTables(*cn_);
+    const auto others = OtherRows();
+    SortAssgns(100);
+    EXPECT_FALSE(cn_->InTransaction());
+    EXPECT_EQ(NamingRows(), expected);
+    EXPECT_EQ(OtherRows(), others);
+    if (c.moves.empty()) {
+      EXPECT_EQ(DumpTables(*cn_), before);
+    }
+    // Each assignment keeps every column of its row.
+    for (const auto& [seq, mhz] : c.assignments) {
+      const auto to = c.moves.find(seq);
+      auto rs = cn_->OpenRecordset("SELECT freq_assgn, freq_sym, freq_mhz, chan_no, f_cmp_rec FROM assgn "
+                                   "WHERE grp_id = 100 AND seq_no = ?",
+                                   RecordsetType::Snapshot, LockType::ReadOnly,
+                                   std::vector<Value>{Value(to == c.moves.end() ? seq : to->second)});
+      ASSERT_FALSE(rs->Eof());
+      EXPECT_EQ(rs->Field(0).Debug(), mhz.Debug());
+      EXPECT_EQ(Text(rs->Field(1)), "M");
+      EXPECT_EQ(rs->Field(2).Debug(), mhz.Debug());
+      EXPECT_EQ(rs->Field(3).NumberAsDouble(), seq * 10);
+      EXPECT_EQ(Text(rs->Field(4)), "X");
+    }
+  }
+  // Under the merge option a sort is refused before anything changes.
+  FillGroup({{1, Value(12000.0)}, {2, Value(11000.0)}}, {});
+  const auto before = DumpTables(*cn_);
+  Tamblin().gMergeOption = true;
+  const std::optional<Error> refused = Caught([] { SortAssgns(100); });
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->Number(), kMergeRefused);
+  EXPECT_EQ(refused->Source(), "cassgnset:REMOVE");
+  EXPECT_EQ(DumpTables(*cn_), before);
+  // An older database without link values: the assignments and their
+  // frequency rows move all the same.
+  Tamblin().gMergeOption = false;
+  Exec("DROP TABLE link_epm");
+  Exec("DROP TABLE ovrl_epm");
+  SortAssgns(100);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn a INNER JOIN freq f ON f.grp_id = a.grp_id AND f.seq_no = a.seq_no "
+                  "WHERE a.grp_id = 100 AND a.chan_no = 10 * f.bdwdth AND a.seq_no = 3 - f.bdwdth"),
+            2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AssignmentSortTest, AllBackends(), BackendParamName());
 
 }  // namespace
 }  // namespace nimbrel
