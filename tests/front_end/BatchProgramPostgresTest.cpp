@@ -35,6 +35,8 @@ namespace nimbrel {
 namespace {
 
 constexpr int32_t kDemoNotice = 126500001;
+// A notice of this id and above is the CRD notice of the one this much below.
+constexpr int32_t kFirstPairedId = 200000000;
 
 using test::ProgramRun;
 
@@ -136,12 +138,18 @@ class BatchProgramPostgresTest : public ::testing::Test {
     EXPECT_EQ(Text("SELECT f_val FROM notice WHERE ntc_id = ?", ntc_id), clean ? "C" : (fatal > 0 ? "F" : "W"));
     EXPECT_EQ(Text("SELECT st_cur FROM com_el WHERE ntc_id = ?", ntc_id), outcome);
 
-    // On the server the history's status comes from the counts, not the notice.
-    EXPECT_EQ(HistoryStatuses(ntc_id), std::vector<std::string>{outcome});
+    // On the server the history's status comes from the counts, not the
+    // notice; a notice of 200000000 and above has a second row, "06" where
+    // the first has "08".
+    std::vector<std::string> history{outcome};
+    if (ntc_id >= kFirstPairedId) history.push_back(clean ? "06" : outcome);
+    EXPECT_EQ(HistoryStatuses(ntc_id), history);
     const std::string text = Text("SELECT hist_text FROM history WHERE ntc_id = ?", ntc_id);
     EXPECT_TRUE(text.starts_with("NIMBREL ver. ")) << text;
     EXPECT_TRUE(text.ends_with("; Errors F/W: " + std::to_string(fatal) + "/" + std::to_string(warning))) << text;
-    EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ? AND d_hist = CAST(d_hist AS date)", ntc_id), 1)
+    EXPECT_EQ(Count("SELECT count(DISTINCT hist_text) FROM history WHERE ntc_id = ?", ntc_id), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ? AND d_hist = CAST(d_hist AS date)", ntc_id),
+              static_cast<int32_t>(history.size()))
         << "d_hist has no time of day";
     return fatal;
   }
@@ -302,6 +310,31 @@ TEST_F(BatchProgramPostgresTest, HistoryRowsAndStatusFollowTheNoticeIdAndItsStat
   EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?", kHighestSingle), "05");
   EXPECT_EQ(Text("SELECT st_prv FROM notice WHERE ntc_id = ?", kHighestSingle), "05");
   EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", kHighestSingle), 1);
+}
+
+// A CRD notice whose base notice is not in the database: the run completes
+// as on a file, with its own outcome and both history rows, and says the
+// base notice's status was not updated.
+TEST_F(BatchProgramPostgresTest, ANoticeWhosePairedNoticeHasNoRowCompletesAndSaysSo) {
+  constexpr int32_t kCrdNotice = 310000001;  // of notice 110000001, which does not exist
+  CopyNotice(kCrdNotice, "07");
+
+  const ProgramRun run = Start({"--print-report", Line(kCrdNotice)});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("Validation completed"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("nimbrel: Notice save error for 110000001 !Notice 110000001, paired with notice 310000001 "
+                         "(a notice of id 200000000 and above shares its outcome with the notice 200000000 below "
+                         "it), has no row: its status was not updated.\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("abnormally"), std::string::npos) << run.err;
+  ExpectCommittedEnd(kCrdNotice, run.out);
+  for (const char* table : {"notice", "com_el", "history"}) {
+    EXPECT_EQ(Count(std::string("SELECT count(*) FROM ") + table + " WHERE ntc_id = ?", kCrdNotice - kFirstPairedId),
+              0)
+        << table;
+  }
 }
 
 TEST_F(BatchProgramPostgresTest, ARunThatCannotUseItsRulesIsRefusedBeforeTouchingTheReport) {
