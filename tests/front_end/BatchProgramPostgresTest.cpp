@@ -337,6 +337,67 @@ TEST_F(BatchProgramPostgresTest, ANoticeWhosePairedNoticeHasNoRowCompletesAndSay
   }
 }
 
+// The statements of the rules database read the notice tables under the
+// reader role: a role that may log in but not read one of the tables this
+// notice's statements read is refused before the run starts, naming the
+// role, the setting and the guide; tables it reads under the run's own
+// login need no grant to the reader.
+TEST_F(BatchProgramPostgresTest, AReaderRoleThatMayNotReadTheNoticeTablesIsRefusedBeforeTheRun) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  const std::string before = Kept(kDemoNotice);
+  constexpr char kRole[] = "nimbrel_ungranted_reader";
+  if (cn_->Scalar("SELECT 1 FROM pg_roles WHERE rolname = ?", {Value(kRole)}).IsNull()) {
+    cn_->Execute(std::string("CREATE ROLE ") + kRole + " LOGIN");
+  }
+  // The tables the demo's statements for a space notice name, of those the
+  // run of the geostationary demo notice reads without its straps, in the
+  // order the run's list of notice tables gives them.
+  const std::string statements_read = "grp, assgn, emiss, provn, gpub, s_beam, mod_char, s_as_stn, e_as_stn, geo, "
+                                      "strap, ngma";
+  struct Case {
+    const char* name;
+    std::vector<std::string> grants;
+    const char* unreadable;  // nullptr: the run completes
+  };
+  const Case cases[] = {
+      {"the docs' database without its grants", {}, statements_read.c_str()},
+      {"every table but geo",
+       {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
+        "REVOKE SELECT ON geo FROM nimbrel_ungranted_reader"},
+       "geo"},
+      {"every table, no use of their schema",
+       {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
+        "REVOKE USAGE ON SCHEMA public FROM PUBLIC"},
+       statements_read.c_str()},
+      {"every table but those no statement reads",
+       {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
+        "REVOKE SELECT ON freq, c_pfd, srv_area, history, notice FROM nimbrel_ungranted_reader"},
+       nullptr},
+  };
+  WriteSettings(dir_.File("demo_rules.db3"), "", kRole);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cn_->Execute("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM nimbrel_ungranted_reader");
+    cn_->Execute("GRANT USAGE ON SCHEMA public TO PUBLIC");
+    for (const std::string& sql : c.grants) cn_->Execute(sql);
+
+    const ProgramRun run = Start({Line(kDemoNotice)});
+
+    if (c.unreadable == nullptr) {
+      EXPECT_EQ(run.exit_code, 0) << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find("The role nimbrel_ungranted_reader that [ServerLogin] StructureReader names may not read "
+                           "the table(s) " + std::string(c.unreadable) + " of the notice database Ingres: " +
+                           PostgresDsn() + ", which the statements of the rules database read under it: grant it "
+                           "SELECT on the notice tables and USAGE on their schema, as docs/server.md shows."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Kept(kDemoNotice), before);
+  }
+}
+
 TEST_F(BatchProgramPostgresTest, ARunThatCannotUseItsRulesIsRefusedBeforeTouchingTheReport) {
   ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
   const std::string before = Kept(kDemoNotice);
