@@ -13,11 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "BasicRuntime.h"
 #include "Connection.h"
 #include "Error.h"
 #include "OdbcConnection.h"
+#include "Recordset.h"
 #include "RunTransaction.h"
 #include "ShownText.h"
+#include "SqlReader.h"
 #include "ValidatorSequence.h"
 
 namespace nimbrel {
@@ -132,6 +135,86 @@ std::string CheckReader(Connection& notice, const std::string& notice_name, cons
   return {};
 }
 
+// The notice tables, of those the run of a notice of `scope` reads, that
+// the statements of the rules database for the notice's kind name, in the
+// order of that list: what the run reads under the reader role. A word of
+// a statement that is a table's name counts, wherever it stands.
+std::vector<std::string_view> TablesOfStatements(Connection& rules, const RunNeeds::Scope& scope) {
+  const std::vector<std::string_view> run_reads = RunNeeds::NoticeTables(scope);
+  std::vector<bool> named(run_reads.size(), false);
+  // The kind as the validation context takes it from the notice's type.
+  const std::string kind = ValidatorSequence::IsSpaceType(scope.ntc_type) ? "S" : "E";
+  auto rs = rules.OpenRecordset("SELECT sql_stmt FROM vr_ntc_str WHERE spa_earth = ?", RecordsetType::Snapshot,
+                                LockType::ReadOnly, std::vector<Value>{Value(kind)});
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const Value stmt = rs->Field(0);
+    if (stmt.IsNull()) continue;
+    const std::string sql = basic::ToText(stmt);
+    const SqlReader reader(sql, SqlReader::Engine::kServer);
+    for (size_t i = 0; i < reader.Size(); ++i) {
+      const auto at = std::find(run_reads.begin(), run_reads.end(), reader.Name(i));
+      if (at != run_reads.end()) named[static_cast<size_t>(at - run_reads.begin())] = true;
+    }
+  }
+  std::vector<std::string_view> tables;
+  for (size_t i = 0; i < run_reads.size(); ++i) {
+    if (named[i]) tables.push_back(run_reads[i]);
+  }
+  return tables;
+}
+
+// Of `tables` (names of the fixed lists above), those the role may not
+// read, asked of the server: SELECT on the table and USAGE on its schema.
+constexpr char kUnreadableSql[] =
+    "SELECT t.name FROM unnest(string_to_array(CAST(? AS text), ',')) AS t(name) "
+    "WHERE NOT (has_table_privilege(CAST(? AS name), t.name, 'SELECT') AND "
+    "has_schema_privilege(CAST(? AS name), (SELECT c.relnamespace FROM pg_class c "
+    "WHERE c.oid = to_regclass(t.name)), 'USAGE'))";
+
+std::string Unreadable(Connection& notice, const std::string& role, std::span<const std::string_view> tables) {
+  std::string list;
+  for (std::string_view table : tables) list += (list.empty() ? "" : ",") + std::string(table);
+  std::vector<std::string> refused;
+  auto rs = notice.OpenRecordset(kUnreadableSql, RecordsetType::Snapshot, LockType::ReadOnly,
+                                 std::vector<Value>{Value(list), Value(role), Value(role)});
+  for (; !rs->Eof(); rs->MoveNext()) refused.push_back(basic::ToText(rs->Field(0)));
+  std::string unreadable;
+  for (std::string_view table : tables) {
+    if (std::find(refused.begin(), refused.end(), table) != refused.end()) {
+      unreadable += (unreadable.empty() ? "" : ", ") + std::string(table);
+    }
+  }
+  return unreadable;
+}
+
+// The reader role's leave to read what the run reads under it: a role that
+// may log in but not read a table would end the run half way, at the first
+// statement that reads it. Asked on PostgreSQL only, whose privilege
+// functions answer it.
+std::string CheckReaderReads(Connection& notice, const std::string& notice_name, Connection& rules,
+                             const std::string& rules_name, const RunNeeds::Scope& scope) {
+  auto* server = dynamic_cast<OdbcConnection*>(&notice);
+  if (server == nullptr || !server->HasReaderLogin() || server->DbmsName() != "PostgreSQL") return {};
+  std::vector<std::string_view> tables;
+  try {
+    tables = TablesOfStatements(rules, scope);
+  } catch (const Error& e) {
+    return fmt::format("The rules database {} cannot be read: {}", rules_name, RunTransaction::Why(e));
+  }
+  if (tables.empty()) return {};
+  std::string unreadable;
+  try {
+    unreadable = Unreadable(notice, server->ReaderLogin(), tables);
+  } catch (const Error& e) {
+    return fmt::format("The notice database {} cannot be read: {}", notice_name, RunTransaction::Why(e));
+  }
+  if (unreadable.empty()) return {};
+  return fmt::format("The role {} that [ServerLogin] StructureReader names may not read the table(s) {} of the "
+                     "notice database {}, which the statements of the rules database read under it: grant it "
+                     "SELECT on the notice tables and USAGE on their schema, as docs/server.md shows.",
+                     ShownText::Escaped(server->ReaderLogin()), unreadable, notice_name);
+}
+
 }  // namespace
 
 std::vector<std::string_view> RunNeeds::AnyRunsNoticeTables() {
@@ -207,7 +290,8 @@ std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name
   if (!notice.Updatable()) {
     return "The notice database " + notice_name + " is read only: this account may not write it.";
   }
-  return CheckReader(notice, notice_name, reader_peer);
+  if (std::string problem = CheckReader(notice, notice_name, reader_peer); !problem.empty()) return problem;
+  return CheckReaderReads(notice, notice_name, rules, rules_name, scope);
 }
 
 }  // namespace nimbrel

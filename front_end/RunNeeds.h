@@ -9,14 +9,17 @@
 // still answers) under a login that may run them: the reader role (cDb's
 // StructureReader), or without one the run's own login, unless that is a
 // superuser or the like (OdbcConnection::OpenReadOnlyPeer, whose refusal
-// names the setting). A run that would fail half way on a
+// names the setting), and that a reader role may read the notice tables
+// those statements name (of the ones the run reads; asked of a PostgreSQL
+// server's privilege functions). A run that would fail half way on a
 // missing table or a read-only file, or record findings without their
 // texts, is refused before the earlier report, status and history are
 // touched, with a message that names the database and what it lacks.
 //
-// Reads the catalogs (and one message row) only, and logs in as the reader
-// once (as the run's own login when no reader is named). Never raises: an
-// engine failure while checking is itself the answer.
+// Reads the catalogs, the server's privileges, one message row and the
+// rules database's notice-structure statements only, and logs in as the
+// reader once (as the run's own login when no reader is named). Never
+// raises: an engine failure while checking is itself the answer.
 
 #include <functional>
 #include <memory>

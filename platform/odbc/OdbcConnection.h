@@ -153,11 +153,13 @@ class OdbcConnection : public Connection {
   // names a reader.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
   // The login of the read-only peer: a role that may only read (see
-  // OpenReadOnlyPeer); an empty user keeps this connection's own. Kept,
-  // never shown.
+  // OpenReadOnlyPeer); an empty user keeps this connection's own. Kept;
+  // the password never shown.
   void SetReaderLogin(std::string user, std::string password);
   // Whether SetReaderLogin named a reader.
   bool HasReaderLogin() const noexcept { return !reader_user_.empty(); }
+  // The reader SetReaderLogin named ("" for none), as the setting gave it.
+  const std::string& ReaderLogin() const noexcept { return reader_user_; }
 
   // While on, inside a transaction on PostgreSQL, a read of one group's or
   // beam's rows (NoticeWideRead) is answered from one read of every group

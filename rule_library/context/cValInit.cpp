@@ -37,6 +37,10 @@ namespace {
 
 constexpr int32_t kPairedOffset = 200000000;
 constexpr char kMessageTitle[] = "Validation";
+// The title of what the user is told while the run goes on. The batch
+// program leaves out the messages under kMessageTitle, whose failures it
+// says itself; this one it passes on to standard error.
+constexpr char kStatusNotUpdatedTitle[] = "Notice status";
 // The data source through which the front end reaches its own notice database.
 constexpr char kDefaultNoticeSource[] = "VELMADSN";
 
@@ -50,13 +54,13 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-// Writes one notice's outcome. Reading the row fails to the caller; a failed
+bool HasNoticeRow(Connection& cn, int32_t ntc_id) {
+  return basic::CDbl(cn.Scalar("SELECT count(*) FROM notice WHERE ntc_id = ?", {Value(ntc_id)})) > 0;
+}
+
+// Writes one notice's outcome into its row, which the caller found. A failed
 // save is shown to the user and raised.
 void SaveNoticeStatus(Connection& cn, int32_t ntc_id, const std::string& status, const std::string& flag) {
-  if (basic::CDbl(cn.Scalar("SELECT count(*) FROM notice WHERE ntc_id = ?", {Value(ntc_id)})) <= 0) {
-    throw Error(err::kObjectNotSet, "cValInit:UpdateStatus",
-                fmt::format("{} (notice {} has no row)", Error::StandardText(err::kObjectNotSet), ntc_id));
-  }
   try {
     if (!cn.Updatable()) {
       throw Error(err::kObjectErrorBase + 1054, "cNOTICEset:Save", "Database or Recordset not updatable.");
@@ -489,10 +493,24 @@ void cValInit::UpdateStatus(int32_t ntcId) {
     flag = "W";
     status = "31";
   }
-  SaveNoticeStatus(*cn, ntcId, status, flag);
-  if (ntcId >= kPairedOffset) {
-    SaveNoticeStatus(*cn, ntcId - kPairedOffset, status == "08" ? "06" : status, flag);
+  if (!HasNoticeRow(*cn, ntcId)) {
+    throw Error(err::kObjectNotSet, "cValInit:UpdateStatus",
+                fmt::format("{} (notice {} has no row)", Error::StandardText(err::kObjectNotSet), ntcId));
   }
+  SaveNoticeStatus(*cn, ntcId, status, flag);
+  if (ntcId < kPairedOffset) return;
+  // The notice this one is the CRD notice of. A database without its row
+  // loses that notice's status, not the run's report.
+  const int32_t paired = ntcId - kPairedOffset;
+  if (!HasNoticeRow(*cn, paired)) {
+    ShowMessage(fmt::format("Notice save error for {0} !Notice {0}, paired with notice {1} (a notice of id "
+                            "200000000 and above shares its outcome with the notice 200000000 below it), has no "
+                            "row: its status was not updated.",
+                            paired, ntcId),
+                kStatusNotUpdatedTitle, msgbox::kOkOnly, msgbox::kOk);
+    return;
+  }
+  SaveNoticeStatus(*cn, paired, status == "08" ? "06" : status, flag);
 }
 
 }  // namespace nimbrel

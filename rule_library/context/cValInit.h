@@ -17,7 +17,8 @@
 // number (7000) after recording the failure as a finding where it can;
 // Termin raises database errors as they come and ErrBase when the summary
 // cannot be recorded; UpdateStatus raises 7000 when a notice cannot be saved,
-// after telling the user through the Notifier.
+// after telling the user through the Notifier (a paired notice without a
+// row is told of and not raised).
 
 #include <cstdint>
 #include <memory>
@@ -89,11 +90,13 @@ class cValInit {
   // com_el's st_cur follows. For a notice id of 200000000 + n the paired
   // notice n gets the same outcome, "08" becoming "06". Only on the central
   // server database (a data source whose name ends in "ING"); elsewhere it
-  // writes nothing. A notice without a row raises 91. A save that fails (a
-  // row of notice or com_el that a trigger skipped without an error among
-  // them) is shown through the Notifier ("Notice save error for <id>
-  // !<description>") and raised as 7000 with that text; nothing more is
-  // written then.
+  // writes nothing. A notice ntcId without a row raises 91; a paired notice
+  // n without one is told through the Notifier ("Notice save error for n
+  // !..." under the title "Notice status") and keeps no status, with
+  // nothing raised. A save that fails (a row of notice or com_el that a
+  // trigger skipped without an error among them) is shown through the
+  // Notifier ("Notice save error for <id> !<description>") and raised as
+  // 7000 with that text; nothing more is written then.
   void UpdateStatus(int32_t ntcId);
 
   int32_t FatalCount() const noexcept { return fatal_count_; }

@@ -35,6 +35,8 @@ namespace nimbrel {
 namespace {
 
 constexpr int32_t kDemoNotice = 126500001;
+// A notice of this id and above is the CRD notice of the one this much below.
+constexpr int32_t kFirstPairedId = 200000000;
 
 using test::ProgramRun;
 
@@ -136,12 +138,18 @@ class BatchProgramPostgresTest : public ::testing::Test {
     EXPECT_EQ(Text("SELECT f_val FROM notice WHERE ntc_id = ?", ntc_id), clean ? "C" : (fatal > 0 ? "F" : "W"));
     EXPECT_EQ(Text("SELECT st_cur FROM com_el WHERE ntc_id = ?", ntc_id), outcome);
 
-    // On the server the history's status comes from the counts, not the notice.
-    EXPECT_EQ(HistoryStatuses(ntc_id), std::vector<std::string>{outcome});
+    // On the server the history's status comes from the counts, not the
+    // notice; a notice of 200000000 and above has a second row, "06" where
+    // the first has "08".
+    std::vector<std::string> history{outcome};
+    if (ntc_id >= kFirstPairedId) history.push_back(clean ? "06" : outcome);
+    EXPECT_EQ(HistoryStatuses(ntc_id), history);
     const std::string text = Text("SELECT hist_text FROM history WHERE ntc_id = ?", ntc_id);
     EXPECT_TRUE(text.starts_with("NIMBREL ver. ")) << text;
     EXPECT_TRUE(text.ends_with("; Errors F/W: " + std::to_string(fatal) + "/" + std::to_string(warning))) << text;
-    EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ? AND d_hist = CAST(d_hist AS date)", ntc_id), 1)
+    EXPECT_EQ(Count("SELECT count(DISTINCT hist_text) FROM history WHERE ntc_id = ?", ntc_id), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ? AND d_hist = CAST(d_hist AS date)", ntc_id),
+              static_cast<int32_t>(history.size()))
         << "d_hist has no time of day";
     return fatal;
   }
@@ -302,6 +310,92 @@ TEST_F(BatchProgramPostgresTest, HistoryRowsAndStatusFollowTheNoticeIdAndItsStat
   EXPECT_EQ(Text("SELECT st_cur FROM notice WHERE ntc_id = ?", kHighestSingle), "05");
   EXPECT_EQ(Text("SELECT st_prv FROM notice WHERE ntc_id = ?", kHighestSingle), "05");
   EXPECT_EQ(Count("SELECT count(*) FROM vr_rep_com WHERE ntc_id = ?", kHighestSingle), 1);
+}
+
+// A CRD notice whose base notice is not in the database: the run completes
+// as on a file, with its own outcome and both history rows, and says the
+// base notice's status was not updated.
+TEST_F(BatchProgramPostgresTest, ANoticeWhosePairedNoticeHasNoRowCompletesAndSaysSo) {
+  constexpr int32_t kCrdNotice = 310000001;  // of notice 110000001, which does not exist
+  CopyNotice(kCrdNotice, "07");
+
+  const ProgramRun run = Start({"--print-report", Line(kCrdNotice)});
+
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("Validation completed"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("nimbrel: Notice save error for 110000001 !Notice 110000001, paired with notice 310000001 "
+                         "(a notice of id 200000000 and above shares its outcome with the notice 200000000 below "
+                         "it), has no row: its status was not updated.\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("abnormally"), std::string::npos) << run.err;
+  ExpectCommittedEnd(kCrdNotice, run.out);
+  for (const char* table : {"notice", "com_el", "history"}) {
+    EXPECT_EQ(Count(std::string("SELECT count(*) FROM ") + table + " WHERE ntc_id = ?", kCrdNotice - kFirstPairedId),
+              0)
+        << table;
+  }
+}
+
+// The statements of the rules database read the notice tables under the
+// reader role: a role that may log in but not read one of the tables this
+// notice's statements read is refused before the run starts, naming the
+// role, the setting and the guide; tables it reads under the run's own
+// login need no grant to the reader.
+TEST_F(BatchProgramPostgresTest, AReaderRoleThatMayNotReadTheNoticeTablesIsRefusedBeforeTheRun) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  const std::string before = Kept(kDemoNotice);
+  constexpr char kRole[] = "nimbrel_ungranted_reader";
+  if (cn_->Scalar("SELECT 1 FROM pg_roles WHERE rolname = ?", {Value(kRole)}).IsNull()) {
+    cn_->Execute(std::string("CREATE ROLE ") + kRole + " LOGIN");
+  }
+  // The tables the demo's statements for a space notice name, of those the
+  // run of the geostationary demo notice reads without its straps, in the
+  // order the run's list of notice tables gives them.
+  const std::string statements_read = "grp, assgn, emiss, provn, gpub, s_beam, mod_char, s_as_stn, e_as_stn, geo, "
+                                      "strap, ngma";
+  struct Case {
+    const char* name;
+    std::vector<std::string> grants;
+    const char* unreadable;  // nullptr: the run completes
+  };
+  const Case cases[] = {
+      {"the docs' database without its grants", {}, statements_read.c_str()},
+      {"every table but geo",
+       {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
+        "REVOKE SELECT ON geo FROM nimbrel_ungranted_reader"},
+       "geo"},
+      {"every table, no use of their schema",
+       {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
+        "REVOKE USAGE ON SCHEMA public FROM PUBLIC"},
+       statements_read.c_str()},
+      {"every table but those no statement reads",
+       {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
+        "REVOKE SELECT ON freq, c_pfd, srv_area, history, notice FROM nimbrel_ungranted_reader"},
+       nullptr},
+  };
+  WriteSettings(dir_.File("demo_rules.db3"), "", kRole);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cn_->Execute("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM nimbrel_ungranted_reader");
+    cn_->Execute("GRANT USAGE ON SCHEMA public TO PUBLIC");
+    for (const std::string& sql : c.grants) cn_->Execute(sql);
+
+    const ProgramRun run = Start({Line(kDemoNotice)});
+
+    if (c.unreadable == nullptr) {
+      EXPECT_EQ(run.exit_code, 0) << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find("The role nimbrel_ungranted_reader that [ServerLogin] StructureReader names may not read "
+                           "the table(s) " + std::string(c.unreadable) + " of the notice database Ingres: " +
+                           PostgresDsn() + ", which the statements of the rules database read under it: grant it "
+                           "SELECT on the notice tables and USAGE on their schema, as docs/server.md shows."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Kept(kDemoNotice), before);
+  }
 }
 
 TEST_F(BatchProgramPostgresTest, ARunThatCannotUseItsRulesIsRefusedBeforeTouchingTheReport) {

@@ -11,8 +11,9 @@
 // engines once parted: a Null in the columns the record sets order by (a
 // file orders Nulls first, a server last unless told), a column renamed so
 // that a read fails half way through a run, and a notice of hundreds of
-// groups, frequencies beyond single precision on a notice of straps; the
-// same on a second server database whose locale (ICU en-US) folds and sorts
+// groups, frequencies beyond single precision on a notice of straps, a
+// notice of 200000000 and above whose base notice neither database holds;
+// the same on a second server database whose locale (ICU en-US) folds and sorts
 // letters beyond A to Z, which is named before the run since it folds names
 // otherwise than a file; names that differ only in the case of such a
 // letter, on the database of the locale C; and notice-structure statements
@@ -57,6 +58,9 @@ struct SameReportCase {
   // the run: a notice of that many more groups.
   int32_t copied_group = 0;
   int copies = 0;
+  // A notice whose notice-level rows (not its groups) are copied under
+  // ntc_id before the run.
+  int32_t copied_notice = 0;
   // On the server database of the ICU locale en-US, not the one of the
   // locale C.
   bool icu = false;
@@ -156,6 +160,10 @@ std::vector<SameReportCase> Cases() {
   strap_run("renamed_emission_class_of_straps", {"ALTER TABLE emiss RENAME COLUMN design_emi TO design_gone"},
             {"ALTER TABLE emiss RENAME COLUMN design_gone TO design_emi"});
   cases.push_back({.name = "hundreds_of_groups", .ntc_id = "126500001", .copied_group = 126500102, .copies = 300});
+  // A CRD notice (an id of 200000000 and above) whose base notice, 110000001,
+  // is in neither database: on the server its status is written, the base
+  // notice's cannot be.
+  cases.push_back({.name = "crd_notice_without_its_base_notice", .ntc_id = "310000001", .copied_notice = 126500001});
   // Names that differ only in the case of a letter beyond A to Z, which a
   // file does not fold: two stations of one beam (É and é), a beam and its
   // groups (Ö and ö).
@@ -262,6 +270,30 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
     return out;
   }
 
+  // The statements that copy the case's notice's rows in every table keyed
+  // by the notice alone (no group, no report or history) under the case's id.
+  std::vector<std::string> NoticeCopy(Connection& file) const {
+    const SameReportCase& c = GetParam();
+    std::vector<std::string> out;
+    if (c.copied_notice == 0) return out;
+    auto tables = file.OpenRecordset(
+        "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND m.name NOT LIKE 'vr_%' AND "
+        "m.name <> 'history' AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) p WHERE p.name = 'ntc_id') AND "
+        "NOT EXISTS (SELECT 1 FROM pragma_table_info(m.name) p WHERE p.name = 'grp_id') ORDER BY m.name",
+        RecordsetType::Snapshot, LockType::ReadOnly);
+    for (; !tables->Eof(); tables->MoveNext()) {
+      const std::string table = basic::CStr(tables->Field(0));
+      std::string columns, values;
+      for (const std::string& column : file.TableColumns(table)) {
+        columns += (columns.empty() ? "" : ", ") + QuoteIdent(column);
+        values += (values.empty() ? "" : ", ") + (column == "ntc_id" ? c.ntc_id : "t." + QuoteIdent(column));
+      }
+      out.push_back("INSERT INTO " + table + " (" + columns + ") SELECT " + values + " FROM " + table +
+                    " t WHERE t.ntc_id = " + std::to_string(c.copied_notice));
+    }
+    return out;
+  }
+
   // The tables the statements write (the first each names), and those a run writes.
   static std::set<std::string> Touched(const std::vector<std::string>& statements) {
     static const std::regex kTable(R"((?:UPDATE|INSERT\s+INTO|DELETE\s+FROM)\s+([A-Za-z_0-9]+))", std::regex::icase);
@@ -301,6 +333,7 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
     {
       auto cn = SqliteConnection::Open(file_, false, false);
       for (const std::string& sql : GroupCopies(*cn)) changes.push_back(sql);
+      for (const std::string& sql : NoticeCopy(*cn)) changes.push_back(sql);
       for (const std::string& sql : changes) cn->Execute(sql);
     }
     copies_ = changes;

@@ -263,6 +263,40 @@ TEST_P(ValInitEndOfRunTest, AFailedSaveIsShownAndRaised) {
   EXPECT_EQ(StatusOf(100), (NoticeStatus{"07", "<null>", "<null>", "07"}));
 }
 
+// A CRD notice whose base notice is not in the database (here 999, and 0
+// for the id 200000000 itself): the CRD notice takes its outcome, the user
+// is told the base notice's status was not updated, and nothing is raised.
+TEST_P(ValInitEndOfRunTest, APairedNoticeWithoutARowIsToldOfAndNotRaised) {
+  for (const int32_t ntc_id : {200000999, 200000000}) {
+    SCOPED_TRACE(ntc_id);
+    PutNotices();
+    notifier_->Clear();
+    cn_->Execute("INSERT INTO notice (ntc_id, st_cur) VALUES (?, '07')", {Value(ntc_id)});
+    cn_->Execute("INSERT INTO com_el (ntc_id, st_cur) VALUES (?, '07')", {Value(ntc_id)});
+    cn_->Execute("INSERT INTO vr_rep_com (ntc_id) VALUES (?)", {Value(ntc_id)});
+    AddFindings(ntc_id, "W", 1);
+    cValInit end;
+    end.Termin(ntc_id);
+    EXPECT_NO_THROW(end.UpdateStatus(ntc_id));
+    const int32_t paired = ntc_id - 200000000;
+    const NoticeStatus expected =
+        Server() ? NoticeStatus{"31", "07", "W", "31"} : NoticeStatus{"07", "<null>", "<null>", "07"};
+    EXPECT_EQ(StatusOf(ntc_id), expected);
+    EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT count(*) FROM notice WHERE ntc_id = ?", {Value(paired)})), 0);
+    if (!Server()) {
+      EXPECT_TRUE(notifier_->Messages().empty());
+      continue;
+    }
+    ASSERT_EQ(notifier_->Messages().size(), 1u);
+    EXPECT_EQ(notifier_->Messages()[0].title, "Notice status");
+    EXPECT_EQ(notifier_->Messages()[0].text,
+              fmt::format("Notice save error for {0} !Notice {0}, paired with notice {1} (a notice of id 200000000 "
+                          "and above shares its outcome with the notice 200000000 below it), has no row: its status "
+                          "was not updated.",
+                          paired, ntc_id));
+  }
+}
+
 TEST_P(ValInitEndOfRunTest, ANoticeWithoutARowOrAConnectionRaises) {
   auto number = [](int32_t ntc_id) {
     try {
