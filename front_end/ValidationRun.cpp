@@ -237,8 +237,18 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
     }
     const int16_t version = DbVersion(*db->Cn());
     if (version < kLowestDbVersion) {
+      const std::string too_old =
+          fmt::format("{}Database should be V6 or later (version is V{})", server ? "" : "Access ", version);
+      // A notice database made from the schema alone: its version row is
+      // still to be added, which the version 0 would not tell.
+      if (version == 0 && basic::CLng(db->Cn()->Scalar("SELECT count(*) FROM kadrix_ooak")) == 0) {
+        const std::string add = "add it: INSERT INTO kadrix_ooak (version_no, version_no_sub) VALUES (6, 2)";
+        return Refused(too_old + ". Its table kadrix_ooak holds no row; " + add + ".",
+                       shown + " has no version row: its table kadrix_ooak is empty. After making a notice database "
+                               "from schema/notice.sql, " + add + " (see the README).");
+      }
       return Refused(
-          fmt::format("{}Database should be V6 or later (version is V{})", server ? "" : "Access ", version),
+          too_old,
           fmt::format("{} is of version {} (kadrix_ooak.version_no): the program needs version 6 or later.", shown,
                       version));
     }

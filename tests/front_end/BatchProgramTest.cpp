@@ -180,6 +180,10 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
   std::filesystem::copy_file(notices_, no_grp);
   SqliteConnection::Open(no_grp, false, false)->Execute("DROP TABLE grp");
   const std::string no_grp_before = test::ReadFile(no_grp);
+  // One made from the schema, its version row not yet added.
+  const std::string no_version = dir_.File("no_version.db3");
+  std::filesystem::copy_file(notices_, no_version);
+  SqliteConnection::Open(no_version, false, false)->Execute("DELETE FROM kadrix_ooak");
   const std::string keys = "ntc_id, dbtype, dsn, dbname, kadrixfix, strapopt, partmrg, skipapi, frqovlopt";
   const std::string help = " (see nimbrel --help)";
 
@@ -192,6 +196,10 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
        "invalid batch line: unknown key 'dbnam' (the keys: ntc_id, dbtype, dsn, dbname, halvexdbname, kadrixfix, "
        "strapopt, partmrg, skipapi, qxuser, frqovlopt)" + help},
       {"a report without keys", {"--print-report"}, "--print-report needs the batch keys " + keys + help},
+      {"a mistyped option", {"--print-reprot", Line("126500001")},
+       "unknown option '--print-reprot'; the options are --print-report, --version, --help and -h" + help},
+      {"an option alone", {"-x"},
+       "unknown option '-x'; the options are --print-report, --version, --help and -h" + help},
       {"notice id of ten digits", {Line("1234567890")},
        "invalid batch line: ntc_id must be a notice id of 1 to 9 digits: '1234567890'" + help},
       {"notice id with a fraction", {Line("126500001.6")},
@@ -205,6 +213,10 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
       {"a text file", {line_on(text)}, "The notice database " + text + " is not a SQLite database file."},
       {"a folder", {line_on(folder)}, "The notice database " + folder + " is a folder, not a database file."},
       {"a notice database without grp", {line_on(no_grp)}, "The notice database " + no_grp + " lacks the table(s) grp."},
+      {"a notice database without its version row", {line_on(no_version)},
+       "The notice database " + no_version + " has no version row: its table kadrix_ooak is empty. After making a "
+       "notice database from schema/notice.sql, add it: INSERT INTO kadrix_ooak (version_no, version_no_sub) VALUES "
+       "(6, 2) (see the README)."},
       {"no data source", {"ntc_id=1,dbtype=Ingres,dsn=,dbname=,kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"},
        "No data source given: dsn= is empty."},
       {"an unknown data source",
