@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,7 +33,7 @@ std::optional<int> FixToolLauncher::RunFixThings(const IniFile& settings, const 
                                                  const std::string& db_name, int32_t ntc_id) {
   const std::string exe = GetPrintExeName(settings, kSection);
   if (exe.empty()) {
-    ShowMessage("KADRIXFIXDB not installed.  Please install it and try again.", "Nimbrel_V6");
+    ShowMessage(kNotInstalled, "Nimbrel_V6");
     return std::nullopt;
   }
   if (exe.front() != '/') {
@@ -54,6 +56,15 @@ std::optional<int> FixToolLauncher::ExecuteAndWait(const std::string& program, c
     if (errno != EINTR) return std::nullopt;
   }
   return status;
+}
+
+std::string FixToolLauncher::HowItEnded(int wait_status) {
+  if (WIFEXITED(wait_status)) return "exit code " + std::to_string(WEXITSTATUS(wait_status));
+  if (WIFSIGNALED(wait_status)) {
+    const int signal = WTERMSIG(wait_status);
+    return "signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+  }
+  return "wait status " + std::to_string(wait_status);
 }
 
 }  // namespace nimbrel

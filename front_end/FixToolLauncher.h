@@ -24,6 +24,8 @@ class FixToolLauncher {
  public:
   static constexpr const char* kSection = "KadrixFIXV6";
   static constexpr const char* kArgument = "Feldane_V6";
+  // The message of a launch without a tool named (two blanks after the full stop).
+  static constexpr const char* kNotInstalled = "KADRIXFIXDB not installed.  Please install it and try again.";
 
   // The launch: cur_database is the data-source name of a server database
   // (ending in "ING") or the database file. Gives the tool's wait status, or
@@ -35,6 +37,9 @@ class FixToolLauncher {
   // Starts program with its arguments and waits for its end; nothing when it
   // could not be started.
   static std::optional<int> ExecuteAndWait(const std::string& program, const std::string& argument);
+  // How a tool ended, from its wait status, in a user's words: "exit code 3",
+  // "signal 9 (Killed)". Only "exit code 0" is a tool that succeeded.
+  static std::string HowItEnded(int wait_status);
 };
 
 }  // namespace nimbrel

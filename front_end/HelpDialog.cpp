@@ -104,7 +104,8 @@ HelpDialog::HelpDialog(std::string program_dir, std::string version_lit, QWidget
 
 void HelpDialog::OpenDocument(const std::string& path) {
   if (!FileExists(path)) {
-    ShowMessage("File not found", "Nimbrel_V6");
+    // Which file was looked for tells the user what to install, and where.
+    ShowMessage("File not found: " + path, "Nimbrel_V6");
   } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
     // Nothing on this desktop shows the file's type: where the file lies
     // lets the user open it with a program of their own.

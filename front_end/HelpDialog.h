@@ -7,7 +7,8 @@
 // (QDesktopServices, which hands the file to the desktop's opener), only
 // files of the program's folder. Read Me and What's New open ReadMe.txt and
 // WhatsNew.txt, which the build puts beside the program (the README and the
-// list of changes). A missing document gives "File not found"; one that no
+// list of changes). A missing document gives "File not found" with the
+// file's path; one that no
 // program of the desktop can show gives the file's path, so that the user
 // can open it by hand. The dialog closes after every document button.
 

@@ -457,6 +457,7 @@ void MainWindow::cmdOpenDB_Click() {
       [this, options, file, server, opened] {
         if (opened->open) {
           DatabaseOpened(server ? "Ingres: " + options.dsn : file, options.dsn, opened->kind, opened->ids);
+          focus_after_work_ = cmb_ntc_id_;  // the next step: a notice id, typed or picked
         }
         Render();
       },
@@ -515,6 +516,7 @@ void MainWindow::cmdRun_Click() {
 void MainWindow::OnRunThread(std::function<void()> work, std::function<void()> then, const char* closes_after) {
   busy_ = true;
   closes_after_ = closes_after;
+  focus_after_work_ = QApplication::focusWidget();
   gif_prog_->setVisible(true);
   QApplication::setOverrideCursor(Qt::BusyCursor);
   Render();
@@ -540,6 +542,11 @@ void MainWindow::OnRunThread(std::function<void()> work, std::function<void()> t
               gif_prog_->setVisible(false);
               busy_ = false;
               then();
+              // The controls disabled meanwhile lost the focus to the next
+              // one still enabled: typing would go there.
+              if (focus_after_work_ && focus_after_work_->isEnabled()) {
+                focus_after_work_->setFocus(Qt::OtherFocusReason);
+              }
               CloseAfterWork();
             },
             Qt::QueuedConnection);

@@ -25,6 +25,7 @@
 // an outside user's and back, and nothing in the window raises it further.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,7 +94,8 @@ class MainWindow : public QMainWindow {
   // Runs `work` on the run thread while the window waits for it (busy bar,
   // lock waits on the status line, the controls that would change it off),
   // then `then` on the window thread. closes_after: what a close asked
-  // meanwhile is told.
+  // meanwhile is told. Keyboard focus, which the disabled controls lose,
+  // goes back where it was, or where `then` sets focus_after_work_.
   void OnRunThread(std::function<void()> work, std::function<void()> then, const char* closes_after);
   void RunEnded(const RunResult& result, const std::string& previous_status);
   void ShowLockWait(const std::string& file, int seconds_left);
@@ -116,6 +118,7 @@ class MainWindow : public QMainWindow {
   bool busy_ = false;
   bool close_after_work_ = false;
   const char* closes_after_ = "";  // what a close asked during the work is told
+  QPointer<QWidget> focus_after_work_;  // takes the keyboard focus when the work has ended
   bool debug_mode_ = false;
   QThread* run_thread_ = nullptr;
   std::unique_ptr<QObject> run_context_;  // lives on run_thread_: what is queued to it runs there

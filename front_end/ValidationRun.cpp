@@ -237,8 +237,18 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
     }
     const int16_t version = DbVersion(*db->Cn());
     if (version < kLowestDbVersion) {
+      const std::string too_old =
+          fmt::format("{}Database should be V6 or later (version is V{})", server ? "" : "Access ", version);
+      // A notice database made from the schema alone: its version row is
+      // still to be added, which the version 0 would not tell.
+      if (version == 0 && basic::CLng(db->Cn()->Scalar("SELECT count(*) FROM kadrix_ooak")) == 0) {
+        const std::string add = "add it: INSERT INTO kadrix_ooak (version_no, version_no_sub) VALUES (6, 2)";
+        return Refused(too_old + ". Its table kadrix_ooak holds no row; " + add + ".",
+                       shown + " has no version row: its table kadrix_ooak is empty. After making a notice database "
+                               "from schema/notice.sql, " + add + " (see the README).");
+      }
       return Refused(
-          fmt::format("{}Database should be V6 or later (version is V{})", server ? "" : "Access ", version),
+          too_old,
           fmt::format("{} is of version {} (kadrix_ooak.version_no): the program needs version 6 or later.", shown,
                       version));
     }
@@ -597,19 +607,28 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     if (notice.act_code == "M") ntc_id_text_ = std::to_string(ntc_id);
   } else if (options.fix_things) {
     const IniFile settings = IniFile::Settings();
-    if (FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection).empty()) {
-      // A site without the tool: said once, and the run goes on.
-      WarnOfFixTool("warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " +
-                    ShownText::Escaped(settings.Path()) + "); the run went on without it");
+    const std::string setting = "[KadrixFIXV6] EXEName of " + ShownText::Escaped(settings.Path());
+    const std::string exe = FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection);
+    // Told on every run that asks for the tool, before the run goes on: how
+    // to set the tool up, or to leave it out.
+    const std::string remedy =
+        "set EXEName to the tool's absolute path, or skip the tool (FixThings: Skip, or kadrixfix=0 on a batch "
+        "line) to end this message. This run goes on without the tool.";
+    if (exe.empty()) {
+      WarnOfFixTool(std::string("warning: ") + FixToolLauncher::kNotInstalled +
+                    " The station-database fix tool is named by " + setting + ", which is empty: " + remedy);
     } else {
       status_ = "Running KadrixFixDB application...";
       const auto status = FixToolLauncher::RunFixThings(settings, dsn_name_, db_name_, ntc_id);
-      if (status) {
-        log_(fmt::format("KadrixFixDB ended with status {}", *status));
+      const std::string tool =
+          "warning: the station-database fix tool " + ShownText::Escaped(exe) + " (" + setting + ")";
+      if (!status) {
+        WarnOfFixTool(tool + " could not be started: " + remedy);
+      } else if (const std::string ended = FixToolLauncher::HowItEnded(*status); ended != "exit code 0") {
+        WarnOfFixTool(tool + " ended with " + ended +
+                      ", which reports a failure. This run goes on with the notice database as the tool left it.");
       } else {
-        WarnOfFixTool("warning: the station-database fix tool " +
-                      ShownText::Escaped(FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection)) +
-                      " ([KadrixFIXV6] EXEName) could not be started; the run went on without it");
+        log_("KadrixFixDB ended with " + ended);
       }
       status_.clear();
     }

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "IniFile.h"
 #include "MainWindow.h"
 #include "ProgramVersion.h"
 #include "QtNotifier.h"
 #include "RegionalSettings.h"
+#include "ShownText.h"
 #include "UpdateCheck.h"
 #include "UserAccount.h"
 #include "UserRole.h"
@@ -36,10 +38,9 @@ class NotifierScope {
 }  // namespace
 
 int WindowStart::Run(int& argc, char** argv, bool launcher_start) {
-  if (!WindowDisplay::Available()) {
-    std::fputs("nimbrel: the main window needs a display and there is none; give the batch keys for a run "
-               "without a window (see --help)\n",
-               stderr);
+  if (const std::string lacks = WindowDisplay::Problem(WindowDisplay::Find()); !lacks.empty()) {
+    std::fprintf(stderr, "nimbrel: the main window %s; give the batch keys for a run without a window (see --help)\n",
+                 ShownText::Escaped(lacks).c_str());
     return 2;
   }
   QApplication app(argc, argv);

@@ -11,7 +11,7 @@ class WindowStart {
  public:
   // launcher_start: the program was started by the launcher ("INGRES").
   // Gives the program's exit status.
-  // Without a display (WindowDisplay) it says so and gives 2.
+  // Without a display that answers (WindowDisplay) it says so and gives 2.
   static int Run(int& argc, char** argv, bool launcher_start);
 };
 

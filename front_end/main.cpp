@@ -9,6 +9,7 @@
 
 #include "BatchCommandLine.h"
 #include "BatchStart.h"
+#include "ShownText.h"
 #ifdef NIMBREL_WITH_WINDOW
 #include "WindowModule.h"
 #endif
@@ -66,6 +67,14 @@ int main(int argc, char** argv) {
     if (arg == "--print-report") {
       print_report = true;
       continue;
+    }
+    if (arg.starts_with('-')) {
+      // No key of the batch line starts with '-': a mistyped option, which
+      // read as an item would be refused for its missing '='.
+      fmt::print(stderr, "nimbrel: unknown option '{}'; the options are --print-report, --version, --help and -h (see "
+                         "nimbrel --help)\n",
+                 nimbrel::ShownText::Escaped(arg));
+      return nimbrel::BatchStart::kNotStarted;
     }
     items.push_back(arg);
   }

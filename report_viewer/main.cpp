@@ -15,7 +15,9 @@
 // title, header and rows, tab-separated): a program that started it can tell
 // that its window came up without a display to look at. Without that file,
 // a window no person can see (WindowDisplay) would wait for ever: the viewer
-// says that it needs a display and ends with 2. --help needs none.
+// says that it needs a display and ends with 2; so it does, file or none,
+// when the displays named do not answer (which the toolkit would end in an
+// abort). --help needs none.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@
 
 #include "IniFile.h"
 #include "ReportViewerWindow.h"
+#include "ShownText.h"
 #include "ViewerSettings.h"
 #include "WindowDisplay.h"
 
@@ -51,7 +54,7 @@ void PrintUsage() {
       "QX_SOFT.ini names (Error: the fatal ones; All, or none set: every finding).\n"
       "Settings: QX_SOFT.ini at $NIMBREL_INI, else $XDG_CONFIG_HOME/nimbrel/, else ~/.config/nimbrel/.\n"
       "The viewer needs a display; without one, nimbrel --print-report prints a run's report.\n"
-      "Exit status: 0 the window was closed, 2 no display.");
+      "Exit status: 0 the window was closed, 2 no display, or none that answers.");
 }
 
 const char* WindowLogPath() {
@@ -107,10 +110,15 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  if (!nimbrel::WindowDisplay::Available() && WindowLogPath() == nullptr) {
-    std::fputs("nimbrel-viewer: the report viewer needs a display and there is none; nimbrel --print-report "
-               "prints a run's report without one (see nimbrel-viewer --help)\n",
-               stderr);
+  // A window log tells a program what an unseen window shows; a display
+  // named where nothing answers would end the toolkit all the same.
+  const nimbrel::WindowDisplay::Finding display = nimbrel::WindowDisplay::Find();
+  const bool logged = WindowLogPath() != nullptr && display.kind != nimbrel::WindowDisplay::Kind::Unreachable;
+  if (const std::string lacks = nimbrel::WindowDisplay::Problem(display); !lacks.empty() && !logged) {
+    std::fprintf(stderr,
+                 "nimbrel-viewer: the report viewer %s; nimbrel --print-report prints a run's report without one (see "
+                 "nimbrel-viewer --help)\n",
+                 nimbrel::ShownText::Escaped(lacks).c_str());
     return 2;
   }
   QApplication app(argc, argv);  // takes the toolkit's own options out of argv

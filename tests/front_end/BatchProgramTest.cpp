@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -179,6 +180,10 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
   std::filesystem::copy_file(notices_, no_grp);
   SqliteConnection::Open(no_grp, false, false)->Execute("DROP TABLE grp");
   const std::string no_grp_before = test::ReadFile(no_grp);
+  // One made from the schema, its version row not yet added.
+  const std::string no_version = dir_.File("no_version.db3");
+  std::filesystem::copy_file(notices_, no_version);
+  SqliteConnection::Open(no_version, false, false)->Execute("DELETE FROM kadrix_ooak");
   const std::string keys = "ntc_id, dbtype, dsn, dbname, kadrixfix, strapopt, partmrg, skipapi, frqovlopt";
   const std::string help = " (see nimbrel --help)";
 
@@ -191,6 +196,10 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
        "invalid batch line: unknown key 'dbnam' (the keys: ntc_id, dbtype, dsn, dbname, halvexdbname, kadrixfix, "
        "strapopt, partmrg, skipapi, qxuser, frqovlopt)" + help},
       {"a report without keys", {"--print-report"}, "--print-report needs the batch keys " + keys + help},
+      {"a mistyped option", {"--print-reprot", Line("126500001")},
+       "unknown option '--print-reprot'; the options are --print-report, --version, --help and -h" + help},
+      {"an option alone", {"-x"},
+       "unknown option '-x'; the options are --print-report, --version, --help and -h" + help},
       {"notice id of ten digits", {Line("1234567890")},
        "invalid batch line: ntc_id must be a notice id of 1 to 9 digits: '1234567890'" + help},
       {"notice id with a fraction", {Line("126500001.6")},
@@ -204,6 +213,10 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
       {"a text file", {line_on(text)}, "The notice database " + text + " is not a SQLite database file."},
       {"a folder", {line_on(folder)}, "The notice database " + folder + " is a folder, not a database file."},
       {"a notice database without grp", {line_on(no_grp)}, "The notice database " + no_grp + " lacks the table(s) grp."},
+      {"a notice database without its version row", {line_on(no_version)},
+       "The notice database " + no_version + " has no version row: its table kadrix_ooak is empty. After making a "
+       "notice database from schema/notice.sql, add it: INSERT INTO kadrix_ooak (version_no, version_no_sub) VALUES "
+       "(6, 2) (see the README)."},
       {"no data source", {"ntc_id=1,dbtype=Ingres,dsn=,dbname=,kadrixfix=0,strapopt=N,partmrg=0,skipapi=1,frqovlopt=N"},
        "No data source given: dsn= is empty."},
       {"an unknown data source",
@@ -265,20 +278,30 @@ TEST_F(BatchProgramTest, ASettingsFileThatCannotServeIsNamed) {
 }
 
 // Blanks around the keys and values, and a fix tool asked for that the
-// site does not have or that cannot start: the run goes on, said once as a
-// warning.
+// site does not have, that cannot start or that fails: the run goes on, said
+// once as a warning that names the setting and how the tool ended.
 TEST_F(BatchProgramTest, ALineWithBlanksAndAFixToolThatDoesNotRunStillRuns) {
   std::string line = Line("126500001");
   line.replace(line.find("kadrixfix=0"), 11, "kadrixfix=1");
   line.replace(line.find(",dbname="), 8, ", dbname = ");
   const std::string ini = dir_.File("QX_SOFT.ini");
   const std::string missing_tool = dir_.File("no_such_tool");
+  const std::string failing_tool = dir_.File("fails");
+  test::WriteFile(failing_tool, "#!/bin/sh\nexit 3\n");
+  chmod(failing_tool.c_str(), 0700);
+  const std::string setting = " ([KadrixFIXV6] EXEName of " + ini + ")";
+  const std::string remedy =
+      "set EXEName to the tool's absolute path, or skip the tool (FixThings: Skip, or kadrixfix=0 on a batch line) to "
+      "end this message. This run goes on without the tool.";
   const std::pair<std::string, std::string> cases[] = {
-      {"", "warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " + ini +
-               "); the run went on without it"},
+      {"", "warning: KADRIXFIXDB not installed.  Please install it and try again. The station-database fix tool is "
+           "named by [KadrixFIXV6] EXEName of " + ini + ", which is empty: " + remedy},
       {"[KadrixFIXV6]\nEXEName=" + missing_tool + "\n",
-       "warning: the station-database fix tool " + missing_tool +
-           " ([KadrixFIXV6] EXEName) could not be started; the run went on without it"},
+       "warning: the station-database fix tool " + missing_tool + setting + " could not be started: " + remedy},
+      {"[KadrixFIXV6]\nEXEName=" + failing_tool + "\n",
+       "warning: the station-database fix tool " + failing_tool + setting +
+           " ended with exit code 3, which reports a failure. This run goes on with the notice database as the tool "
+           "left it."},
   };
   for (const auto& [settings, warning] : cases) {
     WriteSettings(dir_.File("demo_rules.db3"), settings);
@@ -287,7 +310,8 @@ TEST_F(BatchProgramTest, ALineWithBlanksAndAFixToolThatDoesNotRunStillRuns) {
     const size_t at = run.err.find("nimbrel: " + warning + "\n");
     EXPECT_NE(at, std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(warning, at + 10), std::string::npos) << "said once\n" << run.err;
-    EXPECT_EQ(run.err.find("KADRIXFIXDB"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("KADRIXFIXDB", run.err.find("KADRIXFIXDB") + 1), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ended with status"), std::string::npos) << "no raw wait status\n" << run.err;
   }
 }
 
@@ -302,7 +326,7 @@ TEST_F(BatchProgramTest, AnyNonZeroSwitchIsOn) {
   }
   const ProgramRun run = Start({line});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.err.find("warning: no station-database fix tool is set up"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("warning: KADRIXFIXDB not installed."), std::string::npos) << run.err;
 }
 
 TEST_F(BatchProgramTest, HelpSaysWhatEachKeyDoesWithAnExample) {

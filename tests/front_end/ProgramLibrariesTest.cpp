@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DisplaySockets.h"
 #include "ProgramRunner.h"
 
 namespace nimbrel {
@@ -24,7 +26,10 @@ class ProgramLibrariesTest : public ::testing::Test {
     const test::ProgramRun run = test::WaitProgram(test::StartProgram(dir_, std::move(args), "std", env));
     loaded.clear();
     for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
-      if (entry.path().filename().string().starts_with("loader.")) loaded += test::ReadFile(entry.path().string());
+      if (entry.path().filename().string().starts_with("loader.")) {
+        loaded += test::ReadFile(entry.path().string());
+        std::filesystem::remove(entry.path());  // the next run's record is its own
+      }
     }
     return run;
   }
@@ -49,18 +54,32 @@ TEST_F(ProgramLibrariesTest, ABatchRunMapsNoLibraryOfTheWindow) {
 #ifdef NIMBREL_WITH_WINDOW
 // The other side, which also shows that the record above would name Qt: the
 // window path opens the module beside the program, and the module Qt. With
-// no display to show on, the window says so and the program ends (2).
+// no display to show on, or only displays where nothing answers (where the
+// toolkit would abort), the window says which and the program ends (2).
 TEST_F(ProgramLibrariesTest, AStartWithoutBatchKeysOpensTheWindowModuleAndQt) {
   test::WriteFile(dir_.File("QX_SOFT.ini"), "");
-  std::string loaded;
-  const test::ProgramRun run = Run({}, {"QT_QPA_PLATFORM=offscreen"}, loaded);
-
-  EXPECT_EQ(run.exit_code, 2) << run.err;
-  EXPECT_NE(run.err.find("needs a display"), std::string::npos) << run.err;
+  const std::string silent = test::UnansweredX11Display();
+  const std::string window = "nimbrel: the main window ";
+  const std::string batch = "; give the batch keys for a run without a window (see --help)\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"QT_QPA_PLATFORM=offscreen"}, window + "needs a display and there is none" + batch},
+      {{"QT_QPA_PLATFORM=", "WAYLAND_DISPLAY=", "DISPLAY=" + silent},
+       window + "cannot reach its display: nothing answers at DISPLAY=" + silent + batch},
+      {{"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=wayland-bogus", "XDG_RUNTIME_DIR=" + dir_.Path()},
+       window + "cannot reach its display: nothing answers at WAYLAND_DISPLAY=wayland-bogus" + batch},
+  };
   const std::string module =
       std::filesystem::path(NIMBREL_PROGRAM).parent_path().string() + "/nimbrel-window.so";
-  EXPECT_NE(loaded.find("file=" + module), std::string::npos) << loaded;
-  EXPECT_NE(loaded.find("libQt6Widgets"), std::string::npos) << loaded;
+  for (const auto& [env, message] : cases) {
+    SCOPED_TRACE(env.back());
+    std::string loaded;
+    const test::ProgramRun run = Run({}, env, loaded);
+
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_EQ(run.err, message);
+    EXPECT_NE(loaded.find("file=" + module), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("libQt6Widgets"), std::string::npos) << loaded;
+  }
 }
 #endif
 

@@ -9,11 +9,13 @@
 #include <utility>
 
 #include "BasicRuntime.h"
+#include "DdlScript.h"
 #include "Error.h"
 #include "FrontEndTestFiles.h"
 #include "Recordset.h"
 #include "SqliteConnection.h"
 #include "RecordingNotifier.h"
+#include "SchemaScripts.h"
 #include "TamblinState.h"
 
 namespace nimbrel {
@@ -106,20 +108,34 @@ TEST_F(ValidationRunTest, FailedReopeningKeepsTheEarlierDatabase) {
 
 // A file that is no notice database is refused with what it is, not the
 // bare "ODBC--call failed."; the window and the terminal each get it once.
+// One made from the schema without its version row is told to add it.
 TEST_F(ValidationRunTest, FileOfAnotherSchemaIsRefusedWithWhatItIs) {
   const std::string empty = dir_.File("empty.db3");
   test::WriteFile(empty, "");
   const std::string rules = test::CopyDemo(dir_, "demo_rules.db3");
-  const std::pair<std::string, std::string> cases[] = {
-      {empty, "The notice database " + empty + " is empty (0 bytes): it is not a database."},
-      {rules, "The notice database " + rules + " is not a notice database: it lacks the table kadrix_ooak."},
+  const std::string no_version = dir_.File("no_version.db3");
+  RunDdl(*SqliteConnection::Open(no_version, true, false), NoticeSchemaDdl());
+  const std::string add = "add it: INSERT INTO kadrix_ooak (version_no, version_no_sub) VALUES (6, 2)";
+  struct Case {
+    std::string file;
+    std::string problem;
+    std::string window = "";  // "": the window is told the problem
   };
-  for (const auto& [file, problem] : cases) {
-    SCOPED_TRACE(file);
+  const Case cases[] = {
+      {empty, "The notice database " + empty + " is empty (0 bytes): it is not a database."},
+      {rules, "The notice database " + rules + " is not a notice database: it lacks the table kadrix_ooak.",
+       "The notice database " + rules + " cannot be opened: no table kadrix_ooak."},
+      {no_version,
+       "The notice database " + no_version + " has no version row: its table kadrix_ooak is empty. After making a "
+       "notice database from schema/notice.sql, " + add + " (see the README).",
+       "Access Database should be V6 or later (version is V0). Its table kadrix_ooak holds no row; " + add + "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
     notifier_->Clear();
-    EXPECT_FALSE(run_.OpenNoticeDatabase(options_, file));
-    ASSERT_EQ(notifier_->Texts().size(), 1u);
-    EXPECT_EQ(run_.Problem(), problem);
+    EXPECT_FALSE(run_.OpenNoticeDatabase(options_, c.file));
+    EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{c.window.empty() ? c.problem : c.window});
+    EXPECT_EQ(run_.Problem(), c.problem);
   }
   EXPECT_EQ(std::filesystem::file_size(empty), 0u) << "the empty file is left as it was";
 }

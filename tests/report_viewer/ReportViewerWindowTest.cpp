@@ -25,6 +25,7 @@
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
+#include "DisplaySockets.h"
 #include "SchemaScripts.h"
 #include "TestDatabases.h"
 
@@ -453,12 +454,16 @@ INSTANTIATE_TEST_SUITE_P(Backends, ReportViewerProgramTest, AllBackends(), Backe
 
 // Without a display a person can see, the viewer says that it needs one and
 // ends with 2, where the toolkit would abort or a window would wait unseen;
-// its help needs no display at all.
+// so it does when the displays named do not answer, saying which, even with
+// a window log; its help needs no display at all.
 TEST(ReportViewerStartTest, SaysItNeedsADisplayAndHelpsWithoutOne) {
   TempDir dir;
-  const std::string needs =
-      "nimbrel-viewer: the report viewer needs a display and there is none; nimbrel --print-report prints a run's "
-      "report without one (see nimbrel-viewer --help)\n";
+  const std::string viewer = "nimbrel-viewer: the report viewer ";
+  const std::string without =
+      "; nimbrel --print-report prints a run's report without one (see nimbrel-viewer --help)\n";
+  const std::string needs = viewer + "needs a display and there is none" + without;
+  const std::string silent = test::UnansweredX11Display();
+  const std::string unreached = viewer + "cannot reach its display: nothing answers at ";
   const std::string line = " DB=" + dir.File("notices.db3") + ",ID=126500001,QQ=12,GO=Yes";
   struct Case {
     std::vector<std::string> args;
@@ -470,6 +475,11 @@ TEST(ReportViewerStartTest, SaysItNeedsADisplayAndHelpsWithoutOne) {
   const Case cases[] = {
       {{line}, {}, 2, "", needs},
       {{line}, {"QT_QPA_PLATFORM=offscreen"}, 2, "", needs},
+      {{line}, {"DISPLAY=" + silent}, 2, "", unreached + "DISPLAY=" + silent + without},
+      {{line}, {"WAYLAND_DISPLAY=wayland-bogus", "XDG_RUNTIME_DIR=" + dir.Path()}, 2, "",
+       unreached + "WAYLAND_DISPLAY=wayland-bogus" + without},
+      {{line}, {"DISPLAY=" + silent, "NIMBREL_VIEWER_WINDOW_LOG=" + dir.File("window.txt")}, 2, "",
+       unreached + "DISPLAY=" + silent + without},
       {{"--help"}, {}, 0, "usage: nimbrel-viewer \" DB=DATABASE,ID=NOTICE_ID,QQ=12,GO=Yes\"\n", ""},
       {{"-h"}, {}, 0, "usage: nimbrel-viewer ", ""},
   };

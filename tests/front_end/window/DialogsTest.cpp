@@ -53,12 +53,28 @@ TEST_F(HelpDialogTest, RulesDocumentFollowsTheChoiceOfThisShowingOnly) {
   EXPECT_TRUE(notifier_->Messages().empty());
 }
 
+// A missing document is named with the path it was looked for at.
 TEST_F(HelpDialogTest, MissingDocumentIsToldAndClosesTheDialog) {
-  HelpDialog help(ProgramDir(), "6.2.1");
-  Show(&help);
-  Click(&help, "cmdReadMe");
-  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"File not found"});
-  EXPECT_FALSE(help.isVisible());
+  struct Case {
+    const char* option;  // nullptr: the dialog's first choice
+    const char* button;
+    const char* file;
+  };
+  const Case cases[] = {
+      {nullptr, "cmdReadMe", "ReadMe.txt"},
+      {nullptr, "cmdValRuleS", "VR6Ap42e.pdf"},
+      {"optVRPe", "cmdValRuleS", "VR6PLANe.pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    notifier_->Clear();
+    HelpDialog help(ProgramDir(), "6.2.1");
+    Show(&help);
+    if (c.option != nullptr) Click(&help, c.option);
+    Click(&help, c.button);
+    EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"File not found: " + dir_.File(c.file)});
+    EXPECT_FALSE(help.isVisible());
+  }
   EXPECT_TRUE(desktop_.Opened().empty()) << "nothing to open for a missing file";
 }
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <sys/stat.h>
+
 #include <csignal>
 #include <filesystem>
 #include <cstdlib>
@@ -124,6 +126,26 @@ TEST_F(MainWindowTest, OpenPickRunAndShowTheReport) {
             " DB=" + picked_ + ",ID=126500001,QQ=12,GO=Yes\n" + dir_.File("work") + "\n");
   EXPECT_EQ(IniFile(dir_.File("tessaly.ini")).GetString("Queries", "ValidationMessages", ""), "Error");
   EXPECT_FALSE(Shown(w, "IconPointerShow"));
+}
+
+// The keyboard after a button's work on the run thread, which disables the
+// controls meanwhile: after Open it is the notice id's, so that an id typed
+// at once lands there and names its notice; after Validate it is back on
+// the button pressed.
+TEST_F(MainWindowTest, KeysTypedAfterOpenGoToTheNoticeId) {
+  auto window = Open("N");
+  QWidget* w = window.get();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  picked_ = dir_.File("demo_notices.db3");
+  PressOpen(w);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClicks(QApplication::focusWidget(), "126500001");
+  EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->currentText().toStdString(), "126500001");
+  EXPECT_EQ(Text(w, "lblSatName"), "HESPERIA-13E");
+
+  Validate(*window);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(w, "cmdRun"));
 }
 
 // Report with the demo settings starts the report viewer built beside the
@@ -555,21 +577,34 @@ TEST_F(MainWindowTest, OpenWaitsForALockedFileOnTheRunThreadAndSaysToOpenAgain) 
 }
 
 // A run that goes on without the station-database fix tool (none set up,
-// or one that cannot start) says so in the window, once, and completes.
+// or one that cannot start), or after one that failed, says so in the
+// window, once, before it goes on, and completes: which setting names the
+// tool, how to set it up or leave it out, how a failed tool ended.
 TEST_F(MainWindowTest, ARunWithoutTheFixToolSaysSoInTheWindow) {
   const std::string ini = dir_.File("QX_SOFT.ini");
   const std::string missing_tool = dir_.File("no_such_tool");
+  const std::string failing_tool = dir_.File("fails");
+  test::WriteFile(failing_tool, "#!/bin/sh\nexit 3\n");
+  chmod(failing_tool.c_str(), 0700);
+  const std::string setting = " ([KadrixFIXV6] EXEName of " + ini + ")";
+  const std::string remedy =
+      "set EXEName to the tool's absolute path, or skip the tool (FixThings: Skip, or kadrixfix=0 on a batch line) to "
+      "end this message. This run goes on without the tool.";
   const std::pair<std::string, std::string> cases[] = {
-      {"", "warning: no station-database fix tool is set up ([KadrixFIXV6] EXEName of " + ini +
-               "); the run went on without it"},
-      {missing_tool, "warning: the station-database fix tool " + missing_tool +
-                         " ([KadrixFIXV6] EXEName) could not be started; the run went on without it"},
+      {"", "warning: KADRIXFIXDB not installed.  Please install it and try again. The station-database fix tool is "
+           "named by [KadrixFIXV6] EXEName of " + ini + ", which is empty: " + remedy},
+      {missing_tool, "warning: the station-database fix tool " + missing_tool + setting + " could not be started: " +
+                         remedy},
+      {failing_tool, "warning: the station-database fix tool " + failing_tool + setting +
+                         " ended with exit code 3, which reports a failure. This run goes on with the notice "
+                         "database as the tool left it."},
   };
+  const std::string unset = "[KadrixFIXV6]\nEXEName=\n";
+  const std::string fixture_settings = test::ReadFile(ini);
+  ASSERT_NE(fixture_settings.find(unset), std::string::npos);
   for (const auto& [tool, warning] : cases) {
     SCOPED_TRACE(warning);
-    const std::string unset = "[KadrixFIXV6]\nEXEName=\n";
-    std::string settings = test::ReadFile(ini);
-    ASSERT_NE(settings.find(unset), std::string::npos);
+    std::string settings = fixture_settings;
     test::WriteFile(ini, settings.replace(settings.find(unset), unset.size(), "[KadrixFIXV6]\nEXEName=" + tool + "\n"));
     notifier_->Clear();
     auto window = Open("N");
