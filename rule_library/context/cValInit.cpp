@@ -80,7 +80,8 @@ void SaveNoticeStatus(Connection& cn, int32_t ntc_id, const std::string& status,
     std::string source;
     std::string description;
     FillErrorTriple(e, "", number, source, description);
-    const std::string text = fmt::format("Notice save error for {} !{}", ntc_id, description);
+    // The description set apart from the mark, as the history's save error has it.
+    const std::string text = fmt::format("Notice save error for {} ! {}", ntc_id, description);
     ShowMessage(text, kMessageTitle, msgbox::kOkOnly, msgbox::kOk);
     const auto* error = dynamic_cast<const Error*>(&e);
     throw Error(cValInit::kErrBase, "cValInit:UpdateStatus", text,

@@ -254,9 +254,9 @@ TEST_P(ValInitEndOfRunTest, AFailedSaveIsShownAndRaised) {
   } catch (const Error& e) {
     EXPECT_TRUE(Server());
     EXPECT_EQ(e.Number(), cValInit::kErrBase);
-    EXPECT_EQ(e.Description(), "Notice save error for 100 !Database or Recordset not updatable.");
+    EXPECT_EQ(e.Description(), "Notice save error for 100 ! Database or Recordset not updatable.");
   }
-  EXPECT_EQ(notifier_->Texts(), Server() ? std::vector<std::string>{"Notice save error for 100 !Database or "
+  EXPECT_EQ(notifier_->Texts(), Server() ? std::vector<std::string>{"Notice save error for 100 ! Database or "
                                                                     "Recordset not updatable."}
                                          : std::vector<std::string>{});
   Tamblin().gCn = cn_;
