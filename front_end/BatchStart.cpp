@@ -19,6 +19,7 @@
 #include "AbnormalEnd.h"
 #include "BasicRuntime.h"
 #include "BatchCommandLine.h"
+#include "DatabaseWaits.h"
 #include "Error.h"
 #include "IniFile.h"
 #include "Notifier.h"
@@ -102,7 +103,9 @@ std::string SettingsProblem(const IniFile& settings) {
   if (settings.GetString("GLOBAL", "Pellidordb", "").empty()) {
     return "The settings file " + shown + " names no reference database: [GLOBAL] Pellidordb is missing or empty.";
   }
-  return {};
+  // Every database opens with the settings' waits: refused ones are
+  // refused here, before any database is opened.
+  return ShownText::Escaped(DatabaseWaits::Problem(settings));
 }
 
 // Ends the program when a data source stops answering, for as long as it

@@ -5,9 +5,9 @@
 // display; message boxes go to standard error with their default answer.
 //
 // Exit status: 0 when the run completed; 1 when it ended abnormally; 2 when
-// it could not start (bad command line, no reference, notice or rules
-// database, unknown notice id). Every non-zero status comes with a one-line
-// reason on standard error.
+// it could not start (bad command line, settings it refuses, no reference,
+// notice or rules database, unknown notice id). Every non-zero status comes
+// with a one-line reason on standard error.
 //
 // A data source that stops answering (a call overdue past the statement
 // limit and its grace, see OdbcConnection) ends the program at once with

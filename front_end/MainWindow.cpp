@@ -27,6 +27,7 @@
 
 #include "BasicRuntime.h"
 #include "Connection.h"
+#include "DatabaseWaits.h"
 #include "Error.h"
 #include "HelpDialog.h"
 #include "IniFile.h"
@@ -44,6 +45,8 @@ namespace {
 // The rule library's file in the work folder; its date goes into the caption and the history.
 constexpr char kNotFound[] = "Please enter or select a valid notice ID before continuing!";
 constexpr char kDebugTitle[] = "Nimbrel Debug";
+// The title of the start's refusals, as the run core's (ValidationRun).
+constexpr char kStartTitle[] = "Nimbrel_V6";
 constexpr char kClosesAfterRun[] = "The window closes when the run has ended.";
 constexpr char kClosesAfterOpen[] = "The window closes when the opening of the database has ended.";
 
@@ -392,6 +395,12 @@ bool MainWindow::Load() {
 
   logic_.StartUp(config_.found_role, config_.launcher_start);
   Render();
+  // Every database opens with the settings' waits: refused ones are
+  // refused here, before any database is opened.
+  if (const std::string waits = DatabaseWaits::Problem(settings); !waits.empty()) {
+    ShowMessage(waits, kStartTitle);
+    return false;
+  }
   if (!run_->OpenReferenceDatabase(settings.GetString("GLOBAL", "Pellidordb", ""))) return false;
 
   adjustSize();

@@ -68,8 +68,9 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // Start-up from the operator id on (steps of Form_Load after the update
-  // check). False when the reference database cannot be opened; the window
-  // is usable as far as it gets without it.
+  // check). False when the settings' database waits are refused (a message
+  // names the entry; DatabaseWaits) or the reference database cannot be
+  // opened; the window is usable as far as it gets without it.
   bool Load();
 
   const OptionsLogic& Logic() const noexcept { return logic_; }

@@ -43,13 +43,13 @@ bool RunTransaction::IsBusy(const Error& e) {
 std::string RunTransaction::BusyFile(const std::string& db_name, std::string_view again) {
   return fmt::format("The notice database {} is busy: another run or program kept it locked for {} s "
                      "([Database] LockWaitSeconds). Nothing was changed; {} when it is free.",
-                     db_name, DatabaseWaits::Current().lock_wait.count(), again);
+                     db_name, DatabaseWaits::CurrentForMessage().lock_wait.count(), again);
 }
 
 std::string RunTransaction::BusyDataSource(const std::string& dsn) {
   return fmt::format("The notice data source {} is busy: another run or program kept its notices locked for {} s "
                      "([Database] LockWaitSeconds). Nothing was changed; validate again when it is free.",
-                     dsn, DatabaseWaits::Current().lock_wait.count());
+                     dsn, DatabaseWaits::CurrentForMessage().lock_wait.count());
 }
 
 bool RunTransaction::OutcomeUnknown(const Error& e) {
@@ -82,11 +82,11 @@ std::string RunTransaction::Explained(const std::string& reason) {
   if (reason.find("lock timeout") != std::string::npos) {
     return fmt::format("{} (a lock another run or program held on the data source was not released within "
                        "[Database] LockWaitSeconds, {} s)",
-                       reason, DatabaseWaits::Current().lock_wait.count());
+                       reason, DatabaseWaits::CurrentForMessage().lock_wait.count());
   }
   if (reason.find("statement timeout") == std::string::npos) return reason;
   return fmt::format("{} (a statement ran longer than [Database] StatementTimeoutSeconds, {} s)", reason,
-                     DatabaseWaits::Current().statement_timeout.count());
+                     DatabaseWaits::CurrentForMessage().statement_timeout.count());
 }
 
 std::string RunTransaction::Overdue(const OdbcWatchdog::Overdue& overdue) {
@@ -119,7 +119,7 @@ std::string RunTransaction::Begin(int32_t ntc_id, const std::string& db_name) {
         return fmt::format("Notice {} is being validated by another run, which did not end within {} s "
                            "([Database] LockWaitSeconds). Nothing was changed; validate it again when that "
                            "run has ended.",
-                           ntc_id, DatabaseWaits::Current().lock_wait.count());
+                           ntc_id, DatabaseWaits::CurrentForMessage().lock_wait.count());
       }
       return BusyFile(db_name, "validate again");
     }

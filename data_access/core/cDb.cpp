@@ -191,8 +191,9 @@ void cDb::AddTempODBCDsn() {
 
 std::shared_ptr<Connection> cDb::OpenDataSource(const std::string& dsn, const std::string& user,
                                                 const std::string& password, bool read_only) const {
-  std::shared_ptr<Connection> cn = OpenSource(dsn, user, password, read_only);
-  DatabaseWaits::Current().ApplyTo(*cn);
+  const DatabaseWaits waits = DatabaseWaits::Current();
+  std::shared_ptr<Connection> cn = OpenSource(dsn, user, password, read_only, waits.lock_wait);
+  waits.ApplyTo(*cn);
   if (auto* server = dynamic_cast<OdbcConnection*>(cn.get())) {
     server->SetReaderLogin(StructureReader(), Setting("StructureReaderPassword", ""));
   }
@@ -200,10 +201,10 @@ std::shared_ptr<Connection> cDb::OpenDataSource(const std::string& dsn, const st
 }
 
 std::shared_ptr<Connection> cDb::OpenSource(const std::string& dsn, const std::string& user,
-                                            const std::string& password, bool read_only) const {
+                                            const std::string& password, bool read_only,
+                                            std::chrono::milliseconds busy_wait) const {
   // A file that another program holds locked keeps the open waiting as long
   // as any later statement would.
-  const std::chrono::milliseconds busy_wait = DatabaseWaits::Current().lock_wait;
   if (const std::optional<std::string> file = ProcessDataSources::File(dsn)) {
     return SqliteConnection::Open(*file, /*create=*/false, read_only, busy_wait);
   }

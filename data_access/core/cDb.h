@@ -60,12 +60,16 @@
 //   opened on this system.
 // - InitODBCConnection: a file that is locked or may not be written sets
 //   fReadonly; every failure is raised (source "cDB:InitODBCConnection").
+// - Every opening above first reads the waits of the settings file: an
+//   entry they refuse raises 5 (source "DatabaseWaits", the text naming
+//   the entry, its range and the settings file), and nothing is opened.
 // - DsName refuses names a data-source definition cannot carry ([ ] { } ( )
 //   , ; ? * = ! @ \, NULs, line breaks) and DBName refuses NULs and line
 //   breaks: 5 (invalid call), with the previous value kept.
 // - AddTempODBCDsn reports through the current Notifier and never raises;
 //   CheckVersion never raises; IsDSNPresent and RemoveTempODBCDsn never raise.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -144,13 +148,16 @@ class cDb : public ComObject {
  private:
   enum class FileKind { None, Mdf, Mdb, Accdb, Db3 };
   FileKind Kind() const;
-  // Opens a data source and gives it the configured waits (DatabaseWaits).
+  // Opens a data source and gives it the configured waits (DatabaseWaits),
+  // which are read first: waits the settings refuse open nothing.
   std::shared_ptr<Connection> OpenDataSource(const std::string& dsn, const std::string& user,
                                              const std::string& password, bool read_only) const;
   // A data source this process named for a file, a user's SQLite data
-  // source (its file directly), or any other through the driver manager.
+  // source (its file directly), or any other through the driver manager; a
+  // file waits busy_wait for another program's lock from its opening on.
   std::shared_ptr<Connection> OpenSource(const std::string& dsn, const std::string& user,
-                                         const std::string& password, bool read_only) const;
+                                         const std::string& password, bool read_only,
+                                         std::chrono::milliseconds busy_wait) const;
   [[noreturn]] void RaiseUnsupportedFile(const std::string& source) const;
   void OpenForNtUser();
 

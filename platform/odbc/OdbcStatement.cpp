@@ -419,14 +419,16 @@ void OdbcStatement::ReadColumn(int i, Value& into) {
       }
       return;
     }
+    // A NaN is Null, as a file holds it (its engine stores a NaN as Null):
+    // a notice's values read alike on both.
     case Fetch::Float: {
       SQLREAL v = 0;
-      into = get(SQL_C_FLOAT, &v, sizeof v) ? Value(static_cast<float>(v)) : Value::Null();
+      into = get(SQL_C_FLOAT, &v, sizeof v) && !std::isnan(v) ? Value(static_cast<float>(v)) : Value::Null();
       return;
     }
     case Fetch::Double: {
       SQLDOUBLE v = 0;
-      into = get(SQL_C_DOUBLE, &v, sizeof v) ? Value(static_cast<double>(v)) : Value::Null();
+      into = get(SQL_C_DOUBLE, &v, sizeof v) && !std::isnan(v) ? Value(static_cast<double>(v)) : Value::Null();
       return;
     }
     case Fetch::Bit: {

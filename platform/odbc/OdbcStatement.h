@@ -17,7 +17,8 @@
 // Columns load by their SQL type: SMALLINT/TINYINT Integer, INTEGER Long,
 // BIGINT Long (Double when past the 32-bit range), REAL Single,
 // FLOAT/DOUBLE/NUMERIC/DECIMAL Double, BIT Boolean, DATE/TIME/TIMESTAMP Date,
-// everything else String.
+// everything else String. A NaN loads as Null in every one of them, as a
+// database file holds it.
 //
 // Failures raise nimbrel::Error 3146 with the driver's diagnostics, under the
 // source "OdbcStatement:<operation>".

@@ -83,6 +83,14 @@ std::string SqlState(int extended_rc) {
   }
 }
 
+// Whether the engine refused for another connection's lock on the file
+// (SQLITE_BUSY) or on a table of a shared cache (SQLITE_LOCKED).
+bool HeldBackByALock(const Error& e) {
+  if (e.EngineErrors().empty()) return false;
+  const int primary = e.EngineErrors().front().number & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
@@ -274,10 +282,15 @@ void SqliteConnection::CommitTrans() {
   }
   try {
     Run("COMMIT", "Connection:CommitTrans");
-  } catch (const Error&) {
+  } catch (const Error& e) {
     // A commit the engine refused (a lock) leaves the transaction to the
     // caller's rollback; one it failed half way it rolled back itself.
     if (sqlite3_get_autocommit(db_.get()) != 0) statements_->HoldTransaction(false);
+    // Another connection's lock holds it back: said in the engine's words,
+    // which a failed statement's caller gives when it raises it as its own.
+    // Many callers raise a commit's failure as it comes, and the classic
+    // text alone tells nothing of why.
+    if (HeldBackByALock(e)) throw Error(e.Number(), e.Source(), e.DescriptionWithEngineText(), e.EngineErrors());
     throw;
   }
   statements_->HoldTransaction(false);

@@ -26,7 +26,10 @@
 // statement of the connection raises 3146 (a fault of the database, see
 // DatabaseFaults) instead of running as a transaction of its own, the
 // failure that ended it is raised as a fault too, CommitTrans raises, and
-// Rollback ends it quietly (nothing is left to roll back).
+// Rollback ends it quietly (nothing is left to roll back). A commit that
+// another connection's lock holds back past the busy time raises 3146 with
+// the engine's words in its description ("ODBC--call failed. database is
+// locked") and leaves the transaction open for the caller's rollback.
 //
 // Statements may call csng(x): x rounded to single precision (Null stays
 // Null; a magnitude beyond single precision's range infinite, one below

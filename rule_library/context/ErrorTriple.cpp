@@ -1,5 +1,7 @@
 #include "ErrorTriple.h"
 
+#include <fmt/format.h>
+
 #include "Error.h"
 #include "NoticeContext.h"
 #include "StoredValueError.h"
@@ -26,6 +28,14 @@ void FillErrorTriple(const std::exception& e, std::string_view source_prefix, in
   number = err::kInvalidCall;
   source = std::string(source_prefix);
   description = e.what();
+}
+
+std::string ErrorTripleText(int32_t number, std::string_view source, std::string_view description) {
+  const size_t end = source.find_last_not_of(' ');
+  source = end == std::string_view::npos ? std::string_view() : source.substr(0, end + 1);
+  if (source.empty()) return fmt::format("Error no:{}; {}", number, description);
+  const bool separated = source.back() == ';' || source.back() == ':';
+  return fmt::format("Error no:{}; {}{}{}", number, source, separated ? " " : ": ", description);
 }
 
 }  // namespace nimbrel

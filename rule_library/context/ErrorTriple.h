@@ -20,4 +20,10 @@ namespace nimbrel {
 void FillErrorTriple(const std::exception& e, std::string_view source_prefix, int32_t& number,
                      std::string& source, std::string& description);
 
+// The triple in one line, as the run that ends on it says it: "Error no:"
+// + number + "; " + source + ": " + description. A source that ends in a
+// separator of its own (a routine's prefix with no source after it, "...
+// class;  ") is followed by one blank instead; an empty one is left out.
+std::string ErrorTripleText(int32_t number, std::string_view source, std::string_view description);
+
 }  // namespace nimbrel

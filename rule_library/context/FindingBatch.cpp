@@ -4,8 +4,6 @@
 #include <exception>
 #include <memory>
 
-#include <fmt/format.h>
-
 #include "Connection.h"
 #include "ErrorTriple.h"
 #include "FatalFindingCache.h"
@@ -135,7 +133,7 @@ void FindingBatch::Lost(const std::exception& e) {
   int32_t number = 0;
   std::string source, description;
   FillErrorTriple(e, "Routine WriteRepDetRec in cErrMsg class;  ", number, source, description);
-  lost = fmt::format("Error no:{}; {}{}", number, source, description);
+  lost = ErrorTripleText(number, source, description);
 }
 
 }  // namespace nimbrel

@@ -90,7 +90,7 @@ void Guarded(std::string_view member, int32_t& ErrNbr, std::string& ErrSrc, std:
     ErrFlag = "E";
     FillErrorTriple(e, SourcePrefix(member), ErrNbr, ErrSrc, ErrDscr);
     std::string& lost = CurNtc().LostFinding;
-    if (lost.empty()) lost = fmt::format("Error no:{}; {}{}", ErrNbr, ErrSrc, ErrDscr);
+    if (lost.empty()) lost = ErrorTripleText(ErrNbr, ErrSrc, ErrDscr);
   }
 }
 

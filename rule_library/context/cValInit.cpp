@@ -84,7 +84,8 @@ void SaveNoticeStatus(Connection& cn, int32_t ntc_id, const std::string& status,
     std::string source;
     std::string description;
     FillErrorTriple(e, "", number, source, description);
-    const std::string text = fmt::format("Notice save error for {} !{}", ntc_id, description);
+    // The description set apart from the mark, as the history's save error has it.
+    const std::string text = fmt::format("Notice save error for {} ! {}", ntc_id, description);
     ShowMessage(text, kMessageTitle, msgbox::kOkOnly, msgbox::kOk);
     const auto* error = dynamic_cast<const Error*>(&e);
     throw Error(cValInit::kErrBase, "cValInit:UpdateStatus", text,
@@ -503,7 +504,7 @@ void cValInit::UpdateStatus(int32_t ntcId) {
   // loses that notice's status, not the run's report.
   const int32_t paired = ntcId - kPairedOffset;
   if (!HasNoticeRow(*cn, paired)) {
-    ShowMessage(fmt::format("Notice save error for {0} !Notice {0}, paired with notice {1} (a notice of id "
+    ShowMessage(fmt::format("Notice save error for {0} ! Notice {0}, paired with notice {1} (a notice of id "
                             "200000000 and above shares its outcome with the notice 200000000 below it), has no "
                             "row: its status was not updated.",
                             paired, ntcId),

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -691,11 +693,21 @@ std::vector<ClassGroup> GroupsOfStationClasses(int32_t ntcId, std::initializer_l
 
 namespace {
 
-// The group's lowest and highest assignment, the same aggregate the beam's
-// reading takes per group.
-constexpr char kGroupAssgnRange[] =
-    "SELECT g.grp_id, min(a.freq_mhz) AS MinFreq, max(a.freq_mhz) AS MaxFreq FROM assgn a, grp g "
-    "WHERE a.grp_id = g.grp_id AND g.grp_id = ? GROUP BY g.grp_id";
+// The lowest and highest assignment of each group the condition (on grp g)
+// selects. A server's min() and max() take a NaN for the highest number:
+// there it counts as the Null that every read gives for it, so that the
+// aggregate answers as the rows read in memory do (AssgnRangeOf), and as
+// a file, which holds Null in its place.
+std::string AssgnRangeSql(std::string_view condition) {
+  const std::string freq = CurNtc().NtcDbCn->SqlDialect().server
+                               ? "NULLIF(a.freq_mhz, CAST('NaN' AS DOUBLE PRECISION))"
+                               : "a.freq_mhz";
+  std::string sql = "SELECT g.grp_id, min(" + freq + ") AS MinFreq, max(" + freq + ") AS MaxFreq ";
+  sql += "FROM assgn a, grp g WHERE a.grp_id = g.grp_id AND ";
+  sql += condition;
+  sql += " GROUP BY g.grp_id";
+  return sql;
+}
 
 }  // namespace
 
@@ -719,28 +731,25 @@ constexpr int kFirstKept = 1;    // seq_no, the first column of AssgnRowValues i
 constexpr size_t kFreqMhz = 3;  // in AssgnRowValues
 
 // Lowest and highest freq_mhz of a group's rows as min() and max() give
-// them: Nulls left out, the first of equal values kept; a data source
-// (PostgreSQL) holds NaN above every number. False when a value is
-// neither Null nor a number (text in a database file's column): the
-// engine's own aggregate compares those.
-bool AssgnRangeOf(const std::vector<AssgnRowValues>& rows, bool nan_highest, Value& min, Value& max) {
+// them on a database file: Nulls left out, the first of equal values kept.
+// A NaN is left out as the Null that every read gives for a data source's
+// NaN (whose own aggregate takes it for the highest number). False when a
+// value is neither Null nor a number (text in a database file's column):
+// the engine's own aggregate compares those.
+bool AssgnRangeOf(const std::vector<AssgnRowValues>& rows, Value& min, Value& max) {
   min = max = Value::Null();
-  const auto above = [nan_highest](double x, double y) {  // x sorts above y
-    if (nan_highest && std::isnan(x)) return !std::isnan(y);
-    if (nan_highest && std::isnan(y)) return false;
-    return x > y;
-  };
   double lo = 0, hi = 0;
   for (const AssgnRowValues& row : rows) {
     const Value& v = row[kFreqMhz];
     if (v.IsNull()) continue;
     if (!v.IsNumber()) return false;
     const double d = v.NumberAsDouble();
-    if (min.IsNull() || above(lo, d)) {
+    if (std::isnan(d)) continue;
+    if (min.IsNull() || d < lo) {
       min = v;
       lo = d;
     }
-    if (max.IsNull() || above(d, hi)) {
+    if (max.IsNull() || d > hi) {
       max = v;
       hi = d;
     }
@@ -755,7 +764,6 @@ bool AssgnRangeOf(const std::vector<AssgnRowValues>& rows, bool nan_highest, Val
 bool ReadBeamAssgn(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp,
                    std::unordered_map<int32_t, std::vector<AssgnRowValues>>& rows,
                    std::vector<GroupAssgnRange>& ranges, bool& in_memory) {
-  const bool nan_highest = CurNtc().NtcDbCn->Kind() != Backend::Sqlite;
   auto st = Query(kBeamAssgnRows, {Value(EmiRcp), Value(BeamName), Value(ntcId)});
   std::vector<AssgnRowValues>* group = nullptr;
   Value group_id;
@@ -767,7 +775,7 @@ bool ReadBeamAssgn(int32_t ntcId, const std::string& BeamName, const std::string
   const auto close = [&] {
     if (group == nullptr || !in_memory) return;
     GroupAssgnRange range{group_id, Value(), Value()};
-    in_memory = AssgnRangeOf(*group, nan_highest, range.min, range.max);
+    in_memory = AssgnRangeOf(*group, range.min, range.max);
     ranges.push_back(std::move(range));
   };
   Value read_id;  // refilled by each row
@@ -821,11 +829,8 @@ std::vector<GroupAssgnRange> BeamAssgnRanges(int32_t ntcId, const std::string& B
   }
   if (!in_memory) {
     ranges.clear();
-    auto st = Query(
-        "SELECT g.grp_id, min(a.freq_mhz) AS MinFreq, max(a.freq_mhz) AS MaxFreq FROM assgn a, grp g "
-        "WHERE a.grp_id = g.grp_id AND g.emi_rcp = ? AND g.beam_name = ? AND g.ntc_id = ? "
-        "GROUP BY g.grp_id",
-        {Value(EmiRcp), Value(BeamName), Value(ntcId)});
+    auto st = Query(AssgnRangeSql("g.emi_rcp = ? AND g.beam_name = ? AND g.ntc_id = ?"),
+                    {Value(EmiRcp), Value(BeamName), Value(ntcId)});
     while (st->Step()) ranges.push_back(GroupAssgnRange{st->Get(0), st->Get(1), st->Get(2)});
   }
   if (keepable) {
@@ -855,7 +860,7 @@ bool ReadGroupAssgnRange(int32_t GrpId, Value& Min, Value& Max) {
       return true;
     }
   }
-  auto st = Query(kGroupAssgnRange, {Value(GrpId)});
+  auto st = Query(AssgnRangeSql("g.grp_id = ?"), {Value(GrpId)});
   if (!st->Step()) return false;
   Min = st->Get(1);
   Max = st->Get(2);

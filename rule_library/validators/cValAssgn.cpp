@@ -322,8 +322,9 @@ std::deque<cAssgn> AssgnRows(const char* sql, int32_t GrpId) {
 
 std::optional<std::vector<size_t>> FreqMhzOrder(std::span<const Value> freq_mhz) {
   // Where a value sorts before any comparison of numbers: Null before
-  // numbers on every engine (a data source is told so); a data source puts
-  // NaN after every number.
+  // numbers on every engine (a data source is told so). A NaN sorts as the
+  // Null that every engine's read gives for it (a data source's own order
+  // puts it after every number).
   struct Key {
     int rank;
     double number;
@@ -335,7 +336,7 @@ std::optional<std::vector<size_t>> FreqMhzOrder(std::span<const Value> freq_mhz)
       keys.push_back({0, 0});
     } else if (v.IsNumber()) {
       const double d = v.NumberAsDouble();
-      keys.push_back(std::isnan(d) ? Key{2, 0} : Key{1, d});
+      keys.push_back(std::isnan(d) ? Key{0, 0} : Key{1, d});
     } else {
       return std::nullopt;
     }

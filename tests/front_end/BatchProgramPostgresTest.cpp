@@ -26,6 +26,7 @@
 #include "OdbcConnection.h"
 #include "OdbcIni.h"
 #include "Recordset.h"
+#include "RefusedWaitCases.h"
 #include "SchemaScripts.h"
 #include "SqliteConnection.h"
 #include "StoppedRunCases.h"
@@ -323,7 +324,7 @@ TEST_F(BatchProgramPostgresTest, ANoticeWhosePairedNoticeHasNoRowCompletesAndSay
 
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out.find("Validation completed"), std::string::npos) << run.out;
-  EXPECT_NE(run.err.find("nimbrel: Notice save error for 110000001 !Notice 110000001, paired with notice 310000001 "
+  EXPECT_NE(run.err.find("nimbrel: Notice save error for 110000001 ! Notice 110000001, paired with notice 310000001 "
                          "(a notice of id 200000000 and above shares its outcome with the notice 200000000 below "
                          "it), has no row: its status was not updated.\n"),
             std::string::npos)
@@ -502,6 +503,29 @@ TEST_F(BatchProgramPostgresTest, AStoppedRunKeepsTheFindingsBeforeItAndNothingOf
     ASSERT_EQ(next.exit_code, 0) << next.err;
     ExpectCommittedEnd(id, next.out);
   }
+}
+
+// Database waits out of the range both engines take are refused before the
+// data source is opened (the server itself would refuse 2147484 s, but
+// only after the connection), naming the entry, its range and the settings
+// file, with the notice's report, status and history as they were; the top
+// of the range is the server's as a file's.
+TEST_F(BatchProgramPostgresTest, DatabaseWaitsOutOfRangeAreRefusedAtStart) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  const std::string before = Kept(kDemoNotice);
+  for (const test::RefusedWait& c : test::kRefusedWaits) {
+    SCOPED_TRACE(test::RefusedWaitSection(c));
+    WriteSettings(dir_.File("demo_rules.db3"), test::RefusedWaitSection(c));
+    const ProgramRun run = Start({Line(kDemoNotice)});
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find(test::RefusedWaitText(dir_.File("QX_SOFT.ini"), c)), std::string::npos) << run.err;
+    EXPECT_EQ(Kept(kDemoNotice), before);
+  }
+  const int32_t runs = Count("SELECT count(*) FROM history WHERE ntc_id = ?", kDemoNotice);
+  WriteSettings(dir_.File("demo_rules.db3"), test::kLongestWaits);
+  const ProgramRun longest = Start({Line(kDemoNotice)});
+  EXPECT_EQ(longest.exit_code, 0) << longest.err;
+  EXPECT_EQ(Count("SELECT count(*) FROM history WHERE ntc_id = ?", kDemoNotice), runs + 1);
 }
 
 TEST_F(BatchProgramPostgresTest, ABusyNoticeIsRefusedAndAHungStatementEndsTheRun) {

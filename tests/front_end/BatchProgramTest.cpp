@@ -18,6 +18,7 @@
 #include "BasicRuntime.h"
 #include "ProgramRunner.h"
 #include "Recordset.h"
+#include "RefusedWaitCases.h"
 #include "StoppedRunCases.h"
 #include "cValInit.h"
 #include "SqliteConnection.h"
@@ -700,6 +701,25 @@ TEST_F(BatchProgramTest, AFileLockedAtItsOpeningWaitsTheLockWait) {
   other->Execute("ROLLBACK");
   const ProgramRun waited = test::WaitProgram(started);
   EXPECT_EQ(waited.exit_code, 0) << waited.err;
+  ExpectOneCompleteReport("126500001", 1);
+}
+
+// Database waits out of the range both engines take are refused before any
+// database is opened, naming the entry, its range and the settings file,
+// with the notice database as it was; the top of the range is taken.
+TEST_F(BatchProgramTest, DatabaseWaitsOutOfRangeAreRefusedAtStart) {
+  const std::string before = test::ReadFile(notices_);
+  for (const test::RefusedWait& c : test::kRefusedWaits) {
+    SCOPED_TRACE(test::RefusedWaitSection(c));
+    WriteSettings(dir_.File("demo_rules.db3"), test::RefusedWaitSection(c));
+    const ProgramRun run = Start({Line("126500001")});
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find(test::RefusedWaitText(dir_.File("QX_SOFT.ini"), c)), std::string::npos) << run.err;
+    EXPECT_TRUE(test::ReadFile(notices_) == before) << "the file changed";
+  }
+  WriteSettings(dir_.File("demo_rules.db3"), test::kLongestWaits);
+  const ProgramRun longest = Start({Line("126500001")});
+  EXPECT_EQ(longest.exit_code, 0) << longest.err;
   ExpectOneCompleteReport("126500001", 1);
 }
 

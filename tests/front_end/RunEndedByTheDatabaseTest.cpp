@@ -204,8 +204,8 @@ const SkippedWrite kSkippedWrites[] = {
     {"a finding", "INSERT", "vr_rep_det", "NEW.sever_code = 'F'", false, "finding could not be stored"},
     {"the summary", "INSERT", "vr_rep_det", "NEW.msg_txt LIKE '%ERRORS F/W%'", false, "End of the run: Only 0 of 1"},
     {"the end time", "UPDATE", "vr_rep_com", "", false, "End of the run: Only 0 of 1"},
-    {"the notice's status", "UPDATE", "notice", "", true, "Notice save error for 126500004 !Only 0 of 1"},
-    {"com_el's status", "UPDATE", "com_el", "", true, "Notice save error for 126500004 !Only 0 of 1"},
+    {"the notice's status", "UPDATE", "notice", "", true, "Notice save error for 126500004 ! Only 0 of 1"},
+    {"com_el's status", "UPDATE", "com_el", "", true, "Notice save error for 126500004 ! Only 0 of 1"},
     {"the history row", "INSERT", "history", "", false, "History save error for 126500004 ! Only 0 of 1"},
 };
 

@@ -11,9 +11,10 @@
 // engines once parted: a Null in the columns the record sets order by (a
 // file orders Nulls first, a server last unless told), a column renamed so
 // that a read fails half way through a run, and a notice of hundreds of
-// groups, frequencies beyond single precision on a notice of straps, a
-// notice of 200000000 and above whose base notice neither database holds;
-// the same on a second server database whose locale (ICU en-US) folds and sorts
+// groups, frequencies beyond single precision on a notice of straps, a NaN
+// that only a server holds (a file holds Null in its place), a notice of
+// 200000000 and above whose base notice neither database holds; the same on
+// a second server database whose locale (ICU en-US) folds and sorts
 // letters beyond A to Z, which is named before the run since it folds names
 // otherwise than a file; names that differ only in the case of such a
 // letter, on the database of the locale C; and notice-structure statements
@@ -54,6 +55,9 @@ struct SameReportCase {
   // Undoes the changes' schema changes on the server (its rows are
   // restored from copies).
   std::vector<std::string> undo_on_server = {};
+  // Made on the server only, after the changes: what a file cannot hold
+  // and holds otherwise (a NaN, which a file's engine stores as Null).
+  std::vector<std::string> server_changes = {};
   // Copies of the group made under new ids (with its rows below it) before
   // the run: a notice of that many more groups.
   int32_t copied_group = 0;
@@ -159,6 +163,17 @@ std::vector<SameReportCase> Cases() {
             {"UPDATE assgn SET freq_assgn = 1e-50 WHERE grp_id = 126500803 AND seq_no = 2"});
   strap_run("renamed_emission_class_of_straps", {"ALTER TABLE emiss RENAME COLUMN design_emi TO design_gone"},
             {"ALTER TABLE emiss RENAME COLUMN design_gone TO design_emi"});
+  // A NaN in the assigned frequencies of every group's first assignment,
+  // which a file holds as Null: the field checks and the repetition check
+  // of later assignments read it as missing on both.
+  cases.push_back(
+      {.name = "nan_assignment_frequency",
+       .ntc_id = "126500001",
+       .changes = {"UPDATE assgn SET freq_assgn = NULL, freq_mhz = NULL WHERE seq_no = 1 AND grp_id IN "
+                   "(SELECT grp_id FROM grp WHERE ntc_id = 126500001)"},
+       .server_changes = {"UPDATE assgn SET freq_assgn = CAST('NaN' AS DOUBLE PRECISION), freq_mhz = CAST('NaN' AS "
+                          "DOUBLE PRECISION) WHERE seq_no = 1 AND grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = "
+                          "126500001)"}});
   cases.push_back({.name = "hundreds_of_groups", .ntc_id = "126500001", .copied_group = 126500102, .copies = 300});
   // A CRD notice (an id of 200000000 and above) whose base notice, 110000001,
   // is in neither database: on the server its status is written, the base
@@ -343,11 +358,13 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
   }
 
   Outcome OnServer() {
-    const std::set<std::string> touched = Touched(copies_);
+    std::vector<std::string> changes = copies_;
+    for (const std::string& sql : GetParam().server_changes) changes.push_back(sql);
+    const std::set<std::string> touched = Touched(changes);
     for (const std::string& table : touched) {
       server_->Execute("CREATE TEMP TABLE kept_" + table + " AS SELECT * FROM " + QuoteIdent(table));
     }
-    for (const std::string& sql : copies_) server_->Execute(sql);
+    for (const std::string& sql : changes) server_->Execute(sql);
     const test::ProgramRun run = test::RunProgram(dir_, {Line(true)});
     server_err_ = run.err;
     Outcome out = Read(*server_, run.exit_code);

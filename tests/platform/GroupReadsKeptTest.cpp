@@ -249,6 +249,34 @@ TEST_F(GroupReadsKeptPostgresTest, AKeptAnswerDescribesItsColumnsAsTheGroupsOwnS
   cn_->Rollback();
 }
 
+// A server's NaN is Null in a kept answer, as in the group's own read and
+// on a file, which holds it as Null.
+TEST_F(GroupReadsKeptPostgresTest, ANaNInAKeptAnswerIsNullAsInTheGroupsOwnRead) {
+  cn_->Execute("ALTER TABLE emiss ADD COLUMN pep_max DOUBLE PRECISION, ADD COLUMN pep_min REAL");
+  cn_->Execute("UPDATE emiss SET pep_max = CAST('NaN' AS DOUBLE PRECISION), pep_min = CAST('NaN' AS REAL)");
+  const auto nulls = [&](int32_t grp) {
+    const Value id(grp);
+    auto st = cn_->Prepare("SELECT pep_max, pep_min FROM emiss WHERE grp_id = ? ORDER BY seq_no");
+    st->Bind({&id, 1});
+    std::vector<bool> out;
+    while (st->Step()) {
+      for (int i = 0; i < st->ColumnCount(); ++i) {
+        Value read;
+        st->Read(i, read);
+        out.push_back(st->Get(i).IsNull() && st->IsNull(i) && read.IsNull());
+      }
+    }
+    return out;
+  };
+  cn_->BeginTrans();
+  odbc_->KeepGroupReads(true);
+  EXPECT_EQ(nulls(11), std::vector<bool>(6, true));
+  const int64_t after_wide = Executes();
+  EXPECT_EQ(nulls(13), std::vector<bool>(2, true));
+  EXPECT_EQ(Executes(), after_wide) << "not answered from the notice's read";
+  cn_->Rollback();
+}
+
 TEST_F(GroupReadsKeptPostgresTest, AKeptAnswerHasNoCurrentRowBeforeItsFirstOrAfterItsLastAsTheGroupsOwnStatement) {
   // The error a read off the rows raises, 0 for none.
   const auto error_of = [](Statement& st) {

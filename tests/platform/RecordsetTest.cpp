@@ -305,6 +305,36 @@ TEST_P(RecordsetTest, AWriterWaitsForAnothersLockOnlyAsLongAsItsWaitsAllow) {
   EXPECT_EQ(ended.sqlstate, "57014") << ended.description;
 }
 
+// A file's commit that another connection's read holds back (a file is not
+// written while another reads it) fails once the lock wait is over and
+// says that the file is locked: the classic text alone tells nothing of
+// why. It keeps the engine's error, by which callers tell a lock, and the
+// transaction, for its owner to roll back. A server's commit waits for no
+// reader.
+TEST_P(RecordsetTest, ACommitThatAnotherConnectionsReadHoldsBackSaysTheFileIsLocked) {
+  if (GetParam() != TestBackend::Sqlite) GTEST_SKIP() << "a server's commit waits for no reader";
+  SetWaits(*cn_, std::chrono::milliseconds(200), std::chrono::milliseconds(0));
+  auto reader = SqliteConnection::Open(cn_->Name(), false, /*read_only=*/true);
+  reader->BeginTrans();
+  reader->Scalar("SELECT count(*) FROM adm_assoc");
+  cn_->BeginTrans();
+  cn_->Execute("DELETE FROM adm_assoc WHERE ntc_id = 200");
+  try {
+    cn_->CommitTrans();
+    ADD_FAILURE() << "the commit was not held back";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Number(), err::kOdbcCallFailed);
+    EXPECT_EQ(e.Source(), "Connection:CommitTrans");
+    EXPECT_EQ(e.Description(), "ODBC--call failed. database is locked");
+    ASSERT_FALSE(e.EngineErrors().empty());
+    EXPECT_EQ(e.EngineErrors()[0].number & 0xff, 5);  // SQLITE_BUSY
+  }
+  EXPECT_TRUE(cn_->InTransaction());
+  cn_->Rollback();
+  reader->Rollback();
+  EXPECT_EQ(cn_->Scalar("SELECT count(*) FROM adm_assoc").RawLong(), 4);
+}
+
 // [Database] StatementTimeoutSeconds on both engines: a statement that runs
 // past it is ended (by the server, or on a file by the engine at the
 // program's word, with the server's SQLSTATE and words), counting only the

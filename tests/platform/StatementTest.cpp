@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "Error.h"
+#include "Recordset.h"
 #include "TestDatabases.h"
 
 namespace nimbrel {
@@ -77,6 +80,47 @@ TEST_P(StatementTest, IsNullGetStringAndReadAnswerAsGetDoes) {
   cn_->Execute("CREATE TABLE odd (id INTEGER, b BOOLEAN, t TIMESTAMP, n INTEGER)");
   cn_->Execute("INSERT INTO odd VALUES (1, 2.5, x'41', x'42'), (2, 1, 45000.5, NULL), (3, 'yes', 45000, 7)");
   EXPECT_EQ(ExpectShortcutsAsGet("SELECT id, b, t, n FROM odd ORDER BY id"), 3);
+}
+
+// A file's engine stores a NaN as Null; a server keeps it, and its NaN is
+// read as Null too, in a REAL, a DOUBLE PRECISION and (on the server) a
+// NUMERIC column alike, whichever way the row is read. Read as a number it
+// would fail a field's check as "nan", not a number, where the file's
+// Null is a missing value.
+TEST_P(StatementTest, ANaNIsReadAsNullOnEveryEngine) {
+  const Value nan_single(std::numeric_limits<float>::quiet_NaN());
+  const Value nan_double(std::numeric_limits<double>::quiet_NaN());
+  cn_->Execute("INSERT INTO mix (id, s, d) VALUES (6, ?, ?)", {nan_single, nan_double});
+  const bool server = GetParam() != TestBackend::Sqlite;
+  if (server) {
+    cn_->Execute("INSERT INTO mix (id, s, d) VALUES (7, CAST('NaN' AS REAL), CAST('NaN' AS DOUBLE PRECISION))");
+  }
+  const std::string rows = "SELECT s, d FROM mix WHERE id >= 6 ORDER BY id";
+  EXPECT_EQ(ExpectShortcutsAsGet(rows), server ? 2 : 1);
+  auto st = cn_->Prepare(rows);
+  while (st->Step()) {
+    for (int i = 0; i < st->ColumnCount(); ++i) EXPECT_TRUE(st->Get(i).IsNull()) << st->Get(i).Debug();
+  }
+  for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot, RecordsetType::ForwardOnly}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    auto rs = cn_->OpenRecordset(rows, type, LockType::ReadOnly);
+    int read = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++read) {
+      EXPECT_TRUE(rs->Field("s").IsNull()) << rs->Field("s").Debug();
+      EXPECT_TRUE(rs->Field("d").IsNull()) << rs->Field("d").Debug();
+    }
+    EXPECT_EQ(read, server ? 2 : 1);
+  }
+  if (!server) return;
+  const std::string computed =
+      "SELECT CAST('NaN' AS REAL) AS s, CAST('NaN' AS DOUBLE PRECISION) AS d, CAST('NaN' AS NUMERIC) AS n, "
+      "CAST('NaN' AS NUMERIC(10, 2)) AS n2";
+  EXPECT_EQ(ExpectShortcutsAsGet(computed), 1);
+  auto one = cn_->Prepare(computed);
+  ASSERT_TRUE(one->Step());
+  for (int i = 0; i < one->ColumnCount(); ++i) {
+    EXPECT_TRUE(one->Get(i).IsNull()) << one->Column(i).name << ": " << one->Get(i).Debug();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatementTest, AllBackends(), BackendParamName());

@@ -308,7 +308,9 @@ TEST_P(ValAssgnEmissGoldenTest, TheAdvancePublicationRangesMustBeOrderedAndApart
 
 TEST_P(ValAssgnEmissGoldenTest, OneReadGivesTheEnginesFrequencyOrder) {
   // Ties and Nulls among a group's frequencies; the data source also holds
-  // a NaN, which sorts after every number there (and before no Null).
+  // a NaN, which every read gives as Null: it sorts with the Nulls, as a
+  // file's Null in its place does (the server's own order puts it after
+  // every number, so the engine is asked to order it as Null).
   const bool file = GetParam() == TestBackend::Sqlite;
   notices_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (11, 126500002, 'ORD', 'E')");
   notices_->Execute(
@@ -324,7 +326,8 @@ TEST_P(ValAssgnEmissGoldenTest, OneReadGivesTheEnginesFrequencyOrder) {
   };
   const std::vector<Value> by_seq_no = column("SELECT freq_mhz FROM assgn WHERE grp_id = 11 ORDER BY seq_no");
   std::vector<int32_t> engine;
-  for (const Value& v : column("SELECT seq_no FROM assgn WHERE grp_id = 11 ORDER BY freq_mhz, seq_no")) {
+  for (const Value& v :
+       column("SELECT seq_no FROM assgn WHERE grp_id = 11 ORDER BY NULLIF(freq_mhz, 'NaN'), seq_no")) {
     engine.push_back(basic::CLng(v));
   }
   const std::optional<std::vector<size_t>> order = FreqMhzOrder(by_seq_no);

@@ -254,9 +254,9 @@ TEST_P(ValInitEndOfRunTest, AFailedSaveIsShownAndRaised) {
   } catch (const Error& e) {
     EXPECT_TRUE(Server());
     EXPECT_EQ(e.Number(), cValInit::kErrBase);
-    EXPECT_EQ(e.Description(), "Notice save error for 100 !Database or Recordset not updatable.");
+    EXPECT_EQ(e.Description(), "Notice save error for 100 ! Database or Recordset not updatable.");
   }
-  EXPECT_EQ(notifier_->Texts(), Server() ? std::vector<std::string>{"Notice save error for 100 !Database or "
+  EXPECT_EQ(notifier_->Texts(), Server() ? std::vector<std::string>{"Notice save error for 100 ! Database or "
                                                                     "Recordset not updatable."}
                                          : std::vector<std::string>{});
   Tamblin().gCn = cn_;
@@ -290,7 +290,7 @@ TEST_P(ValInitEndOfRunTest, APairedNoticeWithoutARowIsToldOfAndNotRaised) {
     ASSERT_EQ(notifier_->Messages().size(), 1u);
     EXPECT_EQ(notifier_->Messages()[0].title, "Notice status");
     EXPECT_EQ(notifier_->Messages()[0].text,
-              fmt::format("Notice save error for {0} !Notice {0}, paired with notice {1} (a notice of id 200000000 "
+              fmt::format("Notice save error for {0} ! Notice {0}, paired with notice {1} (a notice of id 200000000 "
                           "and above shares its outcome with the notice 200000000 below it), has no row: its status "
                           "was not updated.",
                           paired, ntc_id));

@@ -341,7 +341,10 @@ TEST_P(ValNoticeSharedQueriesTest, EveryClassQuestionOfANoticeAnswersAsItsOwnQue
 
 TEST_P(ValNoticeSharedQueriesTest, ABeamsWholeAssignmentsGiveTheAggregatesRangesAndEachGroupsRows) {
   // Ties, Nulls, a group of Nulls only, a group without assignments; the
-  // data source also holds a NaN, above every number there.
+  // data source also holds a NaN, which every read gives as Null: it counts
+  // in no range, as a file's Null in its place does (the server's own
+  // aggregate takes it for the highest number, so it is asked to take it
+  // as Null).
   const bool file = GetParam() == TestBackend::Sqlite;
   const Value ntc(kNonGeoNotice);
   notices_->Execute(
@@ -367,8 +370,8 @@ TEST_P(ValNoticeSharedQueriesTest, ABeamsWholeAssignmentsGiveTheAggregatesRanges
   };
   const auto aggregate = [&] {
     return rows(
-        "SELECT g.grp_id, min(a.freq_mhz), max(a.freq_mhz) FROM assgn a, grp g WHERE a.grp_id = g.grp_id "
-        "AND g.beam_name = 'RNG' GROUP BY g.grp_id ORDER BY g.grp_id");
+        "SELECT g.grp_id, min(NULLIF(a.freq_mhz, 'NaN')), max(NULLIF(a.freq_mhz, 'NaN')) FROM assgn a, grp g "
+        "WHERE a.grp_id = g.grp_id AND g.beam_name = 'RNG' GROUP BY g.grp_id ORDER BY g.grp_id");
   };
   const auto ours = [] {
     std::vector<std::string> out;

@@ -691,13 +691,13 @@ TEST_P(ErrMsgTest, AFindingItsBatchCannotStoreIsALostFinding) {
     const char* name;
     const char* server_result;  // what the trigger function of the server does
     const char* file_action;    // what the file's trigger does
-    const char* told;           // in LostFinding
+    const char* told;           // in LostFinding, after the failing call's source and ": "
   };
   const Case cases[] = {
       {"refused", "RAISE EXCEPTION ''injected failure''", "RAISE(ABORT, 'injected failure')", "injected failure"},
       {"passed over", "RETURN NULL", "RAISE(IGNORE)",
-       server ? "Only 2 of 4 rows were written to table vr_rep_det"
-              : "Only 0 of 1 rows were written to table vr_rep_det"},
+       server ? "WriteRepDetRec: Only 2 of 4 rows were written to table vr_rep_det"
+              : "WriteRepDetRec: Only 0 of 1 rows were written to table vr_rep_det"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -726,7 +726,9 @@ TEST_P(ErrMsgTest, AFindingItsBatchCannotStoreIsALostFinding) {
       } catch (const Error& e) {
         failure = e.DescriptionWithEngineText();
       }
-      EXPECT_NE(failure.find(c.told), std::string::npos) << "the read that sent the batch fails: " << failure;
+      const std::string_view told(c.told);
+      EXPECT_NE(failure.find(told.substr(told.find(' ') + 1)), std::string::npos)
+          << "the read that sent the batch fails: " << failure;
     }
     EXPECT_NE(CurNtc().LostFinding.find(c.told), std::string::npos) << CurNtc().LostFinding;
     cn_->Rollback();

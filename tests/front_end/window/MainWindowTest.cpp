@@ -22,6 +22,7 @@
 #include "IniFile.h"
 #include "NoticeFinderDialog.h"
 #include "OdbcConnection.h"
+#include "RefusedWaitCases.h"
 #include "SqliteConnection.h"
 #include "ValidationRun.h"
 #include "WindowTestFiles.h"
@@ -678,6 +679,37 @@ TEST_F(MainWindowTest, DebugShowsTheRuleLibraryAndCaptionBoxes) {
   EXPECT_TRUE(debug[1].starts_with("Dll date/time:")) << debug[1];
   EXPECT_GT(debug[1].size(), std::string("Dll date/time:").size()) << debug[1];
   EXPECT_EQ(debug[2], "Dll date/time in caption: " + window->windowTitle().toStdString());
+}
+
+// Database waits out of the range both engines take are refused at the
+// start, as a missing reference database is told: the message names the
+// entry, its range and the settings file, and the reference database is
+// not opened; a notice database opened afterwards is refused with it.
+TEST_F(MainWindowTest, DatabaseWaitsOutOfRangeAreRefusedAtStart) {
+  const std::string notices = dir_.File("demo_notices.db3");
+  const std::string before = test::ReadFile(notices);
+  for (const test::RefusedWait& c : test::kRefusedWaits) {
+    SCOPED_TRACE(test::RefusedWaitSection(c));
+    WriteSettings("", test::RefusedWaitSection(c));
+    notifier_->Clear();
+    MainWindow::Config config;
+    config.pick_file = [&](const std::string&) { return notices; };
+    MainWindow window(config);
+    EXPECT_FALSE(window.Load());
+    const std::string refusal = test::RefusedWaitText(dir_.File("QX_SOFT.ini"), c);
+    ASSERT_EQ(notifier_->Messages().size(), 1u) << ::testing::PrintToString(notifier_->Texts());
+    EXPECT_EQ(notifier_->Messages()[0].text.rfind(refusal, 0), 0u) << notifier_->Messages()[0].text;
+    EXPECT_EQ(notifier_->Messages()[0].title, "Nimbrel_V6");
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    notifier_->Clear();
+    PressOpen(&window);
+    EXPECT_FALSE(window.Run().DbOpened());
+    ASSERT_EQ(notifier_->Messages().size(), 1u) << ::testing::PrintToString(notifier_->Texts());
+    EXPECT_NE(notifier_->Messages()[0].text.find(refusal), std::string::npos) << notifier_->Messages()[0].text;
+    EXPECT_TRUE(test::ReadFile(notices) == before) << "the file changed";
+  }
 }
 
 TEST_F(MainWindowTest, MissingReferenceDatabaseIsTold) {
