@@ -20,4 +20,11 @@ namespace nimbrel {
 void FillErrorTriple(const std::exception& e, std::string_view source_prefix, int32_t& number,
                      std::string& source, std::string& description);
 
+// For a reader that reports its failure with a triple of its own (a
+// loader whose class texts stand for whatever failed inside it): when `e`
+// is a StoredValueError it is noted in NoticeContext::Unconverted as the
+// error of that triple (number, description), so that the run-time finding
+// recording it names the value's place; any other error clears the note.
+void NoteUnconvertedRead(const std::exception& e, int32_t number, const std::string& description);
+
 }  // namespace nimbrel
