@@ -27,8 +27,13 @@ std::string AbnormalEnd::StoppedAt(const NoticeContext::StopFinding& stop) {
                                stop.field.empty() ? "-" : stop.field, stop.value);
   if (!stop.beam.empty()) at += ", beam " + stop.beam;
   if (stop.grp_id != 0) at += fmt::format(", group {}", stop.grp_id);
+  if (!stop.row.empty()) at += ", row " + stop.row;
   // The value is the notice's, and this goes to a terminal.
   return ShownText::Escaped(at + ": " + stop.text);
+}
+
+const NoticeContext::StopFinding& AbnormalEnd::StopOf(const NoticeContext& ctx) {
+  return ctx.ValueStop.text.empty() ? ctx.LastStop : ctx.ValueStop;
 }
 
 std::string AbnormalEnd::MissingRule(const NoticeContext& ctx) {

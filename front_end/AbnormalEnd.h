@@ -36,11 +36,17 @@ class AbnormalEnd {
   // began.
   static std::string WhyNotKept(const NoticeContext& ctx, uint64_t fault_mark, RunTransaction& transaction);
 
-  // Where the run stopped, from the last administrative or run-time
-  // finding: "at table grp, field adm_resp, value ' ', beam B1, group 126500101:
-  // <message>"; "" when the run stored none. Control characters are
-  // escaped (ShownText).
+  // Where the run stopped, from the finding that records it: "at table
+  // emiss, field pep_max, value 'abc', beam B1, group 126500101, row 1:
+  // <message>" (the row for a finding of a numbered row); "" when the run
+  // stored none. Control characters are escaped (ShownText).
   static std::string StoppedAt(const NoticeContext::StopFinding& stop);
+  // The finding that says where a run that ended on its own failure
+  // stopped: the one that named a stored value its reader could not
+  // convert, when the run stopped on it (the notice is at fault there,
+  // whichever step recorded the stop after it), else the last
+  // administrative or run-time finding.
+  static const NoticeContext::StopFinding& StopOf(const NoticeContext& ctx);
 
   // When the run stopped at a field whose rule the rules database lacks
   // (the last stop finding is that field's, or there is none since the

@@ -518,7 +518,7 @@ RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& fail
   RunResult r = HandleRunError(number, text, ntc_id);
   r.report_kept = true;
   if (missing_rule.empty()) {
-    r.stopped_at = AbnormalEnd::StoppedAt(ctx.LastStop);
+    r.stopped_at = AbnormalEnd::StoppedAt(AbnormalEnd::StopOf(ctx));
   } else {
     r.stopped_at = AbnormalEnd::StoppedAtMissingRule(ctx, rules_db_file_);
     status_ = "Abnormal termination - the rules database has no rule for " + missing_rule + "; check validation report";

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "Error.h"
+#include "ErrorTriple.h"
 #include "NoticeContext.h"
 #include "StoredValueError.h"
 #include "cErrMsg.h"
@@ -29,6 +30,35 @@ bool BothNull(const Value& a, const Value& b) { return a.IsNull() && b.IsNull();
 template <class Entry>
 Entry BelowGroup(const ValidatorEntries& entries, const Entry& entry) {
   return entries.ValGrp ? entry : Entry();
+}
+
+// Right after the group validator of group grp_id: the finding of the
+// value that kept it from reading the group's row, when it could not read
+// it (the group did not become the current one). Every validator below
+// the group then refuses it, and that value is where such a stop is at
+// fault. Empty when the group was read.
+NoticeContext::StopFinding UnreadGroupStop(int32_t grp_id) {
+  const NoticeContext& ctx = CurNtc();
+  return ctx.CurGrpId == grp_id ? NoticeContext::StopFinding{} : ctx.ValueStop;
+}
+
+// Run-time finding 1 (notice data that could not be read) of a stored
+// value, naming its place, under the beam and the value's group.
+void RecordUnreadValue(int32_t ntc_id, const std::string& beam_name, const std::string& emi_rcp,
+                       const StoredValueError& e) {
+  NoticeContext& ctx = CurNtc();
+  int32_t nbr = 0;
+  std::string src, dscr;
+  FillErrorTriple(e, "", nbr, src, dscr);
+  std::string flag = " ";
+  cErrMsg().CreateRunTimeMsg(ntc_id, ctx.CurValNo, ctx.CurRulId, kNoticeDataUnreadMsg, beam_name, emi_rcp,
+                             e.GrpId(), e.Table(), e.Field(), e.Stored(), nbr, src, dscr, flag);
+}
+
+// The sequence stops below a group: a group left unread is named as where.
+[[noreturn]] void StopBelowGroup(const NoticeContext::StopFinding& unread) {
+  if (!unread.text.empty()) CurNtc().ValueStop = unread;
+  throw Stop();
 }
 
 }  // namespace
@@ -55,6 +85,7 @@ bool ValidatorSequence::Call(const char* name, const Entry& entry, bool tested, 
     return true;
   }
   CurNtc().LastStop = {};
+  CurNtc().ValueStop = {};
   CurNtc().MissingRule = {};
   CurNtc().Unconverted = {};
   const auto failed = [&](int32_t number, std::string text) {
@@ -64,6 +95,10 @@ bool ValidatorSequence::Call(const char* name, const Entry& entry, bool tested, 
   };
   try {
     entry(std::forward<Args>(args)...);
+  } catch (const StoredValueError& e) {
+    // A value that no step of the entry reported: the report names it.
+    RecordUnreadValue(CurNtc().CurNtcId, " ", " ", e);
+    if (tested && e.Number() > 0) return failed(e.Number(), e.Description());
   } catch (const Error& e) {
     if (tested && e.Number() > 0) return failed(e.Number(), e.Description());
   } catch (const std::exception& e) {
@@ -99,13 +134,7 @@ std::vector<int16_t> ValidatorSequence::Stations(int32_t ntc_id, const BeamEntry
     // A station number the run cannot take (past 16 bits in a file's
     // column): the notice is at fault, so its report says which value, and
     // the run stops, since it cannot know which stations it would skip.
-    NoticeContext& ctx = CurNtc();
-    int32_t nbr = e.Number();
-    std::string src = e.Source();
-    std::string dscr = e.Description();
-    std::string flag = " ";
-    cErrMsg().CreateRunTimeMsg(ntc_id, ctx.CurValNo, ctx.CurRulId, kNoticeDataUnreadMsg, beam.beam_name,
-                               beam.emi_rcp, grp_id, e.Table(), e.Field(), e.Stored(), nbr, src, dscr, flag);
+    RecordUnreadValue(ntc_id, beam.beam_name, beam.emi_rcp, e.InRow(grp_id, Value::Null()));
     Fail(e.Number(), e.Description());
     throw Stop();
   }
@@ -176,13 +205,14 @@ void ValidatorSequence::SpaceBeams(int32_t ntc_id, bool partial_merge) {
       if (partial_merge && BothNull(grp.act_code, grp.f_fdg_reqd)) continue;
       const int32_t g = grp.grp_id;
       if (!Call("ValGrp", entries_.ValGrp, true, true, ntc_id, beam.beam_name, beam.emi_rcp, g)) throw Stop();
+      const NoticeContext::StopFinding unread = UnreadGroupStop(g);
       if (!Call("ValAssgn", BelowGroup(entries_, entries_.ValAssgn), true, true, g) ||
           !Call("ValEmiss", BelowGroup(entries_, entries_.ValEmiss), true, true, g) ||
           !Call("ValModChar", BelowGroup(entries_, entries_.ValModChar), true, true, g) ||
           !Call("ValProvn", BelowGroup(entries_, entries_.ValProvn), true, true, g) ||
           !Call("ValGPub", BelowGroup(entries_, entries_.ValGPub), true, true, g) ||
           !Call("ValSAsStn", BelowGroup(entries_, entries_.ValSAsStn), true, true, g))
-        throw Stop();
+        StopBelowGroup(unread);
       const std::vector<int16_t> stations = Stations(ntc_id, beam, g);
       const auto count = static_cast<int16_t>(stations.size());
       for (int16_t seq_no : stations) {
@@ -197,12 +227,13 @@ void ValidatorSequence::EarthBeams(int32_t ntc_id) {
     if (!Call("ValEAnt", entries_.ValEAnt, true, true, ntc_id, beam.beam_name, beam.emi_rcp)) throw Stop();
     for (const GroupEntry& grp : queries_.GetGrpIds(ntc_id, beam.beam_name, beam.emi_rcp)) {
       const int32_t g = grp.grp_id;
-      if (!Call("ValGrp", entries_.ValGrp, true, true, ntc_id, beam.beam_name, beam.emi_rcp, g) ||
-          !Call("ValAssgn", BelowGroup(entries_, entries_.ValAssgn), true, true, g) ||
+      if (!Call("ValGrp", entries_.ValGrp, true, true, ntc_id, beam.beam_name, beam.emi_rcp, g)) throw Stop();
+      const NoticeContext::StopFinding unread = UnreadGroupStop(g);
+      if (!Call("ValAssgn", BelowGroup(entries_, entries_.ValAssgn), true, true, g) ||
           !Call("ValEmiss", BelowGroup(entries_, entries_.ValEmiss), true, true, g) ||
           !Call("ValProvn", BelowGroup(entries_, entries_.ValProvn), true, true, g) ||
           !Call("ValGPub", BelowGroup(entries_, entries_.ValGPub), true, true, g))
-        throw Stop();
+        StopBelowGroup(unread);
     }
   }
 }

@@ -12,8 +12,10 @@
 // an unknown type, so a run never reports completion over lists it could not
 // read; a station number the list cannot take is reported in the notice's
 // report first. Before each entry it forgets the last stop finding (and the
-// noted unconverted value) of the notice context, so that what a failed
-// entry leaves there is its own. After each committing step the `commit`
+// noted unconverted value and its finding) of the notice context, so that
+// what a failed entry leaves there is its own; but a validator below a
+// group that the group validator could not read for a value it could not
+// convert stops on that value, which it names as where. After each committing step the `commit`
 // callback runs (the run passes one that commits on a server database and
 // does nothing on a file).
 
@@ -73,8 +75,10 @@ class ValidatorSequence {
   std::vector<int16_t> Stations(int32_t ntc_id, const BeamEntry& beam, int32_t grp_id);
 
   // Calls one entry: true to go on. An empty entry is logged and skipped; a
-  // failure with a number above 0 sets the outcome (when `tested`). `commit`
-  // commits after a call that ran.
+  // failure with a number above 0 sets the outcome (when `tested`). A stored
+  // value the entry could not convert and did not report is recorded first
+  // (run-time finding 1, naming its place). `commit` commits after a call
+  // that ran.
   template <class Entry, class... Args>
   bool Call(const char* name, const Entry& entry, bool tested, bool commit, Args&&... args);
   void Fail(int32_t number, std::string text);

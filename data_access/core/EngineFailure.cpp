@@ -1,5 +1,7 @@
 #include "EngineFailure.h"
 
+#include "StoredValueError.h"
+
 namespace nimbrel {
 
 bool IsOdbcFailure(const Error& e) noexcept { return e.Number() == err::kOdbcCallFailed; }
@@ -12,7 +14,11 @@ bool IsEmptyEngineError(const Error& e) noexcept {
 }
 
 void RaiseWithEngineError(const Error& e, const std::string& source) {
-  if (!IsOdbcFailure(e)) throw e;
+  if (!IsOdbcFailure(e)) {
+    // Raised as what it is: a value's error keeps the value's place.
+    if (const auto* stored = dynamic_cast<const StoredValueError*>(&e)) throw *stored;
+    throw e;
+  }
   if (e.EngineErrors().empty()) throw Error(e.Number(), source, e.Description());
   const EngineError& first = e.EngineErrors().front();
   const int32_t number = first.number != 0 ? first.number : err::kOdbcCallFailed;

@@ -326,6 +326,23 @@ void RecordSetBase::MapColumns(const std::shared_ptr<const RecordsetShape>& shap
   maps.emplace(key, map_);
 }
 
+StoredValueError RecordSetBase::InThisRow(const StoredValueError& e, const std::vector<Value>& row) const {
+  // The row's group and its number within the group as the row holds them
+  // (read before any conversion: the value at fault may be one of them).
+  const auto held = [&](std::string_view name) {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      const int f = map_->field_of[i];
+      if (columns_[i].name == name && f >= 0 && static_cast<size_t>(f) < row.size()) {
+        return row[static_cast<size_t>(f)];
+      }
+    }
+    return Value::Null();
+  };
+  const Value grp_id = held("grp_id");
+  const bool whole_group = grp_id.Type() == VType::Integer || grp_id.Type() == VType::Long;
+  return e.InTable(def_.table).InRow(whole_group ? basic::CLng(grp_id) : 0, held("seq_no"));
+}
+
 void RecordSetBase::LoadRecord() {
   Recordset& rs = Rs();
   current_ = def_.new_record();
@@ -355,7 +372,7 @@ void RecordSetBase::LoadRecord() {
           rec.HoldAsStoredAt(i, e.Stored());
           continue;
         }
-        throw e.InTable(def_.table);
+        throw InThisRow(e, *row);
       }
     } catch (...) {
       if (def_.load_failure == LoadFailure::Raise) throw;

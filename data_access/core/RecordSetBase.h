@@ -49,6 +49,7 @@
 #include "Record.h"
 #include "RecordSetDef.h"
 #include "Recordset.h"
+#include "StoredValueError.h"
 #include "Value.h"
 
 namespace nimbrel {
@@ -184,8 +185,9 @@ class RecordSetBase : public ComObject {
   int16_t BofFlag() const;
   // The private steps of the shape (public as UpdateObject/UpdateRecord in D).
   // A column whose value the record cannot convert fails the load with a
-  // StoredValueError naming this set's table, then as the def's
-  // load_failure says, unless the set keeps such values (below).
+  // StoredValueError naming this set's table and the row (its grp_id and
+  // seq_no as the row holds them, where the table has them), then as the
+  // def's load_failure says, unless the set keeps such values (below).
   void LoadRecord();
   // From now on LoadRecord keeps a value the record cannot convert as the
   // row holds it (Record::HoldAsStoredAt) and loads the row's later columns,
@@ -236,6 +238,8 @@ class RecordSetBase : public ComObject {
   void RemoveEachRow();
   bool Matches(const Value& field, const Value& key) const;
   Value SearchKey(const std::string& dir) const;
+  // e naming this set's table and the row it was loading from `row`.
+  StoredValueError InThisRow(const StoredValueError& e, const std::vector<Value>& row) const;
 
   // Where the record's columns are in a selection: the same for every open
   // of a class on a statement of one shape (Recordset::Shape), so worked out

@@ -33,6 +33,12 @@ class NoticeRowRecordSet : public RecordSet<Rec, SetFamily::Own> {
     }
   }
 
+  // From now on a column whose value the record cannot convert (a text in
+  // long_nom on a database file) keeps that value as the row holds it and
+  // the load goes on with the later columns, instead of stopping quietly
+  // there: a validator validates what the row holds.
+  using RecordSet<Rec, SetFamily::Own>::KeepUnconvertedValues;
+
   void AddNew(int32_t thentc_id) {
     try {
       this->CheckMergeAddNew("AddNew");

@@ -47,6 +47,11 @@ class cNOTICEset : public RecordSet<cNOTICE, SetFamily::Own> {
   cNOTICEset();
 
   void Init(const Value& ntc_id);
+  // From now on a column whose value the record cannot convert (a text in
+  // d_adm on a database file) keeps that value as the row holds it and the
+  // load goes on with the later columns, instead of stopping quietly there:
+  // the notice validator validates what the row holds.
+  using RecordSet<cNOTICE, SetFamily::Own>::KeepUnconvertedValues;
   void InitforTest(const Value& ntc_id);
   void InitRS49(int32_t ntwk_id);
   void Reposition_RS49(std::string& Dir);

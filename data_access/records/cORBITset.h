@@ -23,6 +23,11 @@ class cORBITset : public RecordSet<cORBIT, SetFamily::C> {
  public:
   cORBITset();
   void Init(const Value& ntc_id, const Value& orb_id);
+  // From now on a column whose value the record cannot convert (a text in
+  // apog_exp on a database file) keeps that value as the row holds it and
+  // the load goes on with the later columns, instead of stopping quietly
+  // there: the orbit validator validates what the row holds.
+  using RecordSet<cORBIT, SetFamily::C>::KeepUnconvertedValues;
   void AddNew(int32_t ntc_id);
 
  protected:

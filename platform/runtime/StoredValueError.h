@@ -11,8 +11,11 @@
 // ConvertStored is the one way a stored value is converted with that
 // knowledge: the record loads (Record) and the run's own lists use it. The
 // table may be unknown where the conversion happens (a record knows its
-// columns, its record set its table): InTable completes it.
+// columns, its record set its table): InTable completes it. Where the
+// reader knows it, the error also names the row: the group that holds the
+// value and the row's number within it (seq_no), InRow.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,14 +32,24 @@ class StoredValueError : public Error {
   const std::string& Table() const noexcept { return table_; }
   const std::string& Field() const noexcept { return field_; }
   const Value& Stored() const noexcept { return stored_; }
+  // The group that holds the value, 0 when not known.
+  int32_t GrpId() const noexcept { return grp_id_; }
+  // The number of the value's row within its group as stored, Null when
+  // not known or the table numbers no rows.
+  const Value& Row() const noexcept { return row_; }
 
   // The same error naming `table` where it named none.
   StoredValueError InTable(std::string_view table) const;
+  // The same error naming the group (when not 0) and the row's number
+  // (when not Null) where it named none.
+  StoredValueError InRow(int32_t grp_id, const Value& row) const;
 
  private:
   std::string table_;
   std::string field_;
   Value stored_;
+  int32_t grp_id_ = 0;
+  Value row_ = Value::Null();
 };
 
 // convert(stored); an Error of the conversion comes out as a
@@ -52,5 +65,14 @@ auto ConvertStored(std::string_view table, std::string_view field, const Value& 
     throw StoredValueError(e, std::string(table), std::string(field), stored);
   }
 }
+
+// A stored value as CInt and CDbl take it, for a reader that converts a
+// value it read as it was stored (a row number, a frequency): a failure
+// raises a StoredValueError naming table, field, the value and, where not
+// 0 or Null, the group and the row's number.
+int16_t StoredInteger(std::string_view table, std::string_view field, const Value& stored, int32_t grp_id = 0,
+                      const Value& row = Value::Null());
+double StoredDouble(std::string_view table, std::string_view field, const Value& stored, int32_t grp_id = 0,
+                    const Value& row = Value::Null());
 
 }  // namespace nimbrel

@@ -8,23 +8,30 @@
 
 namespace nimbrel {
 
-void FillErrorTriple(const std::exception& e, std::string_view source_prefix, int32_t& number,
-                     std::string& source, std::string& description) {
+void NoteUnconvertedRead(const std::exception& e, int32_t number, const std::string& description) {
   std::optional<NoticeContext::UnconvertedValue>& unconverted = CurNtc().Unconverted;
   unconverted.reset();
+  if (const auto* stored = dynamic_cast<const StoredValueError*>(&e)) {
+    unconverted = NoticeContext::UnconvertedValue{.table = stored->Table(),
+                                                  .field = stored->Field(),
+                                                  .value = stored->Stored(),
+                                                  .grp_id = stored->GrpId(),
+                                                  .row = stored->Row(),
+                                                  .number = number,
+                                                  .description = description};
+  }
+}
+
+void FillErrorTriple(const std::exception& e, std::string_view source_prefix, int32_t& number,
+                     std::string& source, std::string& description) {
   if (const auto* error = dynamic_cast<const Error*>(&e)) {
     number = error->Number();
     source = std::string(source_prefix) + error->Source();
     description = error->DescriptionWithEngineText();
-    if (const auto* stored = dynamic_cast<const StoredValueError*>(error)) {
-      unconverted = NoticeContext::UnconvertedValue{.table = stored->Table(),
-                                                    .field = stored->Field(),
-                                                    .value = stored->Stored(),
-                                                    .number = number,
-                                                    .description = description};
-    }
+    NoteUnconvertedRead(e, number, description);
     return;
   }
+  CurNtc().Unconverted.reset();
   number = err::kInvalidCall;
   source = std::string(source_prefix);
   description = e.what();

@@ -26,4 +26,11 @@ void FillErrorTriple(const std::exception& e, std::string_view source_prefix, in
 // class;  ") is followed by one blank instead; an empty one is left out.
 std::string ErrorTripleText(int32_t number, std::string_view source, std::string_view description);
 
+// For a reader that reports its failure with a triple of its own (a
+// loader whose class texts stand for whatever failed inside it): when `e`
+// is a StoredValueError it is noted in NoticeContext::Unconverted as the
+// error of that triple (number, description), so that the run-time finding
+// recording it names the value's place; any other error clears the note.
+void NoteUnconvertedRead(const std::exception& e, int32_t number, const std::string& description);
+
 }  // namespace nimbrel

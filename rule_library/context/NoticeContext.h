@@ -86,9 +86,17 @@ struct NoticeContext {
     std::string value;
     std::string beam;
     int32_t grp_id = 0;
+    std::string row;    // the finding's row number within its group (seq_no_rec), "" for none
     std::string text;   // the message, and the error row's text when it has one
   };
   StopFinding LastStop;
+  // The last run-time finding that named a stored value its reader could
+  // not convert (UnconvertedValue, below): where the notice is at fault when
+  // the run stops on that failure, whatever step records the stop after it
+  // (the field whose check read the value, a validator refusing a group
+  // whose row could not be read). Cleared with LastStop, set by the
+  // recorder.
+  StopFinding ValueStop;
   // The last field whose rule the rules database lacks (no row for its
   // table and field): the run stops there through no fault of the notice,
   // and says so. Cleared with LastStop, set by the field rule look-ups.
@@ -107,6 +115,8 @@ struct NoticeContext {
     std::string table;   // "" when the reader did not know it
     std::string field;
     Value value;
+    int32_t grp_id = 0;  // the group that holds it, 0 when the finding's own
+    Value row;           // its row's number within the group, Null when not known
     int32_t number = 0;  // the error, as the triple holds it
     std::string description;
   };

@@ -1,6 +1,7 @@
 #include "cErrMsg.h"
 
 #include <array>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -62,6 +63,16 @@ Value SeqNoRec(const Value& v) {
   return Value(basic::CInt(trimmed));
 }
 
+// The number of a row within its group as a finding stores it: a whole
+// number that fits, else null (a number that is itself the value at fault
+// is not repeated as the row's).
+Value RowNumber(const Value& v) {
+  if (!v.IsNumber()) return Value::Null();
+  const double d = v.NumberAsDouble();
+  if (d != std::floor(d) || d < -32768 || d > 32767) return Value::Null();
+  return Value(static_cast<int16_t>(d));
+}
+
 bool IsNullOrBlank(const Value& v) {
   if (v.IsNullOrEmpty()) return true;
   return v.IsString() && IsBlank(v.RawString());
@@ -107,6 +118,7 @@ void cErrMsg::NoteStop(const RepDetRec& rec, std::string text) {
                        .value = ValueText(rec.value_val).RawString(),
                        .beam = basic::Trim(rec.beam_name),
                        .grp_id = rec.grp_id,
+                       .row = rec.seq_no_rec.IsNull() ? std::string() : basic::ToText(rec.seq_no_rec),
                        .text = std::move(text)};
 }
 
@@ -238,16 +250,57 @@ cErrMsg::RepDetRec cErrMsg::KeyedMessageRow(const char* kind, int16_t MsgSeqNo, 
   return rec;
 }
 
+namespace {
+
+// The place a finding names: the caller's, or that of the stored value
+// whose error the finding records.
+struct FindingPlace {
+  int32_t grp_id;
+  const std::string& table;
+  const std::string& field;
+  const Value& value;
+  Value row = Value::Null();
+};
+
+// The note of a stored value that could not be converted, taken when the
+// error being recorded (ErrNbr, ErrDscr) is that value's: the caller,
+// reporting where its read stood, does not know the value's place.
+std::optional<NoticeContext::UnconvertedValue> TakeUnconverted(int32_t ErrNbr, const std::string& ErrDscr) {
+  std::optional<NoticeContext::UnconvertedValue>& noted = CurNtc().Unconverted;
+  if (noted && noted->number == ErrNbr && noted->description == ErrDscr) return std::exchange(noted, {});
+  return std::nullopt;
+}
+
+// The place of a finding: the note's table (where known), field, value
+// and row, and its group where known (a beam's check reading its groups'
+// assignments reports the value under its own group); else the caller's.
+FindingPlace PlaceOf(const std::optional<NoticeContext::UnconvertedValue>& unconverted, int32_t GrpId,
+                     const std::string& TableName, const std::string& FieldName, const Value& FieldValue) {
+  if (!unconverted) return {GrpId, TableName, FieldName, FieldValue};
+  return {unconverted->grp_id != 0 ? unconverted->grp_id : GrpId,
+          unconverted->table.empty() ? TableName : unconverted->table, unconverted->field, unconverted->value,
+          RowNumber(unconverted->row)};
+}
+
+}  // namespace
+
 void cErrMsg::CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                            const std::string& TableName, const std::string& FieldName, const Value& FieldValue,
                            int16_t MsgSeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                            std::string& ErrFlag) {
   ErrFlag = ' ';
+  // A step that stops on a value it could not read, with the read's error
+  // in hand, names that value.
+  const std::optional<NoticeContext::UnconvertedValue> unconverted = TakeUnconverted(ErrNbr, ErrDscr);
+  const FindingPlace place = PlaceOf(unconverted, GrpId, TableName, FieldName, FieldValue);
   Guarded("CreateAdmMsg", ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
-    RepDetRec rec = KeyedMessageRow("A", MsgSeqNo, 0, "A", BeamName, EmiRcp, GrpId, TableName, FieldName, FieldValue);
+    RepDetRec rec =
+        KeyedMessageRow("A", MsgSeqNo, 0, "A", BeamName, EmiRcp, place.grp_id, place.table, place.field, place.value);
+    rec.seq_no_rec = place.row;
     std::string text = rec.msg_txt;
     WriteRepDetRec(ntcId, rec);
     NoteStop(rec, std::move(text));
+    if (unconverted) CurNtc().ValueStop = CurNtc().LastStop;
   });
 }
 
@@ -260,16 +313,13 @@ void cErrMsg::RunTimeMsg(std::string_view member, int32_t ntcId, int16_t ValNo, 
   const bool with_error_row = ErrNbr > 0;
   const std::string error_text = with_error_row ? fmt::format("Error:{};{}", ErrNbr, ErrDscr) : std::string();
   // An error of a stored value that could not be converted is about that
-  // value: the finding names its table, field and value, which the caller,
-  // reporting where its read stood, does not know.
-  std::optional<NoticeContext::UnconvertedValue>& noted = CurNtc().Unconverted;
-  std::optional<NoticeContext::UnconvertedValue> unconverted;
-  if (noted && noted->number == ErrNbr && noted->description == ErrDscr) unconverted = std::exchange(noted, {});
-  const std::string& table = unconverted && !unconverted->table.empty() ? unconverted->table : TableName;
-  const std::string& field = unconverted ? unconverted->field : FieldName;
-  const Value& value = unconverted ? unconverted->value : FieldValue;
+  // value: the finding names its place.
+  const std::optional<NoticeContext::UnconvertedValue> unconverted = TakeUnconverted(ErrNbr, ErrDscr);
+  const FindingPlace place = PlaceOf(unconverted, GrpId, TableName, FieldName, FieldValue);
   Guarded(member, ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
-    RepDetRec rec = KeyedMessageRow("R", MsgSeqNo, ValNo, RulId, BeamName, EmiRcp, GrpId, table, field, value);
+    RepDetRec rec = KeyedMessageRow("R", MsgSeqNo, ValNo, RulId, BeamName, EmiRcp, place.grp_id, place.table,
+                                    place.field, place.value);
+    rec.seq_no_rec = place.row;
     if (ParamMsg != nullptr) rec.msg_txt += " " + *ParamMsg;
     std::string text = rec.msg_txt;
     WriteRepDetRec(ntcId, rec);
@@ -279,6 +329,7 @@ void cErrMsg::RunTimeMsg(std::string_view member, int32_t ntcId, int16_t ValNo, 
       text += " " + error_text;
     }
     NoteStop(rec, std::move(text));
+    if (unconverted) CurNtc().ValueStop = CurNtc().LastStop;
   });
 }
 

@@ -48,7 +48,9 @@ namespace nimbrel {
 class cErrMsg {
  public:
   // An administrative finding: val_no 0, rul_id "A", text number MsgSeqNo of
-  // the administrative key, no group-row number.
+  // the administrative key, no group-row number. When the error holders
+  // hold the error of a stored value noted in NoticeContext::Unconverted,
+  // the finding names that value's place as CreateRunTimeMsg does.
   void CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                     const std::string& TableName, const std::string& FieldName, const Value& FieldValue,
                     int16_t MsgSeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
@@ -59,8 +61,10 @@ class cErrMsg {
   // ";" + ErrDscr under the next sequence number. When the error is the
   // stored value noted in NoticeContext::Unconverted (ErrNbr and ErrDscr
   // its own), the finding names that value's table (where known), field
-  // and value instead of TableName, FieldName and FieldValue, and the note
-  // is used up.
+  // and value instead of TableName, FieldName and FieldValue, its group
+  // (where known) instead of GrpId and its row's number as the finding's
+  // row; the note is used up and the finding becomes the context's
+  // ValueStop as well as its LastStop.
   void CreateRunTimeMsg(int32_t ntcId, int16_t ValNo, const std::string& RulId, int16_t MsgSeqNo,
                         const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                         const std::string& TableName, const std::string& FieldName, const Value& FieldValue,

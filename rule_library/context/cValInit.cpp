@@ -157,6 +157,7 @@ void cValInit::Init(std::shared_ptr<Connection> MorvikDbConn, std::shared_ptr<Co
   ctx.ErrBase = kErrBase;
   ctx.LostFinding.clear();
   ctx.LastStop = {};
+  ctx.ValueStop = {};
   ctx.MissingRule = {};
   ctx.Unconverted = {};
   ctx.ReportStarted = false;

@@ -5,6 +5,7 @@
 #include "BasicRuntime.h"
 #include "NoticeContext.h"
 #include "RuleLookup.h"
+#include "StoredValueError.h"
 
 namespace nimbrel {
 namespace {
@@ -17,6 +18,12 @@ constexpr int16_t kValCatValNo = 21;    // the plan notice's validation category
 // the month stays, or becomes the target month's last day.
 double Months(double date, int n) { return basic::DateAdd("m", n, date); }
 
+// The notice's reference date as read from the current values; one that is
+// no date (a text a file's column holds) names its place.
+double RefDate(const Value& ref) {
+  return ConvertStored("notice", "d_rcv", ref, [](const Value& v) { return basic::CDate(v); });
+}
+
 }  // namespace
 
 void GrpDateChecks::XtendValOfDInUse(GroupCheck& check) {
@@ -27,7 +34,7 @@ void GrpDateChecks::XtendValOfDInUse(GroupCheck& check) {
   if (!check.ReadNotice(kRefDateValNo, ref)) return;
   // A notice without its reference date (a stored Null reads back blank) is
   // judged against today, except by the administration.
-  const double a = GroupCheck::Blank(ref) && !ctx.QXAdm ? basic::Today() : basic::CDate(ref);
+  const double a = GroupCheck::Blank(ref) && !ctx.QXAdm ? basic::Today() : RefDate(ref);
   Value reason;
   if (!check.ReadNotice(kNtfRsnValNo, reason)) return;
   const std::string r = GroupCheck::Trimmed(reason);
@@ -46,7 +53,7 @@ void GrpDateChecks::plan_XtendValOfDInUse(GroupCheck& check) {
   if (check.FatalOnNotice(kRefDateValNo) || check.FatalOnNotice(kNtfRsnValNo)) return;
   Value ref;
   if (!check.ReadNotice(kRefDateValNo, ref)) return;
-  const double a = basic::CDate(ref);
+  const double a = RefDate(ref);
   Value reason;
   if (!check.ReadNotice(kNtfRsnValNo, reason)) return;
   const std::string r = GroupCheck::Trimmed(reason);

@@ -5,6 +5,7 @@
 #include "BasicRuntime.h"
 #include "NoticeContext.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 #include "cChannel.h"
 
 namespace nimbrel {
@@ -42,7 +43,7 @@ bool AssignmentsStrapped(int32_t ntcId, const std::string& emi_rcp, const cChann
     // a missing value, which the field's own rules report.
     if (assignments->Get(1).IsNull()) continue;
     const int32_t grp_id = basic::CLng(assignments->Get(0));
-    const double freq = basic::CDbl(assignments->Get(1));
+    const double freq = StoredDouble("assgn", "freq_mhz", assignments->Get(1), grp_id, assignments->Get(2));
     const int16_t chan = channel.GetCentreChannel(freq, emi_rcp);
     const std::string text = PlanFreqText(freq);
     const bool strapped =
@@ -79,8 +80,8 @@ std::vector<cstrap_beamtr> StrapsOfPlannedBeams(int32_t ntcId, bool by_up, const
     cstrap_beamtr r;
     r.grp_id_dn = basic::CLng(st->Get(0));
     r.grp_id_up = basic::CLng(st->Get(1));
-    if (by_up) r.chan_up = channel.GetCentreChannel(basic::CDbl(st->Get(3)), "R");
-    r.chan_dn = channel.GetCentreChannel(basic::CDbl(st->Get(2)), "E");
+    if (by_up) r.chan_up = channel.GetCentreChannel(StoredDouble("pl_strap", "freq_up", st->Get(3)), "R");
+    r.chan_dn = channel.GetCentreChannel(StoredDouble("pl_strap", "freq_dn", st->Get(2)), "E");
     r.pbeam_name = basic::ToText(st->Get(4));
     r.seq_no = list.empty() || list.back().pbeam_name != r.pbeam_name ? int16_t{1}
                                                                        : static_cast<int16_t>(list.back().seq_no + 1);

@@ -24,6 +24,7 @@
 #include "ReferenceStore.h"
 #include "CurrentValues.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 #include "StructureRules.h"
 #include "TransactionStamp.h"
 #include "cE_AS_STN.h"
@@ -258,7 +259,7 @@ void FixNgR46NtcType(int32_t ntcId, const std::string& BeamName, const std::stri
       if (keepable) memo.ng_r46[scope] = Result;
     };
     std::string sql =
-        "SELECT srv_cls.stn_cls, freq.freq_min, freq.freq_max, grp.emi_rcp, grp.grp_id "
+        "SELECT srv_cls.stn_cls, freq.freq_min, freq.freq_max, grp.emi_rcp, grp.grp_id, freq.seq_no "
         "FROM (grp INNER JOIN srv_cls ON grp.grp_id = srv_cls.grp_id) INNER JOIN freq ON grp.grp_id = freq.grp_id ";
     std::vector<Value> params;
     if (GrpId != 0) {
@@ -274,11 +275,16 @@ void FixNgR46NtcType(int32_t ntcId, const std::string& BeamName, const std::stri
     const ReferenceStore& refs = Refs();
     // Whether a row's class and range meet a 9.11A band of its direction
     // (touching edges do not; a row without both edges meets none); raises
-    // where an edge is no number.
+    // where an edge is no number, naming it.
     const auto meets = [&refs](Statement& st) {
       const Value lo = st.Get(1), hi = st.Get(2);
       if (lo.IsNull() || hi.IsNull()) return false;
-      const double freq_min = basic::CDbl(lo), freq_max = basic::CDbl(hi);
+      const auto edge = [&st](const char* field, const Value& v) {
+        int32_t grp_id = 0;
+        WholeGrpId(st.Get(4), grp_id);
+        return StoredDouble("freq", field, v, grp_id, st.Get(5));
+      };
+      const double freq_min = edge("freq_min", lo), freq_max = edge("freq_max", hi);
       const std::string stn_cls = basic::ToText(st.Get(0));
       const std::string emi_rcp = basic::ToText(st.Get(3));
       for (int i = 1; i <= refs.RfFreq911ACount; ++i) {
@@ -865,6 +871,21 @@ bool ReadGroupAssgnRange(int32_t GrpId, Value& Min, Value& Max) {
   Min = st->Get(1);
   Max = st->Get(2);
   return true;
+}
+
+double AssgnRangeMhz(int32_t GrpId, const Value& Edge, double (*convert)(const Value&)) {
+  try {
+    return convert(Edge);
+  } catch (const Error& e) {
+    Value row = Value::Null();
+    try {
+      auto st = Query("SELECT seq_no FROM assgn WHERE grp_id = ? AND freq_mhz = ? ORDER BY seq_no",
+                      {Value(GrpId), Edge});
+      if (st->Step()) row = st->Get(0);
+    } catch (const std::exception&) {  // the value's error is the one to raise
+    }
+    throw StoredValueError(e, "assgn", "freq_mhz", Edge).InRow(GrpId, row);
+  }
 }
 
 bool GroupHasKeptAssgn(int32_t GrpId) {

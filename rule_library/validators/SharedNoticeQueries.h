@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BasicRuntime.h"
 #include "Value.h"
 
 namespace nimbrel {
@@ -188,6 +189,14 @@ std::optional<std::vector<AssgnRowValues>> TakeBeamAssgnRows(int32_t GrpId);
 // when the group has no assignment. Answered from the beam's reading when
 // it is kept. Raises what the database raises.
 bool ReadGroupAssgnRange(int32_t GrpId, Value& Min, Value& Max);
+
+// An edge of group GrpId's assignment range (BeamAssgnRanges,
+// ReadGroupAssgnRange, the context's CurGrpAssgnMin and CurGrpAssgnMax) as
+// `convert` takes it. min() and max() hand on a text that a file's
+// freq_mhz holds: its conversion's error is raised as a StoredValueError
+// naming assgn.freq_mhz, the value, the group and the first row that holds
+// it (looked up only then; Null when that look-up fails).
+double AssgnRangeMhz(int32_t GrpId, const Value& Edge, double (*convert)(const Value&) = basic::CDbl);
 
 // True when a beam's reading of this transaction (BeamAssgnRanges) found
 // assignments of group GrpId; false when it found none or did not read the

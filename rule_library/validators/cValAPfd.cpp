@@ -10,6 +10,7 @@
 #include "ReportScope.h"
 #include "RuleLookup.h"
 #include "SharedNoticeQueries.h"
+#include "StoredValueError.h"
 #include "cC_PFDset.h"
 #include "cErrMsg.h"
 #include "cTamblinParam.h"
@@ -169,7 +170,7 @@ void cValAPfd::GetAllAPfdData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSr
     row_pfd_.assign(1, Value());
     while (!set.Eof()) {
       const auto row = set.CurrentObject();
-      row_seq_no_.push_back(basic::CInt(row->seq_no()));
+      row_seq_no_.push_back(StoredInteger("c_pfd", "seq_no", row->seq_no()));
       row_freq_min_.push_back(row->freq_min());
       row_freq_max_.push_back(row->freq_max());
       row_pfd_.push_back(row->pfd());

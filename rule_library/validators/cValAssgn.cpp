@@ -23,6 +23,7 @@
 #include "RuleLookup.h"
 #include "SharedNoticeQueries.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 #include "TextRoutines.h"
 #include "Error.h"
 #include "cAssgn.h"
@@ -269,6 +270,9 @@ template <class Column>
 std::exception_ptr LoadAssgnRow(Column&& column, cAssgn& row) {
   try {
     for (const auto& [record_column, kept] : kLoads) row.LoadAt(record_column, column(kept));
+  } catch (const StoredValueError& e) {
+    // The record names the column; the row is the assignment of this number.
+    return std::make_exception_ptr(e.InTable("assgn").InRow(0, column(0)));
   } catch (const Error&) {
     return std::current_exception();
   }
@@ -297,8 +301,11 @@ bool RowLoadsUnchanged(const AssgnRowValues& values) {
   return true;
 }
 
-// A seq_no as CInt gives it; the usual Integer is taken as it is.
-int16_t SeqNoOf(const Value& v) { return v.Type() == VType::Integer ? v.RawInteger() : basic::CInt(v); }
+// A seq_no as CInt gives it; the usual Integer is taken as it is. One that
+// is no number names its place.
+int16_t SeqNoOf(const Value& v) {
+  return v.Type() == VType::Integer ? v.RawInteger() : StoredInteger("assgn", "seq_no", v);
+}
 
 // The kept column k of the statement's current row.
 Value StatementColumn(Statement& st, int k) { return st.Get(kFirstKeptField + k); }
@@ -420,11 +427,14 @@ void cValAssgn::ValAssgn(int32_t GrpId) {
   // where its own read would have.
   const GroupRows* read = nullptr;
   std::string flag = " ";
+  // The triple stays the validator's; the finding that reports a failed
+  // load names a value the load could not convert.
   try {
     read = &ReadGroupRows(GrpId);
     KeepBySeqNo(*read, count_);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     flag = "E";
+    NoteUnconvertedRead(e, error_.ErrNbr, error_.ErrDscr);
   }
   if (flag == "E") {
     FailGroupLoader(kAssgnClass, block_, error_,
@@ -432,8 +442,9 @@ void cValAssgn::ValAssgn(int32_t GrpId) {
   }
   try {
     KeepByFreq(*read, GrpId, sorted_count_);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     flag = "E";
+    NoteUnconvertedRead(e, error_.ErrNbr, error_.ErrDscr);
   }
   if (flag == "E") {
     FailGroupLoader(kAssgnClass, block_, error_,
@@ -522,7 +533,7 @@ void cValAssgn::KeepByFreq(const GroupRows& read, int32_t GrpId, int16_t& FreqNb
     const std::deque<cAssgn> rows = AssgnRows(kAssgnByFreq, GrpId);
     if (rows.empty()) return;
     for (const cAssgn& row : rows) {
-      sorted_seq_nos_.push_back(basic::CInt(row.seq_no()));
+      sorted_seq_nos_.push_back(SeqNoOf(row.seq_no()));
       sorted_freq_mhzs_.push_back(row.freq_mhz());
     }
   } else {
@@ -537,23 +548,25 @@ void cValAssgn::KeepByFreq(const GroupRows& read, int32_t GrpId, int16_t& FreqNb
   FreqNbr = static_cast<int16_t>(sorted_seq_nos_.size() - 1);
 }
 
-void cValAssgn::GetAllAssgnData(int32_t GrpId, int16_t& FreqNbr, int32_t&, std::string&, std::string&,
-                                std::string& ErrFlag) {
+void cValAssgn::GetAllAssgnData(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrNbr, std::string&,
+                                std::string& ErrDscr, std::string& ErrFlag) {
   try {
     FreqNbr = 0;
     KeepBySeqNo(ReadGroupRows(GrpId), FreqNbr);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     ErrFlag = "E";
+    NoteUnconvertedRead(e, ErrNbr, ErrDscr);
   }
 }
 
-void cValAssgn::GetAssgnDataSorted(int32_t GrpId, int16_t& FreqNbr, int32_t&, std::string&, std::string&,
-                                   std::string& ErrFlag) {
+void cValAssgn::GetAssgnDataSorted(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrNbr, std::string&,
+                                   std::string& ErrDscr, std::string& ErrFlag) {
   try {
     FreqNbr = 0;
     KeepByFreq(ReadGroupRows(GrpId), GrpId, FreqNbr);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     ErrFlag = "E";
+    NoteUnconvertedRead(e, ErrNbr, ErrDscr);
   }
 }
 

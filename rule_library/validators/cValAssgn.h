@@ -53,7 +53,8 @@ class cValAssgn : public FieldValidatorFrame {
   void ValAssgn(int32_t GrpId);
   // The group's rows in seq_no order; "E" when they cannot be read or the
   // first row cannot be loaded (a later row keeps the columns loaded
-  // before its failure).
+  // before its failure). The triple is left as it was; a value the load
+  // could not convert is noted (NoteUnconvertedRead) as its error.
   void GetAllAssgnData(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                        std::string& ErrFlag);
   // The group's seq_no and freq_mhz in freq_mhz order; "E" as

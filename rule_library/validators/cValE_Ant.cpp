@@ -217,8 +217,11 @@ void cValE_Ant::GetBeamData(int32_t ntcId, const std::string& BeamName, const st
       std::string flag = " ";
       SetCurrValue(ntcId, c.of_beam ? BeamName : " ", c.of_beam ? EmiRcp : " ", 0, "e_ant", c.name, *c.member, flag);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     Status = "E";
+    // The finding that reports the failed load records the validator's
+    // triple: it names a value the load could not convert.
+    NoteUnconvertedRead(e, error_.ErrNbr, error_.ErrDscr);
   }
 }
 

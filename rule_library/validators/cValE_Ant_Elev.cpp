@@ -7,6 +7,7 @@
 #include "ErrorTriple.h"
 #include "NoticeContext.h"
 #include "ReportScope.h"
+#include "StoredValueError.h"
 #include "cE_ANT_ELEVset.h"
 #include "cErrMsg.h"
 #include "cTamblinParam.h"
@@ -77,7 +78,7 @@ void cValE_Ant_Elev::GetAntElevData(int32_t ntcId, int16_t& RowCount, int32_t& E
     elev_angs_.assign(1, Value());
     while (!set.Eof()) {
       const auto row = set.CurrentObject();
-      azms_.push_back(basic::CDbl(row->azm()));  // a Null azimuth fails the load
+      azms_.push_back(StoredDouble("e_ant_elev", "azm", row->azm()));  // a Null azimuth fails the load
       elev_angs_.push_back(row->elev_ang().IsNull() ? Value::Null() : row->elev_ang());
       std::string next = "NEXT";
       set.Reposition(next);

@@ -32,6 +32,7 @@
 #include "RuleStore.h"
 #include "SharedNoticeQueries.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 #include "TransactionStamp.h"
 #include "cE_AS_STN.h"
 #include "cE_AS_STNset.h"
@@ -583,8 +584,8 @@ std::string RangeText(float low, float high) { return SingleText(low) + " - " + 
 // the covering rows does: 0; no row covers the group: -1.
 int GainWindows(float gain) {
   const NoticeContext& ctx = CurNtc();
-  const double lowest = basic::CDbl(ctx.CurGrpAssgnMin);
-  const double highest = basic::CDbl(ctx.CurGrpAssgnMax);
+  const double lowest = AssgnRangeMhz(ctx.CurGrpId, ctx.CurGrpAssgnMin);
+  const double highest = AssgnRangeMhz(ctx.CurGrpId, ctx.CurGrpAssgnMax);
   const ReferenceStore::RfGainArrays& rows = Refs().RfGain;
   bool covered = false;
   for (int i = 1; i <= Refs().RfGainCount; ++i) {
@@ -935,7 +936,7 @@ void cValE_As_Stn::GetAllEAsStnData(int32_t GrpId, int16_t& EAsStnNbr, int32_t& 
       const auto row = set.CurrentObject();
       if (++i > EAsStnNbr) Raise(err::kSubscript, "cValE_As_Stn:GetAllEAsStnData");
       const auto k = static_cast<size_t>(i);
-      all_seq_no_[k] = basic::CInt(row->seq_no());
+      all_seq_no_[k] = StoredInteger("e_as_stn", "seq_no", row->seq_no());
       const Value columns[kColumns] = {
           row->stn_name(), row->ctry(),    row->stn_old(), row->act_code(), row->stn_type(), row->long_deg(),
           row->long_ew(),  row->long_min(), row->long_sec(), row->lat_deg(), row->lat_ns(),  row->lat_min(),
@@ -972,7 +973,7 @@ void cValE_As_Stn::GetESrvClsData(int32_t GrpId, int16_t SeqNo, int16_t& Count, 
   try {
     std::vector<StationClass> rows(1);
     const auto take = [&](const Value& seq_no, const Value& cls, const Value& nat) {
-      rows.push_back({basic::CInt(seq_no), cls.IsNull() ? " " : basic::Trim(basic::CStr(cls)),
+      rows.push_back({StoredInteger("e_srvcls", "seq_no", seq_no), cls.IsNull() ? " " : basic::Trim(basic::CStr(cls)),
                       nat.IsNull() ? " " : basic::Trim(basic::CStr(nat)), 0});
     };
     if (const std::vector<std::array<Value, 3>>* kept = GroupESrvCls(GrpId, SeqNo)) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "BasicRuntime.h"
 #include "CurrentValues.h"
@@ -16,6 +17,7 @@
 #include "SharedNoticeQueries.h"
 #include "StoredColumns.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 #include "StructureRules.h"
 #include "cE_STNset.h"
 #include "cErrMsg.h"
@@ -126,14 +128,21 @@ void CheckFailed(CheckCall& call, const std::exception& e) {
   call.status = "F";
 }
 
+// A value of the station's row as a number; one that is no number (a text
+// a file's column holds) names its place: column `axis` + `part`
+// ("lat" + "_sec").
+double Number(const char* axis, const char* part, const Value& v) {
+  return StoredDouble("e_stn", std::string(axis) + part, v);
+}
+
 // Seconds other than zero at the end of the scale (180 degrees of
-// longitude, 90 of latitude).
-void EdgeSeconds(CheckCall& call, std::initializer_list<int16_t> gate, const Value& deg, const Value& min,
-                 const Value& sec, double edge) {
+// longitude, 90 of latitude); axis "long" or "lat".
+void EdgeSeconds(CheckCall& call, std::initializer_list<int16_t> gate, const char* axis, const Value& deg,
+                 const Value& min, const Value& sec, double edge) {
   if (FatalGate(call, gate)) return;
   if (Missing(deg) || Missing(min) || Missing(sec)) return;
-  if (basic::CDbl(deg) != edge) return;
-  if (basic::CDbl(min) == 0 && basic::CDbl(sec) == 0) return;
+  if (Number(axis, "_deg", deg) != edge) return;
+  if (Number(axis, "_min", min) == 0 && Number(axis, "_sec", sec) == 0) return;
   Result(call, "5", 1);
 }
 
@@ -142,11 +151,12 @@ void EdgeSeconds(CheckCall& call, std::initializer_list<int16_t> gate, const Val
 // single precision, negative for "S" or "W" (upper case only). Rounding a
 // single-precision sum instead is off by one in the last place from 128
 // degrees on, where a single holds only 4 decimals.
-void DecimalCoordinate(CheckCall& call, std::initializer_list<int16_t> gate, const Value& hemisphere,
-                       const Value& deg, const Value& min, const Value& sec) {
+void DecimalCoordinate(CheckCall& call, std::initializer_list<int16_t> gate, const char* axis,
+                       const Value& hemisphere, const Value& deg, const Value& min, const Value& sec) {
   if (FatalGate(call, gate)) return;
   if (Missing(deg) || Missing(min) || Missing(sec)) return;
-  float expected = basic::CSng(Value(RoundedDecimalDegrees(basic::CDbl(deg), basic::CDbl(min), basic::CDbl(sec))));
+  float expected = basic::CSng(Value(
+      RoundedDecimalDegrees(Number(axis, "_deg", deg), Number(axis, "_min", min), Number(axis, "_sec", sec))));
   const std::string hemi = hemisphere.IsNull() ? std::string() : basic::ToText(hemisphere);
   if (hemi == "S" || hemi == "W") expected = -expected;
   if (!Missing(call.value) && basic::CSng(call.value) == expected) return;
@@ -247,7 +257,10 @@ void cValE_Stn::GetEstnData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc,
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
     ErrFlag = ' ';
+    // The rules see what the row holds: a value the record cannot convert
+    // is kept as it is and the columns after it are read.
     cE_STNset set;
+    set.KeepUnconvertedValues();
     set.Init(Value(ntcId));
     const auto row = set.CurrentObject();
     if (!row) Raise(err::kObjectNotSet, "cValE_Stn:GetEstnData");
@@ -287,7 +300,7 @@ void cValE_Stn::GetHorElevData(int32_t ntcId, int16_t& RowCount, int32_t& ErrNbr
     hor_dist_list_.assign(1, Value());
     while (!set.Eof()) {
       const auto row = set.CurrentObject();
-      hor_azm_.push_back(basic::CInt(row->azm()));
+      hor_azm_.push_back(StoredInteger("hor_elev", "azm", row->azm()));
       hor_elev_ang_.push_back(row->elev_ang().IsNull() ? Value::Null() : row->elev_ang());
       hor_dist_list_.push_back(row->hor_dist().IsNull() ? Value::Null() : row->hor_dist());
       std::string next = "NEXT";
@@ -399,11 +412,11 @@ void cValE_Stn::PresenceCheck(CheckCall& call, const Value& own) {
 }
 
 void cValE_Stn::XtendValOfLongSec(CheckCall& call) {
-  EdgeSeconds(call, {kLongDeg, kLongEw, kLongMin, kLongSecNo}, long_deg_, long_min_, long_sec_, 180);
+  EdgeSeconds(call, {kLongDeg, kLongEw, kLongMin, kLongSecNo}, "long", long_deg_, long_min_, long_sec_, 180);
 }
 
 void cValE_Stn::XtendValOfLatSec(CheckCall& call) {
-  EdgeSeconds(call, {kLatDeg, kLatNs, kLatMin, kLatSecNo}, lat_deg_, lat_min_, lat_sec_, 90);
+  EdgeSeconds(call, {kLatDeg, kLatNs, kLatMin, kLatSecNo}, "lat", lat_deg_, lat_min_, lat_sec_, 90);
 }
 
 void cValE_Stn::XtendValOfLongNom(CheckCall& call) {
@@ -434,7 +447,8 @@ void cValE_Stn::XtendValOfAzmTo(CheckCall& call) {
   if (FatalGate(call, {CurNtc().CurValNo})) return;
   if (Missing(azm_fr_) || missing) return;
   // The arc runs clockwise from azm_fr to azm_to, through north if need be.
-  float span = static_cast<float>(basic::CDbl(azm_to_) - basic::CDbl(azm_fr_));
+  const double to = StoredDouble("e_stn", "azm_to", azm_to_);
+  float span = static_cast<float>(to - StoredDouble("e_stn", "azm_fr", azm_fr_));
   if (span < 0) span += 360;
   if (span <= 180) return;
   Result(call, "5", 1);
@@ -442,11 +456,12 @@ void cValE_Stn::XtendValOfAzmTo(CheckCall& call) {
 }
 
 void cValE_Stn::XtendValOfLatDec(CheckCall& call) {
-  DecimalCoordinate(call, {kLatDeg, kLatNs, kLatMin, kLatSecNo}, lat_ns_, lat_deg_, lat_min_, lat_sec_);
+  DecimalCoordinate(call, {kLatDeg, kLatNs, kLatMin, kLatSecNo}, "lat", lat_ns_, lat_deg_, lat_min_, lat_sec_);
 }
 
 void cValE_Stn::XtendValOfLongDec(CheckCall& call) {
-  DecimalCoordinate(call, {kLongDeg, kLongEw, kLongMin, kLongSecNo}, long_ew_, long_deg_, long_min_, long_sec_);
+  DecimalCoordinate(call, {kLongDeg, kLongEw, kLongMin, kLongSecNo}, "long", long_ew_, long_deg_, long_min_,
+                    long_sec_);
 }
 
 void cValE_Stn::XtendValOfFPfdSe(CheckCall& call) {

@@ -17,7 +17,9 @@
 #include "NumericRoutines.h"
 #include "ReportScope.h"
 #include "RuleLookup.h"
+#include "SharedNoticeQueries.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 #include "cEMISSset.h"
 #include "cTamblinParam.h"
 
@@ -197,11 +199,15 @@ std::unique_ptr<Statement> Query(const std::string& sql, std::initializer_list<V
 
 double Number(const Value& v) { return engine::NumberOfValue(v); }
 
+// An emission's number; one that is no number names its place.
+int16_t SeqNoOf(const cEMISS& row) { return StoredInteger("emiss", "seq_no", row.seq_no()); }
+
 // The group's assignments overlap 13750-14000 MHz.
 bool AssignedNear14GHz() {
   const NoticeContext& ctx = CurNtc();
   if (Empty(ctx.CurGrpAssgnMin) || Empty(ctx.CurGrpAssgnMax)) return false;
-  return Number(ctx.CurGrpAssgnMin) < 14000 && Number(ctx.CurGrpAssgnMax) > 13750;
+  return AssgnRangeMhz(ctx.CurGrpId, ctx.CurGrpAssgnMin, Number) < 14000 &&
+         AssgnRangeMhz(ctx.CurGrpId, ctx.CurGrpAssgnMax, Number) > 13750;
 }
 
 }  // namespace
@@ -255,8 +261,8 @@ void cValEmiss::ValEmiss(int32_t GrpId) {
   }
 }
 
-void cValEmiss::GetAllEmissData(int32_t GrpId, int16_t& EmissNbr, int32_t&, std::string&, std::string&,
-                                std::string& ErrFlag) {
+void cValEmiss::GetAllEmissData(int32_t GrpId, int16_t& EmissNbr, int32_t& ErrNbr, std::string&,
+                                std::string& ErrDscr, std::string& ErrFlag) {
   try {
     ErrFlag = '0';
     cTamblinParam param;
@@ -280,18 +286,21 @@ void cValEmiss::GetAllEmissData(int32_t GrpId, int16_t& EmissNbr, int32_t&, std:
     seq_nos_.assign(1, 0);
     seq_nos_.reserve(static_cast<size_t>(EmissNbr) + 1);
     if (plain_read) {
-      for (const std::shared_ptr<cEMISS>& row : rows_) seq_nos_.push_back(basic::CInt(row->seq_no()));
+      for (const std::shared_ptr<cEMISS>& row : rows_) seq_nos_.push_back(SeqNoOf(*row));
     } else {
       // The set's walk: each record kept as loaded, whatever the set does
       // with its own afterwards.
       WalkRecords(false, rows_, set, [&](const cEMISS& row) {
-        seq_nos_.push_back(basic::CInt(row.seq_no()));
+        seq_nos_.push_back(SeqNoOf(row));
         rows_.push_back(std::make_shared<cEMISS>(row));
       });
     }
     EmissNbr = static_cast<int16_t>(seq_nos_.size() - 1);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     ErrFlag = "E";
+    // The triple stays the validator's; the finding that reports the
+    // failed load names a value the load could not convert.
+    NoteUnconvertedRead(e, ErrNbr, ErrDscr);
   }
 }
 
@@ -404,7 +413,7 @@ void cValEmiss::TestDesignation(CheckCall& call, const std::string& designation,
   }
   if (Blank(group_bandwidth)) {
     found.emplace_back("3.3", 2);
-  } else if (*khz > basic::Round(Number(group_bandwidth))) {
+  } else if (*khz > basic::Round(ConvertStored("grp", "bdwdth", group_bandwidth, Number))) {
     found.emplace_back("3.3", 3);
   }
 }
@@ -514,7 +523,7 @@ void cValEmiss::XtendValOfPwrDsMax(CheckCall& call) {
     const float x = basic::CSng(pep_max_);
     const float y = basic::CSng(pwr_ds_max_);
     const double b = Number(nec_bdwdth_);
-    const double assgn_max = Number(ctx.CurGrpAssgnMax);
+    const double assgn_max = AssgnRangeMhz(ctx.CurGrpId, ctx.CurGrpAssgnMax, Number);
     const DensityOfPeak expected = DensityOfPeakPower(x, b, assgn_max);
     if (expected.fixed) {
       if (std::fabs(y - expected.density) > 1) {

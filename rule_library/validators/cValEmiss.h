@@ -64,7 +64,8 @@ class cValEmiss : public FieldValidatorFrame {
   // ---- entries ---------------------------------------------------------------
   void ValEmiss(int32_t GrpId);
   // The group's rows in seq_no order; ErrFlag "0" after success, "E" when
-  // they cannot be read.
+  // they cannot be read. The triple is left as it was; a value the load
+  // could not convert is noted (NoteUnconvertedRead) as its error.
   void GetAllEmissData(int32_t GrpId, int16_t& EmissNbr, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                        std::string& ErrFlag);
 

@@ -207,7 +207,10 @@ void cValGeo::GetGeoData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc, st
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
     ErrFlag = ' ';
+    // The rules see what the row holds: a value the record cannot convert
+    // is kept as it is and the columns after it are read.
     cGEOset set;
+    set.KeepUnconvertedValues();
     set.Init(Value(ntcId));
     const auto row = set.CurrentObject();
     if (!row) Raise(err::kObjectNotSet, "cValGeo:GetGeoData");

@@ -11,6 +11,7 @@
 #include "ReportScope.h"
 #include "RuleLookup.h"
 #include "SharedNoticeQueries.h"
+#include "StoredValueError.h"
 #include "cGPUBset.h"
 #include "cTamblinParam.h"
 
@@ -112,7 +113,7 @@ void cValGpub::GetAllGPubData(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrNbr, 
     pub_refs.reserve(capacity);
     pub_nos.reserve(capacity);
     WalkRecords(plain_read, plain, set, [&](const cGPUB& row) {
-      seq_nos.push_back(basic::CInt(row.seq_no()));
+      seq_nos.push_back(StoredInteger("gpub", "seq_no", row.seq_no()));
       pub_refs.push_back(row.pub_ref());
       pub_nos.push_back(row.pub_no());
     });

@@ -16,6 +16,7 @@
 #include "RuleLookup.h"
 #include "RuleStore.h"
 #include "SharedNoticeQueries.h"
+#include "StoredValueError.h"
 #include "cErrMsg.h"
 #include "cGRPset.h"
 #include "cTamblinParam.h"
@@ -598,6 +599,16 @@ bool cValGrp::ReadSrvClsRows(int32_t GrpId) {
   }
 }
 
+namespace {
+
+// A station class's row number as the group keeps it; one that is no
+// number names its place.
+int32_t SrvClsSeqNo(const Value& stored) {
+  return ConvertStored("srv_cls", "seq_no", stored, [](const Value& v) { return basic::CLng(v); });
+}
+
+}  // namespace
+
 void cValGrp::GetSrvClsData(int32_t GrpId, int16_t& Count, int32_t& ErrNbr, std::string& ErrSrc,
                             std::string& ErrDscr, std::string& Status) {
   try {
@@ -610,7 +621,7 @@ void cValGrp::GetSrvClsData(int32_t GrpId, int16_t& Count, int32_t& ErrNbr, std:
       grp_.SrvClsStnCls.clear();
       grp_.SrvClsNatSrv.clear();
       for (const SrvClsRow& r : srv_cls_rows_) {
-        grp_.SrvClsSeqNos.push_back(basic::CLng(r.seq_no));
+        grp_.SrvClsSeqNos.push_back(SrvClsSeqNo(r.seq_no));
         grp_.SrvClsStnCls.push_back(Kept(r.stn_cls));
         grp_.SrvClsNatSrv.push_back(Kept(r.nat_srv));
       }
@@ -626,7 +637,7 @@ void cValGrp::GetSrvClsData(int32_t GrpId, int16_t& Count, int32_t& ErrNbr, std:
     grp_.SrvClsStnCls.clear();
     grp_.SrvClsNatSrv.clear();
     while (st->Step()) {
-      grp_.SrvClsSeqNos.push_back(basic::CLng(st->Get(1)));
+      grp_.SrvClsSeqNos.push_back(SrvClsSeqNo(st->Get(1)));
       grp_.SrvClsStnCls.push_back(Kept(st->Get(2)));
       grp_.SrvClsNatSrv.push_back(Kept(st->Get(3)));
     }

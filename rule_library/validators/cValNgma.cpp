@@ -1,6 +1,7 @@
 #include "cValNgma.h"
 
 #include "BasicRuntime.h"
+#include "StoredValueError.h"
 #include "cNGMAset.h"
 
 namespace nimbrel {
@@ -54,8 +55,9 @@ void cValNgma::ReadRows(int32_t ntcId, std::vector<std::vector<Value>>& rows) {
   while (!set.Eof()) {
     const auto row = set.CurrentObject();
     const Value act = row->act_code();
-    rows.push_back({Value(basic::CInt(row->ngma_id())), act.IsNull() ? Value("") : act, row->strp_id_fr(),
-                    row->strp_id_to(), row->noise_t_lo(), row->gain_as_lo(), row->noise_t_hr(), row->gain_as_hr()});
+    rows.push_back({Value(StoredInteger("ngma", "ngma_id", row->ngma_id())), act.IsNull() ? Value("") : act,
+                    row->strp_id_fr(), row->strp_id_to(), row->noise_t_lo(), row->gain_as_lo(), row->noise_t_hr(),
+                    row->gain_as_hr()});
     std::string next = "NEXT";
     set.Reposition(next);
   }

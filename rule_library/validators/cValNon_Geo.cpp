@@ -218,7 +218,10 @@ void cValNon_Geo::GetNonGeoData(int32_t ntcId, int32_t& ErrNbr, std::string& Err
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
     Status = ' ';
+    // The rules see what the row holds: a value the record cannot convert
+    // is kept as it is and the columns after it are read.
     cNON_GEOset set;
+    set.KeepUnconvertedValues();
     set.Init(Value(ntcId));
     const auto row = set.CurrentObject();
     if (!row) Raise(err::kObjectNotSet, "cValNon_Geo:GetNonGeoData");

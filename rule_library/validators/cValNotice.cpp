@@ -242,7 +242,10 @@ void cValNotice::GetNtcData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc,
     cTamblinParam param;
     param.Cn(ctx.NtcDbCn);
     ErrFlag = " ";
+    // The rules see what the row holds: a value the record cannot convert
+    // is kept as it is and the columns after it are read.
     cNOTICEset set;
+    set.KeepUnconvertedValues();
     set.Init(Value(ntcId));
     const std::shared_ptr<cNOTICE> row = set.CurrentObject();
     if (!row) Raise(err::kObjectNotSet, "cValNotice:GetNtcData");

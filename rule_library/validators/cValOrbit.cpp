@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "BasicRuntime.h"
@@ -11,6 +12,7 @@
 #include "NoticeContext.h"
 #include "ReportScope.h"
 #include "SharedNoticeQueries.h"
+#include "StoredValueError.h"
 #include "cErrMsg.h"
 #include "cORBITset.h"
 #include "cTamblinParam.h"
@@ -117,11 +119,21 @@ bool FatalFinding(CheckCall& call, int16_t val_no) {
   return exists;
 }
 
-// mantissa·10^exponent in double precision; an overflow is error 6.
-double Scaled(const Value& mantissa, const Value& exponent) {
-  const double power = std::pow(10.0, basic::CDbl(exponent));
-  const double value = basic::CDbl(mantissa) * power;
-  if (!std::isfinite(power) || !std::isfinite(value)) Raise(err::kOverflow, "cValOrbit");
+// mantissa·10^exponent in double precision, the values of column `field`
+// and of its exponent (field + "_exp") of plane orb_id. An overflow is
+// error 6; it, or a value that is no number, names the value's place (the
+// exponent's when the power overflows).
+double Scaled(const std::string& field, const Value& mantissa, const Value& exponent, const Value& orb_id) {
+  const double power = StoredDouble("orbit", field + "_exp", exponent, 0, orb_id);
+  const double scale = std::pow(10.0, power);
+  const auto overflow = [&](const std::string& column, const Value& stored) {
+    return StoredValueError(Error(err::kOverflow, "cValOrbit", Error::StandardText(err::kOverflow)), "orbit",
+                            column, stored)
+        .InRow(0, orb_id);
+  };
+  const double value = StoredDouble("orbit", field, mantissa, 0, orb_id) * scale;
+  if (!std::isfinite(scale)) throw overflow(field + "_exp", exponent);
+  if (!std::isfinite(value)) throw overflow(field, mantissa);
   return value;
 }
 
@@ -249,7 +261,10 @@ void cValOrbit::GetOrbitData(int32_t ntcId, int16_t& OrbitCount, int32_t& ErrNbr
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
     Status = ' ';
+    // The rules see what the rows hold: a value the record cannot convert
+    // is kept as it is and the columns after it are read.
     cORBITset set;
+    set.KeepUnconvertedValues();
     set.Init(Value(ntcId), Value::Null());
     OrbitCount = static_cast<int16_t>(set.count());
     if (OrbitCount == 0) return;
@@ -257,7 +272,7 @@ void cValOrbit::GetOrbitData(int32_t ntcId, int16_t& OrbitCount, int32_t& ErrNbr
     while (!set.Eof()) {
       const auto row = set.CurrentObject();
       Plane plane;
-      plane.orb_id = basic::CInt(row->orb_id());
+      plane.orb_id = StoredInteger("orbit", "orb_id", row->orb_id());
       plane.columns.reserve(std::size(kColumns));
       for (std::string_view column : kColumns) plane.columns.push_back(row->Get(column));
       planes_.push_back(std::move(plane));
@@ -282,7 +297,7 @@ void cValOrbit::GetPhaseData(int32_t ntcId, int16_t CurrOrbId, int16_t& PhaseCou
     while (st->Step()) {
       const Value phase_ang = st->Get(1), d_ref = st->Get(2);
       satellites_.push_back(Satellite{
-          .orb_sat_id = basic::CInt(st->Get(0)),
+          .orb_sat_id = StoredInteger("phase", "orb_sat_id", st->Get(0)),
           .phase_ang = phase_ang.IsNull() ? Value(" ") : Value(basic::Trim(basic::ToText(phase_ang))),
           .d_ref = d_ref.IsNull() ? Value(" ") : Value(basic::Trim(basic::ToText(d_ref))),
       });
@@ -347,8 +362,8 @@ void cValOrbit::XtendValidationOfApoPeri(CheckCall& call) {
     if (FatalFinding(call, v)) return;
   }
   if (Missing(apog_) || Missing(apog_exp_) || Missing(perig_) || Missing(perig_exp_)) return;
-  const double apogee = Scaled(apog_, apog_exp_);
-  const double perigee = Scaled(perig_, perig_exp_);
+  const double apogee = Scaled("apog", apog_, apog_exp_, orb_id_);
+  const double perigee = Scaled("perig", perig_, perig_exp_, orb_id_);
   kept_apogee_ = apogee;
   kept_perigee_ = perigee;
   if (apogee < perigee) OneResult(call, "4");
@@ -367,7 +382,7 @@ void cValOrbit::XtendValidationOfOpHt(CheckCall& call) {
   if (FatalFinding(call, CurNtc().CurValNo)) return;
   if (Missing(op_ht_) || Missing(op_ht_exp_)) return;
   // The height is compared as the single-precision number it is stored as.
-  const float h = basic::CSng(Value(Scaled(op_ht_, op_ht_exp_)));
+  const float h = basic::CSng(Value(Scaled("op_ht", op_ht_, op_ht_exp_, orb_id_)));
   if (h < 700.0F || h >= 36000.0F) OneResult(call, "2");
 }
 
@@ -376,7 +391,7 @@ void cValOrbit::XtendValidationOfOpHtExp(CheckCall& call) {
   if (FatalFinding(call, CurNtc().CurValNo)) return;
   if (kept_apogee_ == 0 || kept_perigee_ == 0) return;
   if (Missing(op_ht_) || Missing(op_ht_exp_)) return;
-  const float h = basic::CSng(Value(Scaled(op_ht_, op_ht_exp_)));
+  const float h = basic::CSng(Value(Scaled("op_ht", op_ht_, op_ht_exp_, orb_id_)));
   // A height written as a bound is written counts as that bound: the
   // height's text has 7 digits, the bounds' 15.
   const std::string h_text = basic::CStr(Value(h));

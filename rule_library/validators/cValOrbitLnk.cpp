@@ -11,6 +11,7 @@
 #include "ReportScope.h"
 #include "SharedNoticeQueries.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 #include "cErrMsg.h"
 #include "cORBIT_LNKset.h"
 #include "cTamblinParam.h"
@@ -142,8 +143,8 @@ void cValOrbitLnk::GetOrbitData(int32_t ntcId, int16_t& count, int32_t& ErrNbr, 
       if (row_orb_id_.size() > static_cast<size_t>(rows)) Raise(err::kSubscript, "cValOrbitLnk:GetOrbitData");
       const auto row = set.CurrentObject();
       // A Null key cannot be converted: the rows are not read.
-      row_orb_id_.push_back(basic::CInt(row->orb_id()));
-      row_orb_sat_id_.push_back(basic::CInt(row->orb_sat_id()));
+      row_orb_id_.push_back(StoredInteger("orbit_lnk", "orb_id", row->orb_id()));
+      row_orb_sat_id_.push_back(StoredInteger("orbit_lnk", "orb_sat_id", row->orb_sat_id()));
       row_beam_name_.push_back(basic::CStr(row->beam_name()));
       row_emi_rcp_.push_back(basic::CStr(row->emi_rcp()));
       set.Reposition("NEXT");
@@ -220,7 +221,7 @@ void cValOrbitLnk::XtendValOfOrbId(CheckCall& call) {
   // No number of planes given: no bound to hold the plane against (the
   // non_geo row's own rules report it missing).
   if (IsMissing(nbr_plane)) return;
-  const int16_t planes = basic::CInt(nbr_plane);
+  const int16_t planes = StoredInteger("non_geo", "nbr_plane", nbr_plane);
   if (basic::CDbl(call.value) > planes) OneResult(call, 1);
 }
 
@@ -233,7 +234,7 @@ void cValOrbitLnk::XtendValOfOrbSatId(CheckCall& call) {
   } else if (!IsMissing(nbr_sat_pl)) {
     // Without the plane's number of satellites there is no bound (the orbit
     // row's own rules report it missing).
-    const int16_t satellites = basic::CInt(nbr_sat_pl);
+    const int16_t satellites = StoredInteger("orbit", "nbr_sat_pl", nbr_sat_pl, 0, orb_id_);
     if (basic::CDbl(call.value) > satellites) OneResult(call, 1);
   }
   if (call.results.nMsg > 0) call.param = "orb_id = " + basic::CStr(orb_id_);

@@ -10,6 +10,7 @@
 #include "NoticeContext.h"
 #include "ReportScope.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 #include "TransactionStamp.h"
 #include "cPROVNset.h"
 #include "cTamblinParam.h"
@@ -127,7 +128,7 @@ void cValProvn::GetAllProvnData(int32_t GrpId, int16_t& ProvnNbr, int32_t& ErrNb
     WalkRecords(plain_read, plain, set, [&](const cPROVN& row) {
       // A row without a number is a missing value: its field's rules report it.
       const Value& seq_no = row.seq_no();
-      seq_nos.push_back(MissingValue(seq_no) ? Value::Null() : Value(basic::CInt(seq_no)));
+      seq_nos.push_back(MissingValue(seq_no) ? Value::Null() : Value(StoredInteger("provn", "seq_no", seq_no)));
       coord_provs.push_back(row.coord_prov());
       agree_sts.push_back(row.agree_st());
       adms.push_back(row.adm());

@@ -21,6 +21,7 @@
 #include "RuleStore.h"
 #include "SharedNoticeQueries.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 #include "StructureRules.h"
 #include "cErrMsg.h"
 #include "cS_BEAMset.h"
@@ -585,10 +586,16 @@ void cValS_Beam::GainCheck(CheckCall& call) {
   double lowest = 1000000;
   double highest = 0;
   for (const GroupAssgnRange& range : ranges) {
-    const Value& lo = range.min;
-    const Value& hi = range.max;
-    if (!lo.IsNullOrEmpty() && basic::CDbl(lo) < lowest) lowest = basic::CDbl(lo);
-    if (!hi.IsNullOrEmpty() && basic::CDbl(hi) > highest) highest = basic::CDbl(hi);
+    int32_t grp_id = 0;
+    WholeGrpId(range.grp_id, grp_id);
+    if (!range.min.IsNullOrEmpty()) {
+      const double lo = AssgnRangeMhz(grp_id, range.min);
+      if (lo < lowest) lowest = lo;
+    }
+    if (!range.max.IsNullOrEmpty()) {
+      const double hi = AssgnRangeMhz(grp_id, range.max);
+      if (hi > highest) highest = hi;
+    }
   }
   if (!any) {
     pending.push_back({"3", "R", kNoAssignmentMsg});
@@ -642,7 +649,7 @@ void cValS_Beam::PntAccCheck(CheckCall& call) {
   // gain's own rules report it missing).
   const Value gain = Column("gain");
   if (NoValue(gain)) return;
-  const double width = BeamwidthOfGain(basic::CDbl(gain));
+  const double width = BeamwidthOfGain(StoredDouble("s_beam", "gain", gain));
   // The column holds single precision: compare there, so that a stated
   // accuracy equal to the limit passes.
   if (basic::CSng(pnt_acc) > static_cast<float>(width)) {
@@ -747,9 +754,17 @@ void cValS_Beam::DiagOrbECheck(CheckCall& call) {
   const NoticeContext& ctx = CurNtc();
   if (ctx.ValMode == "O") return;
   if (FatalOnBeam(ctx.CurValNo)) return;
-  auto st = Query(*ctx.NtcDbCn, "SELECT freq_min, freq_max FROM freq WHERE emi_rcp = ? AND beam_name = ? AND ntc_id = ?",
+  auto st = Query(*ctx.NtcDbCn,
+                  "SELECT freq_min, freq_max, grp_id, seq_no FROM freq WHERE emi_rcp = ? AND beam_name = ? AND "
+                  "ntc_id = ?",
                   {Value(ctx.CurEmiRcp), Value(ctx.CurBeamName), Value(ctx.CurNtcId)});
-  const auto number = [](const Value& v) { return NoValue(v) ? 0.0 : basic::CDbl(v); };
+  // An edge that is no number names its place.
+  const auto number = [&st](const Value& v, const char* field) {
+    if (NoValue(v)) return 0.0;
+    int32_t grp_id = 0;
+    WholeGrpId(st->Get(2), grp_id);
+    return StoredDouble("freq", field, v, grp_id, st->Get(3));
+  };
   const ReferenceStore& refs = Refs();
   const ReferenceStore::RfFreqBidArrays& bands = refs.RfFreqBid;
   bool any = false;
@@ -759,8 +774,8 @@ void cValS_Beam::DiagOrbECheck(CheckCall& call) {
     any = true;
     st->Read(0, lo);
     st->Read(1, hi);
-    const double lower = number(lo);
-    const double upper = number(hi);
+    const double lower = number(lo, "freq_min");
+    const double upper = number(hi, "freq_max");
     for (int k = 1; k <= refs.RfFreqBidCount; ++k) {
       const auto i = static_cast<size_t>(k);
       if (lower < bands.freq_to[i] && upper > bands.freq_fr[i]) {

@@ -170,8 +170,8 @@ void cValS_as_Stn::ValSAsStn(int32_t GrpId) {
   }
 }
 
-void cValS_as_Stn::GetAllSAsStnData(int32_t GrpId, int16_t& SAsStnNbr, int32_t& /*ErrNbr*/,
-                                    std::string& /*ErrSrc*/, std::string& /*ErrDscr*/, std::string& ErrFlag) {
+void cValS_as_Stn::GetAllSAsStnData(int32_t GrpId, int16_t& SAsStnNbr, int32_t& ErrNbr, std::string& /*ErrSrc*/,
+                                    std::string& ErrDscr, std::string& ErrFlag) {
   try {
     NoticeContext& ctx = CurNtc();
     cTamblinParam param;
@@ -213,8 +213,11 @@ void cValS_as_Stn::GetAllSAsStnData(int32_t GrpId, int16_t& SAsStnNbr, int32_t& 
     });
     rows_ = std::move(rows);
     SAsStnNbr = i;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     ErrFlag = "E";
+    // The triple stays the validator's; the finding that reports the
+    // failed load names a value the load could not convert.
+    NoteUnconvertedRead(e, ErrNbr, ErrDscr);
   }
 }
 

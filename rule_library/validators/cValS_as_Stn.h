@@ -49,7 +49,8 @@ class cValS_as_Stn : public FieldValidatorFrame {
   // ---- entries -------------------------------------------------------------
   void ValSAsStn(int32_t GrpId);
   // The group's rows into the row lists, in sat_name order. ErrFlag is only
-  // ever set to "E"; the triple is left as it was.
+  // ever set to "E"; the triple is left as it was, and a value the load
+  // could not convert is noted (NoteUnconvertedRead) as its error.
   void GetAllSAsStnData(int32_t GrpId, int16_t& SAsStnNbr, int32_t& ErrNbr, std::string& ErrSrc,
                         std::string& ErrDscr, std::string& ErrFlag);
 

@@ -1,6 +1,7 @@
 #include "cValStrap.h"
 
 #include "BasicRuntime.h"
+#include "StoredValueError.h"
 #include "cSTRAPset.h"
 
 namespace nimbrel {
@@ -55,8 +56,9 @@ void cValStrap::ReadRows(int32_t ntcId, std::vector<std::vector<Value>>& rows) {
   while (!set.Eof()) {
     const auto row = set.CurrentObject();
     const Value act = row->act_code();
-    rows.push_back({Value(basic::CInt(row->strp_id())), act.IsNull() ? Value("") : act, row->beam_up(),
-                    row->beam_dn(), row->freq_symup(), row->freq_up(), row->freq_symdn(), row->freq_dn()});
+    rows.push_back({Value(StoredInteger("strap", "strp_id", row->strp_id())), act.IsNull() ? Value("") : act,
+                    row->beam_up(), row->beam_dn(), row->freq_symup(), row->freq_up(), row->freq_symdn(),
+                    row->freq_dn()});
     std::string next = "NEXT";
     set.Reposition(next);
   }

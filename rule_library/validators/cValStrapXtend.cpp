@@ -7,6 +7,7 @@
 #include "EngineText.h"
 #include "NoticeContext.h"
 #include "Statement.h"
+#include "StoredValueError.h"
 #include "StrapLinks.h"
 #include "cASSGNset.h"
 #include "cE_AS_STNset.h"
@@ -130,6 +131,7 @@ void cValStrapXtend::ValStrapXtend(int32_t ntcId) {
     }
     if (first != k) {
       pairs_[k].ts = pairs_[first].ts;
+      pairs_[k].ts_grp_id = pairs_[first].ts_grp_id;
       continue;
     }
     if (pairs_[k].up != 0) {
@@ -142,6 +144,7 @@ void cValStrapXtend::ValStrapXtend(int32_t ntcId) {
       }
       if (same_beam != k) {
         pairs_[k].ts = pairs_[same_beam].ts;
+        pairs_[k].ts_grp_id = pairs_[same_beam].ts_grp_id;
       } else {
         WalkUpBeam(ntcId, s.beam_up, k);
       }
@@ -191,12 +194,12 @@ void cValStrapXtend::LoadNgmas(int32_t ntcId) {
       ntcId);
   while (st->Step()) {
     Ngma n;
-    n.ngma_id = basic::CInt(st->Get(0));
+    n.ngma_id = StoredInteger("ngma", "ngma_id", st->Get(0));
     // A range without both its bounds holds no strap.
     n.ranged = !engine::IsBlank(st->Get(1)) && !engine::IsBlank(st->Get(2));
     if (n.ranged) {
-      n.strp_id_fr = basic::CInt(st->Get(1));
-      n.strp_id_to = basic::CInt(st->Get(2));
+      n.strp_id_fr = StoredInteger("ngma", "strp_id_fr", st->Get(1), 0, Value(n.ngma_id));
+      n.strp_id_to = StoredInteger("ngma", "strp_id_to", st->Get(2), 0, Value(n.ngma_id));
     }
     n.noise_t_lo = st->Get(3);
     n.gain_as_lo = st->Get(4);
@@ -259,7 +262,10 @@ void cValStrapXtend::WalkUpBeam(int32_t ntcId, const std::string& beam, size_t k
       assignments.Reposition(next);
     }
     if (strapped && unstrapped) Report(kUpGroupPartly, Value(), beam, "R", grp_id, Value());
-    if (strapped) pairs_[k].ts = g->noise_t();
+    if (strapped) {
+      pairs_[k].ts = g->noise_t();
+      pairs_[k].ts_grp_id = grp_id;
+    }
     std::string next = "NEXT";
     groups.Reposition(next);
   }
@@ -308,6 +314,8 @@ void cValStrapXtend::WalkDownBeam(int32_t ntcId, const std::string& beam) {
         for (Pair& m : pairs_) {
           if (m.dn == 2 && trimmed == basic::Trim(ngmas_[m.ngma].stn_name) && m.in_range) {
             m.te = station->noise_t();
+            m.te_grp_id = grp_id;
+            m.te_seq_no = station->seq_no();
             m.dn = straps_[m.strap].dn = 3;
           }
         }
@@ -345,15 +353,22 @@ void cValStrapXtend::ReportNoiseTemperatures() {
     if (p.dn != 3 || p.up != 2 || n.incomplete) continue;
     // A temperature never found counts as 0, as an unset value does in the
     // classic engine's arithmetic.
-    const double te = p.te.IsEmpty() ? 0 : basic::CDbl(p.te);
-    const double ts = p.ts.IsEmpty() ? 0 : basic::CDbl(p.ts);
-    const int32_t t_lo = RequiredNoiseT(te, ts, basic::CDbl(n.gain_as_lo));
-    if (basic::CDbl(n.noise_t_lo) < t_lo) {
+    // A value that is no number, or a gain too great for the temperature
+    // it asks, names its place.
+    const double te = p.te.IsEmpty() ? 0 : StoredDouble("e_as_stn", "noise_t", p.te, p.te_grp_id, p.te_seq_no);
+    const double ts = p.ts.IsEmpty() ? 0 : StoredDouble("grp", "noise_t", p.ts, p.ts_grp_id);
+    const Value ngma_id(n.ngma_id);
+    const auto required = [&](const char* field, const Value& gain) {
+      return ConvertStored("ngma", field, gain,
+                           [&](const Value& g) { return RequiredNoiseT(te, ts, basic::CDbl(g)); });
+    };
+    const int32_t t_lo = required("gain_as_lo", n.gain_as_lo);
+    if (StoredDouble("ngma", "noise_t_lo", n.noise_t_lo, 0, ngma_id) < t_lo) {
       const std::string text = SignedText(t_lo);
       Report(kNoiseLow, n.noise_t_lo, "", "", 0, Value(n.ngma_id), &text);
     }
-    const int32_t t_hr = RequiredNoiseT(te, ts, basic::CDbl(n.gain_as_hr));
-    if (basic::CDbl(n.noise_t_hr) < t_hr) {
+    const int32_t t_hr = required("gain_as_hr", n.gain_as_hr);
+    if (StoredDouble("ngma", "noise_t_hr", n.noise_t_hr, 0, ngma_id) < t_hr) {
       const std::string text = SignedText(t_hr);
       Report(kNoiseHigh, n.noise_t_hr, "", "", 0, Value(n.ngma_id), &text);
     }

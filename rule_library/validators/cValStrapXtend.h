@@ -66,6 +66,11 @@ class cValStrapXtend {
     bool in_range = false;
     int16_t up = 0, dn = 0;
     Value ts, te;      // Empty until found
+    // Where they were read, for a value that is no number to name: ts the
+    // noise_t of group ts_grp_id, te that of station te_seq_no of group
+    // te_grp_id.
+    int32_t ts_grp_id = 0, te_grp_id = 0;
+    Value te_seq_no;
   };
 
   void LoadStraps(int32_t ntcId);

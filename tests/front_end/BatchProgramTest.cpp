@@ -468,6 +468,43 @@ TEST_F(BatchProgramTest, AStoppedRunKeepsTheFindingsBeforeItAndSaysWhereItStoppe
   }
 }
 
+// A text in a number column of a notice loaded by SQL: the run ends with
+// the error it always ended with, and the line that says where it stopped,
+// on the terminal and atop the printed report, names the value at fault:
+// its table, field, value, group and row. Here as a user meets them; every
+// reader that meets such a value, on both engines, in DemoRunFindingsTest.
+TEST_F(BatchProgramTest, ATextInANumberColumnIsNamedWhereTheRunStopped) {
+  struct Case {
+    const char* change;
+    const char* reason;
+    const char* at;
+  };
+  const Case cases[] = {
+      {"UPDATE assgn SET freq_mhz = 'abc' WHERE grp_id = 126500101 AND seq_no = 2", "Error no:13; Type mismatch",
+       "at table assgn, field freq_mhz, value 'abc', beam HES13E-DL, group 126500101, row 2: "},
+      {"UPDATE emiss SET pep_max = 'abc' WHERE grp_id = 126500101 AND seq_no = 1",
+       "Error no:7600; Emiss data couldn't be taken; Routine name GetAllEmissData in Emiss class ",
+       "at table emiss, field pep_max, value 'abc', beam HES13E-DL, group 126500101, row 1: "},
+      {"UPDATE assgn SET freq_assgn = 'abc' WHERE grp_id = 126500101 AND seq_no = 1",
+       "Error no:7700; assgn data couldn't be taken; Routine name GetAllAssgnData in assgn class ",
+       "at table assgn, field freq_assgn, value 'abc', beam HES13E-DL, group 126500101, row 1: "},
+      {"UPDATE grp SET freq_min = 'abc' WHERE grp_id = 126500101",
+       "Error no:7700; Invalid GrpId - as parameter - in assgn class ",
+       "at table grp, field freq_min, value 'abc', beam HES13E-DL, group 126500101: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    notices_ = test::CopyDemo(dir_, "demo_notices.db3");
+    Execute({c.change});
+    const ProgramRun run = Start({"--print-report", Line("126500001")});
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.err.find(std::string("nimbrel: the run ended abnormally: ") + c.reason + "\n"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(std::string("nimbrel: it stopped ") + c.at), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(std::string("\nStopped ") + c.at), std::string::npos) << run.out;
+  }
+}
+
 // A file path holding a comma, given quoted.
 TEST_F(BatchProgramTest, QuotedDatabasePathMayHoldAComma) {
   const std::string folder = dir_.File("a,b");

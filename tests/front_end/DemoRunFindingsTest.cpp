@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -409,48 +410,149 @@ TEST_P(DemoRunFindingsTest, ARunTimeResultOfTheBandwidthCheckIsRecordedOnly) {
 }
 
 // A value that its reader cannot convert (a text in a number column, a
-// number past 16 bits, a date before the year 100) is named by the
-// run-time finding that reports the failed read: its table, its field and
-// the value as stored, not the group or list the reader was reading for.
-// A database file holds any of them; the server's typed columns hold only
-// the date. The validation number and rule of a run-time finding are those
-// the run left, so the rows below start at the finding's sequence number.
-TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedByItsRunTimeFinding) {
+// number past 16 bits, a date before the year 100) stops the run where it
+// is met first: by a loader, a shared query of the notice, a list of the
+// run's own or a check reading another column. The run ends with the
+// error it always ended with, and the finding that records the stop and
+// the line that says where the run stopped name the value's table, field,
+// value, group and row (the row's number within its group, for a table
+// that numbers its rows), never the place the reader stood. A database
+// file holds any of them; the server's typed columns hold only a date
+// before the year 100 and a number its column takes but the reader does
+// not. The validation number and rule of a run-time finding are those the
+// run left, so the rows below start at the finding's sequence number.
+TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops) {
   const bool file = GetParam() == TestBackend::Sqlite;
   struct Case {
     const char* what;
+    const char* ntc_id;
     const char* change;
-    const char* table;
+    const char* table;  // the value's
     const char* field;
     bool server_holds;
-    Expected rows_on_file, rows_on_server;
-    const char* reason;  // of the run's end
-    const char* stopped_at;
+    std::string reason;      // the run's end, as it always was
+    std::string stopped_at;  // where it stopped, up to the message
+    Expected rows;           // the value's findings from their sequence number on
+    Expected rows_on_server = {};     // where they differ
+    std::string reason_on_server = {};
   };
-  const std::string group = "|F|HES13E-DL|126500101||";
+  const std::string dl = "|F|HES13E-DL|126500101|";
+  const std::string group_unread = "Error no:7700; Invalid GrpId - as parameter - in assgn class ";
+  const std::string at_group = "at table grp, field ";
   const Case cases[] = {
-      // The group's row cannot be read: the group is reported and the run
-      // goes on to its assignments, which refuse a group the run could not
-      // make its own.
-      {"a text in a number column of the group", "UPDATE grp SET freq_min = 'abc' WHERE grp_id = 126500101", "grp",
-       "freq_min", false,
-       {"1" + group + "abc|Notice data could not be read", "2" + group + "abc|Error:13;Type mismatch"}, {},
-       "Error no:7700; Invalid GrpId - as parameter - in assgn class ", "at table assgn, field grp_id"},
-      {"a date before the year 100 in the group", "UPDATE grp SET d_inuse = '0050-01-01' WHERE grp_id = 126500101",
-       "grp", "d_inuse", true,
-       {"1" + group + "0050-01-01|Notice data could not be read", "2" + group + "0050-01-01|Error:13;Type mismatch"},
-       {"1" + group + "0050-01-01|Notice data could not be read", "2" + group + "0050-01-01|Error:6;Overflow"},
-       "Error no:7700; Invalid GrpId - as parameter - in assgn class ", "at table assgn, field grp_id"},
-      // The run's own list of the group's stations.
-      {"a station number past 16 bits", "UPDATE e_as_stn SET seq_no = 40000 WHERE grp_id = 126500101", "e_as_stn",
-       "seq_no", false,
-       {"1" + group + "40000|Notice data could not be read", "2" + group + "40000|Error:6;Overflow"}, {},
-       "Error no:6; Overflow", "at table e_as_stn, field seq_no, value '40000', beam HES13E-DL, group 126500101"},
-      // The station validator's read of its station.
-      {"a pattern id past 16 bits", "UPDATE e_as_stn SET pattern_id = 40000 WHERE grp_id = 126500101", "e_as_stn",
-       "pattern_id", false,
-       {"1" + group + "40000|Data of the validator could not be read", "2" + group + "40000|Error:6;Overflow"}, {},
-       "Error no:6; Overflow", "at table e_as_stn, field pattern_id, value '40000', beam HES13E-DL, group 126500101"},
+      // The beam's gain check reads the range of its groups' assignments.
+      {"a text in an assignment's frequency in MHz", "126500001",
+       "UPDATE assgn SET freq_mhz = 'abc' WHERE grp_id = 126500101 AND seq_no = 2", "assgn", "freq_mhz", false,
+       "Error no:13; Type mismatch",
+       "at table assgn, field freq_mhz, value 'abc', beam HES13E-DL, group 126500101, row 2: ",
+       {"1" + dl + "2|abc|Validation of the beam stopped: fatal error in s_beam.gain"}},
+      // The beam's orbit-diagram check reads the bands of its groups.
+      {"a text in a band's lower edge", "126500001",
+       "UPDATE freq SET freq_min = 'abc' WHERE grp_id = 126500101 AND seq_no = 2", "freq", "freq_min", false,
+       "Error no:13; Type mismatch",
+       "at table freq, field freq_min, value 'abc', beam HES13E-DL, group 126500101, row 2: ",
+       {"1" + dl + "2|abc|Validation of the beam stopped: fatal error in s_beam.diag_orb_e"}},
+      // The pointing accuracy's check reads the beam's gain.
+      {"a text in a beam's gain", "126500001", "UPDATE s_beam SET gain = 'abc' WHERE beam_name = 'HES13E-DL'",
+       "s_beam", "gain", false, "Error no:13; Type mismatch",
+       "at table s_beam, field gain, value 'abc', beam HES13E-DL: ",
+       {"1|F|HES13E-DL|||abc|Validation of the beam stopped: fatal error in s_beam.pnt_acc",
+        "1|W|HES13E-DL|||abc|s_beam.gain (maximum antenna gain): value must be a number from -20 to 80"}},
+      // The group's row cannot be read: the validators of its tables refuse
+      // the group, and the value that kept it unread is where.
+      {"a text in the group's lowest frequency", "126500001",
+       "UPDATE grp SET freq_min = 'abc' WHERE grp_id = 126500101", "grp", "freq_min", false, group_unread,
+       at_group + "freq_min, value 'abc', beam HES13E-DL, group 126500101: ",
+       {"1" + dl + "|abc|Notice data could not be read", "2" + dl + "|abc|Error:13;Type mismatch"}},
+      {"a date before the year 100 in the group", "126500001",
+       "UPDATE grp SET d_inuse = '0050-01-01' WHERE grp_id = 126500101", "grp", "d_inuse", true, group_unread,
+       at_group + "d_inuse, value '0050-01-01', beam HES13E-DL, group 126500101: ",
+       {"1" + dl + "|0050-01-01|Notice data could not be read", "2" + dl + "|0050-01-01|Error:13;Type mismatch"},
+       {"1" + dl + "|0050-01-01|Notice data could not be read", "2" + dl + "|0050-01-01|Error:6;Overflow"}},
+      // The emission check reads the group's bandwidth.
+      {"a text in the group's bandwidth", "126500001", "UPDATE grp SET bdwdth = 'abc' WHERE grp_id = 126500101", "grp",
+       "bdwdth", false, "Error no:13; Type mismatch",
+       at_group + "bdwdth, value 'abc', beam HES13E-DL, group 126500101: ",
+       {"1" + dl + "|abc|Validation of the group stopped: fatal error in emiss.design_emi",
+        "1|W|HES13E-DL|126500101||abc|grp.bdwdth (assigned bandwidth (kHz)): value must be a number from 0.1 to "
+        "9999999"}},
+      // The loaders of the group's tables, whose failures keep the Parts'
+      // texts and now say where.
+      {"a text in an emission's peak power", "126500001",
+       "UPDATE emiss SET pep_max = 'abc' WHERE grp_id = 126500101 AND seq_no = 1", "emiss", "pep_max", false,
+       "Error no:7600; Emiss data couldn't be taken; Routine name GetAllEmissData in Emiss class ",
+       "at table emiss, field pep_max, value 'abc', beam HES13E-DL, group 126500101, row 1: ",
+       {"2" + dl + "1|abc|Emission data could not be read"}},
+      {"a text in an assignment's frequency", "126500001",
+       "UPDATE assgn SET freq_assgn = 'abc' WHERE grp_id = 126500101 AND seq_no = 1", "assgn", "freq_assgn", false,
+       "Error no:7700; assgn data couldn't be taken; Routine name GetAllAssgnData in assgn class ",
+       "at table assgn, field freq_assgn, value 'abc', beam HES13E-DL, group 126500101, row 1: ",
+       {"1" + dl + "1|abc|Rows of the validator could not be read"}},
+      {"a text as a provision's number", "126500001",
+       "UPDATE provn SET seq_no = 'abc' WHERE grp_id = 126500101 AND seq_no = 2", "provn", "seq_no", false,
+       "Error no:7700; Provn data couldn't be taken; Routine name GetAllProvnData in Provn class ",
+       "at table provn, field seq_no, value 'abc', beam HES13E-DL, group 126500101: ",
+       {"1" + dl + "|abc|Rows of the validator could not be read", "2" + dl + "|abc|Error:13;Type mismatch"}},
+      {"a text as a publication's number", "126500001",
+       "UPDATE gpub SET seq_no = 'abc' WHERE grp_id = 126500101 AND seq_no = 1", "gpub", "seq_no", false,
+       "Error no:7720; GPub data couldn't be taken; Routine name GetAllGPubData in GPub class ",
+       "at table gpub, field seq_no, value 'abc', beam HES13E-DL, group 126500101: ",
+       {"1" + dl + "|abc|Rows of the validator could not be read", "2" + dl + "|abc|Error:13;Type mismatch"}},
+      {"a text as a station class's number", "126500001",
+       "UPDATE srv_cls SET seq_no = 'abc' WHERE grp_id = 126500101", "srv_cls", "seq_no", false,
+       "Error no:7500; Error when getting SrvCls data ",
+       "at table srv_cls, field seq_no, value 'abc', beam HES13E-DL, group 126500101: ",
+       {"1" + dl + "|abc|Classes of station of the group could not be read"}},
+      {"a text in a space station's longitude", "126500001",
+       "UPDATE s_as_stn SET long_nom = 'abc' WHERE grp_id = 126500103", "s_as_stn", "long_nom", false,
+       "Error no:7700; SAsStn data couldn't be taken; Routine name GetAllSAsStnData in SAsStn class ",
+       "at table s_as_stn, field long_nom, value 'abc', beam HES13E-UL, group 126500103: ",
+       {"1|F|HES13E-UL|126500103||abc|Rows of the validator could not be read"}},
+      {"a text as a pfd row's number", "126500001",
+       "UPDATE c_pfd SET seq_no = 'abc' WHERE ntc_id = 126500001 AND seq_no = 2", "c_pfd", "seq_no", false,
+       "Error no:7200; Pfd data couldn't be taken; Routine name GetAllAPfdData in APfd class ",
+       "at table c_pfd, field seq_no, value 'abc': ",
+       {"1|F||||abc|Aggregate pfd data could not be read", "2|F||||abc|Error:13;Type mismatch"}},
+      // The run's own list of the group's stations, and the station
+      // validator's read of its station.
+      {"a station number past 16 bits", "126500001",
+       "UPDATE e_as_stn SET seq_no = 40000 WHERE grp_id = 126500101", "e_as_stn", "seq_no", false,
+       "Error no:6; Overflow", "at table e_as_stn, field seq_no, value '40000', beam HES13E-DL, group 126500101: ",
+       {"1" + dl + "|40000|Notice data could not be read", "2" + dl + "|40000|Error:6;Overflow"}},
+      {"a pattern id past 16 bits", "126500001",
+       "UPDATE e_as_stn SET pattern_id = 40000 WHERE grp_id = 126500101", "e_as_stn", "pattern_id", false,
+       "Error no:6; Overflow",
+       "at table e_as_stn, field pattern_id, value '40000', beam HES13E-DL, group 126500101, row 1: ",
+       {"1" + dl + "1|40000|Data of the validator could not be read", "2" + dl + "1|40000|Error:6;Overflow"}},
+      // The group's date check reads the notice's date of receipt.
+      {"a text in the notice's date of receipt", "126500001",
+       "UPDATE notice SET d_rcv = 'abc' WHERE ntc_id = 126500001", "notice", "d_rcv", false,
+       "Error no:13; Type mismatch", "at table notice, field d_rcv, value 'abc', beam HES13E-DL, group 126500101: ",
+       {"1" + dl + "|abc|Validation of the group stopped: fatal error in grp.d_inuse"}},
+      {"a date before the year 100 as the notice's date of receipt", "126500001",
+       "UPDATE notice SET d_rcv = '0050-01-01' WHERE ntc_id = 126500001", "notice", "d_rcv", true,
+       "Error no:13; Type mismatch",
+       "at table notice, field d_rcv, value '0050-01-01', beam HES13E-DL, group 126500101: ",
+       {"1" + dl + "|0050-01-01|Validation of the group stopped: fatal error in grp.d_inuse"},
+       {},
+       "Error no:6; Overflow"},
+      // An earth station: its antenna's loader, the decimal latitude's
+      // check of the seconds, the horizon's azimuths (a server's REAL
+      // column holds 40000).
+      {"a text in an antenna's gain", "126500007", "UPDATE e_ant SET gain = 'abc' WHERE emi_rcp = 'E'", "e_ant",
+       "gain", false,
+       "Error no:7300; e_ant data couldn't be taken; Routine name GetBeamData in EAnt class ",
+       "at table e_ant, field gain, value 'abc', beam SKB2-TX: ",
+       {"1|F|SKB2-TX|||abc|Data of the validator could not be read"}},
+      {"a text in the station's seconds of latitude", "126500007",
+       "UPDATE e_stn SET lat_sec = 'abc' WHERE ntc_id = 126500007", "e_stn", "lat_sec", false,
+       "Error no:13; Type mismatch", "at table e_stn, field lat_sec, value 'abc': ",
+       {"1|F||||abc|Validation of the earth station stopped: fatal error in e_stn.lat_dec",
+        "1|W||||abc|e_stn.lat_sec (latitude, seconds): value must be a number from 0 to 60"}},
+      {"a horizon azimuth past 16 bits", "126500007",
+       "UPDATE hor_elev SET azm = 40000 WHERE ntc_id = 126500007 AND azm = 30", "hor_elev", "azm", true,
+       "Error no:6; Overflow", "at table hor_elev, field azm, value '40000': ",
+       {"1|F||||40000|Horizon elevations could not be read", "2|F||||40000|Error:6;Overflow"}},
   };
   // Rows from the sequence number on.
   const auto without_rule = [](Expected rows) {
@@ -460,12 +562,13 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedByItsRunTimeFindi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (!file && !c.server_holds) continue;  // the server's typed column refuses the value
-    const RunResult result = Run("126500001", {.notices = {c.change}});
+    const RunResult result = Run(c.ntc_id, {.notices = {c.change}});
     ASSERT_EQ(result.end, RunEnd::Abnormal);
     EXPECT_TRUE(result.report_kept);
-    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(result.reason, file || c.reason_on_server.empty() ? c.reason : c.reason_on_server);
     EXPECT_TRUE(result.stopped_at.starts_with(c.stopped_at)) << result.stopped_at;
-    EXPECT_EQ(without_rule(FieldRows("126500001", c.table, c.field)), file ? c.rows_on_file : c.rows_on_server);
+    EXPECT_EQ(without_rule(FieldRows(c.ntc_id, c.table, c.field)),
+              file || c.rows_on_server.empty() ? c.rows : c.rows_on_server);
   }
 }
 
@@ -487,6 +590,42 @@ TEST_P(DemoRunFindingsTest, ATextInABeamColumnIsReportedByItsRuleAndTheRestOfThe
   EXPECT_EQ(Rows("126500005", "table_name = 's_beam'"),
             Expected{"531|2|1|W|ALD7W-BSS|||abc|s_beam.bore_long (boresight longitude): value outside -180 to 180, "
                      "or the satellite is below the horizon seen from the boresight"});
+}
+
+// A text in a number column of a notice's own row (a file's column holds
+// it) is what that row's rules see, as for a beam: the field's rule reports
+// the text, and the columns after it in the row are read as they are, so
+// nothing else of the row is reported that the demo as delivered does not
+// report.
+TEST_P(DemoRunFindingsTest, ATextInANumberColumnOfANoticeRowIsReportedByItsRule) {
+  if (GetParam() == TestBackend::Postgres) GTEST_SKIP() << "the server's number columns refuse a text";
+  struct Case {
+    const char* ntc_id;
+    const char* table;
+    const char* change;
+    std::string finding;
+  };
+  const Case cases[] = {
+      {"126500001", "geo", "UPDATE geo SET long_nom = 'abc' WHERE ntc_id = 126500001",
+       "101|2|1|F||||abc|geo.long_nom (nominal orbital longitude): value must be a number from -180 to 180"},
+      {"126500007", "e_stn", "UPDATE e_stn SET elev_min = 'abc' WHERE ntc_id = 126500007",
+       "1014|2|1|W||||abc|e_stn.elev_min (minimum elevation angle): value must be a number from -10 to 90"},
+      {"126500002", "orbit", "UPDATE orbit SET inclin_ang = 'abc' WHERE ntc_id = 126500002 AND orb_id = 1",
+       "233|2|1|F|||1|abc|orbit.inclin_ang (inclination angle): value must be a number from 0 to 180"},
+  };
+  const auto sorted = [](Expected rows) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const std::string of_table = std::string("table_name = '") + c.table + "'";
+    ASSERT_EQ(Run(c.ntc_id).end, RunEnd::Completed);
+    Expected expected = Rows(c.ntc_id, of_table);
+    expected.push_back(c.finding);
+    ASSERT_EQ(Run(c.ntc_id, {.notices = {c.change}}).end, RunEnd::Completed);
+    EXPECT_EQ(sorted(Rows(c.ntc_id, of_table)), sorted(expected));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DemoRunFindingsTest, AllBackends(), BackendParamName());

@@ -12,6 +12,7 @@
 #include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "Error.h"
+#include "ErrorTriple.h"
 #include "FatalFindingCache.h"
 #include "NoticeContext.h"
 #include "OdbcConnection.h"
@@ -20,6 +21,7 @@
 #include "ReportTables.h"
 #include "SchemaScripts.h"
 #include "SqliteConnection.h"
+#include "StoredValueError.h"
 #include "TestDatabases.h"
 #include "ValMsgCache.h"
 
@@ -213,6 +215,94 @@ TEST_P(ErrMsgTest, RunTimeFindingWithAnErrorNumberAddsTheErrorRow) {
   EXPECT_EQ(rows[0].msg_txt, "Run-time problem ");
   EXPECT_EQ(rows[1].msg_txt, "Run-time problem vr_dpnd");
   EXPECT_EQ(st.flag, "X");
+}
+
+// A finding that records the error of a stored value its reader could not
+// convert names that value's table, field, value, group and row (the
+// reader stood elsewhere: a beam reading its groups' assignments, a loader
+// reporting its group), and becomes the context's ValueStop; the reader's
+// own triple stands for the error when it noted the value against it. Any
+// other error, or one noted since, leaves the caller's place.
+TEST_P(ErrMsgTest, AFindingOfAValueThatCouldNotBeConvertedNamesItsPlace) {
+  const Error conversion(13, "CDbl", "Type mismatch");
+  const StoredValueError in_row =
+      StoredValueError(conversion, "assgn", "freq_mhz", Value("abc")).InRow(126500101, Value(int16_t{2}));
+  const StoredValueError of_column(conversion, "", "pep_max", Value("11.7 GHz"));
+  enum class Noted { kAsTriple, kAgainstOwnTriple, kThenAnotherError };
+  struct Case {
+    const char* what;
+    bool administrative;
+    const StoredValueError* error;
+    Noted noted;
+    Finding expected;  // of the first row
+    std::string error_row;  // "" when none
+    bool value_stop;
+  };
+  const Finding caller_place{"F", "", "B1", "E", "7", "s_beam", "gain", "32.5", "<null>"};
+  const Case cases[] = {
+      {"run-time, the error as the triple", false, &in_row, Noted::kAsTriple,
+       {"F", "Run-time problem", "B1", "E", "126500101", "assgn", "freq_mhz", "abc", "2"},
+       "Error:13;Type mismatch", true},
+      {"administrative, the error as the triple", true, &in_row, Noted::kAsTriple,
+       {"F", "Notice doesn't exist", "B1", "E", "126500101", "assgn", "freq_mhz", "abc", "2"}, "", true},
+      {"run-time, a loader's own triple", false, &in_row, Noted::kAgainstOwnTriple,
+       {"F", "Run-time problem", "B1", "E", "126500101", "assgn", "freq_mhz", "abc", "2"}, "", true},
+      {"a value of the caller's group and table, no row", false, &of_column, Noted::kAsTriple,
+       {"F", "Run-time problem", "B1", "E", "7", "s_beam", "pep_max", "11.7 GHz", "<null>"},
+       "Error:13;Type mismatch", true},
+      {"another error noted since", false, &in_row, Noted::kThenAnotherError, caller_place,
+       "Error:3146;ODBC--call failed.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cn_->Execute("DELETE FROM vr_rep_det");
+    CurNtc().ValueStop = {};
+    Status st;
+    switch (c.noted) {
+      case Noted::kAsTriple:
+        FillErrorTriple(*c.error, "", st.nbr, st.src, st.dscr);
+        break;
+      case Noted::kAgainstOwnTriple:
+        NoteUnconvertedRead(*c.error, st.nbr, st.dscr);
+        break;
+      case Noted::kThenAnotherError:
+        FillErrorTriple(*c.error, "", st.nbr, st.src, st.dscr);
+        FillErrorTriple(Error(3146, "ODBC", "ODBC--call failed."), "", st.nbr, st.src, st.dscr);
+        break;
+    }
+    if (c.administrative) {
+      cErrMsg().CreateAdmMsg(100, "B1", "E", 7, "s_beam", "gain", Value("32.5"), 1, st.nbr, st.src, st.dscr,
+                             st.flag);
+    } else {
+      cErrMsg().CreateRunTimeMsg(100, 24, "R", 3, "B1", "E", 7, "s_beam", "gain", Value("32.5"), st.nbr, st.src,
+                                 st.dscr, st.flag);
+    }
+    const std::vector<Finding> rows = c.administrative ? Findings(100, 0, "A") : Findings(100, 24, "R");
+    ASSERT_EQ(rows.size(), c.error_row.empty() ? 1u : 2u);
+    Finding expected = c.expected;
+    if (expected.msg_txt.empty()) expected.msg_txt = "Run-time problem";
+    for (const Finding& row : rows) {
+      EXPECT_EQ(row.grp_id, expected.grp_id);
+      EXPECT_EQ(row.table_name, expected.table_name);
+      EXPECT_EQ(row.field_name, expected.field_name);
+      EXPECT_EQ(row.value_val, expected.value_val);
+      EXPECT_EQ(row.seq_no_rec, expected.seq_no_rec);
+    }
+    EXPECT_EQ(rows[0].msg_txt, expected.msg_txt);
+    if (!c.error_row.empty()) {
+      EXPECT_EQ(rows[1].msg_txt, c.error_row);
+    }
+    const NoticeContext::StopFinding& stop = CurNtc().ValueStop;
+    if (c.value_stop) {
+      EXPECT_EQ(stop.table, expected.table_name);
+      EXPECT_EQ(stop.field, expected.field_name);
+      EXPECT_EQ(stop.value, expected.value_val);
+      EXPECT_EQ(std::to_string(stop.grp_id), expected.grp_id);
+      EXPECT_EQ(stop.row, expected.seq_no_rec == "<null>" ? "" : expected.seq_no_rec);
+    } else {
+      EXPECT_TRUE(stop.text.empty()) << stop.table;
+    }
+  }
 }
 
 TEST_P(ErrMsgTest, ValidationFindingTakesTheTextOfTheNoticeKind) {
