@@ -11,11 +11,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "Error.h"
+#include "HookedConnection.h"
 #include "NoticeContext.h"
 #include "OdbcConnection.h"
 #include "Recordset.h"
@@ -203,52 +205,17 @@ TEST_P(ReportScopeTest, FailuresComeBackInTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportScopeTest, AllBackends(), BackendParamName());
 
-// A connection that counts the fatal-finding questions that reach the
-// database and the readings of a notice's fatal findings, and otherwise
-// passes everything to the one it wraps.
-class CountingConnection : public Connection {
- public:
-  explicit CountingConnection(std::shared_ptr<Connection> inner)
-      : Connection(inner->Name()), inner_(std::move(inner)) {
-    dialect_ = inner_->SqlDialect();
-  }
-  Backend Kind() const noexcept override { return inner_->Kind(); }
-  bool Updatable() const noexcept override { return inner_->Updatable(); }
-  std::unique_ptr<Statement> Prepare(std::string_view sql) override {
-    if (sql.find("LIMIT 1) first_fatal") != std::string_view::npos) ++questions;
-    if (sql.find("seq_no_rec FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'F'") != std::string_view::npos) ++readings;
-    return inner_->Prepare(sql);
-  }
-  void BeginTrans() override {
-    TransactionChanging();
-    inner_->BeginTrans();
-  }
-  void CommitTrans() override {
-    TransactionChanging();
-    inner_->CommitTrans();
-  }
-  void Rollback() override {
-    TransactionChanging();
-    inner_->Rollback();
-  }
-  bool InTransaction() const noexcept override { return inner_->InTransaction(); }
-  void Savepoint(std::string_view name) override { inner_->Savepoint(name); }
-  void ReleaseSavepoint(std::string_view name) override { inner_->ReleaseSavepoint(name); }
-  void RollbackToSavepoint(std::string_view name) override {
-    TransactionChanging();
-    inner_->RollbackToSavepoint(name);
-  }
-  bool TableExists(std::string_view table) override { return inner_->TableExists(table); }
-  std::vector<std::string> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
-  std::vector<std::string> PrimaryKey(std::string_view table) override { return inner_->PrimaryKey(table); }
-  std::string_view RowIdColumn() const noexcept override { return inner_->RowIdColumn(); }
-  std::shared_ptr<Connection> OpenReadOnlyPeer() const override { return inner_->OpenReadOnlyPeer(); }
-
+// Counts the fatal-finding questions that reach the database and the
+// readings of a notice's fatal findings, through a connection that passes
+// everything else to the one it wraps.
+struct FatalFindingReads {
   int questions = 0;
   int readings = 0;
 
- private:
-  std::shared_ptr<Connection> inner_;
+  void Count(std::string_view sql) {
+    if (sql.find("LIMIT 1) first_fatal") != std::string_view::npos) ++questions;
+    if (sql.find("seq_no_rec FROM vr_rep_det WHERE ntc_id = ? AND sever_code = 'F'") != std::string_view::npos) ++readings;
+  }
 };
 
 // The questions of a run inside its transaction, where the answers are
@@ -265,7 +232,9 @@ class FatalFindingsInARunTest : public ReportScopeTest {
           " msg_txt) VALUES ('E', 'S', 'SN', 'B', 150, '1', ?, ?, 'Out of range')",
           {Value(int16_t(seq_no)), Value(sever)});
     }
-    counting_ = std::make_shared<CountingConnection>(cn_);
+    reads_ = std::make_shared<FatalFindingReads>();
+    counting_ = std::make_shared<HookedConnection>(
+        cn_, [reads = reads_](std::string_view sql, Connection&) { reads->Count(sql); });
     SetDbConnections(counting_, counting_, nullptr);
     NoticeContext& ctx = CurNtc();
     ctx.ValLanguage = "E";
@@ -282,7 +251,8 @@ class FatalFindingsInARunTest : public ReportScopeTest {
     ASSERT_EQ(st.flag, "X") << st.dscr;
   }
 
-  std::shared_ptr<CountingConnection> counting_;
+  std::shared_ptr<FatalFindingReads> reads_;
+  std::shared_ptr<HookedConnection> counting_;
 };
 
 // A question and the scope it names.
@@ -332,8 +302,8 @@ TEST_P(FatalFindingsInARunTest, AFindingRecordedMidRunIsSeenByTheNextQuestion) {
   for (const Asked& q : questions) EXPECT_FALSE(Answer(q)) << q.name;
   // Each notice's fatal findings are read once; only the accented beam,
   // whose case each engine folds its own way, is asked of the database.
-  EXPECT_EQ(counting_->readings, 2);
-  EXPECT_EQ(counting_->questions, 1);
+  EXPECT_EQ(reads_->readings, 2);
+  EXPECT_EQ(reads_->questions, 1);
 
   Record(1, "b1", "r", 5, Value(int16_t{9}));
   Record(2, "B1", "E", 6, Value(int16_t{9}));  // a warning changes no answer
@@ -346,14 +316,14 @@ TEST_P(FatalFindingsInARunTest, AFindingRecordedMidRunIsSeenByTheNextQuestion) {
       {"group", true},           {"group with a warning", false}, {"group in lower case", true},
       {"group row", true},       {"other group row", false},     {"group row without a number", false}};
   EXPECT_EQ(in_run, expected);
-  EXPECT_EQ(counting_->readings, 2);
-  EXPECT_EQ(counting_->questions, 2);
+  EXPECT_EQ(reads_->readings, 2);
+  EXPECT_EQ(reads_->questions, 2);
 
   // A fatal finding on such a beam leaves the notice's beam questions to
   // the database.
   Record(1, "\xC3\x89" "1", "R", 7, Value::Null());
   for (const Asked& q : questions) in_run[q.name] = Answer(q);
-  EXPECT_EQ(counting_->questions, 2 + beam_questions);
+  EXPECT_EQ(reads_->questions, 2 + beam_questions);
   counting_->CommitTrans();
 
   // Outside the transaction every question reaches the database: the same
@@ -377,7 +347,7 @@ TEST_P(FatalFindingsInARunTest, TheSameQuestionAfterAFindingSeesIt) {
     EXPECT_TRUE(Answer(q));
     counting_->Rollback();
   }
-  EXPECT_EQ(counting_->questions, 0);
+  EXPECT_EQ(reads_->questions, 0);
 }
 
 // Each way a run's report loses findings other than by recording: the
@@ -451,8 +421,8 @@ TEST_P(FatalFindingsInARunTest, AReportWithoutItsTableFailsAsBefore) {
   EXPECT_EQ(st.flag, "E");
   EXPECT_EQ(st.nbr, err::kOdbcCallFailed);
   EXPECT_FALSE(exists);
-  EXPECT_EQ(counting_->readings, 0);
-  EXPECT_EQ(counting_->questions, 1);
+  EXPECT_EQ(reads_->readings, 0);
+  EXPECT_EQ(reads_->questions, 1);
   counting_->Rollback();
 }
 
@@ -472,7 +442,7 @@ TEST_P(FatalFindingsInARunTest, AnotherConnectionsFindingIsSeenOutsideARun) {
       "INSERT INTO vr_rep_det (ntc_id, val_no, rul_id, seq_no, sever_code, grp_id, table_name)"
       " VALUES (100, 150, '1', 1, 'F', 5, 'assgn')");
   EXPECT_TRUE(Answer(group));
-  EXPECT_EQ(counting_->questions, 2);
+  EXPECT_EQ(reads_->questions, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FatalFindingsInARunTest, AllBackends(), BackendParamName());

@@ -14,6 +14,7 @@
 #include "Error.h"
 #include "ErrorTriple.h"
 #include "FatalFindingCache.h"
+#include "HookedConnection.h"
 #include "NoticeContext.h"
 #include "OdbcConnection.h"
 #include "Recordset.h"
@@ -27,37 +28,6 @@
 
 namespace nimbrel {
 namespace {
-
-// A connection that runs a hook before each statement is prepared: to fail
-// it, or to let "another writer" act between two statements of the recorder.
-class HookedConnection : public Connection {
- public:
-  using Hook = std::function<void(std::string_view sql, Connection& inner)>;
-  HookedConnection(std::shared_ptr<Connection> inner, Hook hook)
-      : Connection(inner->Name()), inner_(std::move(inner)), hook_(std::move(hook)) {
-    dialect_ = inner_->SqlDialect();
-  }
-  Backend Kind() const noexcept override { return inner_->Kind(); }
-  bool Updatable() const noexcept override { return inner_->Updatable(); }
-  std::unique_ptr<Statement> Prepare(std::string_view sql) override {
-    hook_(sql, *inner_);
-    return inner_->Prepare(sql);
-  }
-  void BeginTrans() override { inner_->BeginTrans(); }
-  void CommitTrans() override { inner_->CommitTrans(); }
-  void Rollback() override { inner_->Rollback(); }
-  bool InTransaction() const noexcept override { return inner_->InTransaction(); }
-  bool TableExists(std::string_view table) override { return inner_->TableExists(table); }
-  std::vector<std::string> TableColumns(std::string_view table) override { return inner_->TableColumns(table); }
-  std::vector<std::string> PrimaryKey(std::string_view table) override { return inner_->PrimaryKey(table); }
-  std::string_view RowIdColumn() const noexcept override { return inner_->RowIdColumn(); }
-  std::string RowIdMatch() const override { return inner_->RowIdMatch(); }
-  std::shared_ptr<Connection> OpenReadOnlyPeer() const override { return inner_->OpenReadOnlyPeer(); }
-
- private:
-  std::shared_ptr<Connection> inner_;
-  Hook hook_;
-};
 
 bool IsFindingInsert(std::string_view sql) { return sql.rfind("INSERT INTO vr_rep_det", 0) == 0; }
 
