@@ -29,6 +29,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -267,20 +268,9 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
     if (c.copies == 0) return out;
     const std::string numbers = "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
                                 std::to_string(c.copies) + ") ";
-    auto tables = file.OpenRecordset(
-        "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND m.name NOT LIKE 'vr_%' AND EXISTS "
-        "(SELECT 1 FROM pragma_table_info(m.name) p WHERE p.name = 'grp_id') ORDER BY m.name",
-        RecordsetType::Snapshot, LockType::ReadOnly);
-    for (; !tables->Eof(); tables->MoveNext()) {
-      const std::string table = basic::CStr(tables->Field(0));
-      std::string columns, values;
-      for (const std::string& column : file.TableColumns(table)) {
-        columns += (columns.empty() ? "" : ", ") + QuoteIdent(column);
-        values += (values.empty() ? "" : ", ") +
-                  (column == "grp_id" ? std::string("900000000 + n.k") : "t." + QuoteIdent(column));
-      }
-      out.push_back(numbers + "INSERT INTO " + table + " (" + columns + ") SELECT " + values + " FROM " + table +
-                    " t, n WHERE t.grp_id = " + std::to_string(c.copied_group));
+    for (const std::string& table : TablesWith(file, "p.name = 'grp_id'")) {
+      out.push_back(numbers + CopyRows(file, table, "grp_id", "900000000 + n.k",
+                                       " t, n WHERE t.grp_id = " + std::to_string(c.copied_group)));
     }
     return out;
   }
@@ -291,22 +281,36 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
     const SameReportCase& c = GetParam();
     std::vector<std::string> out;
     if (c.copied_notice == 0) return out;
-    auto tables = file.OpenRecordset(
-        "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND m.name NOT LIKE 'vr_%' AND "
-        "m.name <> 'history' AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) p WHERE p.name = 'ntc_id') AND "
-        "NOT EXISTS (SELECT 1 FROM pragma_table_info(m.name) p WHERE p.name = 'grp_id') ORDER BY m.name",
-        RecordsetType::Snapshot, LockType::ReadOnly);
-    for (; !tables->Eof(); tables->MoveNext()) {
-      const std::string table = basic::CStr(tables->Field(0));
-      std::string columns, values;
-      for (const std::string& column : file.TableColumns(table)) {
-        columns += (columns.empty() ? "" : ", ") + QuoteIdent(column);
-        values += (values.empty() ? "" : ", ") + (column == "ntc_id" ? c.ntc_id : "t." + QuoteIdent(column));
-      }
-      out.push_back("INSERT INTO " + table + " (" + columns + ") SELECT " + values + " FROM " + table +
-                    " t WHERE t.ntc_id = " + std::to_string(c.copied_notice));
+    for (const std::string& table :
+         TablesWith(file, "p.name = 'ntc_id') AND m.name <> 'history' AND NOT EXISTS (SELECT 1 FROM "
+                          "pragma_table_info(m.name) p WHERE p.name = 'grp_id'")) {
+      out.push_back(CopyRows(file, table, "ntc_id", c.ntc_id, " t WHERE t.ntc_id = " + std::to_string(c.copied_notice)));
     }
     return out;
+  }
+
+  // The file's tables, but the report's, that hold a column the condition
+  // on pragma_table_info's row p picks.
+  static std::vector<std::string> TablesWith(Connection& file, const std::string& column_condition) {
+    auto tables = file.OpenRecordset(
+        "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND m.name NOT LIKE 'vr_%' AND EXISTS "
+        "(SELECT 1 FROM pragma_table_info(m.name) p WHERE " + column_condition + ") ORDER BY m.name",
+        RecordsetType::Snapshot, LockType::ReadOnly);
+    std::vector<std::string> out;
+    for (; !tables->Eof(); tables->MoveNext()) out.push_back(basic::CStr(tables->Field(0)));
+    return out;
+  }
+
+  // A copy of the rows of `table` that the text after FROM table picks
+  // (alias t), with the key column given the value of `new_key`.
+  static std::string CopyRows(Connection& file, const std::string& table, std::string_view key,
+                              const std::string& new_key, const std::string& picked) {
+    std::string columns, values;
+    for (const std::string& column : file.TableColumns(table)) {
+      columns += (columns.empty() ? "" : ", ") + QuoteIdent(column);
+      values += (values.empty() ? "" : ", ") + (column == key ? new_key : "t." + QuoteIdent(column));
+    }
+    return "INSERT INTO " + table + " (" + columns + ") SELECT " + values + " FROM " + table + picked;
   }
 
   // The tables the statements write (the first each names), and those a run writes.
