@@ -326,20 +326,27 @@ inline std::vector<std::string> FindNumberOrphans(Connection& cn) {
   return orphans;
 }
 
+// The rows a query selects, each as its values' debug texts in column
+// order, sorted: a comparable picture of part of a database.
+inline std::vector<std::string> SortedRows(Connection& cn, const std::string& sql) {
+  std::vector<std::string> rows;
+  auto rs = cn.OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly);
+  for (; !rs->Eof(); rs->MoveNext()) {
+    std::string row;
+    for (int i = 0; i < rs->FieldCount(); ++i) row += rs->Field(i).Debug() + "|";
+    rows.push_back(std::move(row));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 // Every row of every table, for "nothing changed" (each row's values in
 // column order, the rows sorted).
 inline std::map<std::string, std::vector<std::string>> DumpTables(Connection& cn) {
   std::map<std::string, std::vector<std::string>> dump;
   for (std::string_view table : orphan_walk::kTables) {
     if (!cn.TableExists(table)) continue;
-    std::vector<std::string>& rows = dump[std::string(table)];
-    auto rs = cn.OpenRecordset("SELECT * FROM " + QuoteIdent(table), RecordsetType::Snapshot, LockType::ReadOnly);
-    for (; !rs->Eof(); rs->MoveNext()) {
-      std::string row;
-      for (int i = 0; i < rs->FieldCount(); ++i) row += rs->Field(i).Debug() + "|";
-      rows.push_back(std::move(row));
-    }
-    std::sort(rows.begin(), rows.end());
+    dump[std::string(table)] = SortedRows(cn, "SELECT * FROM " + QuoteIdent(table));
   }
   return dump;
 }

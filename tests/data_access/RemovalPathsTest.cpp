@@ -318,14 +318,7 @@ class AssignmentSortTest : public RemovalPathsTest {
     for (const char* sql : {"SELECT * FROM assgn WHERE grp_id <> 100", "SELECT * FROM freq WHERE grp_id <> 100",
                             "SELECT * FROM link_epm WHERE grp_id <> 100",
                             "SELECT * FROM ovrl_epm WHERE grp_id <> 100 AND grp_id_up <> 100"}) {
-      std::vector<std::string>& rows = dump[sql];
-      auto rs = cn_->OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly);
-      for (; !rs->Eof(); rs->MoveNext()) {
-        std::string row;
-        for (int i = 0; i < rs->FieldCount(); ++i) row += rs->Field(i).Debug() + "|";
-        rows.push_back(std::move(row));
-      }
-      std::sort(rows.begin(), rows.end());
+      dump[sql] = SortedRows(*cn_, sql);
     }
     return dump;
   }

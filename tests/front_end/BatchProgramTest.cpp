@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BasicRuntime.h"
+#include "FixToolWarnings.h"
 #include "ProgramRunner.h"
 #include "Recordset.h"
 #include "RefusedWaitCases.h"
@@ -290,22 +291,8 @@ TEST_F(BatchProgramTest, ALineWithBlanksAndAFixToolThatDoesNotRunStillRuns) {
   const std::string failing_tool = dir_.File("fails");
   test::WriteFile(failing_tool, "#!/bin/sh\nexit 3\n");
   chmod(failing_tool.c_str(), 0700);
-  const std::string setting = " ([KadrixFIXV6] EXEName of " + ini + ")";
-  const std::string remedy =
-      "set EXEName to the tool's absolute path, or skip the tool (FixThings: Skip, or kadrixfix=0 on a batch line) to "
-      "end this message. This run goes on without the tool.";
-  const std::pair<std::string, std::string> cases[] = {
-      {"", "warning: KADRIXFIXDB not installed.  Please install it and try again. The station-database fix tool is "
-           "named by [KadrixFIXV6] EXEName of " + ini + ", which is empty: " + remedy},
-      {"[KadrixFIXV6]\nEXEName=" + missing_tool + "\n",
-       "warning: the station-database fix tool " + missing_tool + setting + " could not be started: " + remedy},
-      {"[KadrixFIXV6]\nEXEName=" + failing_tool + "\n",
-       "warning: the station-database fix tool " + failing_tool + setting +
-           " ended with exit code 3, which reports a failure. This run goes on with the notice database as the tool "
-           "left it."},
-  };
-  for (const auto& [settings, warning] : cases) {
-    WriteSettings(dir_.File("demo_rules.db3"), settings);
+  for (const auto& [tool, warning] : test::FixToolWarnings(ini, missing_tool, failing_tool)) {
+    WriteSettings(dir_.File("demo_rules.db3"), tool.empty() ? "" : "[KadrixFIXV6]\nEXEName=" + tool + "\n");
     const ProgramRun run = Start({line});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     const size_t at = run.err.find("nimbrel: " + warning + "\n");

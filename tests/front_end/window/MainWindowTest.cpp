@@ -19,6 +19,7 @@
 
 #include "BasicRuntime.h"
 #include "DemoOnServer.h"
+#include "FixToolWarnings.h"
 #include "IniFile.h"
 #include "NoticeFinderDialog.h"
 #include "OdbcConnection.h"
@@ -587,23 +588,10 @@ TEST_F(MainWindowTest, ARunWithoutTheFixToolSaysSoInTheWindow) {
   const std::string failing_tool = dir_.File("fails");
   test::WriteFile(failing_tool, "#!/bin/sh\nexit 3\n");
   chmod(failing_tool.c_str(), 0700);
-  const std::string setting = " ([KadrixFIXV6] EXEName of " + ini + ")";
-  const std::string remedy =
-      "set EXEName to the tool's absolute path, or skip the tool (FixThings: Skip, or kadrixfix=0 on a batch line) to "
-      "end this message. This run goes on without the tool.";
-  const std::pair<std::string, std::string> cases[] = {
-      {"", "warning: KADRIXFIXDB not installed.  Please install it and try again. The station-database fix tool is "
-           "named by [KadrixFIXV6] EXEName of " + ini + ", which is empty: " + remedy},
-      {missing_tool, "warning: the station-database fix tool " + missing_tool + setting + " could not be started: " +
-                         remedy},
-      {failing_tool, "warning: the station-database fix tool " + failing_tool + setting +
-                         " ended with exit code 3, which reports a failure. This run goes on with the notice "
-                         "database as the tool left it."},
-  };
   const std::string unset = "[KadrixFIXV6]\nEXEName=\n";
   const std::string fixture_settings = test::ReadFile(ini);
   ASSERT_NE(fixture_settings.find(unset), std::string::npos);
-  for (const auto& [tool, warning] : cases) {
+  for (const auto& [tool, warning] : test::FixToolWarnings(ini, missing_tool, failing_tool)) {
     SCOPED_TRACE(warning);
     std::string settings = fixture_settings;
     test::WriteFile(ini, settings.replace(settings.find(unset), unset.size(), "[KadrixFIXV6]\nEXEName=" + tool + "\n"));
