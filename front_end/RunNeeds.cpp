@@ -173,7 +173,10 @@ constexpr char kUnreadableSql[] =
 
 std::string Unreadable(Connection& notice, const std::string& role, std::span<const std::string_view> tables) {
   std::string list;
-  for (std::string_view table : tables) list += (list.empty() ? "" : ",") + std::string(table);
+  for (std::string_view table : tables) {
+    if (!list.empty()) list += ',';
+    list += table;
+  }
   std::vector<std::string> refused;
   auto rs = notice.OpenRecordset(kUnreadableSql, RecordsetType::Snapshot, LockType::ReadOnly,
                                  std::vector<Value>{Value(list), Value(role), Value(role)});

@@ -78,7 +78,7 @@ class AnsweringX11Display {
   AnsweringX11Display() {
     for (int n = 4100; n < 4600 && name_.empty(); ++n) {
       socket_ = std::make_unique<DisplaySocket>();
-      if (socket_->Local(X11SocketPath(n), true)) name_ = ":" + std::to_string(n);
+      if (socket_->Local(X11SocketPath(n), true)) name_ = std::string(":").append(std::to_string(n));
     }
   }
   const std::string& Name() const noexcept { return name_; }
@@ -100,7 +100,9 @@ inline std::string UnansweredX11Display() {
     return connected;
   };
   for (int n = 4600; n < 5000; ++n) {
-    if (!answers(X11SocketPath(n), true) && !answers(X11SocketPath(n), false)) return ":" + std::to_string(n);
+    if (!answers(X11SocketPath(n), true) && !answers(X11SocketPath(n), false)) {
+      return std::string(":").append(std::to_string(n));
+    }
   }
   return ":4999";
 }
