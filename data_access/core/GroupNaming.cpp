@@ -40,18 +40,9 @@ constexpr NamingColumn kNamingColumns[] = {
 // transaction, which a failed statement would otherwise spoil on a server);
 // the caller goes on with the next.
 void ExecuteClearingFailure(Connection& cn, const std::string& sql, const Value& key) {
-  if (!cn.InTransaction()) {
-    try {
-      cn.Execute(sql, {key});
-    } catch (const Error&) {
-    }
-    return;
-  }
-  SavepointGuard statement(cn, "group_naming_delete");
   try {
-    cn.Execute(sql, {key});
-    statement.Release();
-  } catch (const Error&) {  // the guard rolls back to the savepoint
+    WholeOrNothing(cn, "group_naming_delete", [&] { cn.Execute(sql, {key}); });
+  } catch (const Error&) {
   }
 }
 

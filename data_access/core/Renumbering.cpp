@@ -110,11 +110,12 @@ void RenumNtcSeqNo(std::string_view table, int32_t ntc_id) {
 
 namespace {
 
-// A group's row in another table that names a numbered row of the group by
-// its number. Besides the rows the classic carry moved (power control,
-// modulation, frequency and station-class rows), carriers, diagrams, mask
-// links and EPM links hang on the same numbers: left behind when a gap
-// closes, they would name another emission or station.
+// A group's row in another table that belongs to a numbered row of the
+// group by its number. Besides the rows the classic carry moved (power
+// control, modulation, frequency and station-class rows), carriers,
+// diagrams and mask links hang on the same numbers: left behind when a gap
+// closes, they would name another emission or station. The link values
+// that name the same rows are ties (below).
 struct NumberRef {
   std::string_view table;
   const char* column;
@@ -123,13 +124,11 @@ struct NumberRef {
 constexpr NumberRef kEmissionRefs[] = {{"pwr_ctrl", "seq_emiss"},
                                        {"mod_char", "seq_emiss"},
                                        {"carrier_fr", "seq_emiss", true},
-                                       {"diag_mod_char", "seq_emiss", true},
-                                       {"link_epm", "seq_emiss", true}};
-constexpr NumberRef kAssignmentRefs[] = {{"freq", "seq_no"}, {"link_epm", "seq_assgn", true}};
+                                       {"diag_mod_char", "seq_emiss", true}};
+constexpr NumberRef kAssignmentRefs[] = {{"freq", "seq_no"}};
 constexpr NumberRef kStationRefs[] = {{"e_srvcls", "seq_e_as"},
                                       {"diag_e_as_stn", "seq_e_as", true},
-                                      {"mask_lnk2", "seq_e_as", true},
-                                      {"link_epm", "seq_e_as", true}};
+                                      {"mask_lnk2", "seq_e_as", true}};
 
 std::span<const NumberRef> RefsOf(std::string_view parent) {
   if (parent == "emiss") return kEmissionRefs;
@@ -215,9 +214,7 @@ void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id) {
   } catch (const std::exception&) {  // every failure is passed over
   }
   RenumberRows(cn, table, "grp_id", grp_id, [&](int16_t old_seq, int16_t n) {
-    for (const NumberRef& ref : RefsOf(parent)) {
-      if (ref.table != "link_epm") CarryNumber(ref, grp_id, old_seq, n);  // link_epm is among the ties
-    }
+    for (const NumberRef& ref : RefsOf(parent)) CarryNumber(ref, grp_id, old_seq, n);
     // The link values on either side follow too: left behind, they would
     // name a number that is gone, and the next row given it would take them.
     for (const TiedRef& tie : ties) CarryTie(cn, tie, grp_id, old_seq, n);
@@ -230,7 +227,7 @@ void RenumChildSeqRef(std::string_view table, int32_t grp_id, int16_t old_seq, i
   // The classic one-table form: the column a table names its parent by.
   for (std::string_view parent : {"emiss", "e_as_stn", "assgn"}) {
     for (const NumberRef& ref : RefsOf(parent)) {
-      if (ref.table == name && ref.table != "link_epm") {
+      if (ref.table == name) {
         CarryNumber(ref, grp_id, old_seq, new_seq);
         return;
       }
@@ -244,7 +241,6 @@ void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t o
   Connection& cn = SharedConnection(source);
   const std::string parent_table = LowerAscii(parent);
   for (const NumberRef& ref : RefsOf(parent_table)) {
-    if (ref.table == "link_epm") continue;  // tied to other rows: below
     // Asked first: inside a caller's transaction a failed statement would
     // spoil the rest of it on a server.
     if (ref.may_lack && !cn.TableExists(ref.table)) continue;
@@ -278,7 +274,6 @@ void DeleteNumberedChildren(std::string_view parent, int32_t grp_id, int16_t seq
                key);
   };
   for (const NumberRef& ref : RefsOf(parent_table)) {
-    if (ref.table == "link_epm") continue;  // tied to other rows: below
     // Asked first, as MoveNumberedChildren asks.
     if (!cn.TableExists(ref.table)) {
       if (ref.may_lack) continue;
@@ -310,7 +305,6 @@ struct NamingColumn {
 std::vector<NamingColumn> NamingColumns(Connection& cn, std::string_view parent) {
   std::vector<NamingColumn> columns{{parent, "grp_id", "seq_no"}};
   for (const NumberRef& ref : RefsOf(parent)) {
-    if (ref.table == "link_epm") continue;  // among the ties
     if (ref.may_lack && !cn.TableExists(ref.table)) continue;
     columns.push_back({ref.table, "grp_id", ref.column});
   }

@@ -92,10 +92,10 @@ class cValInit {
   // server database (a data source whose name ends in "ING"); elsewhere it
   // writes nothing. A notice ntcId without a row raises 91; a paired notice
   // n without one is told through the Notifier ("Notice save error for n
-  // !..." under the title "Notice status") and keeps no status, with
+  // ! ..." under the title "Notice status") and keeps no status, with
   // nothing raised. A save that fails (a row of notice or com_el that a
   // trigger skipped without an error among them) is shown through the
-  // Notifier ("Notice save error for <id> !<description>") and raised as
+  // Notifier ("Notice save error for <id> ! <description>") and raised as
   // 7000 with that text; nothing more is written then.
   void UpdateStatus(int32_t ntcId);
 

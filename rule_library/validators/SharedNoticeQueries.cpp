@@ -279,12 +279,8 @@ void FixNgR46NtcType(int32_t ntcId, const std::string& BeamName, const std::stri
     const auto meets = [&refs](Statement& st) {
       const Value lo = st.Get(1), hi = st.Get(2);
       if (lo.IsNull() || hi.IsNull()) return false;
-      const auto edge = [&st](const char* field, const Value& v) {
-        int32_t grp_id = 0;
-        WholeGrpId(st.Get(4), grp_id);
-        return StoredDouble("freq", field, v, grp_id, st.Get(5));
-      };
-      const double freq_min = edge("freq_min", lo), freq_max = edge("freq_max", hi);
+      const double freq_min = FreqEdgeMhz("freq_min", lo, st.Get(4), st.Get(5));
+      const double freq_max = FreqEdgeMhz("freq_max", hi, st.Get(4), st.Get(5));
       const std::string stn_cls = basic::ToText(st.Get(0));
       const std::string emi_rcp = basic::ToText(st.Get(3));
       for (int i = 1; i <= refs.RfFreq911ACount; ++i) {
@@ -871,6 +867,12 @@ bool ReadGroupAssgnRange(int32_t GrpId, Value& Min, Value& Max) {
   Min = st->Get(1);
   Max = st->Get(2);
   return true;
+}
+
+double FreqEdgeMhz(const char* field, const Value& Edge, const Value& GrpIdValue, const Value& SeqNo) {
+  int32_t grp_id = 0;
+  WholeGrpId(GrpIdValue, grp_id);
+  return StoredDouble("freq", field, Edge, grp_id, SeqNo);
 }
 
 double AssgnRangeMhz(int32_t GrpId, const Value& Edge, double (*convert)(const Value&)) {

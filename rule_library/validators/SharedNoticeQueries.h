@@ -190,6 +190,12 @@ std::optional<std::vector<AssgnRowValues>> TakeBeamAssgnRows(int32_t GrpId);
 // it is kept. Raises what the database raises.
 bool ReadGroupAssgnRange(int32_t GrpId, Value& Min, Value& Max);
 
+// An edge of a frequency band row (freq's `field`, freq_min or freq_max) as
+// CDbl takes it; one that is no number raises a StoredValueError naming the
+// field, the value, the row's group (GrpIdValue as the row holds it) and
+// its seq_no.
+double FreqEdgeMhz(const char* field, const Value& Edge, const Value& GrpIdValue, const Value& SeqNo);
+
 // An edge of group GrpId's assignment range (BeamAssgnRanges,
 // ReadGroupAssgnRange, the context's CurGrpAssgnMin and CurGrpAssgnMax) as
 // `convert` takes it. min() and max() hand on a text that a file's

@@ -760,10 +760,7 @@ void cValS_Beam::DiagOrbECheck(CheckCall& call) {
                   {Value(ctx.CurEmiRcp), Value(ctx.CurBeamName), Value(ctx.CurNtcId)});
   // An edge that is no number names its place.
   const auto number = [&st](const Value& v, const char* field) {
-    if (NoValue(v)) return 0.0;
-    int32_t grp_id = 0;
-    WholeGrpId(st->Get(2), grp_id);
-    return StoredDouble("freq", field, v, grp_id, st->Get(3));
+    return NoValue(v) ? 0.0 : FreqEdgeMhz(field, v, st->Get(2), st->Get(3));
   };
   const ReferenceStore& refs = Refs();
   const ReferenceStore::RfFreqBidArrays& bands = refs.RfFreqBid;
