@@ -6,7 +6,8 @@
 // its frequency row to another group, deleting its link values, which also
 // name rows that stay behind (within the group they follow), all or nothing,
 // Renumseq_no renumbers the assignments with their frequency rows and link
-// values, Sort puts them in frequency order with all that names them, and a
+// values, all or nothing (a frequency row left in a gap is moved out of the
+// way), Sort puts them in frequency order with all that names them, and a
 // set that saved assignments rebuilds the frequency rows of every group it
 // wrote when it is released (BuildFreqInd, on by default, allows it).
 // AddNew stores the group's next assignment at once and stands on it; a set
