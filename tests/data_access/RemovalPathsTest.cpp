@@ -365,11 +365,12 @@ TEST_P(RemovalPathsTest, AnEmissionRemovalUndoneByAnEmptyEngineErrorIsReported) 
 INSTANTIATE_TEST_SUITE_P(Backends, RemovalPathsTest, AllBackends(), BackendParamName());
 
 // Sorting the assignments of group 100 by frequency, or renumbering them in
-// their present order (the same moves to another order). Each number's rows are
-// tagged by it: the assignment (chan_no), its frequency row (bdwdth), its
-// link value (epm) and its overlap values on the down side (group 100 with
-// group 101 above) and on the up side (group 200 below group 100). A
-// number named with no assignment ("stale") has all but the assignment.
+// their present order (the same moves to another order). Each number's
+// rows are tagged by it: the assignment (chan_no), its frequency row
+// (bdwdth), its link value (epm) and its overlap values on the down side
+// (group 100 with group 101 above) and on the up side (group 200 below
+// group 100). A number named with no assignment ("stale") has all but the
+// assignment.
 class AssignmentSortTest : public RemovalPathsTest {
  protected:
   // Group 100's rows as "table tag>number", sorted.
@@ -540,6 +541,7 @@ TEST_P(AssignmentSortTest, ARenumberingTheEngineRefusesPartWayChangesNothingAndR
     std::function<void()> hold;
     std::function<void()> let_go;
     std::function<void(const EngineError&)> told;
+    bool in_callers = false;  // inside the caller's transaction
   };
   const Case cases[] = {
       {"another session's lock on one frequency row",
@@ -566,6 +568,14 @@ TEST_P(AssignmentSortTest, ARenumberingTheEngineRefusesPartWayChangesNothingAndR
        [](const EngineError& first) {
          EXPECT_NE(first.description.find("injected failure"), std::string::npos) << first.description;
        }},
+      // A server's failed statement spoils the transaction it stands in:
+      // undone to its savepoint, the caller's transaction goes on.
+      {"the trigger, inside the caller's transaction", [&] { InjectFailure(*cn_, GetParam(), "freq", "UPDATE"); },
+       [&] { RemoveInjectedFailure(*cn_, GetParam(), "freq"); },
+       [](const EngineError& first) {
+         EXPECT_NE(first.description.find("injected failure"), std::string::npos) << first.description;
+       },
+       true},
   };
   SetWaits(*cn_, milliseconds(200), milliseconds(0));
   for (const Case& c : cases) {
@@ -573,13 +583,18 @@ TEST_P(AssignmentSortTest, ARenumberingTheEngineRefusesPartWayChangesNothingAndR
     FillGroup({{1, Value(11000.0)}, {3, Value(11500.0)}, {4, Value(12000.0)}}, {});
     const auto before = DumpTables(*cn_);
     c.hold();
+    if (c.in_callers) cn_->BeginTrans();
     const std::optional<Error> e = Caught([] { cASSGNset().Renumseq_no(100); });
+    EXPECT_EQ(cn_->InTransaction(), c.in_callers);
+    if (c.in_callers) {
+      EXPECT_EQ(DumpTables(*cn_), before);  // still readable: the transaction goes on
+      cn_->CommitTrans();
+    }
     c.let_go();
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->Source(), "cassgnset:Renumseq_no");
     ASSERT_FALSE(e->EngineErrors().empty());
     c.told(e->EngineErrors().front());
-    EXPECT_FALSE(cn_->InTransaction());
     EXPECT_EQ(DumpTables(*cn_), before);
 
     cASSGNset().Renumseq_no(100);
