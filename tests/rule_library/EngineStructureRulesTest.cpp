@@ -16,6 +16,7 @@
 #include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "EngineRuleFixture.h"
+#include "HookedConnection.h"
 #include "RowsRead.h"
 #include "Error.h"
 #include "OdbcConnection.h"
@@ -408,6 +409,68 @@ TEST_P(EngineStructureRulesTest, EveryRulesStatementReachesTheServerParsedWithIt
         EXPECT_EQ(e.message.find(part), std::string::npos) << e.message;
       }
     }
+  }
+}
+
+// A statement after which its session has settings other than those its
+// login set (as a text that ended its transaction and set them outside it
+// would leave it, were it sent as a script) is refused, and the session is
+// let go: the statements after it run in a new one, with the login's
+// settings. The test makes the change itself, on the statement's session
+// between the statement's transaction and a new one.
+TEST_P(EngineStructureRulesTest, AStatementThatLeavesItsSessionChangedIsRefusedAndTheSessionLetGo) {
+  if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file has no sessions";
+  dynamic_cast<OdbcConnection&>(*cn_).SetWaits(std::chrono::seconds(60), std::chrono::seconds(7));
+  SetNtcStr({
+      {"S", "count", 1, "select count(*) as n from grp where ntc_id = &1"},
+      {"S", "settings", 1,
+       "select case when current_setting('default_transaction_read_only') = 'on' and "
+       "current_setting('standard_conforming_strings') = 'on' and current_setting('statement_timeout') = '7s' and "
+       "current_setting('lock_timeout') = '1min' and current_setting('DateStyle') = 'ISO, MDY' and "
+       "current_user = 'nimbrel_reader' then 1 else 0 end as n"},
+  });
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  const auto eval = [](const std::string& table) {
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", 5, table, count, seq_no, msg_type, nbr, src, dscr, status);
+    return std::tuple(status, nbr, dscr, count);
+  };
+  struct Case {
+    const char* name;
+    const char* set;
+    const char* named;  // in the refusal
+  };
+  const Case cases[] = {
+      {"the read-only default", "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE",
+       "default_transaction_read_only is off where the login set on"},
+      {"the reading of texts", "SET standard_conforming_strings = off",
+       "standard_conforming_strings is off where the login set on"},
+      {"the statement limit", "SET statement_timeout = 0", "statement_timeout is 0 where the login set 7s"},
+      {"the lock wait", "SET lock_timeout = 0", "lock_timeout is 0 where the login set 1min"},
+      {"the date style", "SET DateStyle = 'SQL, DMY'", "DateStyle is SQL, DMY where the login set ISO, MDY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool armed = true;
+    const auto peer = std::make_shared<HookedConnection>(cn_->OpenReadOnlyPeer(), [&](std::string_view sql,
+                                                                                      Connection& inner) {
+      if (!armed || sql.find("nimbrel_q") == std::string_view::npos) return;
+      armed = false;
+      inner.Rollback();
+      inner.Execute(c.set);
+      inner.BeginTrans();
+    });
+    CurNtc().NtcDbReadCn = peer;
+    CurNtc().NtcDbReadOf = cn_;
+    const auto [status, nbr, dscr, count] = eval("count");
+    EXPECT_EQ(status + " " + std::to_string(nbr), "E " + std::to_string(err::kReadOnly)) << dscr;
+    EXPECT_NE(dscr.find(c.named), std::string::npos) << dscr;
+    const auto [next, next_nbr, next_dscr, login_settings] = eval("settings");
+    EXPECT_EQ(next + std::to_string(login_settings), " 1") << "a session with the login's settings " << next_dscr;
+    EXPECT_NE(CurNtc().NtcDbReadCn, peer);
   }
 }
 
