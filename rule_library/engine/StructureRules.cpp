@@ -89,12 +89,23 @@ std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& 
 }
 
 // A statement of the rules database (bound, with its values) as it is sent
-// to cn. On a server it stands inside a query of our own, so that the
-// server reads anything but one query (a second statement, a SET, a COPY)
-// as a syntax error however the driver sends it; and it goes with at least
-// one value, since the driver sends a statement with values by the
-// server's extended protocol, whose parse refuses a second statement, where
-// it would send one without values as a script.
+// to cn. On a server two means make what the server runs the one statement
+// that was checked, neither resting on the check's reading of the text:
+// - it stands inside a query of our own, so that the server reads anything
+//   but one query (a second statement, a SET, a COPY, a COMMIT) as a
+//   syntax error;
+// - it goes by the server's extended protocol, whose parse takes one
+//   statement and whose values travel apart from its text. The driver
+//   sends a statement so only when it has values and the session's driver
+//   settings have it prepare on the server and read results whole
+//   (OdbcLogin); a statement without values gets one of ours, a Null that
+//   changes nothing, where the driver would send it as a script.
+// Both hold only where the driver itself takes the text for one statement
+// with these values: where its own reading finds a ";" in what it takes
+// for code, a "?" or an escape in braces, it splits the text, fills it in
+// or rewrites it before the server sees it, pasting the values into it.
+// The check refuses those characters anywhere in the text for that
+// (ReadOnlyQueryProblem).
 std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bound_sql, std::span<const Value> params) {
   if (!cn.SqlDialect().server) return ReadOnlyStatement(cn, bound_sql, params);
   const std::string sql = "SELECT nimbrel_q.* FROM (" + InnerStatement(bound_sql) + ") nimbrel_q";
