@@ -385,6 +385,11 @@ std::string ValidationRun::HalvexProblem(const std::string& file) {
 }
 
 std::shared_ptr<Connection> ValidationRun::NoticePeer() {
+  // A peer the structure checks let go (they drop its link to the notice
+  // connection: a statement ended or changed its session) is not taken up
+  // again.
+  const NoticeContext& ctx = CurNtc();
+  if (notice_peer_ && ctx.NtcDbReadCn == notice_peer_ && ctx.NtcDbReadOf.expired()) notice_peer_.reset();
   if (notice_peer_ && notice_peer_of_.lock() == notice_cn_) {
     const bool on_server = dynamic_cast<const OdbcConnection*>(notice_peer_.get()) != nullptr;
     if (peer_answered_ || !on_server) return notice_peer_;

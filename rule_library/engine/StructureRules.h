@@ -41,11 +41,19 @@
 //   run's own, which is refused (3027, naming the setting) when it is a
 //   superuser or may act as one or as a role that reaches the server's
 //   files, programs or other sessions (OdbcConnection::OpenReadOnlyPeer).
-// - On a server each statement starts from the session's own settings: it
-//   runs in a transaction of its own (a savepoint inside an open one) that
-//   is rolled back after it, which takes back whatever it set (set_config
-//   of the statement limit, say); no single query can end that
-//   transaction.
+// - On a server each statement starts from the session's settings as its
+//   login set them: it runs in a transaction of its own (a savepoint
+//   inside an open one) that is rolled back after it, which takes back
+//   whatever it set there (set_config of the statement limit, say); one
+//   statement the server parses cannot end that transaction. After it the
+//   session lets go of its advisory locks and its settings are compared
+//   with the login's (PeerSession): a statement after which they differ is
+//   refused (3027) and the session let go, so that no later statement runs
+//   in a session one has changed.
+// The check, the one statement the server parses and the read-only session
+// each rest on a reading of the text (ours, the driver's, the server's): a
+// text two of them read otherwise may pass one and meet the next. The
+// reader role's grants alone hold whatever the text says.
 
 #include <cstdint>
 #include <string>
