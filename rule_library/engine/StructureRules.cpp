@@ -251,6 +251,49 @@ std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std
   return wide;
 }
 
+// Why the statement as the rules database holds it may not be sent to the
+// server's ODBC driver; "" when it may. The driver reads a text by rules of
+// its own before the server does (it knows E'' texts in upper case only,
+// ends a "--" comment at a line feed only, takes other names for dollar
+// quotes), and where it finds in what it takes for code a ";" it splits the
+// text into statements and sends them as a script with the values pasted
+// into the text, a "?" it takes for a value to fill in, and "{" or "}" it
+// takes for an escape ({fn ...}, {call ...}) to rewrite. No reading of ours
+// can tell where it will take a quoted text or comment for code, so none of
+// these may stand anywhere in the text, inside a quoted text, quoted name
+// or comment too; the "?"s the program puts in for the placeholders come
+// after. The one ";" that passes is the one the server reads as the end of
+// the statement, with only blanks and comments after it: the statement is
+// sent without it and what follows it (InnerStatement).
+std::string DriverCharacterProblem(std::string_view sql) {
+  constexpr std::string_view kSigns = ";?{}";
+  size_t at = sql.find_first_of(kSigns);
+  if (at == std::string_view::npos) return "";
+  const SqlReader r(sql, Engine::kServer);
+  const bool closed = r.Readable() && r.Size() > 0 && r.At(r.Size() - 1).kind == Kind::kEnd;
+  if (closed && at == r.At(r.Size() - 1).begin) at = sql.find_first_of(kSigns, at + 1);
+  if (at == std::string_view::npos) return "";
+  const char sign = sql[at];
+  // Counted in characters as the text shows them: a byte that continues
+  // one of UTF-8 is no character of its own.
+  const auto character = 1 + std::count_if(sql.begin(), sql.begin() + static_cast<std::ptrdiff_t>(at),
+                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  std::string problem = "it holds a \"";
+  problem += sign;
+  problem += "\" at character " + std::to_string(character);
+  switch (sign) {
+    case ';':
+      return problem + ", which only the end of the statement may hold, not even a quoted text or a comment: the "
+                       "server's ODBC driver would split the statement there";
+    case '?':
+      return problem + ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
+                       "driver would take it for a value to fill in";
+    default:
+      return problem + ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
+                       "driver would take it for an escape to rewrite";
+  }
+}
+
 // BoundNtcStr of a statement text, worked out at its first use on this
 // thread and kept by the text itself: every group asks with the same few
 // texts, and a text that changes in the rules database is another key, so
@@ -270,7 +313,8 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
   for (const Value& v : params) {
     b.keys += v.IsString() ? v.RawString()[0] : static_cast<char>('0' + basic::CLng(v));
   }
-  b.problem = ReadOnlyQueryProblem(b.bound_sql);
+  b.problem = DriverCharacterProblem(sql);
+  if (b.problem.empty()) b.problem = ReadOnlyQueryProblem(b.bound_sql);
   if (b.problem.empty() && b.keys == "4") b.group_table = GroupCountTable(b.bound_sql);
   if (b.problem.empty()) b.wide = WideReadOf(b.bound_sql, b.keys);
   known.push_back(std::move(b));
