@@ -339,10 +339,12 @@ TEST_F(BatchProgramPostgresTest, ANoticeWhosePairedNoticeHasNoRowCompletesAndSay
 }
 
 // The statements of the rules database read the notice tables under the
-// reader role: a role that may log in but not read one of the tables this
-// notice's statements read is refused before the run starts, naming the
-// role, the setting and the guide; tables it reads under the run's own
-// login need no grant to the reader.
+// reader role: a role that may log in but not read one of the tables the
+// statements for this kind of notice name (any table of the notice
+// database, one no step of the run reads itself too) is refused before the
+// run starts, naming the role, the setting and the guide; tables it reads
+// under the run's own login need no grant to the reader, and a name of a
+// table the database does not hold asks for none.
 TEST_F(BatchProgramPostgresTest, AReaderRoleThatMayNotReadTheNoticeTablesIsRefusedBeforeTheRun) {
   ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
   const std::string before = Kept(kDemoNotice);
@@ -350,37 +352,58 @@ TEST_F(BatchProgramPostgresTest, AReaderRoleThatMayNotReadTheNoticeTablesIsRefus
   if (cn_->Scalar("SELECT 1 FROM pg_roles WHERE rolname = ?", {Value(kRole)}).IsNull()) {
     cn_->Execute(std::string("CREATE ROLE ") + kRole + " LOGIN");
   }
-  // The tables the demo's statements for a space notice name, of those the
-  // run of the geostationary demo notice reads without its straps, in the
-  // order the run's list of notice tables gives them.
+  // The tables the demo's statements for a space notice name: in the order
+  // the list of the tables the run of the geostationary demo notice reads
+  // without its straps gives them, then a non-geostationary notice's.
   const std::string statements_read = "grp, assgn, emiss, provn, gpub, s_beam, mod_char, s_as_stn, e_as_stn, geo, "
-                                      "strap, ngma";
+                                      "strap, ngma, non_geo, orbit, phase";
   struct Case {
     const char* name;
     std::vector<std::string> grants;
     const char* unreadable;  // nullptr: the run completes
+    std::string grp_statement;  // the group's statement in place of the demo's
   };
+  const std::string demo_grp = "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3";
   const Case cases[] = {
-      {"the docs' database without its grants", {}, statements_read.c_str()},
+      {"the docs' database without its grants", {}, statements_read.c_str(), {}},
       {"every table but geo",
        {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
         "REVOKE SELECT ON geo FROM nimbrel_ungranted_reader"},
-       "geo"},
+       "geo",
+       {}},
       {"every table, no use of their schema",
        {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
         "REVOKE USAGE ON SCHEMA public FROM PUBLIC"},
-       statements_read.c_str()},
+       statements_read.c_str(),
+       {}},
+      {"every table but one the run reads only through a statement",
+       {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
+        "REVOKE SELECT ON carrier_fr FROM nimbrel_ungranted_reader"},
+       "carrier_fr",
+       demo_grp + " and not exists (select 1 from carrier_fr c where c.grp_id = grp.grp_id)"},
       {"every table but those no statement reads",
        {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
         "REVOKE SELECT ON freq, c_pfd, srv_area, history, notice FROM nimbrel_ungranted_reader"},
-       nullptr},
+       nullptr,
+       {}},
+      {"a table the database lacks, named by a statement",
+       {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader", "DROP TABLE ex_op_grp"},
+       nullptr,
+       "select count(*) as n, 0 as ex_op_grp" + demo_grp.substr(demo_grp.find(" from"))},
   };
-  WriteSettings(dir_.File("demo_rules.db3"), "", kRole);
+  const std::string rules = dir_.File("demo_rules.db3");
+  const std::string all_rules = test::ReadFile(rules);
+  WriteSettings(rules, "", kRole);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cn_->Execute("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM nimbrel_ungranted_reader");
     cn_->Execute("GRANT USAGE ON SCHEMA public TO PUBLIC");
     for (const std::string& sql : c.grants) cn_->Execute(sql);
+    test::WriteFile(rules, all_rules);
+    if (!c.grp_statement.empty()) {
+      SqliteConnection::Open(rules, false, false)
+          ->Execute("UPDATE vr_ntc_str SET sql_stmt = ? WHERE val_table = 'grp'", {Value(c.grp_statement)});
+    }
 
     const ProgramRun run = Start({Line(kDemoNotice)});
 
