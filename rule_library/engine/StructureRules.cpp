@@ -232,8 +232,9 @@ std::string GroupCountTable(std::string_view bound_sql) {
 // text order) each stand for what the wide read puts in its place: in a
 // beam's read the notice, the beam's name and its code where it compares
 // ntc_id, beam_name and emi_rcp; in a group's the group's id first and no
-// other placeholder of the group's. A "?" that binds nothing (in a comment,
-// say) makes the two counts differ: no wide read then.
+// other placeholder of the group's. A "?" that binds nothing makes the two
+// counts differ: no wide read then (the check refuses a statement that
+// holds a "?" of its own before it gets here).
 std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std::string& keys) {
   using Role = NoticeWideRead::Role;
   std::optional<NoticeWideRead> wide = NoticeWideRead::Of(InnerStatement(bound_sql));
