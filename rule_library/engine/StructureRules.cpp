@@ -268,8 +268,9 @@ std::string GroupCountTable(std::string_view bound_sql) {
 // text order) each stand for what the wide read puts in its place: in a
 // beam's read the notice, the beam's name and its code where it compares
 // ntc_id, beam_name and emi_rcp; in a group's the group's id first and no
-// other placeholder of the group's. A "?" that binds nothing (in a comment,
-// say) makes the two counts differ: no wide read then.
+// other placeholder of the group's. A "?" that binds nothing makes the two
+// counts differ: no wide read then (the check refuses a statement that
+// holds a "?" of its own before it gets here).
 std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std::string& keys) {
   using Role = NoticeWideRead::Role;
   std::optional<NoticeWideRead> wide = NoticeWideRead::Of(InnerStatement(bound_sql));
@@ -285,6 +286,49 @@ std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std
     if (!stands) return std::nullopt;
   }
   return wide;
+}
+
+// Why the statement as the rules database holds it may not be sent to the
+// server's ODBC driver; "" when it may. The driver reads a text by rules of
+// its own before the server does (it knows E'' texts in upper case only,
+// ends a "--" comment at a line feed only, takes other names for dollar
+// quotes), and where it finds in what it takes for code a ";" it splits the
+// text into statements and sends them as a script with the values pasted
+// into the text, a "?" it takes for a value to fill in, and "{" or "}" it
+// takes for an escape ({fn ...}, {call ...}) to rewrite. No reading of ours
+// can tell where it will take a quoted text or comment for code, so none of
+// these may stand anywhere in the text, inside a quoted text, quoted name
+// or comment too; the "?"s the program puts in for the placeholders come
+// after. The one ";" that passes is the one the server reads as the end of
+// the statement, with only blanks and comments after it: the statement is
+// sent without it and what follows it (InnerStatement).
+std::string DriverCharacterProblem(std::string_view sql) {
+  constexpr std::string_view kSigns = ";?{}";
+  size_t at = sql.find_first_of(kSigns);
+  if (at == std::string_view::npos) return "";
+  const SqlReader r(sql, Engine::kServer);
+  const bool closed = r.Readable() && r.Size() > 0 && r.At(r.Size() - 1).kind == Kind::kEnd;
+  if (closed && at == r.At(r.Size() - 1).begin) at = sql.find_first_of(kSigns, at + 1);
+  if (at == std::string_view::npos) return "";
+  const char sign = sql[at];
+  // Counted in characters as the text shows them: a byte that continues
+  // one of UTF-8 is no character of its own.
+  const auto character = 1 + std::count_if(sql.begin(), sql.begin() + static_cast<std::ptrdiff_t>(at),
+                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  std::string problem = "it holds a \"";
+  problem += sign;
+  problem += "\" at character " + std::to_string(character);
+  switch (sign) {
+    case ';':
+      return problem + ", which only the end of the statement may hold, not even a quoted text or a comment: the "
+                       "server's ODBC driver would split the statement there";
+    case '?':
+      return problem + ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
+                       "driver would take it for a value to fill in";
+    default:
+      return problem + ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
+                       "driver would take it for an escape to rewrite";
+  }
 }
 
 // BoundNtcStr of a statement text, worked out at its first use on this
@@ -306,7 +350,8 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
   for (const Value& v : params) {
     b.keys += v.IsString() ? v.RawString()[0] : static_cast<char>('0' + basic::CLng(v));
   }
-  b.problem = ReadOnlyQueryProblem(b.bound_sql);
+  b.problem = DriverCharacterProblem(sql);
+  if (b.problem.empty()) b.problem = ReadOnlyQueryProblem(b.bound_sql);
   if (b.problem.empty() && b.keys == "4") b.group_table = GroupCountTable(b.bound_sql);
   if (b.problem.empty()) b.wide = WideReadOf(b.bound_sql, b.keys);
   known.push_back(std::move(b));

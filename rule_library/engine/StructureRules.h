@@ -14,6 +14,17 @@
 //   the server reads it (SqlReader's tokens: not in a quoted text or a
 //   comment); every occurrence becomes a "?" bound in text order. Other
 //   "&"s stay as they are.
+// - The statement as stored may hold no ";" (but the one that ends it, with
+//   only blanks or comments after it, which is not sent), "?", "{" or "}",
+//   wherever it stands, a quoted text, quoted name or comment included:
+//   the server's ODBC driver reads the text by rules of its own before the
+//   server does, and where it takes one of them for code it splits the
+//   text into statements sent with their values pasted in, takes it for a
+//   value to fill in, or rewrites an escape. No reading of ours tells where
+//   the driver takes a quoted text or comment for code, so the statement
+//   the server parses is the one checked only when none stands anywhere.
+//   Refused alike on both engines (3027), naming the character and where
+//   it stands; a ";" inside a quoted text is refused too.
 // - The statement must only read: one SELECT (or WITH ... SELECT) statement
 //   without data-changing words, checked before it runs on each engine's
 //   reading of its text (SqlReader's tokens): a ";" that either reading

@@ -602,8 +602,8 @@ TEST_P(EngineStructureRulesTest, RulesStatementsStayReadOnly) {
 
 // A statement the two engines would each run but read otherwise (a comment
 // one ends where the other does not), one left open, and one whose second
-// statement only SQLite's reading of a variable shows, are refused by the
-// check alike on both engines, naming the form. A form only one engine
+// statement only SQLite's reading of a variable shows (its ";" named), are
+// refused by the check alike on both engines, naming the form. A form only one engine
 // reads ($$ texts, [names]) runs on that engine and stops the other with
 // its own error, as ever. A line comment ended by a carriage return and a
 // line feed (rules kept on Windows), which the server ends at the one and
@@ -645,7 +645,8 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
        "it holds a comment left open"},
       {"a PRAGMA behind a variable holding a quote",
        "select count(*) as n from grp where ntc_id = &1 and $a(') is null; PRAGMA query_only=0; --'",
-       "it holds more than one statement"},
+       "it holds a \";\" at character 66, which only the end of the statement may hold, not even a quoted text or "
+       "a comment: the server's ODBC driver would split the statement there"},
       {"a dollar-quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> $$B'2$$", "",
        postgres},
       {"a bracketed name", "select count(*) as n from [grp] where ntc_id = &1", "", !postgres},
@@ -675,6 +676,76 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
   }
   if (!postgres) {
     EXPECT_EQ(basic::CLng(CurNtc().NtcDbReadCn->Scalar("PRAGMA query_only")), 1);
+  }
+}
+
+// The server's ODBC driver reads a statement by rules of its own before the
+// server does, and acts on a ";" (it splits the text and pastes the values
+// in), a "?" (a value to fill in) and a "{" or "}" (an escape to rewrite)
+// wherever its reading takes them for code: a statement that holds one
+// anywhere, in a quoted text, quoted name or comment too, is refused alike
+// on both engines, naming the character and where it stands (counted in
+// characters). Only the ";" that ends the statement, with blanks or a
+// comment after it, passes, and the statement runs.
+TEST_P(EngineStructureRulesTest, CharactersTheDriverActsOnAreRefusedWhereverTheyStand) {
+  struct Case {
+    const char* name;
+    std::string sql;
+    std::string refused;  // the start of the check's reason; "" when the statement runs (count 3)
+  };
+  const Case cases[] = {
+      {"a value's mark in code", "select count(*) as n from grp where ntc_id = ?", "it holds a \"?\" at character 46,"},
+      {"a value's mark in a quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> 'B?'",
+       "it holds a \"?\" at character 68,"},
+      {"a value's mark in a comment", "select count(*) as n from grp where ntc_id = &1 -- which notice?",
+       "it holds a \"?\" at character 64,"},
+      {"a value's mark in a quoted name", "select count(*) as n from grp \"g?\" where ntc_id = &1",
+       "it holds a \"?\" at character 33,"},
+      {"a value's mark behind a character of two bytes",
+       "select count(*) as n from grp where ntc_id = &1 and beam_name <> '\u00e9?'",
+       "it holds a \"?\" at character 68,"},
+      {"a ; between two statements", "select count(*) as n from grp where ntc_id = &1; select 1",
+       "it holds a \";\" at character 48,"},
+      {"a ; in a quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> 'a;b'",
+       "it holds a \";\" at character 68, which only the end of the statement may hold, not even a quoted text or "
+       "a comment: the server's ODBC driver would split the statement there"},
+      {"a ; in a comment", "select count(*) as n from grp where ntc_id = &1 -- a; b",
+       "it holds a \";\" at character 53,"},
+      {"a ; in a comment after the final ;", "select count(*) as n from grp where ntc_id = &1; -- a; b",
+       "it holds a \";\" at character 54,"},
+      {"a final ; inside a comment", "select count(*) as n from grp where ntc_id = &1 --;",
+       "it holds a \";\" at character 51,"},
+      {"an fn escape", "select count(*) as n from grp where ntc_id = &1 and {fn lcase(beam_name)} <> 'x'",
+       "it holds a \"{\" at character 53,"},
+      {"a call escape", "select count(*) as n from grp where ntc_id = &1 and 0 < (select {call sneak()})",
+       "it holds a \"{\" at character 65,"},
+      {"a } in a quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> 'x}'",
+       "it holds a \"}\" at character 68,"},
+      {"a final ;", "select count(*) as n from grp where ntc_id = &1;", ""},
+      {"a final ; with blanks and a new line after it", "select count(*) as n from grp where ntc_id = &1 ; \r\n\t",
+       ""},
+      {"a final ; with a comment after it", "select count(*) as n from grp where ntc_id = &1; -- done", ""},
+  };
+  std::vector<NtcStrRow> rows;
+  for (size_t k = 0; k < std::size(cases); ++k) rows.push_back({"S", "t" + std::to_string(k), 1, cases[k].sql});
+  SetNtcStr(rows);
+  CurNtc().SpaEarth = "S";
+  CurNtc().CurNtcId = 4711;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.name);
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", 5, "t" + std::to_string(k), count, seq_no, msg_type, nbr, src, dscr, status);
+    if (c.refused.empty()) {
+      EXPECT_EQ(status + std::to_string(count), " 3") << dscr;
+      continue;
+    }
+    EXPECT_EQ(status + std::to_string(count), "E99999");
+    EXPECT_EQ(nbr, err::kReadOnly);
+    const std::string refusal = "The notice-structure statement of table t" + std::to_string(k) + " is refused: ";
+    EXPECT_EQ(dscr.substr(0, refusal.size() + c.refused.size()), refusal + c.refused) << dscr;
   }
 }
 
@@ -935,20 +1006,18 @@ TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadForT
   cn_->CommitTrans();
 
   // A key used twice, a statement that ends in ";" and a comment, and
-  // ones whose values the notice's read cannot stand for (a name compared
-  // the other way round, a "?" in a comment, which binds nothing): those
-  // run beam by beam.
+  // one whose values the notice's read cannot stand for (a name compared
+  // the other way round): that one runs beam by beam. (A "?" that binds
+  // nothing, in a comment, no longer runs at all: the check refuses it.)
   SetNtcStr({
       {"S", "twice", 4,
        "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3 and grp_id in"
        " (select grp_id from grp where beam_name = &2)"},
       {"S", "ended", 4, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3; -- per beam"},
       {"S", "reversed", 4, "select count(*) as n from grp where ntc_id = &1 and &2 = beam_name and emi_rcp = &3"},
-      {"S", "hidden", 4,
-       "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3 /* ntc_id = ? */"},
   });
   for (const auto& [table, wide] : std::vector<std::pair<const char*, bool>>{
-           {"twice", true}, {"ended", true}, {"reversed", false}, {"hidden", false}}) {
+           {"twice", true}, {"ended", true}, {"reversed", false}}) {
     SCOPED_TRACE(table);
     cn_->BeginTrans();
     if (!postgres) peer.Execute("BEGIN");
