@@ -181,6 +181,7 @@ class ValidationRun {
   std::shared_ptr<Connection> rules_cn_;
   std::string rules_db_file_;
   std::string rules_db_plan_;
+  bool rules_kind_read_ = false;  // vr_ooak was read, so rules_db_plan_ is the database's own kind
 
   std::shared_ptr<cDb> ref_db_;
   std::shared_ptr<Connection> ref_cn_;
