@@ -627,10 +627,14 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     const std::string setting = "[KadrixFIXV6] EXEName of " + ShownText::Escaped(settings.Path());
     const std::string exe = FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection);
     // Told on every run that asks for the tool, before the run goes on: how
-    // to set the tool up, or to leave it out.
-    const std::string remedy =
-        "set EXEName to the tool's absolute path, or skip the tool (FixThings: Skip, or kadrixfix=0 on a batch "
-        "line) to end this message. This run goes on without the tool.";
+    // to set the tool up, or to leave it out in a way open to this user (the
+    // window hides its Skip from all but the bureau's role).
+    const std::string skip = options.fix_tool_skip_shown
+                                 ? "skip the tool (FixThings: Skip, or kadrixfix=0 on a batch line)"
+                                 : "validate on a batch line with kadrixfix=0 (only the bureau's role may skip the "
+                                   "tool in the window)";
+    const std::string remedy = "set EXEName to the tool's absolute path, or " + skip +
+                               " to end this message. This run goes on without the tool.";
     if (exe.empty()) {
       WarnOfFixTool(std::string("warning: ") + FixToolLauncher::kNotInstalled +
                     " The station-database fix tool is named by " + setting + ", which is empty: " + remedy);
