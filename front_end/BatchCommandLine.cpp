@@ -83,7 +83,8 @@ std::string BatchCommandLine::KeyList(bool required_only) {
   std::string list;
   for (const BatchKey& entry : kKeys) {
     if (required_only && !entry.required) continue;
-    list += (list.empty() ? "" : ", ") + std::string(entry.key);
+    if (!list.empty()) list += ", ";
+    list += entry.key;
   }
   return list;
 }
@@ -153,7 +154,8 @@ BatchCommandLine BatchCommandLine::Parse(const std::vector<std::string>& args) {
   int missing_count = 0;
   for (const BatchKey& entry : kKeys) {
     if (entry.required && !values.contains(entry.key)) {
-      missing += (missing.empty() ? "" : ", ") + std::string(entry.key);
+      if (!missing.empty()) missing += ", ";
+      missing += entry.key;
       ++missing_count;
     }
   }

@@ -295,7 +295,8 @@ void CopyRows(Connection& source, const std::string& source_table, Connection& t
   std::string cols;
   std::string marks;
   for (int i = 0; i < rs->FieldCount(); ++i) {
-    cols += (i ? ", " : "") + QuoteIdent(rs->FieldName(i));
+    if (i > 0) cols += ", ";
+    cols += QuoteIdent(rs->FieldName(i));
     marks += i ? ", ?" : "?";
   }
   const std::string insert = "INSERT INTO " + QuoteIdent(target_name) + " (" + cols + ") VALUES (" + marks + ")";
