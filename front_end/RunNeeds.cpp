@@ -199,7 +199,8 @@ std::string Unreadable(Connection& notice, const std::string& role, std::span<co
   std::string unreadable;
   for (std::string_view table : tables) {
     if (std::find(refused.begin(), refused.end(), table) != refused.end()) {
-      unreadable += (unreadable.empty() ? "" : ", ") + std::string(table);
+      if (!unreadable.empty()) unreadable += ", ";
+      unreadable += table;
     }
   }
   return unreadable;

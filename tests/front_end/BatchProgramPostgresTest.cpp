@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BasicRuntime.h"
@@ -527,17 +528,24 @@ TEST_F(BatchProgramPostgresTest, RulesStatementsTheDriverReadsOtherwiseAreRefuse
 TEST_F(BatchProgramPostgresTest, ARunThatCannotUseItsRulesIsRefusedBeforeTouchingTheReport) {
   ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
   const std::string before = Kept(kDemoNotice);
-  // A rules database that lost one rule table.
+  // A rules database that lost one rule table, and the plan notices' rules
+  // named for the other notices.
   const std::string broken = dir_.File("broken_rules.db3");
   std::filesystem::copy_file(dir_.File("demo_rules.db3"), broken);
   SqliteConnection::Open(broken, false, false)->Execute("DROP TABLE vr_basic");
-  WriteSettings(broken);
+  const std::pair<std::string, std::string> cases[] = {
+      {broken, "lacks the table(s) vr_basic"},
+      {dir_.File("demo_plan_rules.db3"), "(named by [GLOBAL] VALDBV6 of " + dir_.File("QX_SOFT.ini") +
+                                             ") is one of plan notices"}};
+  for (const auto& [rules, reason] : cases) {
+    WriteSettings(rules);
 
-  const ProgramRun run = Start({Line(kDemoNotice, "0")});
+    const ProgramRun run = Start({Line(kDemoNotice, "0")});
 
-  EXPECT_EQ(run.exit_code, 2) << run.err;
-  EXPECT_NE(run.err.find("lacks the table(s) vr_basic"), std::string::npos) << run.err;
-  EXPECT_EQ(Kept(kDemoNotice), before);
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+    EXPECT_EQ(Kept(kDemoNotice), before);
+  }
 }
 
 TEST_F(BatchProgramPostgresTest, AWriteThatFailsEndsTheRunAbnormallyAndKeepsTheEarlierReport) {
