@@ -437,6 +437,7 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
     std::string reason_on_server = {};
   };
   const std::string dl = "|F|HES13E-DL|126500101|";
+  const std::string art7 = "|F|MER33W-DL|126500401|";
   const std::string group_unread = "Error no:7700; Invalid GrpId - as parameter - in assgn class ";
   const std::string at_group = "at table grp, field ";
   const Case cases[] = {
@@ -469,6 +470,23 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        at_group + "d_inuse, value '0050-01-01', beam HES13E-DL, group 126500101: ",
        {"1" + dl + "|0050-01-01|Notice data could not be read", "2" + dl + "|0050-01-01|Error:13;Type mismatch"},
        {"1" + dl + "|0050-01-01|Notice data could not be read", "2" + dl + "|0050-01-01|Error:6;Overflow"}},
+      // An Article-7 group whose row cannot be read: its first station
+      // stops on the group's error, and names the group's value too.
+      {"a text in an Article-7 group's lowest frequency", "126500004",
+       "UPDATE grp SET freq_min = 'abc' WHERE grp_id = 126500401", "grp", "freq_min", false,
+       "Error no:13; Type mismatch", at_group + "freq_min, value 'abc', beam MER33W-DL, group 126500401: ",
+       {"1" + art7 + "|abc|Notice data could not be read", "2" + art7 + "|abc|Error:13;Type mismatch",
+        "3" + art7 + "|abc|Data of the validator could not be read", "4" + art7 + "|abc|Error:13;Type mismatch"}},
+      {"a date before the year 100 in an Article-7 group", "126500004",
+       "UPDATE grp SET d_inuse = '0050-01-01' WHERE grp_id = 126500401", "grp", "d_inuse", true,
+       "Error no:13; Type mismatch", at_group + "d_inuse, value '0050-01-01', beam MER33W-DL, group 126500401: ",
+       {"1" + art7 + "|0050-01-01|Notice data could not be read", "2" + art7 + "|0050-01-01|Error:13;Type mismatch",
+        "3" + art7 + "|0050-01-01|Data of the validator could not be read",
+        "4" + art7 + "|0050-01-01|Error:13;Type mismatch"},
+       {"1" + art7 + "|0050-01-01|Notice data could not be read", "2" + art7 + "|0050-01-01|Error:6;Overflow",
+        "3" + art7 + "|0050-01-01|Data of the validator could not be read",
+        "4" + art7 + "|0050-01-01|Error:6;Overflow"},
+       "Error no:6; Overflow"},
       // The emission check reads the group's bandwidth.
       {"a text in the group's bandwidth", "126500001", "UPDATE grp SET bdwdth = 'abc' WHERE grp_id = 126500101", "grp",
        "bdwdth", false, "Error no:13; Type mismatch",
@@ -476,8 +494,8 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        {"1" + dl + "|abc|Validation of the group stopped: fatal error in emiss.design_emi",
         "1|W|HES13E-DL|126500101||abc|grp.bdwdth (assigned bandwidth (kHz)): value must be a number from 0.1 to "
         "9999999"}},
-      // The loaders of the group's tables, whose failures keep the Parts'
-      // texts and now say where.
+      // The loaders of the group's tables, whose failures keep the texts
+      // they always had and now say where.
       {"a text in an emission's peak power", "126500001",
        "UPDATE emiss SET pep_max = 'abc' WHERE grp_id = 126500101 AND seq_no = 1", "emiss", "pep_max", false,
        "Error no:7600; Emiss data couldn't be taken; Routine name GetAllEmissData in Emiss class ",
@@ -488,6 +506,12 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        "Error no:7700; assgn data couldn't be taken; Routine name GetAllAssgnData in assgn class ",
        "at table assgn, field freq_assgn, value 'abc', beam HES13E-DL, group 126500101, row 1: ",
        {"1" + dl + "1|abc|Rows of the validator could not be read"}},
+      // An emission's power control, read with the emission.
+      {"a text as an emission's power control", "126500001",
+       "INSERT INTO pwr_ctrl (grp_id, seq_emiss, seq_assgn, pwr_ctrl) VALUES (126500101, 1, 1, 'abc')", "pwr_ctrl",
+       "pwr_ctrl", false, "Error no:7600; Emiss data couldn't be taken; Routine name GetAllEmissData in Emiss class ",
+       "at table pwr_ctrl, field pwr_ctrl, value 'abc', beam HES13E-DL, group 126500101, row 1: ",
+       {"2" + dl + "1|abc|Emission data could not be read"}},
       {"a text as a provision's number", "126500001",
        "UPDATE provn SET seq_no = 'abc' WHERE grp_id = 126500101 AND seq_no = 2", "provn", "seq_no", false,
        "Error no:7700; Provn data couldn't be taken; Routine name GetAllProvnData in Provn class ",
@@ -572,6 +596,37 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
   }
 }
 
+// The Article-7 path reads the notice row as the notice validator does: a
+// date its record cannot convert (a text in a file's column, a date before
+// the year 100 on either backend) is kept as stored and the columns after
+// it are read, the provision among them, which is given. This path checks
+// only the date of receipt, in administration mode, whose rule then sees
+// the value as stored.
+TEST_P(DemoRunFindingsTest, TheArticle7PathReadsTheNoticeRowAsStored) {
+  const bool file = GetParam() == TestBackend::Sqlite;
+  ASSERT_EQ(Run("126500004").end, RunEnd::Completed);
+  const Expected delivered = Rows("126500004");
+  for (const char* field : {"d_rcv", "d_adm", "d_wic"}) {
+    for (const std::string value : {"abc", "0050-01-01"}) {
+      if (!file && value == "abc") continue;  // the server's date column refuses a text
+      const std::string change = fmt::format("UPDATE notice SET {} = '{}' WHERE ntc_id = 126500004", field, value);
+      SCOPED_TRACE(change);
+      const RunResult result = Run("126500004", {.notices = {change}});
+      ASSERT_EQ(result.end, RunEnd::Completed) << result.stopped_at;
+      EXPECT_EQ(Rows("126500004"), delivered);
+    }
+  }
+
+  options_.qx_user = "Y";
+  const std::string value = file ? "abc" : "0050-01-01";
+  ASSERT_EQ(Run("126500004", {.notices = {"UPDATE notice SET d_rcv = '" + value + "' WHERE ntc_id = 126500004"}}).end,
+            RunEnd::Completed);
+  EXPECT_EQ(FieldRows("126500004", "notice", "d_rcv"),
+            Expected{"11|2|1|F||||" + value + "|notice.d_rcv (date of receipt): not a date, or date outside the "
+                     "allowed period"});
+  EXPECT_EQ(FieldRows("126500004", "notice", "prov"), Expected{});
+}
+
 // A text in a column of a plan beam (a file's column holds it) is what the
 // beam's rules see: the boresight longitude's rule reports it, and the
 // columns after it in the row are read as they are, so the frequency
@@ -596,22 +651,29 @@ TEST_P(DemoRunFindingsTest, ATextInABeamColumnIsReportedByItsRuleAndTheRestOfThe
 // it) is what that row's rules see, as for a beam: the field's rule reports
 // the text, and the columns after it in the row are read as they are, so
 // nothing else of the row is reported that the demo as delivered does not
-// report.
+// report. An antenna elevation's azimuth, which its validator reads the
+// rows by as a number, ends that read instead, with the finding that the
+// rows could not be read naming the text (the run goes on).
 TEST_P(DemoRunFindingsTest, ATextInANumberColumnOfANoticeRowIsReportedByItsRule) {
   if (GetParam() == TestBackend::Postgres) GTEST_SKIP() << "the server's number columns refuse a text";
   struct Case {
     const char* ntc_id;
     const char* table;
     const char* change;
-    std::string finding;
+    Expected findings;
   };
   const Case cases[] = {
       {"126500001", "geo", "UPDATE geo SET long_nom = 'abc' WHERE ntc_id = 126500001",
-       "101|2|1|F||||abc|geo.long_nom (nominal orbital longitude): value must be a number from -180 to 180"},
+       {"101|2|1|F||||abc|geo.long_nom (nominal orbital longitude): value must be a number from -180 to 180"}},
       {"126500007", "e_stn", "UPDATE e_stn SET elev_min = 'abc' WHERE ntc_id = 126500007",
-       "1014|2|1|W||||abc|e_stn.elev_min (minimum elevation angle): value must be a number from -10 to 90"},
+       {"1014|2|1|W||||abc|e_stn.elev_min (minimum elevation angle): value must be a number from -10 to 90"}},
       {"126500002", "orbit", "UPDATE orbit SET inclin_ang = 'abc' WHERE ntc_id = 126500002 AND orb_id = 1",
-       "233|2|1|F|||1|abc|orbit.inclin_ang (inclination angle): value must be a number from 0 to 180"},
+       {"233|2|1|F|||1|abc|orbit.inclin_ang (inclination angle): value must be a number from 0 to 180"}},
+      {"126500007", "e_ant_elev", "UPDATE e_ant_elev SET elev_ang = 'abc' WHERE ntc_id = 126500007 AND azm = 0",
+       {"1061|2|1|F||||abc|e_ant_elev.elev_ang (minimum elevation angle): value must be a number from -10 to 90"}},
+      {"126500007", "e_ant_elev", "UPDATE e_ant_elev SET azm = 'abc' WHERE ntc_id = 126500007 AND azm = 0",
+       {"1027|2|1|F||||abc|Antenna minimum elevations could not be read",
+        "1027|2|2|F||||abc|Error:13;Type mismatch"}},
   };
   const auto sorted = [](Expected rows) {
     std::sort(rows.begin(), rows.end());
@@ -622,7 +684,7 @@ TEST_P(DemoRunFindingsTest, ATextInANumberColumnOfANoticeRowIsReportedByItsRule)
     const std::string of_table = std::string("table_name = '") + c.table + "'";
     ASSERT_EQ(Run(c.ntc_id).end, RunEnd::Completed);
     Expected expected = Rows(c.ntc_id, of_table);
-    expected.push_back(c.finding);
+    expected.insert(expected.end(), c.findings.begin(), c.findings.end());
     ASSERT_EQ(Run(c.ntc_id, {.notices = {c.change}}).end, RunEnd::Completed);
     EXPECT_EQ(sorted(Rows(c.ntc_id, of_table)), sorted(expected));
   }
