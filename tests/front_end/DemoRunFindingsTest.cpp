@@ -592,12 +592,14 @@ TEST_P(DemoRunFindingsTest, ATextInABeamColumnIsReportedByItsRuleAndTheRestOfThe
                      "or the satellite is below the horizon seen from the boresight"});
 }
 
-// A text in a number column of a notice's own row (a file's column holds
-// it) is what that row's rules see, as for a beam: the field's rule reports
-// the text, and the columns after it in the row are read as they are, so
-// nothing else of the row is reported that the demo as delivered does not
-// report.
-TEST_P(DemoRunFindingsTest, ATextInANumberColumnOfANoticeRowIsReportedByItsRule) {
+// A text in a number column of a notice's own row, of its pfd rows or of a
+// group's modulation characteristics (a file's column holds it) is what
+// that row's rules see, as for a beam: the field's rule reports the text,
+// the columns after it in the row are read as they are, and no cross-check
+// compares a number with it, so nothing else of the table is reported
+// that the demo as delivered does not report (the highest frequency of the
+// pfd row is not "below" a lowest one that is no number).
+TEST_P(DemoRunFindingsTest, ATextInANumberColumnIsReportedByItsRule) {
   if (GetParam() == TestBackend::Postgres) GTEST_SKIP() << "the server's number columns refuse a text";
   struct Case {
     const char* ntc_id;
@@ -612,6 +614,25 @@ TEST_P(DemoRunFindingsTest, ATextInANumberColumnOfANoticeRowIsReportedByItsRule)
        "1014|2|1|W||||abc|e_stn.elev_min (minimum elevation angle): value must be a number from -10 to 90"},
       {"126500002", "orbit", "UPDATE orbit SET inclin_ang = 'abc' WHERE ntc_id = 126500002 AND orb_id = 1",
        "233|2|1|F|||1|abc|orbit.inclin_ang (inclination angle): value must be a number from 0 to 180"},
+      {"126500001", "c_pfd", "UPDATE c_pfd SET pfd = 'abc' WHERE ntc_id = 126500001 AND seq_no = 1",
+       "273|2|1|W|||1|abc|c_pfd.pfd (aggregate pfd limit): value must be a number from -300 to 0"},
+      {"126500001", "c_pfd", "UPDATE c_pfd SET freq_min = 'abc' WHERE ntc_id = 126500001 AND seq_no = 1",
+       "271|2|1|F|||1|abc|c_pfd.freq_min (lowest frequency of the pfd row): value must be a number from 0.009 to "
+       "300000"},
+      {"126500001", "c_pfd", "UPDATE c_pfd SET freq_max = 'abc' WHERE ntc_id = 126500001 AND seq_no = 1",
+       "272|2|1|F|||1|abc|c_pfd.freq_max (highest frequency of the pfd row): value must be a number from 0.009 to "
+       "300000"},
+      {"126500005", "mod_char", "UPDATE mod_char SET range_agc = 'abc' WHERE grp_id = 126500501",
+       "760|2|1|W|ALD7W-BSS|126500501|1|abc|mod_char.range_agc (range of automatic gain control): value must be a "
+       "number from 0 to 99"},
+      {"126500005", "mod_char", "UPDATE mod_char SET freq_dev_fm = 'abc' WHERE grp_id = 126500501",
+       "765|2|1|W|ALD7W-BSS|126500501|1|abc|mod_char.freq_dev_fm (FM frequency deviation): value must be a number "
+       "from 0 to 99"},
+      {"126500005", "mod_char", "UPDATE mod_char SET freq_dev_tv = 'abc' WHERE grp_id = 126500501",
+       "762|2|1|W|ALD7W-BSS|126500501|1|abc|mod_char.freq_dev_tv (television frequency deviation): value must be a "
+       "number from 0 to 99"},
+      {"126500005", "mod_char", "UPDATE mod_char SET freq_swp = 'abc' WHERE grp_id = 126500501",
+       "766|2|1|W|ALD7W-BSS|126500501|1|abc|mod_char.freq_swp (frequency sweep): value must be a number from 0 to 99"},
   };
   const auto sorted = [](Expected rows) {
     std::sort(rows.begin(), rows.end());
