@@ -708,13 +708,14 @@ TEST_P(DemoRunFindingsTest, ATextInABeamColumnIsReportedByItsRuleAndTheRestOfThe
                      "or the satellite is below the horizon seen from the boresight"});
 }
 
-// A text in a number column of a notice's own row, of its pfd rows or of a
-// group's modulation characteristics (a file's column holds it) is what
-// that row's rules see, as for a beam: the field's rule reports the text,
-// the columns after it in the row are read as they are, and no cross-check
-// compares a number with it, so nothing else of the table is reported
-// that the demo as delivered does not report (the highest frequency of the
-// pfd row is not "below" a lowest one that is no number).
+// A text in a number column of a notice's own row, of its pfd rows or
+// planned straps, or of a group's modulation characteristics (a file's
+// column holds it) is what that row's rules see, as for a beam: the
+// field's rule reports the text, the columns after it in the row are read
+// as they are, and no cross-check compares a number with it, so nothing
+// else of the table is reported that the demo as delivered does not report
+// (the highest frequency of the pfd row is not "below" a lowest one that
+// is no number).
 TEST_P(DemoRunFindingsTest, ATextInANumberColumnIsReportedByItsRule) {
   if (GetParam() == TestBackend::Postgres) GTEST_SKIP() << "the server's number columns refuse a text";
   struct Case {
@@ -749,6 +750,15 @@ TEST_P(DemoRunFindingsTest, ATextInANumberColumnIsReportedByItsRule) {
        "number from 0 to 99"},
       {"126500005", "mod_char", "UPDATE mod_char SET freq_swp = 'abc' WHERE grp_id = 126500501",
        "766|2|1|W|ALD7W-BSS|126500501|1|abc|mod_char.freq_swp (frequency sweep): value must be a number from 0 to 99"},
+      {"126500005", "pl_strap",
+       "UPDATE pl_strap SET freq_up = 'abc' WHERE grp_id_up = 126500503 AND grp_id_dn = 126500501 AND freq_up = "
+       "17345.36",
+       "782|2|1|F||||abc|pl_strap.freq_up (planned up-link frequency): value must be a number from 0.009 to 300000"},
+      {"126500005", "pl_strap",
+       "UPDATE pl_strap SET freq_dn = 'abc' WHERE grp_id_up = 126500503 AND grp_id_dn = 126500501 AND freq_up = "
+       "17345.36",
+       "781|2|1|F||||abc|pl_strap.freq_dn (planned down-link frequency): value must be a number from 0.009 to "
+       "300000"},
   };
   const auto sorted = [](Expected rows) {
     std::sort(rows.begin(), rows.end());
