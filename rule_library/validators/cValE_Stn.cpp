@@ -316,7 +316,12 @@ void cValE_Stn::GetHorElevData(int32_t ntcId, int16_t& RowCount, int32_t& ErrNbr
     param.Cn(CurNtc().NtcDbCn);
     ErrFlag = ' ';
     RowCount = 0;
+    // The rules see what the rows hold: a value the record cannot convert
+    // is kept as it is (the elevation's and distance's rules report a text
+    // there) and the columns after it are read; an azimuth that is no
+    // number stops the load, naming it, since the rows are read by it.
     cHOR_ELEVset set;
+    set.KeepUnconvertedValues();
     set.Init(Value(ntcId), Value::Null());
     RowCount = static_cast<int16_t>(set.count());
     if (RowCount == 0) return;

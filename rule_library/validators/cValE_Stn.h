@@ -20,7 +20,9 @@
 // error after run-time message 801 (no e_stn row among them); the field's
 // administrative message (1000 to 1021, 1025 to 1027 for the horizon rows)
 // and the field validator's error; the structure evaluation's error after
-// run-time message 94; the horizon loader's after run-time message 90.
+// run-time message 94; the horizon loader's after run-time message 90 (an
+// azimuth that is no number or past 16 bits among them, named as stored; a
+// text in an elevation or a distance is kept for that field's rule).
 // Action code "S" ends ValEstn normally after stn_name and sat_name.
 //
 // The notice database is NtcDbCn of the run (borrowed); every value a query

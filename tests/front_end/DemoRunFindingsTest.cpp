@@ -561,8 +561,9 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        {},
        "Error no:6; Overflow"},
       // An earth station: its antenna's loader, the decimal latitude's
-      // check of the seconds, the horizon's azimuths (a server's REAL
-      // column holds 40000).
+      // check of the seconds, the horizon's azimuths, which its loader
+      // reads the rows by (a server's REAL column holds 40000, a file's
+      // also a text).
       {"a text in an antenna's gain", "126500007", "UPDATE e_ant SET gain = 'abc' WHERE emi_rcp = 'E'", "e_ant",
        "gain", false,
        "Error no:7300; e_ant data couldn't be taken; Routine name GetBeamData in EAnt class ",
@@ -577,6 +578,10 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        "UPDATE hor_elev SET azm = 40000 WHERE ntc_id = 126500007 AND azm = 30", "hor_elev", "azm", true,
        "Error no:6; Overflow", "at table hor_elev, field azm, value '40000': ",
        {"1|F||||40000|Horizon elevations could not be read", "2|F||||40000|Error:6;Overflow"}},
+      {"a text as a horizon azimuth", "126500007",
+       "UPDATE hor_elev SET azm = 'abc' WHERE ntc_id = 126500007 AND azm = 0", "hor_elev", "azm", false,
+       "Error no:13; Type mismatch", "at table hor_elev, field azm, value 'abc': ",
+       {"1|F||||abc|Horizon elevations could not be read", "2|F||||abc|Error:13;Type mismatch"}},
   };
   // Rows from the sequence number on.
   const auto without_rule = [](Expected rows) {
@@ -763,16 +768,18 @@ TEST_P(DemoRunFindingsTest, ATextInABeamColumnIsReportedByItsRuleAndTheRestOfThe
                      "or the satellite is below the horizon seen from the boresight"});
 }
 
-// A text in a number column of a notice's own row, of its pfd rows or
-// planned straps, or of a group's modulation characteristics (a file's
-// column holds it) is what that row's rules see, as for a beam: the
-// field's rule reports the text, the columns after it in the row are read
-// as they are, and no cross-check compares a number with it, so nothing
-// else of the table is reported that the demo as delivered does not report
-// (the highest frequency of the pfd row is not "below" a lowest one that
-// is no number). An antenna elevation's azimuth, which its validator reads
-// the rows by as a number, ends that read instead, with the finding that
-// the rows could not be read naming the text (the run goes on).
+// A text in a number column of a notice's own row, of its pfd rows,
+// horizon rows or planned straps, or of a group's modulation
+// characteristics (a file's column holds it) is what that row's rules
+// see, as for a beam: the field's rule reports the text, the columns after
+// it in the row are read as they are, and no cross-check compares a number
+// with it, so nothing else of the table is reported that the demo as
+// delivered does not report (the highest frequency of the pfd row is not
+// "below" a lowest one that is no number). An antenna elevation's azimuth,
+// which its validator reads the rows by as a number, ends that read
+// instead, with the finding that the rows could not be read naming the
+// text (the run goes on; a horizon azimuth's stops the run, as any value
+// its loader cannot take does).
 TEST_P(DemoRunFindingsTest, ATextInANumberColumnIsReportedByItsRule) {
   if (GetParam() == TestBackend::Postgres) GTEST_SKIP() << "the server's number columns refuse a text";
   struct Case {
@@ -793,6 +800,10 @@ TEST_P(DemoRunFindingsTest, ATextInANumberColumnIsReportedByItsRule) {
       {"126500007", "e_ant_elev", "UPDATE e_ant_elev SET azm = 'abc' WHERE ntc_id = 126500007 AND azm = 0",
        {"1027|2|1|F||||abc|Antenna minimum elevations could not be read",
         "1027|2|2|F||||abc|Error:13;Type mismatch"}},
+      {"126500007", "hor_elev", "UPDATE hor_elev SET elev_ang = 'abc' WHERE ntc_id = 126500007 AND azm = 0",
+       {"1026|2|1|F||||abc|hor_elev.elev_ang (horizon elevation angle): value must be a number from -10 to 90"}},
+      {"126500003", "hor_elev", "UPDATE hor_elev SET hor_dist = 'abc' WHERE ntc_id = 126500003 AND azm = 60",
+       {"1027|2|1|W||||abc|hor_elev.hor_dist (horizon distance (km)): value must be a number from 0 to 999"}},
       {"126500001", "c_pfd", "UPDATE c_pfd SET pfd = 'abc' WHERE ntc_id = 126500001 AND seq_no = 1",
        {"273|2|1|W|||1|abc|c_pfd.pfd (aggregate pfd limit): value must be a number from -300 to 0"}},
       {"126500001", "c_pfd", "UPDATE c_pfd SET freq_min = 'abc' WHERE ntc_id = 126500001 AND seq_no = 1",
