@@ -1,6 +1,7 @@
 #include "RuleLookup.h"
 
 #include <exception>
+#include <optional>
 
 #include "EngineText.h"
 #include "ErrorTriple.h"
@@ -10,6 +11,21 @@
 namespace nimbrel {
 
 using engine::TrimView;
+
+namespace {
+
+// The current-value slot of the field numbered ValNo for the beam and
+// group, if the run has stored one.
+std::optional<size_t> CurValSlot(const RuleStore& store, const std::string& BeamName, int32_t GrpId, int16_t ValNo) {
+  const std::string_view beam = TrimView(BeamName);
+  for (int i : store.CurValSlotsOfValNo(ValNo)) {
+    const auto slot = static_cast<size_t>(i);
+    if (store.CurValGrpId.at(slot) == GrpId && TrimView(store.CurValBeam.at(slot)) == beam) return slot;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 void GetValNo(std::string_view TableName, std::string_view FieldName, int16_t& ValNo, std::string& MsgEmiRcp,
               std::string& Flag) {
@@ -51,11 +67,8 @@ void GetValueDefinedByValNo(const std::string& BeamName, const std::string& /*Em
                             std::string& ErrDscr, std::string& Flag) {
   try {
     const RuleStore& store = Rules();
-    const std::string_view beam = TrimView(BeamName);
-    for (int i : store.CurValSlotsOfValNo(ValNo)) {
-      const auto slot = static_cast<size_t>(i);
-      if (store.CurValGrpId.at(slot) != GrpId || TrimView(store.CurValBeam.at(slot)) != beam) continue;
-      const Value& stored = store.CurValValue.at(slot);
+    if (const std::optional<size_t> slot = CurValSlot(store, BeamName, GrpId, ValNo)) {
+      const Value& stored = store.CurValValue.at(*slot);
       if (stored.IsNull()) {
         FieldValue = Value(" ");
       } else {
@@ -77,12 +90,9 @@ bool CurrentValuePlace(const std::string& BeamName, int32_t GrpId, int16_t ValNo
                        std::string& FieldName) noexcept {
   try {
     const RuleStore& store = Rules();
-    const std::string_view beam = TrimView(BeamName);
-    for (int i : store.CurValSlotsOfValNo(ValNo)) {
-      const auto slot = static_cast<size_t>(i);
-      if (store.CurValGrpId.at(slot) != GrpId || TrimView(store.CurValBeam.at(slot)) != beam) continue;
-      TableName = std::string(TrimView(store.VrDbStr.table.at(slot)));
-      FieldName = std::string(TrimView(store.VrDbStr.field.at(slot)));
+    if (const std::optional<size_t> slot = CurValSlot(store, BeamName, GrpId, ValNo)) {
+      TableName = std::string(TrimView(store.VrDbStr.table.at(*slot)));
+      FieldName = std::string(TrimView(store.VrDbStr.field.at(*slot)));
       return true;
     }
   } catch (const std::exception&) {

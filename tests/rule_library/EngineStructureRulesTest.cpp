@@ -108,6 +108,35 @@ class EngineStructureRulesTest : public ::testing::TestWithParam<TestBackend> {
     });
   }
 
+  // What EvalNtcStrRules gives for one statement of a table of its own.
+  struct Outcome {
+    std::string status;
+    int32_t nbr = 0;
+    std::string dscr;
+    int32_t count = 99999;  // 99999: not counted
+    std::string table;
+  };
+
+  // Each statement as the only one of a table of its own (t0, t1, ...) of a
+  // space notice, run for group 5 of beam B1 of notice 4711.
+  static std::vector<Outcome> EvalEach(const std::vector<std::string>& sqls) {
+    std::vector<NtcStrRow> rows;
+    for (size_t k = 0; k < sqls.size(); ++k) rows.push_back({"S", "t" + std::to_string(k), 1, sqls[k]});
+    SetNtcStr(rows);
+    CurNtc().SpaEarth = "S";
+    CurNtc().CurNtcId = 4711;
+    std::vector<Outcome> out;
+    for (const NtcStrRow& row : rows) {
+      Outcome& o = out.emplace_back();
+      o.table = row.val_table;
+      o.status = "X";
+      int16_t seq_no = -1;
+      std::string msg_type, src;
+      EvalNtcStrRules("B1", "E", 5, row.val_table, o.count, seq_no, msg_type, o.nbr, src, o.dscr, o.status);
+    }
+    return out;
+  }
+
   TempDir dir_;
   std::shared_ptr<Connection> cn_;
 };
@@ -651,27 +680,22 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
        postgres},
       {"a bracketed name", "select count(*) as n from [grp] where ntc_id = &1", "", !postgres},
   };
-  std::vector<NtcStrRow> rows;
-  for (size_t k = 0; k < std::size(cases); ++k) rows.push_back({"S", "t" + std::to_string(k), 1, cases[k].sql});
-  SetNtcStr(rows);
-  CurNtc().SpaEarth = "S";
-  CurNtc().CurNtcId = 4711;
+  std::vector<std::string> sqls;
+  for (const Case& c : cases) sqls.push_back(c.sql);
+  const std::vector<Outcome> outcomes = EvalEach(sqls);
   for (size_t k = 0; k < std::size(cases); ++k) {
     const Case& c = cases[k];
+    const Outcome& o = outcomes[k];
     SCOPED_TRACE(c.name);
-    int32_t count = 99999, nbr = 0;
-    int16_t seq_no = -1;
-    std::string msg_type, src, dscr, status = "X";
-    EvalNtcStrRules("B1", "E", 5, "t" + std::to_string(k), count, seq_no, msg_type, nbr, src, dscr, status);
     if (!c.refused.empty()) {
-      EXPECT_EQ(status, "E");
-      EXPECT_EQ(nbr, err::kReadOnly);
-      EXPECT_EQ(dscr, "The notice-structure statement of table t" + std::to_string(k) + " is refused: " + c.refused);
+      EXPECT_EQ(o.status, "E");
+      EXPECT_EQ(o.nbr, err::kReadOnly);
+      EXPECT_EQ(o.dscr, "The notice-structure statement of table " + o.table + " is refused: " + c.refused);
     } else if (c.runs_here) {
-      EXPECT_EQ(status + std::to_string(count), " 3") << dscr;
+      EXPECT_EQ(o.status + std::to_string(o.count), " 3") << o.dscr;
     } else {
-      EXPECT_EQ(status, "E");
-      EXPECT_EQ(nbr, err::kOdbcCallFailed) << "the engine's own error: " << dscr;
+      EXPECT_EQ(o.status, "E");
+      EXPECT_EQ(o.nbr, err::kOdbcCallFailed) << "the engine's own error: " << o.dscr;
     }
   }
   if (!postgres) {
@@ -726,26 +750,21 @@ TEST_P(EngineStructureRulesTest, CharactersTheDriverActsOnAreRefusedWhereverThey
        ""},
       {"a final ; with a comment after it", "select count(*) as n from grp where ntc_id = &1; -- done", ""},
   };
-  std::vector<NtcStrRow> rows;
-  for (size_t k = 0; k < std::size(cases); ++k) rows.push_back({"S", "t" + std::to_string(k), 1, cases[k].sql});
-  SetNtcStr(rows);
-  CurNtc().SpaEarth = "S";
-  CurNtc().CurNtcId = 4711;
+  std::vector<std::string> sqls;
+  for (const Case& c : cases) sqls.push_back(c.sql);
+  const std::vector<Outcome> outcomes = EvalEach(sqls);
   for (size_t k = 0; k < std::size(cases); ++k) {
     const Case& c = cases[k];
+    const Outcome& o = outcomes[k];
     SCOPED_TRACE(c.name);
-    int32_t count = 99999, nbr = 0;
-    int16_t seq_no = -1;
-    std::string msg_type, src, dscr, status = "X";
-    EvalNtcStrRules("B1", "E", 5, "t" + std::to_string(k), count, seq_no, msg_type, nbr, src, dscr, status);
     if (c.refused.empty()) {
-      EXPECT_EQ(status + std::to_string(count), " 3") << dscr;
+      EXPECT_EQ(o.status + std::to_string(o.count), " 3") << o.dscr;
       continue;
     }
-    EXPECT_EQ(status + std::to_string(count), "E99999");
-    EXPECT_EQ(nbr, err::kReadOnly);
-    const std::string refusal = "The notice-structure statement of table t" + std::to_string(k) + " is refused: ";
-    EXPECT_EQ(dscr.substr(0, refusal.size() + c.refused.size()), refusal + c.refused) << dscr;
+    EXPECT_EQ(o.status + std::to_string(o.count), "E99999");
+    EXPECT_EQ(o.nbr, err::kReadOnly);
+    const std::string refusal = "The notice-structure statement of table " + o.table + " is refused: ";
+    EXPECT_EQ(o.dscr.substr(0, refusal.size() + c.refused.size()), refusal + c.refused) << o.dscr;
   }
 }
 
