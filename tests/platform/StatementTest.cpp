@@ -123,6 +123,42 @@ TEST_P(StatementTest, ANaNIsReadAsNullOnEveryEngine) {
   }
 }
 
+// The engine's own order, aggregates and comparisons of a floating column
+// named through the dialect meet a server's NaN as the Null a file holds in
+// its place: ordered with the Nulls, left out of max() and min(), neither
+// greater than a number nor equal to itself, and Null.
+TEST_P(StatementTest, AFloatingColumnNamedThroughTheDialectTakesANaNAsNull) {
+  cn_->Execute("INSERT INTO mix (id) VALUES (6)");
+  if (GetParam() != TestBackend::Sqlite) {
+    cn_->Execute("UPDATE mix SET s = CAST('NaN' AS REAL), d = CAST('NaN' AS DOUBLE PRECISION) WHERE id = 6");
+  }
+  // Rows 1 to 3 and 6: s is 1.5, 0, Null and NaN; d is 2.25, -1e300, Null and NaN.
+  const Dialect& sql = cn_->SqlDialect();
+  const std::string s = sql.NanAsNull("s"), d = sql.NanAsNull("d");
+  const std::string rows = " FROM mix WHERE id IN (1, 2, 3, 6)";
+  const std::pair<std::string, std::string> cases[] = {
+      {"SELECT id" + rows + " ORDER BY " + d + ", id", "3 6 2 1"},
+      {"SELECT id" + rows + " ORDER BY " + s + " DESC, id", "1 2 3 6"},
+      {"SELECT max(" + d + ")" + rows, "2.25"},
+      {"SELECT min(" + s + "), count(" + s + ")" + rows, "0 2"},
+      {"SELECT id" + rows + " AND " + d + " > 0", "1"},
+      {"SELECT id" + rows + " AND " + s + " <> 1.5 ORDER BY id", "2"},
+      {"SELECT id" + rows + " AND " + s + " IS NULL ORDER BY id", "3 6"},
+      {"SELECT a.id FROM mix a, mix b WHERE a.id IN (1, 2, 3, 6) AND " + sql.NanAsNull("a.d") + " = " +
+           sql.NanAsNull("b.d") + " ORDER BY a.id",
+       "1 2"},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    auto st = cn_->Prepare(text);
+    std::string got;
+    while (st->Step()) {
+      for (int i = 0; i < st->ColumnCount(); ++i) got += (got.empty() ? "" : " ") + basic::ToText(st->Get(i));
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StatementTest, AllBackends(), BackendParamName());
 
 // A file's engine compiles one statement of a text; what follows it is read
