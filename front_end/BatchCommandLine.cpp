@@ -62,13 +62,29 @@ std::optional<int16_t> SwitchValue(std::string_view text) {
   return value;
 }
 
+// Whether value holds "key=" where another item would start ("1;dbtype=Access",
+// "1 dbtype=Access"): a key after a character that cannot end a key, blanks
+// allowed before the '='. "halvexdbname=" holds no "dbname=" so.
+bool HoldsItemOf(std::string_view value, std::string_view key) {
+  const auto part_of_key = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  for (size_t at = value.find(key); at != std::string_view::npos; at = value.find(key, at + 1)) {
+    if (at == 0 || part_of_key(value[at - 1])) continue;
+    const std::string_view after = Trimmed(value.substr(at + key.size()));
+    if (after.starts_with('=')) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string BatchCommandLine::KeyList(bool required_only) {
   std::string list;
   for (const BatchKey& entry : kKeys) {
     if (required_only && !entry.required) continue;
-    list += (list.empty() ? "" : ", ") + std::string(entry.key);
+    if (!list.empty()) list += ", ";
+    list += entry.key;
   }
   return list;
 }
@@ -138,12 +154,32 @@ BatchCommandLine BatchCommandLine::Parse(const std::vector<std::string>& args) {
   int missing_count = 0;
   for (const BatchKey& entry : kKeys) {
     if (entry.required && !values.contains(entry.key)) {
-      missing += (missing.empty() ? "" : ", ") + std::string(entry.key);
+      if (!missing.empty()) missing += ", ";
+      missing += entry.key;
       ++missing_count;
     }
   }
   if (missing_count > 0) {
     line.error_ = (missing_count == 1 ? "missing key: " : "missing keys: ") + missing;
+    // A line parted by ';' or blanks reads as one item whose value holds the
+    // rest: the keys are there, in the wrong place, and the user must learn
+    // what parts items rather than add keys that are already given.
+    std::string holders;
+    for (const BatchKey& holder : kKeys) {
+      const auto given = values.find(holder.key);
+      if (given == values.end()) continue;
+      for (const BatchKey& entry : kKeys) {
+        if (entry.required && !values.contains(entry.key) && HoldsItemOf(given->second, entry.key)) {
+          if (!holders.empty()) holders += ", ";
+          holders += holder.key;
+          break;
+        }
+      }
+    }
+    if (!holders.empty()) {
+      line.error_ += " (found inside the value of " + holders +
+                     ": items are parted by commas, not by ';' or blanks)";
+    }
     return line;
   }
 

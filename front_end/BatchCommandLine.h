@@ -11,7 +11,8 @@
 // inside "halvexdbname", and items may come in any order. Blanks and tabs
 // around a key or an unquoted value are ignored. A key that is not known,
 // given twice, or an item without "=" makes the line invalid; so does a
-// missing required key (all of them named at once), a switch (kadrixfix,
+// missing required key (all of them named at once, with the keys whose
+// value holds one, as a line parted by ';' or blanks leaves it), a switch (kadrixfix,
 // partmrg, skipapi) that is not a whole number within 16 bits (0 is off,
 // any other number on), a dbtype other than Access or Ingres,
 // and a strapopt or frqovlopt other than Y or N (exactly so written). Parse

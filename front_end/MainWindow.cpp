@@ -498,6 +498,7 @@ void MainWindow::cmdRun_Click() {
   options.dsn = dsn_name_;
   options.halvex_db_file = state.halvex_db_file;
   options.fix_things = state.fix_things;
+  options.fix_tool_skip_shown = logic_.View().frame_fix_th_visible;
   options.strap_opt = state.strap_opt;
   options.frq_ovl_opt = state.frq_ovl_opt;
   options.partial_merge = state.partial_merge;

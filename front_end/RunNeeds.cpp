@@ -16,6 +16,7 @@
 #include "BasicRuntime.h"
 #include "Connection.h"
 #include "Error.h"
+#include "NoticeTables.h"
 #include "OdbcConnection.h"
 #include "Recordset.h"
 #include "RunTransaction.h"
@@ -135,13 +136,16 @@ std::string CheckReader(Connection& notice, const std::string& notice_name, cons
   return {};
 }
 
-// The notice tables, of those the run of a notice of `scope` reads, that
-// the statements of the rules database for the notice's kind name, in the
-// order of that list: what the run reads under the reader role. A word of
-// a statement that is a table's name counts, wherever it stands.
+// The notice tables that the statements of the rules database for the
+// notice's kind name: what the run reads under the reader role, whichever
+// table that is (a statement may read a table no step of the run reads
+// itself). A word or quoted name of a statement that is a table's name
+// counts, wherever it stands; the names kept are those of the schema's
+// fixed list, never the statement's text. In the order of the run's list
+// of the tables it reads, then the others in the schema's order.
 std::vector<std::string_view> TablesOfStatements(Connection& rules, const RunNeeds::Scope& scope) {
-  const std::vector<std::string_view> run_reads = RunNeeds::NoticeTables(scope);
-  std::vector<bool> named(run_reads.size(), false);
+  const std::span<const std::string_view> notice_tables = NoticeTableNames();
+  std::vector<bool> named(notice_tables.size(), false);
   // The kind as the validation context takes it from the notice's type.
   const std::string kind = ValidatorSequence::IsSpaceType(scope.ntc_type) ? "S" : "E";
   auto rs = rules.OpenRecordset("SELECT sql_stmt FROM vr_ntc_str WHERE spa_earth = ?", RecordsetType::Snapshot,
@@ -152,22 +156,33 @@ std::vector<std::string_view> TablesOfStatements(Connection& rules, const RunNee
     const std::string sql = basic::ToText(stmt);
     const SqlReader reader(sql, SqlReader::Engine::kServer);
     for (size_t i = 0; i < reader.Size(); ++i) {
-      const auto at = std::find(run_reads.begin(), run_reads.end(), reader.Name(i));
-      if (at != run_reads.end()) named[static_cast<size_t>(at - run_reads.begin())] = true;
+      const auto at = std::find(notice_tables.begin(), notice_tables.end(), reader.Name(i));
+      if (at != notice_tables.end()) named[static_cast<size_t>(at - notice_tables.begin())] = true;
     }
   }
+  const auto is_named = [&](std::string_view table) {
+    const auto at = std::find(notice_tables.begin(), notice_tables.end(), table);
+    return at != notice_tables.end() && named[static_cast<size_t>(at - notice_tables.begin())];
+  };
   std::vector<std::string_view> tables;
-  for (size_t i = 0; i < run_reads.size(); ++i) {
-    if (named[i]) tables.push_back(run_reads[i]);
+  for (std::string_view table : RunNeeds::NoticeTables(scope)) {
+    if (is_named(table)) tables.push_back(table);
+  }
+  for (std::string_view table : notice_tables) {
+    if (is_named(table)) AddTables(tables, std::span(&table, 1));
   }
   return tables;
 }
 
 // Of `tables` (names of the fixed lists above), those the role may not
 // read, asked of the server: SELECT on the table and USAGE on its schema.
+// A table the database does not hold is none: a statement that names one
+// (an older layout's, or a word that is also a column's name) meets no
+// grant of it.
 constexpr char kUnreadableSql[] =
     "SELECT t.name FROM unnest(string_to_array(CAST(? AS text), ',')) AS t(name) "
-    "WHERE NOT (has_table_privilege(CAST(? AS name), t.name, 'SELECT') AND "
+    "WHERE to_regclass(t.name) IS NOT NULL AND "
+    "NOT (has_table_privilege(CAST(? AS name), CAST(to_regclass(t.name) AS oid), 'SELECT') AND "
     "has_schema_privilege(CAST(? AS name), (SELECT c.relnamespace FROM pg_class c "
     "WHERE c.oid = to_regclass(t.name)), 'USAGE'))";
 
@@ -184,7 +199,8 @@ std::string Unreadable(Connection& notice, const std::string& role, std::span<co
   std::string unreadable;
   for (std::string_view table : tables) {
     if (std::find(refused.begin(), refused.end(), table) != refused.end()) {
-      unreadable += (unreadable.empty() ? "" : ", ") + std::string(table);
+      if (!unreadable.empty()) unreadable += ", ";
+      unreadable += table;
     }
   }
   return unreadable;

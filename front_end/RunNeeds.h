@@ -10,8 +10,8 @@
 // StructureReader), or without one the run's own login, unless that is a
 // superuser or the like (OdbcConnection::OpenReadOnlyPeer, whose refusal
 // names the setting), and that a reader role may read the notice tables
-// those statements name (of the ones the run reads; asked of a PostgreSQL
-// server's privilege functions). A run that would fail half way on a
+// those statements name (any of the notice database's; asked of a
+// PostgreSQL server's privilege functions). A run that would fail half way on a
 // missing table or a read-only file, or record findings without their
 // texts, is refused before the earlier report, status and history are
 // touched, with a message that names the database and what it lacks.

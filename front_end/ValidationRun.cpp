@@ -324,8 +324,10 @@ bool ValidationRun::OpenRulesDatabase(const std::string& file) {
   if (!db->Cn()) return false;
   rules_db_ = std::move(db);
   rules_cn_ = rules_db_->Cn();
+  rules_kind_read_ = false;
   try {
     rules_db_plan_ = RulesKind(*rules_cn_);
+    rules_kind_read_ = true;
   } catch (const Error&) {
     rules_db_plan_ = "N";  // no vr_ooak: counted as a non-plan rules database
   }
@@ -348,7 +350,8 @@ bool ValidationRun::IsWrongDB(bool plan_notice) {
 
 void ValidationRun::ChooseValDb(const RunOptions& options, bool plan_notice) {
   const char* key = "VALDBV6";
-  if (basic::LCase(options.rule_lib_file).find("test") != std::string::npos) {
+  const bool any_kind = basic::LCase(options.rule_lib_file).find("test") != std::string::npos;
+  if (any_kind) {
     key = "VALDBV5TEST";
   } else if (plan_notice) {
     key = "VALDBV6PLANS";
@@ -369,6 +372,20 @@ void ValidationRun::ChooseValDb(const RunOptions& options, bool plan_notice) {
   if (!problem_.empty()) {
     Tell(" Requested Val database doesn't exist: " + rules_db_file_ +
          (rules_db_file_.empty() ? std::string("(no [GLOBAL] ") + key + " in the settings file)" : ""));
+    return;
+  }
+  // The setting's own kind of rules database, where its vr_ooak tells: the
+  // other kind's rules lack this kind's fields, and the run would stop half
+  // way after clearing the notice's earlier report.
+  if (!any_kind && rules_kind_read_ && (rules_db_plan_ == "P") != plan_notice) {
+    problem_ = fmt::format(
+        "The rules database {} (named by [GLOBAL] {} of {}) is {}one of plan notices (its vr_ooak.f_plan is {}P), "
+        "and the notice is {}a plan notice: name the rules database of {} there.",
+        ShownText::Escaped(rules_db_file_), key, ShownText::Escaped(settings.Path()), plan_notice ? "not " : "",
+        plan_notice ? "not " : "", plan_notice ? "" : "not ", plan_notice ? "plan notices" : "the other notices");
+    rules_cn_.reset();
+    rules_db_.reset();
+    Tell(problem_);
   }
 }
 
@@ -385,6 +402,11 @@ std::string ValidationRun::HalvexProblem(const std::string& file) {
 }
 
 std::shared_ptr<Connection> ValidationRun::NoticePeer() {
+  // A peer the structure checks let go (they drop its link to the notice
+  // connection: a statement ended or changed its session) is not taken up
+  // again.
+  const NoticeContext& ctx = CurNtc();
+  if (notice_peer_ && ctx.NtcDbReadCn == notice_peer_ && ctx.NtcDbReadOf.expired()) notice_peer_.reset();
   if (notice_peer_ && notice_peer_of_.lock() == notice_cn_) {
     const bool on_server = dynamic_cast<const OdbcConnection*>(notice_peer_.get()) != nullptr;
     if (peer_answered_ || !on_server) return notice_peer_;
@@ -610,10 +632,14 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     const std::string setting = "[KadrixFIXV6] EXEName of " + ShownText::Escaped(settings.Path());
     const std::string exe = FixToolLauncher::GetPrintExeName(settings, FixToolLauncher::kSection);
     // Told on every run that asks for the tool, before the run goes on: how
-    // to set the tool up, or to leave it out.
-    const std::string remedy =
-        "set EXEName to the tool's absolute path, or skip the tool (FixThings: Skip, or kadrixfix=0 on a batch "
-        "line) to end this message. This run goes on without the tool.";
+    // to set the tool up, or to leave it out in a way open to this user (the
+    // window hides its Skip from all but the bureau's role).
+    const std::string skip = options.fix_tool_skip_shown
+                                 ? "skip the tool (FixThings: Skip, or kadrixfix=0 on a batch line)"
+                                 : "validate on a batch line with kadrixfix=0 (only the bureau's role may skip the "
+                                   "tool in the window)";
+    const std::string remedy = "set EXEName to the tool's absolute path, or " + skip +
+                               " to end this message. This run goes on without the tool.";
     if (exe.empty()) {
       WarnOfFixTool(std::string("warning: ") + FixToolLauncher::kNotInstalled +
                     " The station-database fix tool is named by " + setting + ", which is empty: " + remedy);

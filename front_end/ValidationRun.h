@@ -44,6 +44,10 @@ struct RunOptions {
   std::string dsn;                 // data source of a server database
   std::string halvex_db_file;      // graphical antenna-diagram database; empty: no cross-check
   bool fix_things = true;
+  // The window shows its FixThings: Skip to this user (the batch line has
+  // kadrixfix=0): false, and the fix tool's warnings name what the user can
+  // do instead.
+  bool fix_tool_skip_shown = true;
   std::string strap_opt = "N";
   std::string frq_ovl_opt = "N";
   bool partial_merge = false;
@@ -181,6 +185,7 @@ class ValidationRun {
   std::shared_ptr<Connection> rules_cn_;
   std::string rules_db_file_;
   std::string rules_db_plan_;
+  bool rules_kind_read_ = false;  // vr_ooak was read, so rules_db_plan_ is the database's own kind
 
   std::shared_ptr<cDb> ref_db_;
   std::shared_ptr<Connection> ref_cn_;

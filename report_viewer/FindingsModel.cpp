@@ -1,8 +1,9 @@
 #include "FindingsModel.h"
 
-#include <QSet>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <unordered_set>
 
 namespace nimbrel {
 namespace {
@@ -58,13 +59,14 @@ int FindingsModel::WidestRow(int column, const QFont& font, int enough) const {
   one_line.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(one_line);
   // A report's beams and groups are few, its rows many: most texts repeat.
-  QSet<QString> measured;
+  // (A standard set: the profile-guided build's inlining of QSet's first
+  // insert takes its allocation for one of any size, -Walloc-size-larger-than.)
+  std::unordered_set<QString> measured;
   int widest_row = -1;
   qreal widest = -1;
   for (size_t r = 0; r < rows_.size() && widest < enough; ++r) {
     const QString& text = rows_[r][static_cast<size_t>(column)];
-    if (measured.contains(text)) continue;
-    measured.insert(text);
+    if (!measured.insert(text).second) continue;
     layout.setText(text);
     layout.beginLayout();
     QTextLine line = layout.createLine();

@@ -25,6 +25,8 @@ constexpr std::string_view kTables[] = {
 
 }  // namespace
 
+std::span<const std::string_view> NoticeTableNames() noexcept { return kTables; }
+
 std::string LowerAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out) {

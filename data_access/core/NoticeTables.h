@@ -2,12 +2,17 @@
 // The tables of the notice database that the library's routines may be told
 // to work on. A routine that takes a table name checks it against this fixed
 // list before it builds any SQL, so no caller's text reaches a statement as an
-// identifier. Internal to tamblindb.
+// identifier. Internal to tamblindb but for NoticeTableNames, which the
+// program's start check reads.
 
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace nimbrel {
+
+// Every table of the notice database, in lower case.
+std::span<const std::string_view> NoticeTableNames() noexcept;
 
 // True when `table` (any case) names a table of the notice database.
 bool IsNoticeTable(std::string_view table) noexcept;

@@ -13,6 +13,7 @@
 #include "Error.h"
 #include "NoticeTables.h"
 #include "TamblinState.h"
+#include "Transaction.h"
 
 namespace nimbrel {
 namespace {
@@ -50,65 +51,19 @@ RowIdentity IdentityOf(Connection& cn, std::string_view table) {
   return identity;
 }
 
-struct SelectedRow {
-  std::vector<Value> identity;
-  Value seq_no;
-};
-
-// The identities (and seq_no, when asked) of the rows where key_column = key.
-std::vector<SelectedRow> SelectRows(Connection& cn, const RowIdentity& identity, const std::string& table,
-                                    const char* key_column, int32_t key, bool with_seq_no) {
-  std::string sql = "SELECT " + identity.columns + (with_seq_no ? ", seq_no" : "") + " FROM " + table + " WHERE " +
-                    key_column + " = ?" + (with_seq_no ? " ORDER BY seq_no" : "");
-  auto st = cn.Prepare(sql);
+// The identities of the rows where key_column = key.
+std::vector<std::vector<Value>> SelectRows(Connection& cn, const RowIdentity& identity, const std::string& table,
+                                           const char* key_column, int32_t key) {
+  auto st = cn.Prepare("SELECT " + identity.columns + " FROM " + table + " WHERE " + key_column + " = ?");
   const Value params[] = {Value(key)};
   st->Bind(params);
-  std::vector<SelectedRow> rows;
+  std::vector<std::vector<Value>> rows;
   while (st->Step()) {
-    SelectedRow& row = rows.emplace_back();
-    for (size_t i = 0; i < identity.count; ++i) row.identity.push_back(st->Get(static_cast<int>(i)));
-    if (with_seq_no) row.seq_no = st->Get(static_cast<int>(identity.count));
+    std::vector<Value>& row = rows.emplace_back();
+    for (size_t i = 0; i < identity.count; ++i) row.push_back(st->Get(static_cast<int>(i)));
   }
   return rows;
 }
-
-// Gives the rows where key_column = key seq_no 1, 2, 3 ... in seq_no order;
-// after each row whose number changed, carry(old, new) moves what hangs on
-// it. A row that cannot be written keeps its number and its children; the
-// others go on. Every failure is passed over.
-template <typename Carry>
-void RenumberRows(Connection& cn, std::string_view table, const char* key_column, int32_t key, Carry carry) {
-  try {
-    const std::string ident = QuoteIdent(LowerAscii(table));
-    const RowIdentity identity = IdentityOf(cn, table);
-    const std::vector<SelectedRow> rows = SelectRows(cn, identity, ident, key_column, key, true);
-    const std::string update = "UPDATE " + ident + " SET seq_no = ? WHERE " + identity.match;
-    int16_t n = 0;
-    for (const SelectedRow& row : rows) {
-      if (n == 32767) break;  // a 16-bit number cannot go further
-      ++n;
-      try {
-        if (!row.seq_no.IsNull() && basic::Equal(row.seq_no, Value(n))) continue;
-        std::vector<Value> params{Value(n)};
-        params.insert(params.end(), row.identity.begin(), row.identity.end());
-        cn.Execute(update, params);
-        if (!row.seq_no.IsNull()) carry(basic::CInt(row.seq_no), n);
-      } catch (const std::exception&) {
-      }
-    }
-  } catch (const std::exception&) {
-  }
-}
-
-}  // namespace
-
-void RenumNtcSeqNo(std::string_view table, int32_t ntc_id) {
-  const char* source = "RenumNtcSeqNo";
-  NoticeTableIdent(table, source);
-  RenumberRows(SharedConnection(source), table, "ntc_id", ntc_id, [](int16_t, int16_t) {});
-}
-
-namespace {
 
 // A group's row in another table that belongs to a numbered row of the
 // group by its number. Besides the rows the classic carry moved (power
@@ -164,19 +119,6 @@ std::span<const TiedRef> TiesOf(std::string_view parent) {
   return {};
 }
 
-// Moves the group's rows of ref from number old_seq to new_seq. Failures are
-// passed over: older databases lack some of these tables.
-void CarryNumber(const NumberRef& ref, int32_t grp_id, int16_t old_seq, int16_t new_seq) {
-  const char* source = "RenumChildSeqRef";
-  const std::string ident = NoticeTableIdent(ref.table, source);
-  try {
-    SharedConnection(source).Execute(
-        "UPDATE " + ident + " SET " + ref.column + " = ? WHERE grp_id = ? AND " + ref.column + " = ?",
-        {Value(new_seq), Value(grp_id), Value(old_seq)});
-  } catch (const std::exception&) {
-  }
-}
-
 // The ties of parent in the tables the database holds, asked once and
 // first: inside a caller's transaction a failed statement would spoil the
 // rest of it on a server.
@@ -188,49 +130,25 @@ std::vector<TiedRef> HeldTies(Connection& cn, std::string_view parent) {
   return held;
 }
 
-// Moves the rows of tie that name number old_seq of the group to new_seq.
-// Failures are passed over, as CarryNumber passes them.
-void CarryTie(Connection& cn, const TiedRef& tie, int32_t grp_id, int16_t old_seq, int16_t new_seq) {
-  const char* source = "RenumChildSeqRef";
-  const std::string ident = NoticeTableIdent(tie.table, source);
-  try {
-    cn.Execute("UPDATE " + ident + " SET " + tie.number_column + " = ? WHERE " + tie.group_column + " = ? AND " +
-                   tie.number_column + " = ?",
-               {Value(new_seq), Value(grp_id), Value(old_seq)});
-  } catch (const std::exception&) {
-  }
-}
-
 }  // namespace
 
-void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id) {
-  const char* source = "RenumGrpChildSeqNo";
-  NoticeTableIdent(table, source);
-  const std::string parent = LowerAscii(table);
-  Connection& cn = SharedConnection(source);
-  std::vector<TiedRef> ties;
-  try {
-    ties = HeldTies(cn, parent);
-  } catch (const std::exception&) {  // every failure is passed over
-  }
-  RenumberRows(cn, table, "grp_id", grp_id, [&](int16_t old_seq, int16_t n) {
-    for (const NumberRef& ref : RefsOf(parent)) CarryNumber(ref, grp_id, old_seq, n);
-    // The link values on either side follow too: left behind, they would
-    // name a number that is gone, and the next row given it would take them.
-    for (const TiedRef& tie : ties) CarryTie(cn, tie, grp_id, old_seq, n);
-  });
-}
-
 void RenumChildSeqRef(std::string_view table, int32_t grp_id, int16_t old_seq, int16_t new_seq) {
+  const char* source = "RenumChildSeqRef";
   const std::string name = LowerAscii(table);
-  NoticeTableIdent(name, "RenumChildSeqRef");
+  const std::string ident = NoticeTableIdent(name, source);
   // The classic one-table form: the column a table names its parent by.
   for (std::string_view parent : {"emiss", "e_as_stn", "assgn"}) {
     for (const NumberRef& ref : RefsOf(parent)) {
-      if (ref.table == name) {
-        CarryNumber(ref, grp_id, old_seq, new_seq);
-        return;
-      }
+      if (ref.table != name) continue;
+      Connection& cn = SharedConnection(source);
+      // Asked first, as MoveNumberedChildren asks.
+      if (ref.may_lack && !cn.TableExists(ref.table)) return;
+      // One statement, so the rows move together or not at all; a failure
+      // is the caller's to hear: passed over, it would leave the rows
+      // naming a number their parent no longer holds.
+      cn.Execute("UPDATE " + ident + " SET " + ref.column + " = ? WHERE grp_id = ? AND " + ref.column + " = ?",
+                 {Value(new_seq), Value(grp_id), Value(old_seq)});
+      return;
     }
   }
 }
@@ -291,19 +209,22 @@ void DeleteNumberedChildren(std::string_view parent, int32_t grp_id, int16_t seq
 
 namespace {
 
-// A column that names the numbered rows of a group: its table, the column
-// that holds the group and the one that holds the number.
+// A column that names the numbered rows of an owner (a group; a notice for
+// rows numbered within one): its table, the column that holds the owner and
+// the one that holds the number.
 struct NamingColumn {
   std::string_view table;
-  std::string group_column;
+  std::string owner_column;
   std::string number_column;
 };
 
-// The parent's own numbers first, then every column that names them in the
-// tables the database holds (a table older databases lack is passed over,
-// asked first as MoveNumberedChildren asks).
-std::vector<NamingColumn> NamingColumns(Connection& cn, std::string_view parent) {
-  std::vector<NamingColumn> columns{{parent, "grp_id", "seq_no"}};
+// The parent's own numbers first, then, for rows numbered within a group,
+// every column that names them in the tables the database holds (a table
+// older databases lack is passed over, asked first as MoveNumberedChildren
+// asks).
+std::vector<NamingColumn> NamingColumns(Connection& cn, std::string_view parent, std::string_view owner_column) {
+  std::vector<NamingColumn> columns{{parent, std::string(owner_column), "seq_no"}};
+  if (owner_column != "grp_id") return columns;
   for (const NumberRef& ref : RefsOf(parent)) {
     if (ref.may_lack && !cn.TableExists(ref.table)) continue;
     columns.push_back({ref.table, "grp_id", ref.column});
@@ -340,18 +261,18 @@ NumberMoves MovesOf(std::span<const int16_t> order) {
   return moves;
 }
 
-// Numbers none of the columns holds for the group, one per move: where the
+// Numbers none of the columns holds for the owner, one per move: where the
 // rows wait between their old number and their new one, so that no two
 // rows of a key meet on the way.
-std::vector<int16_t> WaitingNumbers(Connection& cn, const std::vector<NamingColumn>& columns, int32_t grp_id,
+std::vector<int16_t> WaitingNumbers(Connection& cn, const std::vector<NamingColumn>& columns, int32_t owner,
                                     size_t count) {
   const char* source = "ReorderNumberedRows";
   std::set<int64_t> used;
   for (const NamingColumn& c : columns) {
     const std::string column = QuoteIdent(c.number_column);
     auto st = cn.Prepare("SELECT DISTINCT " + column + " FROM " + NoticeTableIdent(c.table, source) + " WHERE " +
-                         QuoteIdent(c.group_column) + " = ? AND " + column + " IS NOT NULL");
-    const Value key[] = {Value(grp_id)};
+                         QuoteIdent(c.owner_column) + " = ? AND " + column + " IS NOT NULL");
+    const Value key[] = {Value(owner)};
     st->Bind(key);
     while (st->Step()) used.insert(static_cast<int64_t>(st->Get(0).NumberAsDouble()));
   }
@@ -363,10 +284,10 @@ std::vector<int16_t> WaitingNumbers(Connection& cn, const std::vector<NamingColu
   return waiting;
 }
 
-// Sets the column's numbers of the group from each move's first to its
+// Sets the column's numbers of the owner from each move's first to its
 // second, a batch of moves per statement (one statement moves each row
 // once, whatever the order of its rows).
-void ApplyMoves(Connection& cn, const NamingColumn& c, int32_t grp_id, const NumberMoves& moves) {
+void ApplyMoves(Connection& cn, const NamingColumn& c, int32_t owner, const NumberMoves& moves) {
   constexpr size_t kBatch = 100;
   const std::string table = NoticeTableIdent(c.table, "ReorderNumberedRows");
   const std::string column = QuoteIdent(c.number_column);
@@ -380,28 +301,25 @@ void ApplyMoves(Connection& cn, const NamingColumn& c, int32_t grp_id, const Num
       params.emplace_back(moves[i].first);
       params.emplace_back(moves[i].second);
     }
-    params.emplace_back(grp_id);
+    params.emplace_back(owner);
     for (size_t i = first; i < last; ++i) {
       list += i == first ? "?" : ", ?";
       params.emplace_back(moves[i].first);
     }
     cn.Execute("UPDATE " + table + " SET " + column + " = CASE " + column + cases + " END WHERE " +
-                   QuoteIdent(c.group_column) + " = ? AND " + column + " IN (" + list + ")",
+                   QuoteIdent(c.owner_column) + " = ? AND " + column + " IN (" + list + ")",
                params);
   }
 }
 
-}  // namespace
-
-void ReorderNumberedRows(std::string_view parent, int32_t grp_id, std::span<const int16_t> order) {
-  const char* source = "ReorderNumberedRows";
-  const std::string parent_table = LowerAscii(parent);
-  if (TiesOf(parent_table).empty()) Raise(err::kInvalidCall, source);
-  const NumberMoves moves = MovesOf(order);
+// The one engine of sorting and renumbering: the owner's rows of parent
+// take the moves, and every column that names them follows, each row
+// through a waiting number.
+void Reorder(Connection& cn, std::string_view parent, std::string_view owner_column, int32_t owner,
+             const NumberMoves& moves) {
   if (moves.empty()) return;
-  Connection& cn = SharedConnection(source);
-  const std::vector<NamingColumn> columns = NamingColumns(cn, parent_table);
-  const std::vector<int16_t> waiting = WaitingNumbers(cn, columns, grp_id, moves.size());
+  const std::vector<NamingColumn> columns = NamingColumns(cn, parent, owner_column);
+  const std::vector<int16_t> waiting = WaitingNumbers(cn, columns, owner, moves.size());
   NumberMoves out;
   NumberMoves in;
   for (size_t i = 0; i < moves.size(); ++i) {
@@ -409,9 +327,54 @@ void ReorderNumberedRows(std::string_view parent, int32_t grp_id, std::span<cons
     in.emplace_back(waiting[i], moves[i].second);
   }
   for (const NamingColumn& c : columns) {
-    ApplyMoves(cn, c, grp_id, out);
-    ApplyMoves(cn, c, grp_id, in);
+    ApplyMoves(cn, c, owner, out);
+    ApplyMoves(cn, c, owner, in);
   }
+}
+
+// The numbers the owner's rows of the table hold, ascending.
+std::vector<int16_t> PresentOrder(Connection& cn, const std::string& table_ident, std::string_view owner_column,
+                                  int32_t owner) {
+  auto st = cn.Prepare("SELECT seq_no FROM " + table_ident + " WHERE " + QuoteIdent(owner_column) +
+                       " = ? ORDER BY seq_no");
+  const Value key[] = {Value(owner)};
+  st->Bind(key);
+  std::vector<int16_t> order;
+  while (st->Step()) order.push_back(basic::CInt(st->Get(0)));
+  return order;
+}
+
+// A renumbering is a reorder to the present order, whole or not at all: a
+// statement that fails part way (another session's lock, a trigger) would
+// otherwise leave rows and what names them at different numbers, for the
+// caller to commit.
+void RenumberInPresentOrder(std::string_view table, std::string_view owner_column, int32_t owner,
+                            const std::string& source) {
+  const std::string ident = NoticeTableIdent(table, source);
+  const std::string parent = LowerAscii(table);
+  Connection& cn = SharedConnection(source);
+  WholeOrNothing(cn, "renumbering", [&] {
+    const std::vector<int16_t> order = PresentOrder(cn, ident, owner_column, owner);
+    Reorder(cn, parent, owner_column, owner, MovesOf(order));
+  });
+}
+
+}  // namespace
+
+void ReorderNumberedRows(std::string_view parent, int32_t grp_id, std::span<const int16_t> order) {
+  const char* source = "ReorderNumberedRows";
+  NoticeTableIdent(parent, source);
+  const NumberMoves moves = MovesOf(order);
+  if (moves.empty()) return;
+  Reorder(SharedConnection(source), LowerAscii(parent), "grp_id", grp_id, moves);
+}
+
+void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id) {
+  RenumberInPresentOrder(table, "grp_id", grp_id, "RenumGrpChildSeqNo");
+}
+
+void RenumNtcSeqNo(std::string_view table, int32_t ntc_id) {
+  RenumberInPresentOrder(table, "ntc_id", ntc_id, "RenumNtcSeqNo");
 }
 
 void RenumGrpIdInChildTables(int32_t old_grp_id, int32_t new_grp_id) {
@@ -455,10 +418,10 @@ void RenumTableNtcId(std::string_view table, int32_t old_ntc_id, int32_t new_ntc
     try {
       const RowIdentity identity = IdentityOf(cn, table);
       const std::string update = "UPDATE " + ident + " SET ntc_id = ? WHERE " + identity.match;
-      for (const SelectedRow& row : SelectRows(cn, identity, ident, "ntc_id", old_ntc_id, false)) {
+      for (const std::vector<Value>& row : SelectRows(cn, identity, ident, "ntc_id", old_ntc_id)) {
         try {
           std::vector<Value> params{Value(new_ntc_id)};
-          params.insert(params.end(), row.identity.begin(), row.identity.end());
+          params.insert(params.end(), row.begin(), row.end());
           cn.Execute(update, params);
         } catch (const std::exception&) {
         }

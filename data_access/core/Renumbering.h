@@ -1,15 +1,24 @@
 #pragma once
 // Renumbering: sequence numbers rewritten 1, 2, 3 ... in their current
 // order, and group and notice ids moved through the child tables. All of it
-// on the shared connection (91, object not set, before one is set), without
-// a transaction of its own: callers that need all-or-nothing bracket the
-// call with cTamblinParam.BeginTrans / CommitTrans. Table names come from the
-// notice database's fixed list (5, invalid call, otherwise).
+// on the shared connection (91, object not set, before one is set). Table
+// names come from the notice database's fixed list (5, invalid call,
+// otherwise).
+//
+// One engine moves numbered rows, for a sort and a renumbering alike
+// (ReorderNumberedRows): each row keeps every column, what names it
+// follows it, and a row that names a number no row holds is moved out of
+// the way rather than met on a key.
 //
 // Failures, per routine:
-// - RenumNtcSeqNo, RenumGrpChildSeqNo, RenumChildSeqRef pass every failure
-//   over and go on with the next row; a row that could not be renumbered
-//   keeps its children where they were. Rows already renumbered stay so.
+// - RenumNtcSeqNo and RenumGrpChildSeqNo take effect whole or not at all (a
+//   transaction of their own, or a savepoint inside the caller's) and raise
+//   their first failure unchanged, after undoing what they did: passed
+//   over, a failure left rows and what names them at different numbers, for
+//   the caller to commit. The record sets raise it under their own source.
+// - RenumChildSeqRef, MoveNumberedChildren, DeleteNumberedChildren,
+//   ReorderNumberedRows: no transaction of their own; a failure is raised
+//   unchanged, and callers run them whole or not at all.
 // - RenumGrpIdInTable: an engine failure (3146) is ignored for ex_op_grp,
 //   link_epm, ovrl_epm, diag_e_as_stn, diag_grp and diag_mod_char, which
 //   older databases lack; for other tables it is raised with the engine's
@@ -25,7 +34,8 @@
 
 namespace nimbrel {
 
-// The notice's rows of table get seq_no 1, 2, 3 ... in seq_no order.
+// The notice's rows of table get seq_no 1, 2, 3 ... in seq_no order, whole
+// or not at all.
 void RenumNtcSeqNo(std::string_view table, int32_t ntc_id);
 
 // Moves every child row of group old_grp_id to new_grp_id (the grp row itself
@@ -33,17 +43,24 @@ void RenumNtcSeqNo(std::string_view table, int32_t ntc_id);
 void RenumGrpIdInChildTables(int32_t old_grp_id, int32_t new_grp_id);
 void RenumGrpIdInTable(std::string_view table, int32_t old_grp_id, int32_t new_grp_id);
 
-// The group's rows of table get seq_no 1, 2, 3 ... in seq_no order; the rows
+// The group's rows of table get seq_no 1, 2, 3 ... in seq_no order, whole
+// or not at all: ReorderNumberedRows to the rows' present order. The rows
 // below each carry the change: emiss -> pwr_ctrl, mod_char, carrier_fr,
 // diag_mod_char (seq_emiss); assgn -> freq (seq_no); e_as_stn -> e_srvcls,
 // diag_e_as_stn, mask_lnk2 (seq_e_as); and so do the link values that name
 // each (link_epm; ovrl_epm by grp_id on its down side, by grp_id_up on its
-// up side), of the tables the database holds.
+// up side), of the tables the database holds. A row below that names a
+// number no row holds (a frequency row left in a gap) is moved to a number
+// the rows leave, so that no row inherits it. Nothing changes when the rows
+// are numbered 1..n already.
 void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id);
 // The group's rows of a child table that point at parent number old_seq now
-// point at new_seq (pwr_ctrl, mod_char, carrier_fr, diag_mod_char:
-// seq_emiss; e_srvcls, diag_e_as_stn, mask_lnk2: seq_e_as; freq: seq_no;
-// other tables, link_epm among them since it names three parents: nothing).
+// point at new_seq, in one statement (pwr_ctrl, mod_char, carrier_fr,
+// diag_mod_char: seq_emiss; e_srvcls, diag_e_as_stn, mask_lnk2: seq_e_as;
+// freq: seq_no; other tables, link_epm among them since it names three
+// parents: nothing). A table older databases lack is passed over when
+// absent; any other failure, a row already at new_seq among them, is raised
+// unchanged.
 void RenumChildSeqRef(std::string_view table, int32_t grp_id, int16_t old_seq, int16_t new_seq);
 
 // Moves the rows that belong to numbered row old_seq of group old_grp_id
@@ -69,20 +86,21 @@ void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t o
 void DeleteNumberedChildren(std::string_view parent, int32_t grp_id, int16_t seq,
                             const std::function<void(std::string_view table)>& tell_missing = nullptr);
 
-// Gives the group's rows of parent (emiss, e_as_stn or assgn) the numbers
-// 1, 2, 3 ... in the order `order` lists their present numbers (every row
-// of the group, each once), and the rows that belong to or name each row
-// (those MoveNumberedChildren moves within a group, the link values on
-// either side included) follow it to its new number; every column of
-// every row is kept. Rows that name a number no row of the group holds are
-// moved off the numbers the rows take (to the numbers beyond the rows'
-// count that rows leave), so that no row inherits them. Nothing changes
-// when every row already holds its number. The rows pass through numbers
-// below zero that none of these columns holds for the group, so that no
-// key is met twice on the way.
+// Gives the group's rows of parent (a table numbered by seq_no within a
+// group) the numbers 1, 2, 3 ... in the order `order` lists their present
+// numbers (every row of the group, each once), and, for emiss, e_as_stn and
+// assgn, the rows that belong to or name each row (those
+// MoveNumberedChildren moves within a group, the link values on either
+// side included) follow it to its new number; every column of every row is
+// kept. Rows that name a number no row of the group holds are moved off the
+// numbers the rows take (to the numbers beyond the rows' count that rows
+// leave), so that no row inherits them. Nothing changes when every row
+// already holds its number. The rows pass through numbers below zero that
+// none of these columns holds for the group, so that no key is met twice
+// on the way.
 // No transaction of its own: callers run it whole or not at all. A table
-// older databases lack is passed over when absent; 5 (invalid call) for
-// another parent or a number listed twice, 6 (overflow) past 16-bit
+// older databases lack is passed over when absent; 5 (invalid call) for a
+// table off the list or a number listed twice, 6 (overflow) past 16-bit
 // numbers; any other failure is raised unchanged.
 void ReorderNumberedRows(std::string_view parent, int32_t grp_id, std::span<const int16_t> order);
 

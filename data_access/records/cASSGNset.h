@@ -6,7 +6,8 @@
 // its frequency row to another group, deleting its link values, which also
 // name rows that stay behind (within the group they follow), all or nothing,
 // Renumseq_no renumbers the assignments with their frequency rows and link
-// values, Sort puts them in frequency order with all that names them, and a
+// values, all or nothing (a frequency row left in a gap is moved out of the
+// way), Sort puts them in frequency order with all that names them, and a
 // set that saved assignments rebuilds the frequency rows of every group it
 // wrote when it is released (BuildFreqInd, on by default, allows it).
 // AddNew stores the group's next assignment at once and stands on it; a set
@@ -82,7 +83,14 @@ class cASSGNset : public RecordSet<cAssgn, SetFamily::Own> {
 // names it (its frequency row; link_epm; ovrl_epm on either side) follows
 // it to its new number (ReorderNumberedRows, Renumbering.h): a sort deletes
 // nothing, and a group already numbered 1..n in that order is left as it
-// is. Refused under the merge option as Remove is (source
+// is. A sort moves rows whole and nothing more: it neither derives a
+// missing freq_mhz (Save does, from freq_assgn and freq_sym) nor rebuilds
+// the group's frequency rows from its assignments (BuildFreq here or
+// cFREQset::BuildFreq; cFREQset::BuildAPIfreqforGrp for a notice of
+// category "ADVP"; RebuildNoticeFreq for a whole notice; then
+// UpdateGroupAndBeamFreqMinMax for the group's range): a caller that
+// changed frequencies rebuilds after it. Refused under the merge option as
+// Remove is (source
 // "cassgnset:REMOVE"), before anything changes; engine failures are raised
 // under "module:SortAssgns", nothing changed.
 void SortAssgns(int32_t grp_id);

@@ -25,6 +25,11 @@ class cC_PFDset : public NumberedRecordSet<cC_PFD, SetFamily::C2> {
  public:
   cC_PFDset();
   void Init(const Value& ntc_id, const Value& seq_no);
+  // From now on a column whose value the record cannot convert (a text in
+  // pfd on a database file) keeps that value as the row holds it, instead
+  // of being passed over and left Empty: the validator validates what the
+  // row holds.
+  using NumberedRecordSet<cC_PFD, SetFamily::C2>::KeepUnconvertedValues;
   void AddNew(int32_t thentc_id);
 
   const std::string& order() const noexcept { return orderby_; }

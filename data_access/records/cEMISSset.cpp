@@ -10,6 +10,7 @@
 #include "IdAllocation.h"
 #include "Notifier.h"
 #include "Renumbering.h"
+#include "StoredValueError.h"
 #include "TamblinState.h"
 #include "Transaction.h"
 
@@ -221,7 +222,18 @@ void cEMISSset::AfterLoad(Record& rec) {
     if (fields.at[k] < 0) throw Error(err::kItemNotFound, "DAO.Fields", Error::StandardText(err::kItemNotFound));
     return fields.first[k];
   };
-  e.pwr_ctrl(field(0));
+  // The power-control value is the pwr_ctrl row's: one the record cannot
+  // take (a text in a file's number column) is named there, in the
+  // emission's group and under the emission's number, not as the emission.
+  const Value& stored = field(0);
+  try {
+    e.pwr_ctrl(stored);
+  } catch (const Error& error) {
+    const Value& grp_id = e.grp_id();
+    const bool whole_group = grp_id.Type() == VType::Integer || grp_id.Type() == VType::Long;
+    throw StoredValueError(error, "pwr_ctrl", "pwr_ctrl", stored)
+        .InRow(whole_group ? basic::CLng(grp_id) : 0, e.seq_no());
+  }
   e.seq_assgn(field(1));
   e.seq_emiss(field(2));
 }

@@ -10,11 +10,11 @@
 // find none of them; RemoveALL so removes every emission of the selection.
 // SplitRow moves an emission with every row that belongs to it to another
 // group, and deletes its link values, which also name a station and an
-// assignment that stay behind (within the group they follow). Remove,
-// RemoveALL and SplitRow take effect whole or not at all; Renumseq_no
-// renumbers a group's emissions and their dependants; ChangeDesignEmi
-// replaces one designation by another in the whole database, a notice or
-// one beam of it.
+// assignment that stay behind (within the group they follow). Renumseq_no
+// renumbers a group's emissions and their dependants. Remove, RemoveALL,
+// SplitRow and Renumseq_no take effect whole or not at all.
+// ChangeDesignEmi replaces one designation by another in the whole
+// database, a notice or one beam of it.
 //
 // Owns its selection and current record; opens on Tamblin().gCn.
 // Errors: as RecordSetBase.h with the sources "cEmissset:Init",

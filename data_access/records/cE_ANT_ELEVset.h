@@ -3,7 +3,8 @@
 // one per azimuth, record-set shape C2. Init selects a notice's rows ordered
 // by azm (or orderby), or one azimuth; Reposition searches azm by the leading
 // number of its text. RemoveALL removes the rows from where the cursor stands
-// to the end. The load stops quietly at the first column it cannot read;
+// to the end. The load stops quietly at the first column it cannot read,
+// unless the set keeps such values (KeepUnconvertedValues, RecordSetBase.h);
 // the write raises every failure, a missing column included.
 //
 // Owns its selection and current record; opens on Tamblin().gCn.
@@ -23,6 +24,7 @@ class cE_ANT_ELEVset : public RecordSet<cE_ANT_ELEV, SetFamily::C2> {
   cE_ANT_ELEVset();
   void Init(const Value& ntc_id, const Value& azm);
   void AddNew(int32_t ntc_id);
+  using RecordSet<cE_ANT_ELEV, SetFamily::C2>::KeepUnconvertedValues;
 };
 
 }  // namespace nimbrel

@@ -14,7 +14,7 @@
 // and an emission of its group, go with a removed station, follow a
 // SplitRow within the group and are deleted by one to another group: the
 // next station given the number finds none of them. Remove, RemoveALL,
-// RemoveJustTpnts and SplitRow take effect whole or not at all.
+// RemoveJustTpnts, SplitRow and Renumseq_no take effect whole or not at all.
 //
 // Save derives the degrees, minutes and seconds from lat_dec and long_dec
 // when lat_deg is not set, at full precision (Dms.h).

@@ -75,8 +75,12 @@ void cFDG_REFset::AddNew(int32_t thegrp_id) {
 }
 
 void cFDG_REFset::Renumseq_no(int32_t grp_id) {
-  CheckMergeRemove("Renumseq_no");
-  RenumGrpChildSeqNo("fdg_ref", grp_id);
+  try {
+    CheckMergeRemove("Renumseq_no");
+    RenumGrpChildSeqNo("fdg_ref", grp_id);
+  } catch (...) {
+    RaiseAs(Source("Renumseq_no"));
+  }
 }
 
 }  // namespace nimbrel

@@ -10,7 +10,8 @@
 // AddNew stores the group's next row at once (grp_id, seq_no), requeries and
 // stands on it, so that Save fills that same row; a set open for another
 // group first turns to the rows of the group it adds for. Renumseq_no numbers the
-// group's rows 1, 2, 3 ... in seq_no order; the set is not requeried.
+// group's rows 1, 2, 3 ... in seq_no order, whole or not at all; the set is
+// not requeried.
 //
 // Owns its selection and current record; opens on Tamblin().gCn.
 // Errors: as RecordSetBase.h, sources "cfdg_refset:<member>"; 5 for a where

@@ -5,7 +5,8 @@
 // selects one row whatever its type. AddNew writes the new row (the group's
 // next seq_no) at once and makes it current (a set open on another group's
 // rows turns to the group it adds for). Renumseq_no numbers the group's
-// rows 1, 2, 3 ... in seq_no order, without requerying the set.
+// rows 1, 2, 3 ... in seq_no order, whole or not at all, without requerying
+// the set.
 // CopySSNstoGroups replaces the type "N" rows of the notice's other groups
 // (or of one beam's) by copies of the source group's, numbered after each
 // target's remaining rows, then renumbers each target.

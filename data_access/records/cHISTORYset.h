@@ -10,7 +10,8 @@
 // row first. Save fills d_hist with today when it is 0 and an empty st_cur
 // with the notice's current status, in the record too, before the write.
 // RemoveALL deletes from the current row to the end. Reposition reads the
-// leading number of its text and searches seq_no.
+// leading number of its text and searches seq_no. Renumseq_no numbers the
+// notice's rows 1, 2, 3 ... in seq_no order, whole or not at all.
 //
 // Owns its selection and current record; opens on Tamblin().gCn.
 // Errors: as RecordSetBase.h, with the sources "chistoryset:init",

@@ -35,6 +35,12 @@ class cMOD_CHARset : public RecordSet<cMOD_CHAR, SetFamily::C> {
   int16_t IsDirty() const noexcept { return dirty_; }
   void IsDirty(int16_t v) noexcept { dirty_ = v; }
   void Init(const Value& grp_id, const Value& seq_emiss);
+  // From now on a column whose value the record cannot convert (a text in
+  // range_agc on a database file) keeps that value as the row holds it and
+  // the load goes on with the later columns, instead of stopping quietly
+  // there: the validator validates what the row holds. (ReadAll declines
+  // such a row: its load fails.)
+  using RecordSet<cMOD_CHAR, SetFamily::C>::KeepUnconvertedValues;
   // The records Init(grp_id, seq_emiss) and Reposition "NEXT" to the end
   // load, read plainly (RecordSetBase::ReadRowsPlain); false when that read
   // cannot stand for the walk, which the caller then makes as before.

@@ -26,6 +26,11 @@ class cPL_STRAPset : public RecordSet<cPL_STRAP, SetFamily::C> {
  public:
   cPL_STRAPset();
   void Init(const Value& ntc_id, const Value& grp_id_up, const Value& grp_id_dn);
+  // From now on a column whose value the record cannot convert (a text in
+  // freq_up on a database file) keeps that value as the row holds it,
+  // instead of being passed over and left Empty: the validator validates
+  // what the row holds.
+  using RecordSet<cPL_STRAP, SetFamily::C>::KeepUnconvertedValues;
   void AddNew(int32_t ntc_id);
 };
 

@@ -4,8 +4,8 @@
 // seq_no, Init(grp_id, seq_no) one row. Reposition searches seq_no. AddNew
 // numbers the row after the group's highest seq_no. SplitRow moves the
 // current row to another group and number (the record keeps the old keys);
-// Renumseq_no numbers the group's rows 1, 2, 3 ... in seq_no order without
-// requerying the set. Neither is refused under the merge option: they add
+// Renumseq_no numbers the group's rows 1, 2, 3 ... in seq_no order, whole
+// or not at all, without requerying the set. Neither is refused under the merge option: they add
 // and remove nothing.
 //
 // Owns its selection and current record; opens on Tamblin().gCn.

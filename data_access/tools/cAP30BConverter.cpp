@@ -278,6 +278,16 @@ std::string CopiedIndexName(const IndexDecl& index, const std::string& source_ta
   return index.name.substr(0, at) + target_name + index.name.substr(at + source_table.size());
 }
 
+// "(a, b)": the names quoted, appended to ddl.
+void AppendQuotedList(std::string& ddl, const std::vector<std::string>& names) {
+  ddl += '(';
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) ddl += ", ";
+    ddl += QuoteIdent(names[i]);
+  }
+  ddl += ')';
+}
+
 // The rows of source_table appended to target_name, every value bound.
 void CopyRows(Connection& source, const std::string& source_table, Connection& target, const std::string& target_name) {
   auto rs = source.OpenRecordset("SELECT * FROM " + QuoteIdent(source_table), RecordsetType::Snapshot,
@@ -285,7 +295,8 @@ void CopyRows(Connection& source, const std::string& source_table, Connection& t
   std::string cols;
   std::string marks;
   for (int i = 0; i < rs->FieldCount(); ++i) {
-    cols += (i ? ", " : "") + QuoteIdent(rs->FieldName(i));
+    if (i > 0) cols += ", ";
+    cols += QuoteIdent(rs->FieldName(i));
     marks += i ? ", ?" : "?";
   }
   const std::string insert = "INSERT INTO " + QuoteIdent(target_name) + " (" + cols + ") VALUES (" + marks + ")";
@@ -453,21 +464,33 @@ int16_t cAP30BConverter::CopyTableDef(Connection& source, const std::string& sou
                                       const std::string& target_name) {
   const std::vector<ColumnDecl> columns = BaseTableColumns(source, source_table);
   if (columns.empty() || target.TableExists(target_name)) return 0;
-  std::string ddl = "CREATE TABLE " + QuoteIdent(target_name) + " (";
-  for (size_t i = 0; i < columns.size(); ++i) ddl += (i ? ", " : "") + QuoteIdent(columns[i].name) + " " + columns[i].type;
+  // Built by appending: a literal added before a string made in the same
+  // expression is inserted in front of it, which the profile-guided build's
+  // inlining takes for a copy of any length (-Wstringop-overflow).
+  std::string ddl = "CREATE TABLE ";
+  ddl += QuoteIdent(target_name);
+  ddl += " (";
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) ddl += ", ";
+    ddl += QuoteIdent(columns[i].name);
+    ddl += ' ';
+    ddl += columns[i].type;
+  }
   const std::vector<std::string> key = source.PrimaryKey(source_table);
   if (!key.empty()) {
-    ddl += ", PRIMARY KEY (";
-    for (size_t i = 0; i < key.size(); ++i) ddl += (i ? ", " : "") + QuoteIdent(key[i]);
-    ddl += ")";
+    ddl += ", PRIMARY KEY ";
+    AppendQuotedList(ddl, key);
   }
   ddl += ");";
   // The other indexes too, so that the copy is searched as fast as the table.
   for (const IndexDecl& index : TableIndexes(source, source_table)) {
-    ddl += std::string("\nCREATE ") + (index.unique ? "UNIQUE " : "") + "INDEX " +
-           QuoteIdent(CopiedIndexName(index, source_table, target_name)) + " ON " + QuoteIdent(target_name) + " (";
-    for (size_t i = 0; i < index.columns.size(); ++i) ddl += (i ? ", " : "") + QuoteIdent(index.columns[i]);
-    ddl += ");";
+    ddl += index.unique ? "\nCREATE UNIQUE INDEX " : "\nCREATE INDEX ";
+    ddl += QuoteIdent(CopiedIndexName(index, source_table, target_name));
+    ddl += " ON ";
+    ddl += QuoteIdent(target_name);
+    ddl += ' ';
+    AppendQuotedList(ddl, index.columns);
+    ddl += ';';
   }
   RunDdl(target, ddl);
   return -1;

@@ -120,7 +120,9 @@ void OdbcConnection::Connect(const std::string& connection_string) {
 
   if (read_only_) {
     // A hint to drivers that honour it; PostgreSQL's driver does not, so the
-    // session itself is made read-only there.
+    // session itself is made read-only there. What a statement could set
+    // outside its transaction the caller compares with these after each
+    // one (StructureRules' PeerSession).
     SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     if (postgres) {
       OdbcStatement set_read_only(*this, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");

@@ -142,15 +142,23 @@ class OdbcConnection : public Connection {
   std::vector<std::string> PrimaryKey(std::string_view table) override { return catalog_.PrimaryKey(table); }
   std::string_view RowIdColumn() const noexcept override { return row_id_column_; }
   uint64_t SchemaEpoch() const noexcept override { return in_transaction_ ? schema_epoch_ : 0; }
-  // The data source opened again as a read-only session (PostgreSQL:
-  // default_transaction_read_only and standard_conforming_strings on, its
-  // statements with values sent by the extended protocol), with the same
+  // The data source opened again as a read-only session, with the same
   // waits, under the reader's login when SetReaderLogin named one, else
-  // under this connection's own. Its statements are the rules database's:
-  // on PostgreSQL a login that is a superuser or may act as one or as a
-  // built-in role that reaches the server's files and programs, any
-  // session or every table is refused with 3027, saying which setting
-  // names a reader.
+  // under this connection's own. Its statements are the rules database's,
+  // text that others wrote; on PostgreSQL what holds them:
+  // - the session: default_transaction_read_only and
+  //   standard_conforming_strings on, and the driver made to send a
+  //   statement with values by the extended protocol, parsed as one
+  //   statement with its values apart, whatever the data source's own
+  //   settings (OdbcLogin::ConnectionString). Each statement's transaction
+  //   and the check of these settings after it are the caller's
+  //   (StructureRules);
+  // - the login: one that is a superuser or may act as one or as a
+  //   built-in role that reaches the server's files and programs, any
+  //   session or every table is refused with 3027, saying which setting
+  //   names a reader. A reader role's grants are the only barrier that
+  //   holds whatever a statement's text says; the session's rest on
+  //   reading it, as the caller's check does.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
   // The login of the read-only peer: a role that may only read (see
   // OpenReadOnlyPeer); an empty user keeps this connection's own. Kept;

@@ -68,11 +68,15 @@ std::string OdbcLogin::ConnectionString(const std::string& dsn, const std::strin
   // (see OdbcConnection.h); callers that must go on past one set a savepoint
   // themselves. Other drivers pass over a keyword they do not know.
   connection_string += "Protocol=7.4-0;";
-  // A read-only session runs statements of others (the rules database's):
-  // the driver sends one with values by the server's extended protocol,
-  // whose parse takes one statement only, where a site's data source may
-  // have it put the values into the text and send a script.
-  if (read_only) connection_string += "UseServerSidePrepare=1;";
+  // A read-only session runs statements of others (the rules database's),
+  // which must reach the server by its extended protocol: parsed as one
+  // statement, the values sent apart. The driver sends a statement with
+  // values so only when it prepares on the server and reads the result
+  // whole; a site's data source may say otherwise (UseServerSidePrepare=0,
+  // or UseDeclareFetch=1, which reads through a cursor), and the driver
+  // then pastes the values into the text and sends it as a script, one
+  // that it opens and commits outside the session's transaction.
+  if (read_only) connection_string += "UseServerSidePrepare=1;UseDeclareFetch=0;";
   return connection_string;
 }
 

@@ -29,7 +29,14 @@ class OdbcConnection;
 class OdbcLogin {
  public:
   // "DSN=<dsn>;" with UID and PWD when given, and the driver settings every
-  // session of ours takes (a read-only one more).
+  // session of ours takes. A read-only session, which runs the rules
+  // database's statements, takes two more whatever the data source says:
+  // prepare on the server, read results whole. With them PostgreSQL's
+  // driver sends a statement with values by the extended protocol, which
+  // the server parses as one statement, the values apart from its text;
+  // without either it pastes the values into the text and sends a script.
+  // That holds only for a text the driver takes for one statement with
+  // those values (see StructureRules' RulesStatement).
   static std::string ConnectionString(const std::string& dsn, const std::string& user, const std::string& password,
                                       bool read_only);
   // The diagnostics of a failed connection as they may be shown.

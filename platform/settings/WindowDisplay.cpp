@@ -1,5 +1,6 @@
 #include "WindowDisplay.h"
 
+#include <dlfcn.h>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -83,6 +84,48 @@ std::optional<int> Number(std::string_view digits) {
   return value;
 }
 
+// The screen a display name asks for: what follows the display number's dot.
+std::string ScreenOf(std::string_view name) {
+  const size_t colon = name.rfind(':');
+  const size_t dot = colon == std::string_view::npos ? colon : name.find('.', colon);
+  return dot == std::string_view::npos ? "0" : std::string(name.substr(dot + 1));
+}
+
+// What the X server at a display that answers says to the connection the
+// toolkit would make: its X library's own connect, which reads the user's
+// authorization and checks that the server has the screen named (":1.5"
+// asks for screen 5). A server that refuses, or lacks the screen, makes the
+// toolkit abort at its start; "" when the connection is made, or when the
+// library cannot be loaded (then the toolkit has no X platform to try
+// either, and says so itself). The library is opened at run time so that a
+// program without a window never maps it.
+std::string X11Refusal(const std::string& name) {
+  constexpr int kInvalidScreen = 6;  // XCB_CONN_CLOSED_INVALID_SCREEN
+  using Connect = void* (*)(const char*, int*);
+  using HasError = int (*)(void*);
+  using Disconnect = void (*)(void*);
+  void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return {};
+  const auto connect = reinterpret_cast<Connect>(dlsym(library, "xcb_connect"));
+  const auto has_error = reinterpret_cast<HasError>(dlsym(library, "xcb_connection_has_error"));
+  const auto disconnect = reinterpret_cast<Disconnect>(dlsym(library, "xcb_disconnect"));
+  std::string refusal;
+  if (connect != nullptr && has_error != nullptr && disconnect != nullptr) {
+    int screen = 0;
+    // Never null: a failed connect gives a connection that carries the error.
+    void* connection = connect(name.c_str(), &screen);
+    const int error = has_error(connection);
+    disconnect(connection);
+    if (error == kInvalidScreen) {
+      refusal = "the X server at DISPLAY=" + name + " has no screen " + ScreenOf(name);
+    } else if (error != 0) {
+      refusal = "the X server at DISPLAY=" + name + " refuses the connection";
+    }
+  }
+  dlclose(library);
+  return refusal;
+}
+
 // Whether the X display `name` ([protocol/][host]:display[.screen]) answers;
 // nothing for the forms the toolkit's X library reads in ways of its own
 // (a socket path, DECnet's "host::0", a protocol other than unix or TCP).
@@ -130,7 +173,14 @@ class Attempts {
   // DISPLAY, when it names one.
   bool X11() {
     const std::string name = Env("DISPLAY");
-    return !name.empty() && Tried("DISPLAY", name, X11Answers(name).value_or(true));
+    if (name.empty()) return false;
+    const std::optional<bool> answers = X11Answers(name);
+    if (!Tried("DISPLAY", name, answers.value_or(true))) return false;
+    if (!answers) return true;  // a form its library reads its own way: left to it
+    std::string refusal = X11Refusal(name);
+    if (refusal.empty()) return true;
+    refused_.push_back(std::move(refusal));
+    return false;
   }
   // WAYLAND_DISPLAY, else `fallback` when not empty.
   bool Wayland(const char* fallback) {
@@ -139,10 +189,13 @@ class Attempts {
     return !name.empty() && Tried("WAYLAND_DISPLAY", name, WaylandAnswers(name));
   }
   WindowDisplay::Finding Outcome() const {
-    if (tried_.empty()) return {WindowDisplay::Kind::None, {}};
-    std::string joined;
-    for (const std::string& t : tried_) joined += (joined.empty() ? "" : " and ") + t;
-    return {WindowDisplay::Kind::Unreachable, joined};
+    if (tried_.empty() && refused_.empty()) return {WindowDisplay::Kind::None, {}, {}};
+    const auto joined = [](const std::vector<std::string>& parts) {
+      std::string text;
+      for (const std::string& part : parts) text += (text.empty() ? "" : " and ") + part;
+      return text;
+    };
+    return {WindowDisplay::Kind::Unreachable, joined(tried_), joined(refused_)};
   }
 
  private:
@@ -152,6 +205,7 @@ class Attempts {
   }
 
   std::vector<std::string> tried_;
+  std::vector<std::string> refused_;
 };
 
 }  // namespace
@@ -160,7 +214,7 @@ WindowDisplay::Finding WindowDisplay::Find() {
   Attempts attempts;
   const std::string platform = Env("QT_QPA_PLATFORM");
   if (platform.empty()) {
-    if (attempts.Wayland("") || attempts.X11()) return {Kind::Shown, {}};
+    if (attempts.Wayland("") || attempts.X11()) return {Kind::Shown, {}, {}};
     return attempts.Outcome();
   }
   // The platforms named ("xcb", "wayland;xcb", "xcb:option=value"), tried
@@ -170,13 +224,13 @@ WindowDisplay::Finding WindowDisplay::Find() {
     const std::string_view entry = std::string_view(platform).substr(at, end - at);
     const std::string_view name = entry.substr(0, entry.find(':'));
     at = end + 1;
-    if (name.starts_with("offscreen") || name.starts_with("minimal")) return {Kind::Unseen, {}};
+    if (name.starts_with("offscreen") || name.starts_with("minimal")) return {Kind::Unseen, {}, {}};
     if (name == "xcb") {
-      if (attempts.X11()) return {Kind::Shown, {}};
+      if (attempts.X11()) return {Kind::Shown, {}, {}};
     } else if (name.starts_with("wayland")) {
-      if (attempts.Wayland(kWaylandDefault)) return {Kind::Shown, {}};
+      if (attempts.Wayland(kWaylandDefault)) return {Kind::Shown, {}, {}};
     } else if (!name.empty()) {
-      return {Kind::Shown, {}};  // a platform with a screen of its own (vnc, eglfs, linuxfb)
+      return {Kind::Shown, {}, {}};  // a platform with a screen of its own (vnc, eglfs, linuxfb)
     }
   }
   return attempts.Outcome();
@@ -188,8 +242,11 @@ std::string WindowDisplay::Problem(const Finding& finding) {
   switch (finding.kind) {
     case Kind::Shown:
       return {};
-    case Kind::Unreachable:
-      return "cannot reach its display: nothing answers at " + finding.tried;
+    case Kind::Unreachable: {
+      std::string why = finding.tried.empty() ? "" : "nothing answers at " + finding.tried;
+      if (!finding.refused.empty()) why += (why.empty() ? "" : ", and ") + finding.refused;
+      return "cannot reach its display: " + why;
+    }
     case Kind::Unseen:
     case Kind::None:
       break;

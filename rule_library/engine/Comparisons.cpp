@@ -88,6 +88,26 @@ void CheckValueCmp(Value Value1, const std::string& CmpOp, Value Value2, bool& R
   }
 }
 
+bool ComparesAsNumber(const Value& v) noexcept {
+  try {
+    return !v.IsNull() && engine::RegionalNumber(TrimView(basic::CStr(v))).has_value();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool BeyondNumberComparison(const Value& v) noexcept {
+  try {
+    if (v.IsNull()) return false;
+    const std::optional<double> x = engine::RegionalNumber(TrimView(basic::CStr(v)));
+    if (!x) return false;
+    (void)basic::CSng(Value(*x));
+    return false;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
 void CheckValueRange(Value& FieldValue, const std::string& CmpOp, Value& Range, bool& Result, int32_t& ErrNbr,
                      std::string& ErrSrc, std::string& ErrDscr, std::string& Flag) {
   Flag = ' ';

@@ -32,6 +32,16 @@ namespace nimbrel {
 void CheckValueCmp(Value Value1, const std::string& CmpOp, Value Value2, bool& Result, int32_t& ErrNbr,
                    std::string& ErrSrc, std::string& ErrDscr, std::string& Flag);
 
+// Whether CheckValueCmp reads the value as a number: a Null or a blank is
+// none, nor is a text that reads as none (a text a file's number column
+// holds). Never raises.
+bool ComparesAsNumber(const Value& v) noexcept;
+
+// Whether the value is a number that the comparison of two numbers cannot
+// take in single precision (1e300): of the two sides of a comparison that
+// failed, the one at fault. Never raises.
+bool BeyondNumberComparison(const Value& v) noexcept;
+
 // Result := FieldValue lies in the interval Range; CmpOp must be "IN"
 // ("S" with the triple otherwise). An interval that cannot be read gives
 // "S" (no triple) for missing or unusable bounds, "E" for a single part;

@@ -16,6 +16,7 @@
 #include "RuleExpression.h"
 #include "RuleLookup.h"
 #include "RuleStore.h"
+#include "StoredValueError.h"
 
 namespace nimbrel {
 
@@ -60,6 +61,39 @@ bool PresenceFromStoreAlone(const std::string& spa_earth, int16_t val_no) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// A value given in a field of numbers that reads as no number (a text a
+// file's number column holds): the field's own rule reports it. Compared,
+// it would be compared as a text, and a relation of the texts reported as
+// one of the numbers; so no comparison is made with it. A field whose rule
+// cannot be read is taken as it comes.
+bool NoNumberToCompare(const Value& v, std::string_view data_type) {
+  return TrimView(data_type) == "N" && !IsBlank(v) && !ComparesAsNumber(v);
+}
+
+bool RelatedNoNumberToCompare(const Value& related, const std::string& spa_earth, int16_t val_no) {
+  if (IsBlank(related) || ComparesAsNumber(related)) return false;
+  std::string mand_opt, data_type, src, dscr, flag = " ";
+  int32_t nbr = 0;
+  ChkIfFieldIsMandatory(spa_earth, val_no, mand_opt, data_type, nbr, src, dscr, flag);
+  return flag != "S" && flag != "E" && NoNumberToCompare(related, data_type);
+}
+
+// After a comparison with the current value of field val_no failed: when
+// that value, not the field's own, is the number the comparison could not
+// take, the failure (number, source, description) is noted as that value's,
+// so that the finding recording it names the value's table, field and
+// value rather than the field being validated.
+void NoteRelatedValueAtFault(const std::string& BeamName, int32_t GrpId, int16_t val_no, const Value& own,
+                             const Value& related, int32_t number, const std::string& source,
+                             const std::string& description) {
+  if (BeyondNumberComparison(own) || !BeyondNumberComparison(related)) return;
+  std::string table, field;
+  if (!CurrentValuePlace(BeamName, GrpId, val_no, table, field)) return;
+  NoteUnconvertedRead(StoredValueError(Error(number, source, description), table, field, related)
+                          .InRow(GrpId, Value::Null()),
+                      number, description);
 }
 
 }  // namespace
@@ -147,10 +181,11 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
           if (failed()) return run_time(43);
         } else {
           Value against;
+          int16_t related = 0;  // the field of a placeholder
           if (StartsWith(value_cx, "x(")) {
             try {
-              GetValueDefinedByValNo(BeamName, EmiRcp, GrpId, PlaceholderValNo(value_cx), against, nbr, src, dscr,
-                                     flag);
+              related = PlaceholderValNo(value_cx);
+              GetValueDefinedByValNo(BeamName, EmiRcp, GrpId, related, against, nbr, src, dscr, flag);
             } catch (const std::exception& e) {
               FillErrorTriple(e, "", nbr, src, dscr);
               flag = "E";
@@ -159,8 +194,16 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
           } else {
             against = Value(row.value_cx);
           }
+          // A premise about a value that is no number does not hold.
+          if (NoNumberToCompare(FieldValue, dtype) ||
+              (related != 0 && RelatedNoNumberToCompare(against, ctx.SpaEarth, related))) {
+            continue;
+          }
           CheckValueCmp(FieldValue, row.cmp_op, against, premise, nbr, src, dscr, flag);
-          if (failed()) return run_time(8);
+          if (failed()) {
+            if (related != 0) NoteRelatedValueAtFault(BeamName, GrpId, related, FieldValue, against, nbr, src, dscr);
+            return run_time(8);
+          }
         }
         if (!premise) continue;
 
@@ -206,9 +249,14 @@ void EvalCxRules(const std::string& BeamName, const std::string& EmiRcp, int32_t
             ChkIfFieldIsMandatory(ctx.SpaEarth, n, related_mand, related_type, nbr, src, dscr, flag);
             if (failed()) return run_time(61);
             outcome = TrimView(related_mand) != "M";
+          } else if (NoNumberToCompare(FieldValue, dtype) || RelatedNoNumberToCompare(related, ctx.SpaEarth, n)) {
+            outcome = true;
           } else {
             CheckValueCmp(FieldValue, row.cmp_op, related, outcome, nbr, src, dscr, flag);
-            if (failed()) return run_time(8);
+            if (failed()) {
+              NoteRelatedValueAtFault(BeamName, GrpId, n, FieldValue, related, nbr, src, dscr);
+              return run_time(8);
+            }
           }
         } catch (const std::exception& e) {
           FillErrorTriple(e, "", nbr, src, dscr);

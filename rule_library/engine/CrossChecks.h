@@ -22,6 +22,13 @@
 // field validator stops). A run-time error of the evaluator itself: status
 // "E" with its triple, the results so far standing.
 //
+// A value given in a field of numbers (data type "N") that reads as no
+// number, the field's own or the x(n) of an L premise or F check, is not
+// compared: the premise does not hold, the F check holds; the field's own
+// rule reports the value. A comparison that fails on the x(n) value (a
+// number no single holds) is noted as that value's failure
+// (NoticeContext::Unconverted), so that its finding names that value.
+//
 // Every check is judged on its own: a "B" or "T" check never takes over the
 // outcome of the check before it. In validation mode "O" an L check whose
 // related fields lie in another table is passed over, and the first failing

@@ -73,6 +73,23 @@ void GetValueDefinedByValNo(const std::string& BeamName, const std::string& /*Em
   }
 }
 
+bool CurrentValuePlace(const std::string& BeamName, int32_t GrpId, int16_t ValNo, std::string& TableName,
+                       std::string& FieldName) noexcept {
+  try {
+    const RuleStore& store = Rules();
+    const std::string_view beam = TrimView(BeamName);
+    for (int i : store.CurValSlotsOfValNo(ValNo)) {
+      const auto slot = static_cast<size_t>(i);
+      if (store.CurValGrpId.at(slot) != GrpId || TrimView(store.CurValBeam.at(slot)) != beam) continue;
+      TableName = std::string(TrimView(store.VrDbStr.table.at(slot)));
+      FieldName = std::string(TrimView(store.VrDbStr.field.at(slot)));
+      return true;
+    }
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
 bool ValNoIsInTable(int16_t ValNo, std::string_view TableName) {
   const RuleStore& store = Rules();
   const std::string_view table = TrimView(TableName);

@@ -43,6 +43,13 @@ void GetValueDefinedByValNo(const std::string& BeamName, const std::string& EmiR
                             Value& FieldValue, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                             std::string& Flag);
 
+// The table and field (trimmed) of the slot GetValueDefinedByValNo reads
+// for the same keys: where the value it gives is stored. False, leaving
+// both as they were, when there is no such slot or the store cannot be
+// read.
+bool CurrentValuePlace(const std::string& BeamName, int32_t GrpId, int16_t ValNo, std::string& TableName,
+                       std::string& FieldName) noexcept;
+
 // True when a field of ValNo is a field of TableName (both trimmed), as the
 // related fields of a cross-check or dependency rule must be.
 bool ValNoIsInTable(int16_t ValNo, std::string_view TableName);

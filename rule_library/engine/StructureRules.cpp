@@ -20,6 +20,7 @@
 #include "KeptGroupRows.h"
 #include "NoticeContext.h"
 #include "NoticeWideRead.h"
+#include "PeerSession.h"
 #include "RuleStore.h"
 #include "SqlReader.h"
 #include "SqlText.h"
@@ -88,12 +89,23 @@ std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& 
 }
 
 // A statement of the rules database (bound, with its values) as it is sent
-// to cn. On a server it stands inside a query of our own, so that the
-// server reads anything but one query (a second statement, a SET, a COPY)
-// as a syntax error however the driver sends it; and it goes with at least
-// one value, since the driver sends a statement with values by the
-// server's extended protocol, whose parse refuses a second statement, where
-// it would send one without values as a script.
+// to cn. On a server two means make what the server runs the one statement
+// that was checked, neither resting on the check's reading of the text:
+// - it stands inside a query of our own, so that the server reads anything
+//   but one query (a second statement, a SET, a COPY, a COMMIT) as a
+//   syntax error;
+// - it goes by the server's extended protocol, whose parse takes one
+//   statement and whose values travel apart from its text. The driver
+//   sends a statement so only when it has values and the session's driver
+//   settings have it prepare on the server and read results whole
+//   (OdbcLogin); a statement without values gets one of ours, a Null that
+//   changes nothing, where the driver would send it as a script.
+// Both hold only where the driver itself takes the text for one statement
+// with these values: where its own reading finds a ";" in what it takes
+// for code, a "?" or an escape in braces, it splits the text, fills it in
+// or rewrites it before the server sees it, pasting the values into it.
+// The check refuses those characters anywhere in the text for that
+// (ReadOnlyQueryProblem).
 std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bound_sql, std::span<const Value> params) {
   if (!cn.SqlDialect().server) return ReadOnlyStatement(cn, bound_sql, params);
   const std::string sql = "SELECT nimbrel_q.* FROM (" + InnerStatement(bound_sql) + ") nimbrel_q";
@@ -103,38 +115,57 @@ std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bou
 }
 
 constexpr char kFreshSession[] = "ntc_str_session";
-// Lets go of the advisory locks the session holds, taken for the session or
-// shared (those of a transaction went with its rollback).
-constexpr char kReleaseSessionLocks[] = "SELECT pg_advisory_unlock_all()";
+
+// Whether a failure says the session is gone (a lost connection, a session
+// ended by the server).
+bool SessionEnded(const Error& e) {
+  return std::any_of(e.EngineErrors().begin(), e.EngineErrors().end(), [](const EngineError& x) {
+    return x.sqlstate.starts_with("08") || x.sqlstate.starts_with("57P0");
+  });
+}
 
 // Runs `read` (statements on the read-only peer cn, prepared, stepped and
 // released inside it) so that every statement starts from the session's
-// own settings. A statement of the rules database may change the session
-// for the ones after it (set_config: the statement limit off, the
-// transaction's read-only default off); on a server each read runs in a
-// transaction of its own (a savepoint when the peer has one open) that is
-// rolled back after it, which takes such changes back. A lock it takes for
-// the session (pg_advisory_lock), which no rollback lets go, would hold off
-// every other session asking for it (another run's statements, the site's
-// own programs) for as long as the peer lives: the peer lets go of all such
-// locks after each read. A peer that cannot roll back (a statement ended
-// its session, say) is let go, and the next statement opens a new one; so
-// is one whose session a statement ended (a lost connection, a session
-// ended by the server), whose rollback the driver may not even report as
-// failed. Letting go marks the peer as no
-// longer the notice connection's (ReadOnlyNoticeConnection replaces it
-// when the next statement asks), so that callers still holding it meet
-// its failures rather than a connection gone. A file's peer keeps no
-// session settings a statement can change (query_only is fixed by the
-// open).
+// settings as its login set them. A statement of the rules database may
+// change the session for the ones after it (set_config: the statement
+// limit off, the transaction's read-only default off); on a server each
+// read runs in a transaction of its own (a savepoint when the peer has one
+// open) that is rolled back after it, which takes such changes back. A
+// lock it takes for the session (pg_advisory_lock), which no rollback lets
+// go, would hold off every other session asking for it (another run's
+// statements, the site's own programs) for as long as the peer lives: the
+// peer lets go of all such locks after each read. In the same round trip
+// the session's settings are read and compared with the login's
+// (PeerSession): a read after which they differ had a statement leave its
+// transaction and set them outside it, which one statement the server
+// parses cannot; its answer is refused (3027) and the session let go, so
+// that no statement after it runs there. A peer that cannot roll back (a
+// statement ended its session, say) is let go, and the next statement
+// opens a new one; so is one whose session a statement ended (a lost
+// connection, a session ended by the server), whose rollback the driver
+// may not even report as failed. Letting go marks the peer as no longer
+// the notice connection's (ReadOnlyNoticeConnection replaces it when the
+// next statement asks), so that callers still holding it meet its failures
+// rather than a connection gone. A file's peer keeps no session settings a
+// statement can change (query_only is fixed by the open).
 template <typename Read>
 auto OnFreshSession(NoticeContext& ctx, Connection& cn, Read read) -> decltype(read()) {
   if (!cn.SqlDialect().server) return read();
   const auto let_go = [&] {
     if (ctx.NtcDbReadCn.get() == &cn) ctx.NtcDbReadOf.reset();
   };
+  PeerSession& session = PeerSession::OfThread();
+  try {
+    session.Know(cn);
+  } catch (const Error& e) {
+    if (SessionEnded(e)) let_go();
+    throw;
+  }
   const bool nested = cn.InTransaction();
-  const auto undo = [&]() noexcept {
+  // Ends the read's transaction; what of the session's settings differs
+  // from the login's ("" for nothing). A session that differs, or cannot
+  // be taken back or read, is let go.
+  const auto undo = [&]() noexcept -> std::string {
     try {
       if (nested) {
         cn.RollbackToSavepoint(kFreshSession);
@@ -142,9 +173,12 @@ auto OnFreshSession(NoticeContext& ctx, Connection& cn, Read read) -> decltype(r
       } else {
         cn.Rollback();
       }
-      cn.Execute(kReleaseSessionLocks);
+      std::string changed = session.Changed(cn);
+      if (!changed.empty()) let_go();
+      return changed;
     } catch (const std::exception&) {
       let_go();
+      return "";
     }
   };
   if (nested) {
@@ -152,21 +186,23 @@ auto OnFreshSession(NoticeContext& ctx, Connection& cn, Read read) -> decltype(r
   } else {
     cn.BeginTrans();
   }
+  std::optional<decltype(read())> result;
   try {
-    auto result = read();
-    undo();
-    return result;
+    result.emplace(read());
   } catch (const Error& e) {
-    const bool session_ended = std::any_of(e.EngineErrors().begin(), e.EngineErrors().end(), [](const EngineError& x) {
-      return x.sqlstate.starts_with("08") || x.sqlstate.starts_with("57P0");
-    });
     undo();
-    if (session_ended) let_go();
+    if (SessionEnded(e)) let_go();
     throw;
   } catch (...) {
     undo();
     throw;
   }
+  if (const std::string changed = undo(); !changed.empty()) {
+    throw Error(err::kReadOnly, "Routine EvalNtcStrRules",
+                "A statement of the rules database left the read-only session it ran in otherwise than its login "
+                "set it (" + changed + "): its answer is not taken, and the session was let go.");
+  }
+  return std::move(*result);
 }
 
 // Runs a counting statement where the engine refuses every write (a
@@ -232,8 +268,9 @@ std::string GroupCountTable(std::string_view bound_sql) {
 // text order) each stand for what the wide read puts in its place: in a
 // beam's read the notice, the beam's name and its code where it compares
 // ntc_id, beam_name and emi_rcp; in a group's the group's id first and no
-// other placeholder of the group's. A "?" that binds nothing (in a comment,
-// say) makes the two counts differ: no wide read then.
+// other placeholder of the group's. A "?" that binds nothing makes the two
+// counts differ: no wide read then (the check refuses a statement that
+// holds a "?" of its own before it gets here).
 std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std::string& keys) {
   using Role = NoticeWideRead::Role;
   std::optional<NoticeWideRead> wide = NoticeWideRead::Of(InnerStatement(bound_sql));
@@ -249,6 +286,49 @@ std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std
     if (!stands) return std::nullopt;
   }
   return wide;
+}
+
+// Why the statement as the rules database holds it may not be sent to the
+// server's ODBC driver; "" when it may. The driver reads a text by rules of
+// its own before the server does (it knows E'' texts in upper case only,
+// ends a "--" comment at a line feed only, takes other names for dollar
+// quotes), and where it finds in what it takes for code a ";" it splits the
+// text into statements and sends them as a script with the values pasted
+// into the text, a "?" it takes for a value to fill in, and "{" or "}" it
+// takes for an escape ({fn ...}, {call ...}) to rewrite. No reading of ours
+// can tell where it will take a quoted text or comment for code, so none of
+// these may stand anywhere in the text, inside a quoted text, quoted name
+// or comment too; the "?"s the program puts in for the placeholders come
+// after. The one ";" that passes is the one the server reads as the end of
+// the statement, with only blanks and comments after it: the statement is
+// sent without it and what follows it (InnerStatement).
+std::string DriverCharacterProblem(std::string_view sql) {
+  constexpr std::string_view kSigns = ";?{}";
+  size_t at = sql.find_first_of(kSigns);
+  if (at == std::string_view::npos) return "";
+  const SqlReader r(sql, Engine::kServer);
+  const bool closed = r.Readable() && r.Size() > 0 && r.At(r.Size() - 1).kind == Kind::kEnd;
+  if (closed && at == r.At(r.Size() - 1).begin) at = sql.find_first_of(kSigns, at + 1);
+  if (at == std::string_view::npos) return "";
+  const char sign = sql[at];
+  // Counted in characters as the text shows them: a byte that continues
+  // one of UTF-8 is no character of its own.
+  const auto character = 1 + std::count_if(sql.begin(), sql.begin() + static_cast<std::ptrdiff_t>(at),
+                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  std::string problem = "it holds a \"";
+  problem += sign;
+  problem += "\" at character " + std::to_string(character);
+  switch (sign) {
+    case ';':
+      return problem + ", which only the end of the statement may hold, not even a quoted text or a comment: the "
+                       "server's ODBC driver would split the statement there";
+    case '?':
+      return problem + ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
+                       "driver would take it for a value to fill in";
+    default:
+      return problem + ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
+                       "driver would take it for an escape to rewrite";
+  }
 }
 
 // BoundNtcStr of a statement text, worked out at its first use on this
@@ -270,7 +350,8 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
   for (const Value& v : params) {
     b.keys += v.IsString() ? v.RawString()[0] : static_cast<char>('0' + basic::CLng(v));
   }
-  b.problem = ReadOnlyQueryProblem(b.bound_sql);
+  b.problem = DriverCharacterProblem(sql);
+  if (b.problem.empty()) b.problem = ReadOnlyQueryProblem(b.bound_sql);
   if (b.problem.empty() && b.keys == "4") b.group_table = GroupCountTable(b.bound_sql);
   if (b.problem.empty()) b.wide = WideReadOf(b.bound_sql, b.keys);
   known.push_back(std::move(b));

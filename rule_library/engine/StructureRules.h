@@ -14,6 +14,17 @@
 //   the server reads it (SqlReader's tokens: not in a quoted text or a
 //   comment); every occurrence becomes a "?" bound in text order. Other
 //   "&"s stay as they are.
+// - The statement as stored may hold no ";" (but the one that ends it, with
+//   only blanks or comments after it, which is not sent), "?", "{" or "}",
+//   wherever it stands, a quoted text, quoted name or comment included:
+//   the server's ODBC driver reads the text by rules of its own before the
+//   server does, and where it takes one of them for code it splits the
+//   text into statements sent with their values pasted in, takes it for a
+//   value to fill in, or rewrites an escape. No reading of ours tells where
+//   the driver takes a quoted text or comment for code, so the statement
+//   the server parses is the one checked only when none stands anywhere.
+//   Refused alike on both engines (3027), naming the character and where
+//   it stands; a ";" inside a quoted text is refused too.
 // - The statement must only read: one SELECT (or WITH ... SELECT) statement
 //   without data-changing words, checked before it runs on each engine's
 //   reading of its text (SqlReader's tokens): a ";" that either reading
@@ -41,11 +52,19 @@
 //   run's own, which is refused (3027, naming the setting) when it is a
 //   superuser or may act as one or as a role that reaches the server's
 //   files, programs or other sessions (OdbcConnection::OpenReadOnlyPeer).
-// - On a server each statement starts from the session's own settings: it
-//   runs in a transaction of its own (a savepoint inside an open one) that
-//   is rolled back after it, which takes back whatever it set (set_config
-//   of the statement limit, say); no single query can end that
-//   transaction.
+// - On a server each statement starts from the session's settings as its
+//   login set them: it runs in a transaction of its own (a savepoint
+//   inside an open one) that is rolled back after it, which takes back
+//   whatever it set there (set_config of the statement limit, say); one
+//   statement the server parses cannot end that transaction. After it the
+//   session lets go of its advisory locks and its settings are compared
+//   with the login's (PeerSession): a statement after which they differ is
+//   refused (3027) and the session let go, so that no later statement runs
+//   in a session one has changed.
+// The check, the one statement the server parses and the read-only session
+// each rest on a reading of the text (ours, the driver's, the server's): a
+// text two of them read otherwise may pass one and meet the next. The
+// reader role's grants alone hold whatever the text says.
 
 #include <cstdint>
 #include <string>

@@ -17,6 +17,18 @@ std::unique_ptr<Statement> Query(const std::string& sql, std::vector<Value> para
   return st;
 }
 
+// The channel of a stored frequency; a frequency too far from the plan's
+// for a channel number (1e300) names its place.
+int16_t ChannelAt(const cChannel& channel, const std::string& emi_rcp, const char* table, const char* field,
+                  const Value& stored, int32_t grp_id = 0, const Value& row = Value::Null()) {
+  const double freq = StoredDouble(table, field, stored, grp_id, row);
+  try {
+    return ConvertStored(table, field, stored, [&](const Value&) { return channel.GetCentreChannel(freq, emi_rcp); });
+  } catch (const StoredValueError& e) {
+    throw e.InRow(grp_id, row);
+  }
+}
+
 std::unique_ptr<cChannel> PlanChannels() {
   NoticeContext& ctx = CurNtc();
   auto channel = std::make_unique<cChannel>();
@@ -43,8 +55,10 @@ bool AssignmentsStrapped(int32_t ntcId, const std::string& emi_rcp, const cChann
     // a missing value, which the field's own rules report.
     if (assignments->Get(1).IsNull()) continue;
     const int32_t grp_id = basic::CLng(assignments->Get(0));
-    const double freq = StoredDouble("assgn", "freq_mhz", assignments->Get(1), grp_id, assignments->Get(2));
-    const int16_t chan = channel.GetCentreChannel(freq, emi_rcp);
+    const Value& stored = assignments->Get(1);
+    const Value& seq_no = assignments->Get(2);
+    const double freq = StoredDouble("assgn", "freq_mhz", stored, grp_id, seq_no);
+    const int16_t chan = ChannelAt(channel, emi_rcp, "assgn", "freq_mhz", stored, grp_id, seq_no);
     const std::string text = PlanFreqText(freq);
     const bool strapped =
         Query(up ? "SELECT grp_id_up, freq_up FROM pl_strap WHERE grp_id_up = ? AND freq_up = ?"
@@ -81,8 +95,8 @@ std::vector<cstrap_beamtr> StrapsOfPlannedBeams(int32_t ntcId, bool by_up, const
     cstrap_beamtr r;
     r.grp_id_dn = basic::CLng(st->Get(0));
     r.grp_id_up = basic::CLng(st->Get(1));
-    if (by_up) r.chan_up = channel.GetCentreChannel(StoredDouble("pl_strap", "freq_up", st->Get(3)), "R");
-    r.chan_dn = channel.GetCentreChannel(StoredDouble("pl_strap", "freq_dn", st->Get(2)), "E");
+    if (by_up) r.chan_up = ChannelAt(channel, "R", "pl_strap", "freq_up", st->Get(3));
+    r.chan_dn = ChannelAt(channel, "E", "pl_strap", "freq_dn", st->Get(2));
     r.pbeam_name = basic::ToText(st->Get(4));
     r.seq_no = list.empty() || list.back().pbeam_name != r.pbeam_name ? int16_t{1}
                                                                        : static_cast<int16_t>(list.back().seq_no + 1);

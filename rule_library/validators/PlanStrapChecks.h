@@ -22,7 +22,9 @@
 // group id, so both engines answer alike.
 //
 // Errors: a failing query or channel computation raises to the caller (the
-// run ends with the reason); nothing is passed over. A plan whose rf_plan
+// run ends with the reason); nothing is passed over. A stored frequency
+// that gives no channel number (1e300) raises a StoredValueError naming its
+// table, field, value and, for an assignment, its group and row. A plan whose rf_plan
 // row is missing or gives no channel spacing raises PlanWithoutChannels
 // before any channel is asked for: no frequency can be given a channel.
 

@@ -159,7 +159,10 @@ void cValAPfd::GetAllAPfdData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSr
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
     Status = ' ';
+    // The rules see what the rows hold: a value the record cannot convert
+    // (a text in pfd) is kept as it is, for the field's rule to report.
     cC_PFDset set;
+    set.KeepUnconvertedValues();
     set.Init(Value(ntcId), Value::Null());
     const int16_t count = static_cast<int16_t>(set.count());
     count_ = count;

@@ -99,7 +99,11 @@ void cValArt7::GetNtcData(int32_t ntcId, int32_t& ErrNbr, std::string& ErrSrc, s
     cTamblinParam param;
     param.Cn(ctx.NtcDbCn);
     ErrFlag = ' ';
+    // The rules see what the row holds, as on the full path: a value the
+    // record cannot convert (a date this path reads no further) is kept as
+    // it is, and the columns after it, prov among them, are read.
     cNOTICEset set;
+    set.KeepUnconvertedValues();
     set.Init(Value(ntcId));
     const std::shared_ptr<cNOTICE> row = set.CurrentObject();
     if (!row) Raise(err::kObjectNotSet, "cValArt7:GetNtcData");
@@ -178,8 +182,11 @@ void cValArt7::ValArt7Grp(int32_t ntcId, const std::string& BeamName, const std:
 
   block_.FieldName = "grp_id";
   block_.FieldValue = grp_id_read_;
+  group_unread_.reset();
   GetGrpData(ntcId, BeamName, EmiRcp, GrpId, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, error_.ErrFlag);
   if (error_.ErrFlag == "E") {
+    // Kept for the group's stations, which meet the same error (below).
+    group_unread_ = ctx.Unconverted;
     std::string flag = error_.ErrFlag;
     recorder.CreateRunTimeMsg(ntcId, ctx.CurValNo, ctx.CurRulId, 1, BeamName, EmiRcp, GrpId, table_a, field_a,
                               value_a, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);
@@ -258,9 +265,16 @@ void cValArt7::ValArt7EAsStn(int32_t GrpId, int16_t SeqNo, int16_t TotalEAsStn) 
   block_.TableName = "e_as_stn";
   block_.FieldName = "grp_id";
   block_.FieldValue = Value(GrpId);
+  std::string station_flag = " ";
   GetEAsStnData(ntc_id, beam_name, emi_rcp, GrpId, SeqNo, error_.ErrNbr, error_.ErrSrc, error_.ErrDscr,
-                error_.ErrFlag);
+                station_flag);
+  // The flag is not cleared first: a group whose row could not be read
+  // leaves its error, and the station stops on it. That error is about the
+  // group's value, so the finding names that value, not the station.
+  const bool group_unread = error_.ErrFlag == "E" && station_flag != "E";
+  if (station_flag == "E") error_.ErrFlag = "E";
   if (error_.ErrFlag == "E") {
+    if (group_unread && group_unread_) ctx.Unconverted = group_unread_;
     std::string flag = error_.ErrFlag;
     recorder.CreateRunTimeMsg(ntc_id, ctx.CurValNo, ctx.CurRulId, 58, beam_name, emi_rcp, GrpId, "e_as_stn",
                               "grp_id", Value(GrpId), error_.ErrNbr, error_.ErrSrc, error_.ErrDscr, flag);

@@ -18,16 +18,22 @@
 // error (the class's error base when that has none); the reader's error
 // after run-time message 1 (notice) or 58 (station); the count's error after
 // administrative message 9999. A group that cannot be read gets run-time
-// message 1 and ends its entry without an error. An unexpected error before
+// message 1 and ends its entry without an error; its first station then
+// stops on that error, with run-time message 58, which like message 1 names
+// the group's value that could not be converted. The notice row is read
+// as it is stored (a value its record cannot convert kept as stored), as
+// the notice validator reads it. An unexpected error before
 // an entry's first finding or field validator is raised to the caller as it
 // is, never swallowed.
 //
 // Reads through NtcDbCn of the run (borrowed), ids bound as parameters.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "FieldValidatorFrame.h"
+#include "NoticeContext.h"
 #include "Value.h"
 
 namespace nimbrel {
@@ -90,6 +96,9 @@ class cValArt7 : public FieldValidatorFrame {
   Value long_deg_, long_ew_, long_min_, long_sec_, lat_deg_, lat_ns_, lat_min_, lat_sec_, long_dec_, lat_dec_;
   int16_t seq_no_read_ = 0;
   Value grp_id_read_, plan_categ_, plan_status_;
+  // The value that kept the current group's row from being read, when one
+  // did (a text in a number column of a file, a date before the year 100).
+  std::optional<NoticeContext::UnconvertedValue> group_unread_;
 };
 
 }  // namespace nimbrel

@@ -71,7 +71,12 @@ void cValE_Ant_Elev::GetAntElevData(int32_t ntcId, int16_t& RowCount, int32_t& E
     param.Cn(CurNtc().NtcDbCn);
     ErrFlag = ' ';
     RowCount = 0;
+    // The rules see what the row holds: a value the record cannot convert
+    // is kept as it is (the elevation's rule reports a text there) and the
+    // columns after it are read; an azimuth that is no number stops the
+    // load, naming it.
     cE_ANT_ELEVset set;
+    set.KeepUnconvertedValues();
     set.Init(Value(ntcId), Value::Null());
     if (set.count() == 0) return;
     azms_.assign(1, 0.0);

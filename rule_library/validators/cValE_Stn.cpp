@@ -1,5 +1,6 @@
 #include "cValE_Stn.h"
 
+#include <cmath>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -135,6 +136,31 @@ double Number(const char* axis, const char* part, const Value& v) {
   return StoredDouble("e_stn", std::string(axis) + part, v);
 }
 
+// The degrees, minutes and seconds as one decimal, rounded to 4 places
+// and taken in single precision. A decimal that a single cannot hold comes
+// of a part too great for its column (1e300 seconds in a file's column):
+// the error names that part, the one with the greatest share of the
+// decimal, where the value is.
+float DecimalAsSingle(const char* axis, const Value& deg, const Value& min, const Value& sec) {
+  struct Part {
+    const char* name;
+    const Value& value;
+    double share;
+  };
+  const double d = Number(axis, "_deg", deg);
+  const double m = Number(axis, "_min", min);
+  const double s = Number(axis, "_sec", sec);
+  const double decimal = RoundedDecimalDegrees(d, m, s);
+  const Part parts[] = {
+      {"_deg", deg, std::fabs(d)}, {"_min", min, std::fabs(m / 60)}, {"_sec", sec, std::fabs(s / 3600)}};
+  const Part* largest = &parts[0];
+  for (const Part& part : parts) {
+    if (part.share > largest->share) largest = &part;
+  }
+  return ConvertStored("e_stn", std::string(axis) + largest->name, largest->value,
+                       [decimal](const Value&) { return basic::CSng(Value(decimal)); });
+}
+
 // Seconds other than zero at the end of the scale (180 degrees of
 // longitude, 90 of latitude); axis "long" or "lat".
 void EdgeSeconds(CheckCall& call, std::initializer_list<int16_t> gate, const char* axis, const Value& deg,
@@ -155,8 +181,7 @@ void DecimalCoordinate(CheckCall& call, std::initializer_list<int16_t> gate, con
                        const Value& hemisphere, const Value& deg, const Value& min, const Value& sec) {
   if (FatalGate(call, gate)) return;
   if (Missing(deg) || Missing(min) || Missing(sec)) return;
-  float expected = basic::CSng(Value(
-      RoundedDecimalDegrees(Number(axis, "_deg", deg), Number(axis, "_min", min), Number(axis, "_sec", sec))));
+  float expected = DecimalAsSingle(axis, deg, min, sec);
   const std::string hemi = hemisphere.IsNull() ? std::string() : basic::ToText(hemisphere);
   if (hemi == "S" || hemi == "W") expected = -expected;
   if (!Missing(call.value) && basic::CSng(call.value) == expected) return;

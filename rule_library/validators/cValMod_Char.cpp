@@ -196,6 +196,10 @@ void cValMod_Char::GetModCharData(int32_t GrpId, int16_t& FreqNbr, int32_t& ErrN
     } else {
       const Value n = ctx.NtcDbCn->Scalar("SELECT count(*) AS n FROM mod_char WHERE grp_id = ?", {Value(GrpId)});
       FreqNbr = n.IsNull() ? int16_t{0} : basic::CInt(n);
+      // The rules see what the rows hold: a value the record cannot
+      // convert (a text in range_agc), which the plain read declines, is
+      // kept as it is, for the field's rule to report.
+      set.KeepUnconvertedValues();
       set.Init(Value(GrpId), Value::Null());
       // The set's walk: each record kept as loaded, whatever the set does
       // with its own afterwards.

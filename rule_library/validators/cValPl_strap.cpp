@@ -159,7 +159,10 @@ void cValPl_strap::GetPlStrapData(int32_t ntcId, int16_t& FreqNbr, int32_t& ErrN
     st.reset();
     rows_.clear();
     if (FreqNbr == 0) return;
+    // The rules see what the rows hold: a value the record cannot convert
+    // (a text in freq_up) is kept as it is, for the field's rule to report.
     cPL_STRAPset set;
+    set.KeepUnconvertedValues();
     set.Init(Value(ntcId), Value::Null(), Value::Null());
     while (!set.Eof()) {
       const auto row = set.CurrentObject();

@@ -637,7 +637,16 @@ void cValS_Beam::PlanGainCheck(CheckCall& call) {
   const double a = basic::CDbl(minor);
   const double b = basic::CDbl(major);
   if (a == 0 || b == 0) return;
-  const double ellipse = basic::CDbl(Log10(Value(27843.0 / (a * b)))) * 10;
+  double ellipse = 0;
+  try {
+    ellipse = basic::CDbl(Log10(Value(27843.0 / (a * b)))) * 10;
+  } catch (const Error& e) {
+    // No logarithm: the axes are of opposite signs, or too great for their
+    // product to be a number. The gain is not at fault but an axis: the
+    // negative one, else the greater (the major axis of two equal ones).
+    const bool minor_at_fault = (a < 0) != (b < 0) ? a < 0 : std::fabs(a) > std::fabs(b);
+    throw StoredValueError(e, "s_beam", minor_at_fault ? "min_axis" : "maj_axis", minor_at_fault ? minor : major);
+  }
   if (std::fabs(basic::CDbl(call.value) - ellipse) > 0.1) Answer(call.results, {{"3", "V", 1}});
 }
 

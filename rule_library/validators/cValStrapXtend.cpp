@@ -78,11 +78,36 @@ std::string Trimmed(const Value& v) { return v.IsNull() ? std::string() : basic:
 // station.
 std::string TextOf(const Value& v) { return v.IsNull() ? std::string() : basic::CStr(v); }
 
+// Where a frequency was read: its table, column, group (0 for none) and
+// row number.
+struct Place {
+  const char* table;
+  const char* field;
+  int32_t grp_id;
+  Value row;
+};
+
+// A frequency in single precision; one a single cannot hold (1e300) names
+// its place.
+float SingleAt(const Value& v, const Place& at) {
+  try {
+    return ConvertStored(at.table, at.field, v, [](const Value& x) { return basic::CSng(x); });
+  } catch (const StoredValueError& e) {
+    throw e.InRow(at.grp_id, at.row);
+  }
+}
+
 // Two frequencies equal in single precision; a missing one (Null, or an
 // empty text as a Null down-link frequency is loaded) equals none.
-bool SameSingle(const Value& a, const Value& b) {
-  return !engine::IsBlank(a) && !engine::IsBlank(b) && basic::CSng(a) == basic::CSng(b);
+bool SameSingle(const Value& a, const Place& at_a, const Value& b, const Place& at_b) {
+  return !engine::IsBlank(a) && !engine::IsBlank(b) && SingleAt(a, at_a) == SingleAt(b, at_b);
 }
+
+// The places of a strap's frequencies and of an assignment's.
+Place StrapPlace(const char* field, int32_t strp_id) {
+  return {"strap", field, 0, Value(static_cast<int16_t>(strp_id))};
+}
+Place AssignmentPlace(int32_t grp_id, const Value& seq_no) { return {"assgn", "freq_assgn", grp_id, seq_no}; }
 
 // The classic engine's text of a whole number: a blank before a number that
 // is not negative.
@@ -252,7 +277,9 @@ void cValStrapXtend::WalkUpBeam(int32_t ntcId, const std::string& beam, size_t k
       bool hit = false;
       for (Pair& m : pairs_) {
         Strap& s = straps_[m.strap];
-        if (SameSingle(s.freq_up, a->freq_assgn()) && s.freq_symup == sym && s.beam_up == beam && m.up > 0) {
+        if (SameSingle(s.freq_up, StrapPlace("freq_up", s.strp_id), a->freq_assgn(),
+                       AssignmentPlace(grp_id, a->seq_no())) &&
+            s.freq_symup == sym && s.beam_up == beam && m.up > 0) {
           m.up = s.up = 2;
           hit = true;
         }
@@ -288,7 +315,8 @@ void cValStrapXtend::WalkDownBeam(int32_t ntcId, const std::string& beam) {
       for (Pair& m : pairs_) {
         Strap& s = straps_[m.strap];
         const bool same = s.freq_symdn == sym && s.beam_dn == beam;
-        if (SameSingle(s.freq_dn, freq) && same && (m.dn == 1 || m.dn == 2)) {
+        if (SameSingle(s.freq_dn, StrapPlace("freq_dn", s.strp_id), freq, AssignmentPlace(grp_id, a->seq_no())) &&
+            same && (m.dn == 1 || m.dn == 2)) {
           m.dn = s.dn = 2;
           hit = true;
         }
@@ -353,14 +381,31 @@ void cValStrapXtend::ReportNoiseTemperatures() {
     if (p.dn != 3 || p.up != 2 || n.incomplete) continue;
     // A temperature never found counts as 0, as an unset value does in the
     // classic engine's arithmetic.
-    // A value that is no number, or a gain too great for the temperature
-    // it asks, names its place.
+    // A value that is no number names its place.
     const double te = p.te.IsEmpty() ? 0 : StoredDouble("e_as_stn", "noise_t", p.te, p.te_grp_id, p.te_seq_no);
     const double ts = p.ts.IsEmpty() ? 0 : StoredDouble("grp", "noise_t", p.ts, p.ts_grp_id);
     const Value ngma_id(n.ngma_id);
     const auto required = [&](const char* field, const Value& gain) {
-      return ConvertStored("ngma", field, gain,
-                           [&](const Value& g) { return RequiredNoiseT(te, ts, basic::CDbl(g)); });
+      const double g = StoredDouble("ngma", field, gain, 0, ngma_id);
+      try {
+        return RequiredNoiseT(te, ts, g);
+      } catch (const Error& e) {
+        // A temperature asked past a whole number comes of the greater of
+        // its two terms: the station's temperature, or the group's times
+        // the gain, where the group's temperature is at fault when it is
+        // itself past a whole number (1e300 in a file's column), else the
+        // gain.
+        const double group_term = std::fabs(ts * std::pow(10.0, g / 10.0));
+        if (std::fabs(te) >= group_term) {
+          throw StoredValueError(e, "e_as_stn", "noise_t", p.te).InRow(p.te_grp_id, p.te_seq_no);
+        }
+        try {
+          (void)basic::CLng(Value(ts));
+        } catch (const Error&) {
+          throw StoredValueError(e, "grp", "noise_t", p.ts).InRow(p.ts_grp_id, Value::Null());
+        }
+        throw StoredValueError(e, "ngma", field, gain).InRow(0, ngma_id);
+      }
     };
     const int32_t t_lo = required("gain_as_lo", n.gain_as_lo);
     if (StoredDouble("ngma", "noise_t_lo", n.noise_t_lo, 0, ngma_id) < t_lo) {

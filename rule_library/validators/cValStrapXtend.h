@@ -27,7 +27,9 @@
 // (of a strap or an assignment) equals none, an ngma row without both range
 // bounds holds no strap and one without a station names none. Errors: a
 // failing query or record set, or an id past 16 bits, raises to the caller,
-// which ends the run.
+// which ends the run; a stored value the checks cannot compute with (a
+// frequency no single holds, a noise temperature that asks one past a whole
+// number) raises a StoredValueError naming that value's place.
 
 #include <cstdint>
 #include <string>

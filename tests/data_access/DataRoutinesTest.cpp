@@ -157,6 +157,23 @@ TEST_P(DataRoutinesTest, RenumberingAGroupsRowsCarriesIntoTheirChildRows) {
   }
 }
 
+// The one-table carry moves a parent's rows in one statement. What stops it
+// (the number taken by a row left there) reaches the caller: passed over,
+// the rows would name a number their parent no longer holds. A table older
+// databases lack is passed over when absent.
+TEST_P(DataRoutinesTest, RenumChildSeqRefMovesTheRowsOrSaysWhyNot) {
+  Exec("INSERT INTO freq (grp_id, seq_no, bdwdth) VALUES (10, 2, 2), (10, 3, 3), (11, 3, 13)");
+  const std::string tag = "SELECT bdwdth FROM freq WHERE grp_id = ? AND seq_no = ?";
+  RenumChildSeqRef("FREQ", 10, 3, 4);
+  EXPECT_EQ(Num(tag, {Value(10), Value(4)}), 3);
+  EXPECT_EQ(Num(tag, {Value(11), Value(3)}), 13);
+  EXPECT_NE(ErrorNumber([] { RenumChildSeqRef("freq", 10, 4, 2); }), 0);
+  EXPECT_EQ(Num(tag, {Value(10), Value(2)}), 2);
+  EXPECT_EQ(Num(tag, {Value(10), Value(4)}), 3);
+  Exec("DROP TABLE carrier_fr");
+  EXPECT_NO_THROW(RenumChildSeqRef("carrier_fr", 10, 1, 2));
+}
+
 TEST_P(DataRoutinesTest, RenumNtcSeqNoNumbersTheNoticesRowsInOrder) {
   Exec("INSERT INTO history (ntc_id, seq_no, hist_text) VALUES (100, 9, 'c'), (100, 3, 'a'), (100, 7, 'b'), "
        "(200, 5, 'x')");

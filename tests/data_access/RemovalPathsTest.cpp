@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,10 +21,14 @@
 #include "cASSGNset.h"
 #include "cEMISSset.h"
 #include "cE_AS_STNset.h"
+#include "cFDG_REFset.h"
+#include "cGPUBset.h"
 #include "cGRPset.h"
+#include "cHISTORYset.h"
 #include "cMASK_INFOset.h"
 #include "cNOTICEset.h"
 #include "cORBITset.h"
+#include "cSRV_CLSset.h"
 #include "cS_BEAMset.h"
 
 namespace nimbrel {
@@ -65,6 +70,41 @@ class RemovalPathsTest : public NoticeDatabaseTest {
     FillWholeNotice(*cn_, {5, 100, 101, 6, 200, "PA"});
     for (std::string_view sql : kNamingRows) Exec(std::string(sql));
     fill.Commit();
+  }
+
+  // Runs `renumber` with its first write failing, as an engine refusing it
+  // would, then its second, and so on until a run meets no failure: each
+  // failed run raises the failure under `source` and changes nothing, the
+  // caller's transaction, when one is open, staying open with its work.
+  void FailEachWriteInTurn(const std::function<void()>& renumber, const std::string& source) {
+    const auto before = DumpTables(*cn_);
+    const bool in_callers = cn_->InTransaction();
+    for (int fail_at = 1;; ++fail_at) {
+      SCOPED_TRACE("write " + std::to_string(fail_at) + " failing");
+      int writes = 0;
+      Tamblin().gCn = std::make_shared<HookedConnection>(cn_, [&](std::string_view sql, Connection&) {
+        const bool write = sql.starts_with("UPDATE") || sql.starts_with("INSERT") || sql.starts_with("DELETE");
+        if (write && ++writes == fail_at) {
+          throw Error(err::kOdbcCallFailed, "driver", Error::StandardText(err::kOdbcCallFailed),
+                      {EngineError{0, "injected failure", "HY000"}});
+        }
+      });
+      const std::optional<Error> e = Caught(renumber);
+      Tamblin().gCn = cn_;
+      if (writes < fail_at) {  // ran to its end
+        EXPECT_FALSE(e.has_value()) << e->Source() << " " << e->Description();
+        EXPECT_GT(writes, 0) << "no write to fail";
+        return;
+      }
+      EXPECT_TRUE(e.has_value());
+      if (e) {
+        EXPECT_EQ(e->Number(), err::kOdbcCallFailed);
+        EXPECT_EQ(e->Source(), source);
+        EXPECT_EQ(e->Description(), "injected failure");
+      }
+      EXPECT_EQ(cn_->InTransaction(), in_callers);
+      EXPECT_EQ(DumpTables(*cn_), before);
+    }
   }
 };
 
@@ -184,6 +224,8 @@ TEST_P(RemovalPathsTest, APathFailingPartWayChangesNothingAndOneThatEndsLeavesNo
 // Removing the first of group 100's two emissions, stations or assignments
 // and renumbering the group: what named the second names it as number 1,
 // and nothing names number 2, which the next row given it would inherit.
+// A renumbering that fails at any of its writes changes nothing and says
+// so, on its own and inside the caller's transaction that removed the row.
 TEST_P(RemovalPathsTest, RenumberingAfterARemovalTakesTheLinkValuesOnEitherSideAlong) {
   // A column that names a numbered row of group 100 by its group and number.
   struct Naming {
@@ -196,6 +238,7 @@ TEST_P(RemovalPathsTest, RenumberingAfterARemovalTakesTheLinkValuesOnEitherSideA
     std::function<void()> remove;
     std::function<void()> renumber;
     std::vector<Naming> naming;
+    const char* source;  // of the renumbering's failures
   };
   const Case cases[] = {
       {"emiss",
@@ -206,7 +249,8 @@ TEST_P(RemovalPathsTest, RenumberingAfterARemovalTakesTheLinkValuesOnEitherSideA
        },
        [] { cEMISSset().Renumseq_no(100); },
        {{"link_epm", "grp_id", "seq_emiss"}, {"ovrl_epm", "grp_id", "seq_emi_dn"},
-        {"ovrl_epm", "grp_id_up", "seq_emi_up"}}},
+        {"ovrl_epm", "grp_id_up", "seq_emi_up"}},
+       "cemissset:Renumseq_no"},
       {"e_as_stn",
        [] {
          cE_AS_STNset set;
@@ -214,7 +258,8 @@ TEST_P(RemovalPathsTest, RenumberingAfterARemovalTakesTheLinkValuesOnEitherSideA
          set.Remove();
        },
        [] { cE_AS_STNset().Renumseq_no(100); },
-       {{"link_epm", "grp_id", "seq_e_as"}, {"ovrl_epm", "grp_id", "seq_e_as_dn"}}},
+       {{"link_epm", "grp_id", "seq_e_as"}, {"ovrl_epm", "grp_id", "seq_e_as_dn"}},
+       "ce_as_stnset:Renumseq_no"},
       {"assgn",
        [] {
          cASSGNset set;
@@ -223,13 +268,19 @@ TEST_P(RemovalPathsTest, RenumberingAfterARemovalTakesTheLinkValuesOnEitherSideA
        },
        [] { cASSGNset().Renumseq_no(100); },
        {{"link_epm", "grp_id", "seq_assgn"}, {"ovrl_epm", "grp_id", "seq_asn_dn"},
-        {"ovrl_epm", "grp_id_up", "seq_asn_up"}}},
+        {"ovrl_epm", "grp_id_up", "seq_asn_up"}},
+       "cassgnset:Renumseq_no"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parent);
-    Fill();
-    c.remove();
-    c.renumber();
+    for (const bool in_callers : {true, false}) {
+      SCOPED_TRACE(in_callers ? "inside the caller's transaction" : "on its own");
+      Fill();
+      if (in_callers) cn_->BeginTrans();
+      c.remove();
+      FailEachWriteInTurn(c.renumber, c.source);
+      if (in_callers) cn_->CommitTrans();
+    }
     EXPECT_EQ(FindNumberOrphans(*cn_), std::vector<std::string>{});
     Exec(std::string("INSERT INTO ") + c.parent + " (grp_id, seq_no) VALUES (100, 2)");
     for (const Naming& n : c.naming) {
@@ -239,6 +290,35 @@ TEST_P(RemovalPathsTest, RenumberingAfterARemovalTakesTheLinkValuesOnEitherSideA
       EXPECT_EQ(Count(sql, {Value(1)}), 1);
       EXPECT_EQ(Count(sql, {Value(2)}), 0);
     }
+  }
+}
+
+// Every set's renumbering of rows numbered within a group or notice: whole
+// or not at all, its failure raised under the set's own source.
+TEST_P(RemovalPathsTest, EachSetsRenumberingIsWholeOrNothingUnderItsOwnSource) {
+  struct Case {
+    const char* table;
+    const char* owner_column;
+    int32_t owner;
+    std::function<void()> renumber;
+    const char* source;
+  };
+  const Case cases[] = {
+      {"srv_cls", "grp_id", 100, [] { cSRV_CLSset().Renumseq_no(100); }, "csrv_clsset:RenumSeq"},
+      {"gpub", "grp_id", 100, [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no"},
+      {"fdg_ref", "grp_id", 100, [] { cFDG_REFset().Renumseq_no(100); }, "cfdg_refset:Renumseq_no"},
+      {"history", "ntc_id", 5, [] { cHISTORYset().Renumseq_no(5); }, "chistoryset:Renumseq_no"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    Fill();
+    const std::string owned = std::string(" FROM ") + c.table + " WHERE " + c.owner_column + " = ?";
+    // Numbered 1 (the filled row), 3 and 6.
+    Exec(std::string("INSERT INTO ") + c.table + " (" + c.owner_column + ", seq_no) VALUES (?, 3), (?, 6)",
+         {Value(c.owner), Value(c.owner)});
+    FailEachWriteInTurn(c.renumber, c.source);
+    EXPECT_EQ(Count("SELECT COUNT(*)" + owned, {Value(c.owner)}), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*)" + owned + " AND seq_no BETWEEN 1 AND 3", {Value(c.owner)}), 3);
   }
 }
 
@@ -284,11 +364,13 @@ TEST_P(RemovalPathsTest, AnEmissionRemovalUndoneByAnEmptyEngineErrorIsReported) 
 
 INSTANTIATE_TEST_SUITE_P(Backends, RemovalPathsTest, AllBackends(), BackendParamName());
 
-// Sorting the assignments of group 100 by frequency. Each number's rows are
-// tagged by it: the assignment (chan_no), its frequency row (bdwdth), its
-// link value (epm) and its overlap values on the down side (group 100 with
-// group 101 above) and on the up side (group 200 below group 100). A
-// number named with no assignment ("stale") has all but the assignment.
+// Sorting the assignments of group 100 by frequency, or renumbering them in
+// their present order (the same moves to another order). Each number's
+// rows are tagged by it: the assignment (chan_no), its frequency row
+// (bdwdth), its link value (epm) and its overlap values on the down side
+// (group 100 with group 101 above) and on the up side (group 200 below
+// group 100). A number named with no assignment ("stale") has all but the
+// assignment.
 class AssignmentSortTest : public RemovalPathsTest {
  protected:
   // Group 100's rows as "table tag>number", sorted.
@@ -356,6 +438,7 @@ TEST_P(AssignmentSortTest, EachAssignmentMovesWithWhatNamesItAndAGroupInOrderSta
     std::vector<std::pair<int16_t, Value>> assignments;  // seq_no, freq_mhz
     std::vector<int16_t> stale;
     std::map<int16_t, int16_t> moves;  // each number's rows go to; the others stay
+    bool renumber = false;             // Renumseq_no rather than a sort
   };
   const Case cases[] = {
       {"in order", {{1, Value(11000.0)}, {2, Value(12000.0)}}, {}, {}},
@@ -371,6 +454,20 @@ TEST_P(AssignmentSortTest, EachAssignmentMovesWithWhatNamesItAndAGroupInOrderSta
        {{2, Value(12000.0)}, {5, null}, {7, Value(11500.0)}},
        {3},
        {{5, 1}, {7, 2}, {2, 3}, {3, 7}}},
+      {"renumbered: in number order, whatever the frequencies",
+       {{1, Value(12000.0)}, {2, Value(11000.0)}},
+       {},
+       {},
+       true},
+      // What names the gap would meet the frequency row, link values and
+      // overlap values coming down on their keys: it moves out of the way.
+      {"renumbered: a gap named by rows left there",
+       {{1, Value(12000.0)}, {3, Value(11000.0)}},
+       {2},
+       {{3, 2}, {2, 3}},
+       true},
+      {"renumbered: rows left on the first number", {{2, null}, {5, Value(11000.0)}}, {1}, {{2, 1}, {5, 2}, {1, 5}},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -387,7 +484,11 @@ TEST_P(AssignmentSortTest, EachAssignmentMovesWithWhatNamesItAndAGroupInOrderSta
     std::sort(expected.begin(), expected.end());
     const auto before = DumpTables(*cn_);
     const auto others = OtherRows();
-    SortAssgns(100);
+    if (c.renumber) {
+      cASSGNset().Renumseq_no(100);
+    } else {
+      SortAssgns(100);
+    }
     EXPECT_FALSE(cn_->InTransaction());
     EXPECT_EQ(NamingRows(), expected);
     EXPECT_EQ(OtherRows(), others);
@@ -427,6 +528,81 @@ TEST_P(AssignmentSortTest, EachAssignmentMovesWithWhatNamesItAndAGroupInOrderSta
   EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn a INNER JOIN freq f ON f.grp_id = a.grp_id AND f.seq_no = a.seq_no "
                   "WHERE a.grp_id = 100 AND a.chan_no = 10 * f.bdwdth AND a.seq_no = 3 - f.bdwdth"),
             2);
+}
+
+// A renumbering that the engine refuses part way changes nothing and says
+// so under the set's source; let go, it goes through.
+TEST_P(AssignmentSortTest, ARenumberingTheEngineRefusesPartWayChangesNothingAndRaises) {
+  using std::chrono::milliseconds;
+  const bool server = GetParam() == TestBackend::Postgres;
+  std::shared_ptr<Connection> other;
+  struct Case {
+    const char* what;
+    std::function<void()> hold;
+    std::function<void()> let_go;
+    std::function<void(const EngineError&)> told;
+    bool in_callers = false;  // inside the caller's transaction
+  };
+  const Case cases[] = {
+      {"another session's lock on one frequency row",
+       [&] {
+         // A file's writer takes the lock when its transaction begins; a
+         // server's when it touches the row.
+         other = OpenAnotherConnection(*cn_, milliseconds(200), milliseconds(0));
+         other->BeginTrans();
+         other->Execute("UPDATE freq SET bdwdth = bdwdth WHERE grp_id = 100 AND seq_no = 4");
+       },
+       [&] {
+         other->Rollback();
+         other.reset();
+       },
+       [&](const EngineError& first) {
+         if (server) {
+           EXPECT_EQ(first.sqlstate, "55P03") << first.description;
+         } else {
+           EXPECT_EQ(first.number & 0xff, 5) << first.description;  // SQLITE_BUSY
+         }
+       }},
+      {"a trigger refusing a frequency row's change", [&] { InjectFailure(*cn_, GetParam(), "freq", "UPDATE"); },
+       [&] { RemoveInjectedFailure(*cn_, GetParam(), "freq"); },
+       [](const EngineError& first) {
+         EXPECT_NE(first.description.find("injected failure"), std::string::npos) << first.description;
+       }},
+      // A server's failed statement spoils the transaction it stands in:
+      // undone to its savepoint, the caller's transaction goes on.
+      {"the trigger, inside the caller's transaction", [&] { InjectFailure(*cn_, GetParam(), "freq", "UPDATE"); },
+       [&] { RemoveInjectedFailure(*cn_, GetParam(), "freq"); },
+       [](const EngineError& first) {
+         EXPECT_NE(first.description.find("injected failure"), std::string::npos) << first.description;
+       },
+       true},
+  };
+  SetWaits(*cn_, milliseconds(200), milliseconds(0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillGroup({{1, Value(11000.0)}, {3, Value(11500.0)}, {4, Value(12000.0)}}, {});
+    const auto before = DumpTables(*cn_);
+    c.hold();
+    if (c.in_callers) cn_->BeginTrans();
+    const std::optional<Error> e = Caught([] { cASSGNset().Renumseq_no(100); });
+    EXPECT_EQ(cn_->InTransaction(), c.in_callers);
+    if (c.in_callers) {
+      EXPECT_EQ(DumpTables(*cn_), before);  // still readable: the transaction goes on
+      cn_->CommitTrans();
+    }
+    c.let_go();
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->Source(), "cassgnset:Renumseq_no");
+    ASSERT_FALSE(e->EngineErrors().empty());
+    c.told(e->EngineErrors().front());
+    EXPECT_EQ(DumpTables(*cn_), before);
+
+    cASSGNset().Renumseq_no(100);
+    EXPECT_EQ(NamingRows(), (std::vector<std::string>{"assgn 1>1", "assgn 3>2", "assgn 4>3", "freq 1>1", "freq 3>2",
+                                                      "freq 4>3", "link_epm 1>1", "link_epm 3>2", "link_epm 4>3",
+                                                      "ovrl_epm down 1>1", "ovrl_epm down 3>2", "ovrl_epm down 4>3",
+                                                      "ovrl_epm up 1>1", "ovrl_epm up 3>2", "ovrl_epm up 4>3"}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AssignmentSortTest, AllBackends(), BackendParamName());

@@ -96,6 +96,19 @@ TEST(BatchCommandLineTest, RefusesBadLinesWithTheReason) {
       {"ntc_id=5,dbtype=Access,ntc_id=6" + rest, "key 'ntc_id' given twice"},
       {"ntc_id=5" + rest, "missing key: dbtype"},
       {"ntc_id=5,dbtype=Access", "missing keys: dsn, dbname, kadrixfix, strapopt, partmrg, skipapi, frqovlopt"},
+      // Items parted otherwise than by commas: the keys are there, inside
+      // another's value, and the line says what parts items.
+      {"ntc_id=5;dbtype=Access;dsn=;dbname=/n.db3;kadrixfix=0;strapopt=N;partmrg=0;skipapi=0;frqovlopt=N",
+       "missing keys: dbtype, dsn, dbname, kadrixfix, strapopt, partmrg, skipapi, frqovlopt (found inside the value "
+       "of ntc_id: items are parted by commas, not by ';' or blanks)"},
+      {"ntc_id=5 dbtype=Access,dsn=,dbname=/n.db3 kadrixfix = 0,strapopt=N,partmrg=0,skipapi=0,frqovlopt=N",
+       "missing keys: dbtype, kadrixfix (found inside the value of ntc_id, dbname: items are parted by commas, not "
+       "by ';' or blanks)"},
+      {"ntc_id=5,dbtype=Access,dsn=,halvexdbname=/d.db3;dbname=/n.db3" + rest.substr(rest.find(",kadrixfix")),
+       "missing key: dbname (found inside the value of halvexdbname: items are parted by commas, not by ';' or "
+       "blanks)"},
+      {"ntc_id=5,dbtype=Access,dsn=,halvexdbname=/mydbname=x" + rest.substr(rest.find(",kadrixfix")),
+       "missing key: dbname"},
       {"ntc_id=5,dbtype=Access,oops" + rest, "item without '=': 'oops'"},
       {"ntc_id=5,dbtype=Oracle" + rest, "dbtype must be Access or Ingres: 'Oracle'"},
       {"ntc_id=5,dbtype=access" + rest, "dbtype must be Access or Ingres: 'access'"},

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BasicRuntime.h"
@@ -71,8 +72,8 @@ class BatchProgramPostgresTest : public ::testing::Test {
   // names; none when it is empty), and name a fix tool that leaves a mark
   // when it runs: it must never run on a server database.
   void WriteSettings(const std::string& rules, const std::string& more = "",
-                     const std::string& reader = "nimbrel_reader") {
-    const std::string login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
+                     const std::string& reader = "nimbrel_reader", std::string login = "") {
+    if (login.empty()) login = OdbcIni::GetAttribute(PostgresDsn(), "Username");
     test::WriteFile(dir_.File("fix.sh"), "#!/bin/sh\ntouch '" + dir_.File("fix-ran") + "'\n");
     std::filesystem::permissions(dir_.File("fix.sh"), std::filesystem::perms::owner_all);
     test::WriteFile(dir_.File("QX_SOFT.ini"),
@@ -339,10 +340,12 @@ TEST_F(BatchProgramPostgresTest, ANoticeWhosePairedNoticeHasNoRowCompletesAndSay
 }
 
 // The statements of the rules database read the notice tables under the
-// reader role: a role that may log in but not read one of the tables this
-// notice's statements read is refused before the run starts, naming the
-// role, the setting and the guide; tables it reads under the run's own
-// login need no grant to the reader.
+// reader role: a role that may log in but not read one of the tables the
+// statements for this kind of notice name (any table of the notice
+// database, one no step of the run reads itself too) is refused before the
+// run starts, naming the role, the setting and the guide; tables it reads
+// under the run's own login need no grant to the reader, and a name of a
+// table the database does not hold asks for none.
 TEST_F(BatchProgramPostgresTest, AReaderRoleThatMayNotReadTheNoticeTablesIsRefusedBeforeTheRun) {
   ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
   const std::string before = Kept(kDemoNotice);
@@ -350,37 +353,58 @@ TEST_F(BatchProgramPostgresTest, AReaderRoleThatMayNotReadTheNoticeTablesIsRefus
   if (cn_->Scalar("SELECT 1 FROM pg_roles WHERE rolname = ?", {Value(kRole)}).IsNull()) {
     cn_->Execute(std::string("CREATE ROLE ") + kRole + " LOGIN");
   }
-  // The tables the demo's statements for a space notice name, of those the
-  // run of the geostationary demo notice reads without its straps, in the
-  // order the run's list of notice tables gives them.
+  // The tables the demo's statements for a space notice name: in the order
+  // the list of the tables the run of the geostationary demo notice reads
+  // without its straps gives them, then a non-geostationary notice's.
   const std::string statements_read = "grp, assgn, emiss, provn, gpub, s_beam, mod_char, s_as_stn, e_as_stn, geo, "
-                                      "strap, ngma";
+                                      "strap, ngma, non_geo, orbit, phase";
   struct Case {
     const char* name;
     std::vector<std::string> grants;
     const char* unreadable;  // nullptr: the run completes
+    std::string grp_statement;  // the group's statement in place of the demo's
   };
+  const std::string demo_grp = "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3";
   const Case cases[] = {
-      {"the docs' database without its grants", {}, statements_read.c_str()},
+      {"the docs' database without its grants", {}, statements_read.c_str(), {}},
       {"every table but geo",
        {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
         "REVOKE SELECT ON geo FROM nimbrel_ungranted_reader"},
-       "geo"},
+       "geo",
+       {}},
       {"every table, no use of their schema",
        {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
         "REVOKE USAGE ON SCHEMA public FROM PUBLIC"},
-       statements_read.c_str()},
+       statements_read.c_str(),
+       {}},
+      {"every table but one the run reads only through a statement",
+       {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
+        "REVOKE SELECT ON carrier_fr FROM nimbrel_ungranted_reader"},
+       "carrier_fr",
+       demo_grp + " and not exists (select 1 from carrier_fr c where c.grp_id = grp.grp_id)"},
       {"every table but those no statement reads",
        {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader",
         "REVOKE SELECT ON freq, c_pfd, srv_area, history, notice FROM nimbrel_ungranted_reader"},
-       nullptr},
+       nullptr,
+       {}},
+      {"a table the database lacks, named by a statement",
+       {"GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_ungranted_reader", "DROP TABLE ex_op_grp"},
+       nullptr,
+       "select count(*) as n, 0 as ex_op_grp" + demo_grp.substr(demo_grp.find(" from"))},
   };
-  WriteSettings(dir_.File("demo_rules.db3"), "", kRole);
+  const std::string rules = dir_.File("demo_rules.db3");
+  const std::string all_rules = test::ReadFile(rules);
+  WriteSettings(rules, "", kRole);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cn_->Execute("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM nimbrel_ungranted_reader");
     cn_->Execute("GRANT USAGE ON SCHEMA public TO PUBLIC");
     for (const std::string& sql : c.grants) cn_->Execute(sql);
+    test::WriteFile(rules, all_rules);
+    if (!c.grp_statement.empty()) {
+      SqliteConnection::Open(rules, false, false)
+          ->Execute("UPDATE vr_ntc_str SET sql_stmt = ? WHERE val_table = 'grp'", {Value(c.grp_statement)});
+    }
 
     const ProgramRun run = Start({Line(kDemoNotice)});
 
@@ -399,20 +423,129 @@ TEST_F(BatchProgramPostgresTest, AReaderRoleThatMayNotReadTheNoticeTablesIsRefus
   }
 }
 
+// Rules statements that the ODBC driver would read otherwise than the
+// server and the check do, each carrying writes, through the real driver
+// to the real server: under the run's own login (no reader role; a login
+// that may write the notice tables and create tables, as a site's may) and
+// under the reader role. Each run is refused at its first rules statement,
+// naming the character the driver acts on, and nothing else changes: every
+// notice table but the report's, the tables there are, the settings of
+// logins and databases. The first text passes the check of the bound text
+// alone: the driver takes its ";" for code and pastes the notice id, in
+// quotes, where the server reads a quoted text, whose backslash then keeps
+// the pasted quote from ending it; the server ran the statements after it
+// (other notices' groups deleted, committed, the run "completed").
+TEST_F(BatchProgramPostgresTest, RulesStatementsTheDriverReadsOtherwiseAreRefusedAndChangeNothing) {
+  constexpr char kLogin[] = "nimbrel_writing_login";
+  if (cn_->Scalar("SELECT 1 FROM pg_roles WHERE rolname = ?", {Value(kLogin)}).IsNull()) {
+    cn_->Execute(std::string("CREATE ROLE ") + kLogin + " LOGIN");
+  }
+  for (const char* grant :
+       {"SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public", "CREATE ON SCHEMA public"}) {
+    cn_->Execute(std::string("GRANT ") + grant + " TO " + kLogin);
+  }
+  // Every notice table but the report's, row by row; the tables there are;
+  // the settings of logins and databases.
+  const auto state = [&] {
+    std::string out;
+    auto tables = cn_->OpenRecordset(
+        "SELECT n.nspname, c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema', 'pg_toast') AND c.relkind <> 'i' ORDER BY 1, 2",
+        RecordsetType::Snapshot, LockType::ReadOnly);
+    for (; !tables->Eof(); tables->MoveNext()) {
+      const std::string name = basic::CStr(tables->Field(1));
+      out += basic::CStr(tables->Field(0)) + "." + name + " " + basic::CStr(tables->Field(2)) + ": ";
+      if (basic::CStr(tables->Field(2)) == "r" && name != "vr_rep_com" && name != "vr_rep_det") {
+        out += basic::ToText(cn_->Scalar("SELECT md5(coalesce(string_agg(CAST(t AS text), '|' ORDER BY CAST(t AS "
+                                         "text)), '')) FROM " + QuoteIdent(name) + " t"));
+      }
+      out += "\n";
+    }
+    out += basic::ToText(cn_->Scalar(
+        "SELECT coalesce(string_agg(CAST(setrole AS text) || ' ' || CAST(setconfig AS text), '|'), '') "
+        "FROM pg_db_role_setting"));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string sql;
+    std::string refused;  // how the refusal names the character
+  };
+  const std::string write =
+      ") nimbrel_q; commit; begin read write; delete from grp where ntc_id <> 126500001; create table nimbrel_planted "
+      "(x integer); commit; select * from (select 1 as n";
+  const Case cases[] = {
+      {"a lower-case e'' text with a backslash before its quote",
+       "select count(*) as n from s_beam where beam_name <> e'\\' [ \\?" + write +
+           " from s_beam where beam_name <> ' and ntc_id = &1 -- '",
+       "it holds a \"?\" at character 61"},
+      {"a comment ended by a lone carriage return", "select count(*) as n from s_beam where ntc_id = &1 -- \r" + write,
+       "it holds a \";\" at character 67"},
+      {"a nested comment followed by a back-quote",
+       "select count(*) as n from s_beam where ntc_id = &1 /* /* */ `" + write + " */",
+       "it holds a \";\" at character 73"},
+      {"an fn escape",
+       "select count(*) as n from s_beam where ntc_id = &1 and {fn lcase('commit')} <> 'x'" + write + ") q",
+       "it holds a \"{\" at character 56"},
+      {"a call escape",
+       "select count(*) as n from s_beam where ntc_id = &1 and 0 < (select count(*) from "
+       "{call set_config('default_transaction_read_only', 'off', false)})",
+       "it holds a \"{\" at character 82"},
+      {"a value's mark inside a quoted text",
+       "select count(*) as n from s_beam where ntc_id = &1 and beam_name <> 'which?" + write + "'",
+       "it holds a \"?\" at character 75"},
+  };
+  const std::string rules = dir_.File("demo_rules.db3");
+  const std::string all_rules = test::ReadFile(rules);
+  struct Login {
+    const char* name;
+    const char* reader;
+    const char* login;  // "" for the data source's own
+  };
+  for (const Login& login :
+       {Login{"the run's own login", "", kLogin}, Login{"the reader role", "nimbrel_reader", ""}}) {
+    SCOPED_TRACE(login.name);
+    WriteSettings(rules, "", login.reader, login.login);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      test::WriteFile(rules, all_rules);
+      SqliteConnection::Open(rules, false, false)
+          ->Execute("UPDATE vr_ntc_str SET sql_stmt = ? WHERE spa_earth = 'S'", {Value(c.sql)});
+      const std::string before = state();
+
+      const ProgramRun run = Start({"--print-report", Line(kDemoNotice)});
+
+      EXPECT_EQ(run.exit_code, 1) << run.err;
+      const std::string refusal = "The notice-structure statement of table geo is refused: " + c.refused + ", ";
+      EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+      EXPECT_NE(run.out.find(refusal), std::string::npos) << "the report holds the refusal\n" << run.out;
+      EXPECT_EQ(state(), before);
+    }
+  }
+  test::WriteFile(rules, all_rules);
+}
+
 TEST_F(BatchProgramPostgresTest, ARunThatCannotUseItsRulesIsRefusedBeforeTouchingTheReport) {
   ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
   const std::string before = Kept(kDemoNotice);
-  // A rules database that lost one rule table.
+  // A rules database that lost one rule table, and the plan notices' rules
+  // named for the other notices.
   const std::string broken = dir_.File("broken_rules.db3");
   std::filesystem::copy_file(dir_.File("demo_rules.db3"), broken);
   SqliteConnection::Open(broken, false, false)->Execute("DROP TABLE vr_basic");
-  WriteSettings(broken);
+  const std::pair<std::string, std::string> cases[] = {
+      {broken, "lacks the table(s) vr_basic"},
+      {dir_.File("demo_plan_rules.db3"), "(named by [GLOBAL] VALDBV6 of " + dir_.File("QX_SOFT.ini") +
+                                             ") is one of plan notices"}};
+  for (const auto& [rules, reason] : cases) {
+    WriteSettings(rules);
 
-  const ProgramRun run = Start({Line(kDemoNotice, "0")});
+    const ProgramRun run = Start({Line(kDemoNotice, "0")});
 
-  EXPECT_EQ(run.exit_code, 2) << run.err;
-  EXPECT_NE(run.err.find("lacks the table(s) vr_basic"), std::string::npos) << run.err;
-  EXPECT_EQ(Kept(kDemoNotice), before);
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+    EXPECT_EQ(Kept(kDemoNotice), before);
+  }
 }
 
 TEST_F(BatchProgramPostgresTest, AWriteThatFailsEndsTheRunAbnormallyAndKeepsTheEarlierReport) {

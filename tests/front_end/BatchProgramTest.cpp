@@ -187,6 +187,8 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
   std::filesystem::copy_file(notices_, no_version);
   SqliteConnection::Open(no_version, false, false)->Execute("DELETE FROM kadrix_ooak");
   const std::string keys = "ntc_id, dbtype, dsn, dbname, kadrixfix, strapopt, partmrg, skipapi, frqovlopt";
+  const std::string plan_rules = dir_.File("demo_plan_rules.db3");
+  const std::string other_rules = dir_.File("demo_rules.db3");
   const std::string help = " (see nimbrel --help)";
 
   const Case cases[] = {
@@ -238,6 +240,19 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
       {"a missing rules database", {Line("126500001")},
        "The rules database " + missing + " does not exist (named by [GLOBAL] VALDBV6 of " + ini + ").",
        test::DemoSettings(dir_, missing)},
+      // A rules database of the other kind would stop the run half way,
+      // its report replaced by a partial one.
+      {"the plan notices' rules named for the other notices", {Line("126500001")},
+       "The rules database " + plan_rules + " (named by [GLOBAL] VALDBV6 of " + ini + ") is one of plan notices (its "
+       "vr_ooak.f_plan is P), and the notice is not a plan notice: name the rules database of the other notices "
+       "there.",
+       test::DemoSettings(dir_, plan_rules)},
+      {"the other notices' rules named for plan notices", {Line("126500005")},
+       "The rules database " + other_rules + " (named by [GLOBAL] VALDBV6PLANS of " + ini + ") is not one of plan "
+       "notices (its vr_ooak.f_plan is not P), and the notice is a plan notice: name the rules database of plan "
+       "notices there.",
+       "[GLOBAL]\nPellidordb=" + dir_.File("demo_reference.db3") + "\nVALDBV6=" + other_rules + "\nVALDBV6PLANS=" +
+           other_rules + "\n"},
       {"a missing reference database", {Line("126500001")},
        "The reference database " + missing + " does not exist (named by [GLOBAL] Pellidordb of " + ini + ").",
        "[GLOBAL]\nPellidordb=" + missing + "\n"},

@@ -435,6 +435,7 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
     Expected rows;           // the value's findings from their sequence number on
   };
   const std::string dl = "|F|HES13E-DL|126500101|";
+  const std::string art7 = "|F|MER33W-DL|126500401|";
   const std::string group_unread = "Error no:7700; Invalid GrpId - as parameter - in assgn class ";
   const std::string at_group = "at table grp, field ";
   const Case cases[] = {
@@ -467,6 +468,21 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        group_unread, at_group + "d_inuse, value '0050-01-01 00:00:00', beam HES13E-DL, group 126500101: ",
        {"1" + dl + "|0050-01-01 00:00:00|Notice data could not be read",
         "2" + dl + "|0050-01-01 00:00:00|Error:13;Type mismatch"}},
+      // An Article-7 group whose row cannot be read: its first station
+      // stops on the group's error, and names the group's value too.
+      {"a text in an Article-7 group's lowest frequency", "126500004",
+       "UPDATE grp SET freq_min = 'abc' WHERE grp_id = 126500401", "grp", "freq_min", false,
+       "Error no:13; Type mismatch", at_group + "freq_min, value 'abc', beam MER33W-DL, group 126500401: ",
+       {"1" + art7 + "|abc|Notice data could not be read", "2" + art7 + "|abc|Error:13;Type mismatch",
+        "3" + art7 + "|abc|Data of the validator could not be read", "4" + art7 + "|abc|Error:13;Type mismatch"}},
+      {"a date before the year 100 in an Article-7 group", "126500004",
+       "UPDATE grp SET d_inuse = '0050-01-01 00:00:00' WHERE grp_id = 126500401", "grp", "d_inuse", true,
+       "Error no:13; Type mismatch",
+       at_group + "d_inuse, value '0050-01-01 00:00:00', beam MER33W-DL, group 126500401: ",
+       {"1" + art7 + "|0050-01-01 00:00:00|Notice data could not be read",
+        "2" + art7 + "|0050-01-01 00:00:00|Error:13;Type mismatch",
+        "3" + art7 + "|0050-01-01 00:00:00|Data of the validator could not be read",
+        "4" + art7 + "|0050-01-01 00:00:00|Error:13;Type mismatch"}},
       // The emission check reads the group's bandwidth.
       {"a text in the group's bandwidth", "126500001", "UPDATE grp SET bdwdth = 'abc' WHERE grp_id = 126500101", "grp",
        "bdwdth", false, "Error no:13; Type mismatch",
@@ -474,8 +490,8 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        {"1" + dl + "|abc|Validation of the group stopped: fatal error in emiss.design_emi",
         "1|W|HES13E-DL|126500101||abc|grp.bdwdth (assigned bandwidth (kHz)): value must be a number from 0.1 to "
         "9999999"}},
-      // The loaders of the group's tables, whose failures keep the Parts'
-      // texts and now say where.
+      // The loaders of the group's tables, whose failures keep the texts
+      // they always had and now say where.
       {"a text in an emission's peak power", "126500001",
        "UPDATE emiss SET pep_max = 'abc' WHERE grp_id = 126500101 AND seq_no = 1", "emiss", "pep_max", false,
        "Error no:7600; Emiss data couldn't be taken; Routine name GetAllEmissData in Emiss class ",
@@ -486,6 +502,12 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        "Error no:7700; assgn data couldn't be taken; Routine name GetAllAssgnData in assgn class ",
        "at table assgn, field freq_assgn, value 'abc', beam HES13E-DL, group 126500101, row 1: ",
        {"1" + dl + "1|abc|Rows of the validator could not be read"}},
+      // An emission's power control, read with the emission.
+      {"a text as an emission's power control", "126500001",
+       "INSERT INTO pwr_ctrl (grp_id, seq_emiss, seq_assgn, pwr_ctrl) VALUES (126500101, 1, 1, 'abc')", "pwr_ctrl",
+       "pwr_ctrl", false, "Error no:7600; Emiss data couldn't be taken; Routine name GetAllEmissData in Emiss class ",
+       "at table pwr_ctrl, field pwr_ctrl, value 'abc', beam HES13E-DL, group 126500101, row 1: ",
+       {"2" + dl + "1|abc|Emission data could not be read"}},
       {"a text as a provision's number", "126500001",
        "UPDATE provn SET seq_no = 'abc' WHERE grp_id = 126500101 AND seq_no = 2", "provn", "seq_no", false,
        "Error no:7700; Provn data couldn't be taken; Routine name GetAllProvnData in Provn class ",
@@ -567,6 +589,153 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
   }
 }
 
+// The Article-7 path reads the notice row as the notice validator does: a
+// date its record cannot convert (a text in a file's column, a date before
+// the year 100 on either backend) is kept as stored and the columns after
+// it are read, the provision among them, which is given. This path checks
+// only the date of receipt, in administration mode, whose rule then sees
+// the value as stored.
+TEST_P(DemoRunFindingsTest, TheArticle7PathReadsTheNoticeRowAsStored) {
+  const bool file = GetParam() == TestBackend::Sqlite;
+  ASSERT_EQ(Run("126500004").end, RunEnd::Completed);
+  const Expected delivered = Rows("126500004");
+  for (const char* field : {"d_rcv", "d_adm", "d_wic"}) {
+    for (const std::string value : {"abc", "0050-01-01 00:00:00"}) {
+      if (!file && value == "abc") continue;  // the server's date column refuses a text
+      const std::string change = fmt::format("UPDATE notice SET {} = '{}' WHERE ntc_id = 126500004", field, value);
+      SCOPED_TRACE(change);
+      const RunResult result = Run("126500004", {.notices = {change}});
+      ASSERT_EQ(result.end, RunEnd::Completed) << result.stopped_at;
+      EXPECT_EQ(Rows("126500004"), delivered);
+    }
+  }
+
+  options_.qx_user = "Y";
+  const std::string value = file ? "abc" : "0050-01-01 00:00:00";
+  ASSERT_EQ(Run("126500004", {.notices = {"UPDATE notice SET d_rcv = '" + value + "' WHERE ntc_id = 126500004"}}).end,
+            RunEnd::Completed);
+  EXPECT_EQ(FieldRows("126500004", "notice", "d_rcv"),
+            Expected{"11|2|1|F||||" + value + "|notice.d_rcv (date of receipt): not a date, or date outside the "
+                     "allowed period"});
+  EXPECT_EQ(FieldRows("126500004", "notice", "prov"), Expected{});
+}
+
+// A value a check computes with but cannot take (a frequency of 1e300 that
+// no single or channel number holds, a temperature that gives no whole
+// number, axes that give no logarithm) stops the run where it always
+// stopped, with the error it always ended with; the finding that records
+// the stop and the line that says where the run stopped name that value's
+// table, field, value, group and row, not the field whose check used it,
+// nor no place at all. A file's column holds every one of them; a server's
+// DOUBLE PRECISION column holds 1e300, its REAL column a negative axis. A
+// run-time finding carries the validation number and rule the run left, so
+// the rows are compared from their sequence numbers on.
+TEST_P(DemoRunFindingsTest, AValueACheckCannotComputeWithIsNamedWhereItStands) {
+  const bool file = GetParam() == TestBackend::Sqlite;
+  struct Case {
+    const char* what;
+    const char* ntc_id;
+    const char* change;
+    const char* table;  // the value's
+    const char* field;
+    bool server_holds;
+    std::string reason;
+    std::string stopped_at;  // up to the message
+    Expected rows;           // the value's findings from their sequence number on
+  };
+  const std::string unread = "Notice data could not be read";
+  const std::string overflow = "Error:6;Overflow";
+  const std::string huge = "1E+300";
+  const Case cases[] = {
+      // The highest frequency's cross-check compares it with the lowest
+      // in single precision.
+      {"the lowest frequency of a pfd row", "126500001",
+       "UPDATE c_pfd SET freq_min = 1e300 WHERE ntc_id = 126500001 AND seq_no = 1", "c_pfd", "freq_min", true,
+       "Error no:6; Overflow", "at table c_pfd, field freq_min, value '1E+300': ",
+       {"1|F|||1|" + huge + "|c_pfd.freq_min (lowest frequency of the pfd row): value must be a number from 0.009 to "
+                           "300000",
+        "1|F||||" + huge + "|Comparison of a cross-check failed", "2|F||||" + huge + "|" + overflow}},
+      // The decimal co-ordinates' checks add up the seconds.
+      {"the seconds of the station's latitude", "126500007",
+       "UPDATE e_stn SET lat_sec = 1e300 WHERE ntc_id = 126500007", "e_stn", "lat_sec", false,
+       "Error no:6; Overflow", "at table e_stn, field lat_sec, value '1E+300': ",
+       {"1|F||||" + huge + "|Validation of the earth station stopped: fatal error in e_stn.lat_dec",
+        "1|W||||" + huge + "|e_stn.lat_sec (latitude, seconds): value must be a number from 0 to 60"}},
+      {"the seconds of the station's longitude", "126500007",
+       "UPDATE e_stn SET long_sec = 1e300 WHERE ntc_id = 126500007", "e_stn", "long_sec", false,
+       "Error no:6; Overflow", "at table e_stn, field long_sec, value '1E+300': ",
+       {"1|F||||" + huge + "|Validation of the earth station stopped: fatal error in e_stn.long_dec",
+        "1|W||||" + huge + "|e_stn.long_sec (longitude, seconds): value must be a number from 0 to 60"}},
+      // The plan gain check's ellipse: the beam's earlier administrative
+      // findings are the three of its planned straps.
+      {"a negative minor axis of a plan beam", "126500005",
+       "UPDATE s_beam SET min_axis = -1.765 WHERE beam_name = 'ALD7W-BSS'", "s_beam", "min_axis", true,
+       "Error no:5; Invalid procedure call or argument",
+       "at table s_beam, field min_axis, value '-1.765', beam ALD7W-BSS: ",
+       {"4|F|ALD7W-BSS|||-1.765|Validation of the beam stopped: fatal error in s_beam.gain"}},
+      {"a negative major axis of a plan beam", "126500005",
+       "UPDATE s_beam SET maj_axis = -2.5 WHERE beam_name = 'ALD7W-BSS'", "s_beam", "maj_axis", true,
+       "Error no:5; Invalid procedure call or argument",
+       "at table s_beam, field maj_axis, value '-2.5', beam ALD7W-BSS: ",
+       {"4|F|ALD7W-BSS|||-2.5|Validation of the beam stopped: fatal error in s_beam.gain"}},
+      // The planned straps' check of the assignments' channels.
+      {"an assignment's frequency in MHz of a plan notice", "126500005",
+       "UPDATE assgn SET freq_mhz = 1e300 WHERE grp_id = 126500501 AND seq_no = 1", "assgn", "freq_mhz", true,
+       "Error no:6; Overflow", "at table assgn, field freq_mhz, value '1E+300', group 126500501, row 1: ",
+       {"1|F||126500501|1|" + huge + "|" + unread, "2|F||126500501|1|" + huge + "|" + overflow}},
+      // The strap checks: the straps' frequencies against the assignments'
+      // in single precision, the ngma row's noise temperatures from the
+      // up-link group's and the station's.
+      {"an assignment's frequency of a strapped group", "126500008",
+       "UPDATE assgn SET freq_assgn = 1e300 WHERE grp_id = 126500801 AND seq_no = 1", "assgn", "freq_assgn", true,
+       "Error no:6; Overflow", "at table assgn, field freq_assgn, value '1E+300', group 126500801, row 1: ",
+       {"1|F||126500801|1|" + huge + "|" + unread, "2|F||126500801|1|" + huge + "|" + overflow}},
+      {"a strap's up-link frequency", "126500008",
+       "UPDATE strap SET freq_up = 1e300 WHERE ntc_id = 126500008 AND strp_id = 1", "strap", "freq_up", true,
+       "Error no:6; Overflow", "at table strap, field freq_up, value '1E+300', row 1: ",
+       {"1|F|||1|" + huge + "|" + unread,
+        "1|F|||1|" + huge + "|strap.freq_up (up-link frequency): value must be a number from 0.001 to 999999.999",
+        "2|F|||1|" + huge + "|" + overflow}},
+      {"a strap's down-link frequency", "126500008",
+       "UPDATE strap SET freq_dn = 1e300 WHERE ntc_id = 126500008 AND strp_id = 1", "strap", "freq_dn", true,
+       "Error no:6; Overflow", "at table strap, field freq_dn, value '1E+300', row 1: ",
+       {"1|F|||1|" + huge + "|" + unread,
+        "1|F|||1|" + huge + "|strap.freq_dn (down-link frequency): value must be a number from 0.001 to 999999.999",
+        "2|F|||1|" + huge + "|" + overflow}},
+      {"the up-link group's noise temperature", "126500008",
+       "UPDATE grp SET noise_t = 1e300 WHERE grp_id = 126500803", "grp", "noise_t", false, "Error no:6; Overflow",
+       "at table grp, field noise_t, value '1E+300', group 126500803: ",
+       {"1|F||126500803||" + huge + "|" + unread, "2|F||126500803||" + huge + "|" + overflow}},
+      {"the station's noise temperature", "126500008",
+       "UPDATE e_as_stn SET noise_t = 1e300 WHERE grp_id = 126500801 AND seq_no = 1", "e_as_stn", "noise_t", false,
+       "Error no:6; Overflow", "at table e_as_stn, field noise_t, value '1E+300', group 126500801, row 1: ",
+       {"1|F||126500801|1|" + huge + "|" + unread, "2|F||126500801|1|" + huge + "|" + overflow}},
+  };
+  // Rows from the sequence number on, sorted: the run-time findings'
+  // numbers, which the run left, order them among the value's own.
+  const auto sorted = [](Expected rows) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  const auto from_seq_no = [&](Expected rows) {
+    for (std::string& row : rows) row.erase(0, row.find('|', row.find('|') + 1) + 1);
+    return sorted(rows);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!file && !c.server_holds) continue;  // the server's typed column refuses the value
+    // The notices with straps are validated with their straps, as the demo does.
+    const std::string ntc_id = c.ntc_id;
+    options_.strap_opt = ntc_id == "126500005" || ntc_id == "126500008" ? "Y" : "N";
+    const RunResult result = Run(c.ntc_id, {.notices = {c.change}});
+    ASSERT_EQ(result.end, RunEnd::Abnormal);
+    EXPECT_TRUE(result.report_kept);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_TRUE(result.stopped_at.starts_with(c.stopped_at)) << result.stopped_at;
+    EXPECT_EQ(from_seq_no(FieldRows(c.ntc_id, c.table, c.field)), sorted(c.rows));
+  }
+}
+
 // A text in a column of a plan beam (a file's column holds it) is what the
 // beam's rules see: the boresight longitude's rule reports it, and the
 // columns after it in the row are read as they are, so the frequency
@@ -587,26 +756,64 @@ TEST_P(DemoRunFindingsTest, ATextInABeamColumnIsReportedByItsRuleAndTheRestOfThe
                      "or the satellite is below the horizon seen from the boresight"});
 }
 
-// A text in a number column of a notice's own row (a file's column holds
-// it) is what that row's rules see, as for a beam: the field's rule reports
-// the text, and the columns after it in the row are read as they are, so
-// nothing else of the row is reported that the demo as delivered does not
-// report.
-TEST_P(DemoRunFindingsTest, ATextInANumberColumnOfANoticeRowIsReportedByItsRule) {
+// A text in a number column of a notice's own row, of its pfd rows or
+// planned straps, or of a group's modulation characteristics (a file's
+// column holds it) is what that row's rules see, as for a beam: the
+// field's rule reports the text, the columns after it in the row are read
+// as they are, and no cross-check compares a number with it, so nothing
+// else of the table is reported that the demo as delivered does not report
+// (the highest frequency of the pfd row is not "below" a lowest one that
+// is no number). An antenna elevation's azimuth, which its validator reads
+// the rows by as a number, ends that read instead, with the finding that
+// the rows could not be read naming the text (the run goes on).
+TEST_P(DemoRunFindingsTest, ATextInANumberColumnIsReportedByItsRule) {
   if (GetParam() == TestBackend::Postgres) GTEST_SKIP() << "the server's number columns refuse a text";
   struct Case {
     const char* ntc_id;
     const char* table;
     const char* change;
-    std::string finding;
+    Expected findings;
   };
   const Case cases[] = {
       {"126500001", "geo", "UPDATE geo SET long_nom = 'abc' WHERE ntc_id = 126500001",
-       "101|2|1|F||||abc|geo.long_nom (nominal orbital longitude): value must be a number from -180 to 180"},
+       {"101|2|1|F||||abc|geo.long_nom (nominal orbital longitude): value must be a number from -180 to 180"}},
       {"126500007", "e_stn", "UPDATE e_stn SET elev_min = 'abc' WHERE ntc_id = 126500007",
-       "1014|2|1|W||||abc|e_stn.elev_min (minimum elevation angle): value must be a number from -10 to 90"},
+       {"1014|2|1|W||||abc|e_stn.elev_min (minimum elevation angle): value must be a number from -10 to 90"}},
       {"126500002", "orbit", "UPDATE orbit SET inclin_ang = 'abc' WHERE ntc_id = 126500002 AND orb_id = 1",
-       "233|2|1|F|||1|abc|orbit.inclin_ang (inclination angle): value must be a number from 0 to 180"},
+       {"233|2|1|F|||1|abc|orbit.inclin_ang (inclination angle): value must be a number from 0 to 180"}},
+      {"126500007", "e_ant_elev", "UPDATE e_ant_elev SET elev_ang = 'abc' WHERE ntc_id = 126500007 AND azm = 0",
+       {"1061|2|1|F||||abc|e_ant_elev.elev_ang (minimum elevation angle): value must be a number from -10 to 90"}},
+      {"126500007", "e_ant_elev", "UPDATE e_ant_elev SET azm = 'abc' WHERE ntc_id = 126500007 AND azm = 0",
+       {"1027|2|1|F||||abc|Antenna minimum elevations could not be read",
+        "1027|2|2|F||||abc|Error:13;Type mismatch"}},
+      {"126500001", "c_pfd", "UPDATE c_pfd SET pfd = 'abc' WHERE ntc_id = 126500001 AND seq_no = 1",
+       {"273|2|1|W|||1|abc|c_pfd.pfd (aggregate pfd limit): value must be a number from -300 to 0"}},
+      {"126500001", "c_pfd", "UPDATE c_pfd SET freq_min = 'abc' WHERE ntc_id = 126500001 AND seq_no = 1",
+       {"271|2|1|F|||1|abc|c_pfd.freq_min (lowest frequency of the pfd row): value must be a number from 0.009 to "
+       "300000"}},
+      {"126500001", "c_pfd", "UPDATE c_pfd SET freq_max = 'abc' WHERE ntc_id = 126500001 AND seq_no = 1",
+       {"272|2|1|F|||1|abc|c_pfd.freq_max (highest frequency of the pfd row): value must be a number from 0.009 to "
+       "300000"}},
+      {"126500005", "mod_char", "UPDATE mod_char SET range_agc = 'abc' WHERE grp_id = 126500501",
+       {"760|2|1|W|ALD7W-BSS|126500501|1|abc|mod_char.range_agc (range of automatic gain control): value must be a "
+       "number from 0 to 99"}},
+      {"126500005", "mod_char", "UPDATE mod_char SET freq_dev_fm = 'abc' WHERE grp_id = 126500501",
+       {"765|2|1|W|ALD7W-BSS|126500501|1|abc|mod_char.freq_dev_fm (FM frequency deviation): value must be a number "
+       "from 0 to 99"}},
+      {"126500005", "mod_char", "UPDATE mod_char SET freq_dev_tv = 'abc' WHERE grp_id = 126500501",
+       {"762|2|1|W|ALD7W-BSS|126500501|1|abc|mod_char.freq_dev_tv (television frequency deviation): value must be a "
+       "number from 0 to 99"}},
+      {"126500005", "mod_char", "UPDATE mod_char SET freq_swp = 'abc' WHERE grp_id = 126500501",
+       {"766|2|1|W|ALD7W-BSS|126500501|1|abc|mod_char.freq_swp (frequency sweep): value must be a number from 0 to 99"}},
+      {"126500005", "pl_strap",
+       "UPDATE pl_strap SET freq_up = 'abc' WHERE grp_id_up = 126500503 AND grp_id_dn = 126500501 AND freq_up = "
+       "17345.36",
+       {"782|2|1|F||||abc|pl_strap.freq_up (planned up-link frequency): value must be a number from 0.009 to 300000"}},
+      {"126500005", "pl_strap",
+       "UPDATE pl_strap SET freq_dn = 'abc' WHERE grp_id_up = 126500503 AND grp_id_dn = 126500501 AND freq_up = "
+       "17345.36",
+       {"781|2|1|F||||abc|pl_strap.freq_dn (planned down-link frequency): value must be a number from 0.009 to "
+       "300000"}},
   };
   const auto sorted = [](Expected rows) {
     std::sort(rows.begin(), rows.end());
@@ -617,7 +824,7 @@ TEST_P(DemoRunFindingsTest, ATextInANumberColumnOfANoticeRowIsReportedByItsRule)
     const std::string of_table = std::string("table_name = '") + c.table + "'";
     ASSERT_EQ(Run(c.ntc_id).end, RunEnd::Completed);
     Expected expected = Rows(c.ntc_id, of_table);
-    expected.push_back(c.finding);
+    expected.insert(expected.end(), c.findings.begin(), c.findings.end());
     ASSERT_EQ(Run(c.ntc_id, {.notices = {c.change}}).end, RunEnd::Completed);
     EXPECT_EQ(sorted(Rows(c.ntc_id, of_table)), sorted(expected));
   }

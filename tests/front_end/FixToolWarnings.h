@@ -14,13 +14,18 @@ struct FixToolWarning {
   std::string warning;  // the one warning the run gives
 };
 
-// The three cases for the settings file `ini`, with the tools' paths.
+// The three cases for the settings file `ini`, with the tools' paths. The
+// way to leave the tool out is the one open to the user: the window's
+// FixThings: Skip where it shows it (and on the batch line), else a batch
+// line's kadrixfix=0.
 inline std::vector<FixToolWarning> FixToolWarnings(const std::string& ini, const std::string& missing_tool,
-                                                   const std::string& failing_tool) {
+                                                   const std::string& failing_tool, bool skip_shown = true) {
   const std::string setting = " ([KadrixFIXV6] EXEName of " + ini + ")";
+  const std::string skip = skip_shown ? "skip the tool (FixThings: Skip, or kadrixfix=0 on a batch line)"
+                                      : "validate on a batch line with kadrixfix=0 (only the bureau's role may skip "
+                                        "the tool in the window)";
   const std::string remedy =
-      "set EXEName to the tool's absolute path, or skip the tool (FixThings: Skip, or kadrixfix=0 on a batch line) to "
-      "end this message. This run goes on without the tool.";
+      "set EXEName to the tool's absolute path, or " + skip + " to end this message. This run goes on without the tool.";
   return {
       {"", "warning: KADRIXFIXDB not installed.  Please install it and try again. The station-database fix tool is "
            "named by [KadrixFIXV6] EXEName of " + ini + ", which is empty: " + remedy},

@@ -54,17 +54,22 @@ TEST_F(ProgramLibrariesTest, ABatchRunMapsNoLibraryOfTheWindow) {
 #ifdef NIMBREL_WITH_WINDOW
 // The other side, which also shows that the record above would name Qt: the
 // window path opens the module beside the program, and the module Qt. With
-// no display to show on, or only displays where nothing answers (where the
-// toolkit would abort), the window says which and the program ends (2).
+// no display to show on, or only displays where nothing answers or an X
+// server lacks the screen named (where the toolkit would abort), the window
+// says which and the program ends (2).
 TEST_F(ProgramLibrariesTest, AStartWithoutBatchKeysOpensTheWindowModuleAndQt) {
   test::WriteFile(dir_.File("QX_SOFT.ini"), "");
   const std::string silent = test::UnansweredX11Display();
+  const test::AnsweringX11Display x11;  // of one screen
+  ASSERT_FALSE(x11.Name().empty());
   const std::string window = "nimbrel: the main window ";
   const std::string batch = "; give the batch keys for a run without a window (see --help)\n";
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"QT_QPA_PLATFORM=offscreen"}, window + "needs a display and there is none" + batch},
       {{"QT_QPA_PLATFORM=", "WAYLAND_DISPLAY=", "DISPLAY=" + silent},
        window + "cannot reach its display: nothing answers at DISPLAY=" + silent + batch},
+      {{"QT_QPA_PLATFORM=", "WAYLAND_DISPLAY=", "DISPLAY=" + x11.Name() + ".5"},
+       window + "cannot reach its display: the X server at DISPLAY=" + x11.Name() + ".5 has no screen 5" + batch},
       {{"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=wayland-bogus", "XDG_RUNTIME_DIR=" + dir_.Path()},
        window + "cannot reach its display: nothing answers at WAYLAND_DISPLAY=wayland-bogus" + batch},
   };

@@ -248,7 +248,7 @@ TEST_F(ValidationRunPostgresTest, FindingsHeldByTheRunAreReadByItAndStoredOrTheR
   }
 }
 
-TEST_F(ValidationRunPostgresTest, TheReadOnlyPeerIsKeptFromRunToRunAndReplacedOnceItsSessionEnded) {
+TEST_F(ValidationRunPostgresTest, TheReadOnlyPeerIsKeptFromRunToRunAndReplacedOnceItsSessionEndedOrWasLetGo) {
   std::vector<int32_t> backends;
   ValidatorEntries entries;
   entries.ValNotice = [&](int32_t) {
@@ -278,6 +278,24 @@ TEST_F(ValidationRunPostgresTest, TheReadOnlyPeerIsKeptFromRunToRunAndReplacedOn
   ASSERT_EQ(backends.size(), 3u);
   EXPECT_NE(backends[2], 0);
   EXPECT_NE(backends[2], backends[0]);
+
+  // The structure checks let go of the peer during a run (a statement
+  // changed its session): the next run does not take it up again.
+  entries.ValNotice = [&](int32_t) {
+    const std::shared_ptr<Connection>& peer = CurNtc().NtcDbReadCn;
+    backends.push_back(peer ? basic::CLng(peer->Scalar("SELECT pg_backend_pid()")) : 0);
+    CurNtc().NtcDbReadOf.reset();  // as the checks let go of it
+  };
+  ValidationRun letting_go(entries, [this](const std::string& t) { log_.push_back(t); });
+  ASSERT_TRUE(letting_go.OpenReferenceDatabase(dir_.File("demo_reference.db3")));
+  ASSERT_TRUE(letting_go.OpenNoticeDatabase(options_, ""));
+  for (int k = 0; k < 2; ++k) {
+    const RunResult result = letting_go.Run(options_, std::to_string(kNotice));
+    EXPECT_EQ(result.end, RunEnd::Completed) << result.reason;
+  }
+  ASSERT_EQ(backends.size(), 5u);
+  EXPECT_NE(backends[4], 0);
+  EXPECT_NE(backends[4], backends[3]) << "the peer let go was taken up again";
 }
 
 }  // namespace

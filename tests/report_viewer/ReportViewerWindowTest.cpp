@@ -454,8 +454,9 @@ INSTANTIATE_TEST_SUITE_P(Backends, ReportViewerProgramTest, AllBackends(), Backe
 
 // Without a display a person can see, the viewer says that it needs one and
 // ends with 2, where the toolkit would abort or a window would wait unseen;
-// so it does when the displays named do not answer, saying which, even with
-// a window log; its help needs no display at all.
+// so it does when the displays named do not answer or an X server lacks the
+// screen named, saying which, even with a window log; its help needs no
+// display at all.
 TEST(ReportViewerStartTest, SaysItNeedsADisplayAndHelpsWithoutOne) {
   TempDir dir;
   const std::string viewer = "nimbrel-viewer: the report viewer ";
@@ -464,6 +465,10 @@ TEST(ReportViewerStartTest, SaysItNeedsADisplayAndHelpsWithoutOne) {
   const std::string needs = viewer + "needs a display and there is none" + without;
   const std::string silent = test::UnansweredX11Display();
   const std::string unreached = viewer + "cannot reach its display: nothing answers at ";
+  const test::AnsweringX11Display x11;  // of one screen
+  ASSERT_FALSE(x11.Name().empty());
+  const std::string no_screen =
+      viewer + "cannot reach its display: the X server at DISPLAY=" + x11.Name() + ".5 has no screen 5" + without;
   const std::string line = " DB=" + dir.File("notices.db3") + ",ID=126500001,QQ=12,GO=Yes";
   struct Case {
     std::vector<std::string> args;
@@ -480,6 +485,9 @@ TEST(ReportViewerStartTest, SaysItNeedsADisplayAndHelpsWithoutOne) {
        unreached + "WAYLAND_DISPLAY=wayland-bogus" + without},
       {{line}, {"DISPLAY=" + silent, "NIMBREL_VIEWER_WINDOW_LOG=" + dir.File("window.txt")}, 2, "",
        unreached + "DISPLAY=" + silent + without},
+      {{line}, {"DISPLAY=" + x11.Name() + ".5"}, 2, "", no_screen},
+      {{line}, {"DISPLAY=" + x11.Name() + ".5", "NIMBREL_VIEWER_WINDOW_LOG=" + dir.File("window.txt")}, 2, "",
+       no_screen},
       {{"--help"}, {}, 0, "usage: nimbrel-viewer \" DB=DATABASE,ID=NOTICE_ID,QQ=12,GO=Yes\"\n", ""},
       {{"-h"}, {}, 0, "usage: nimbrel-viewer ", ""},
   };

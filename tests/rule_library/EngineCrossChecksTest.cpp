@@ -3,7 +3,9 @@
 // validator reports, in validation modes "B" and "O".
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,7 +26,7 @@ class EngineCrossChecksTest : public ::testing::Test {
         {59, "blankne"}, {60, "lim"},   {61, "lim_m"},  {62, "single"}, {63, "lv"},     {64, "lr"},
         {65, "inprem"}, {66, "bthen"},  {67, "fmand"},  {68, "fopt"},   {69, "fnoslot"}, {71, "otab"},
         {72, "firstl"}, {73, "relph"},  {74, "err"},    {75, "berr"},   {76, "norule"},
-        {77, "nums"},  {78, "phs"},     {79, "phbad"}};
+        {77, "nums"},  {78, "phs"},     {79, "phbad"},  {80, "fnum"},   {81, "fnumlim"}, {82, "lnum"}};
     std::vector<FieldDef> defs;
     std::vector<BasicDef> basics;
     for (const auto& [val_no, field] : fields) {
@@ -32,7 +34,7 @@ class EngineCrossChecksTest : public ::testing::Test {
       if (val_no == 76) continue;  // a field with checks but no basic rule
       basics.push_back({.val_no = val_no,
                         .mand_opt = (val_no == 61 ? "M" : "O"),
-                        .data_type = (val_no == 53 || val_no == 77 ? "N" : " "),
+                        .data_type = (val_no == 53 || val_no == 77 || val_no >= 80 ? "N" : " "),
                         .cx_chk = true});
     }
     defs.insert(defs.begin() + 4, FieldDef{56, "other", "x"});
@@ -77,6 +79,9 @@ class EngineCrossChecksTest : public ::testing::Test {
         {78, "66", 3, "F", "<=", "x(060)"},
         {78, "67", 4, "F", "<=", "x(60.4)"},
         {79, "68", 1, "F", "<=", "x(6 0)"},
+        // Numbers against numbers.
+        {80, "71", 1, "F", ">=", "x(81)"},
+        {82, "72", 1, "L", "<>", "5", "O"},
     });
     SetCxLsts({{63, "36", "=", "L"}, {63, "36", "=", "R"}, {64, "37", "IN", "[0-10]"}, {64, "37", "IN", "(20-30]"}});
     SetCxRels({
@@ -93,6 +98,7 @@ class EngineCrossChecksTest : public ::testing::Test {
         {72, "51", 51, "<>", "O"}, {72, "52", 52, "<>", "O"},
         {73, "53", 51, "=", "O", "x(60)"},
         {77, "61", 51, "<>", "O"}, {77, "62", 51, "<>", "O"}, {77, "63", 51, "<>", "O"},
+        {82, "72", 51, "<>", "O"},
     });
   }
 };
@@ -158,6 +164,14 @@ TEST_F(EngineCrossChecksTest, FieldsThroughTheirCrossChecks) {
       {"placeholder spellings name the same field, holding", 78, "phs", Value("A"), {{"lim", Value("A")}},
        {"64/-", "65/-", "66/-", "67/-"}},
       {"a placeholder that names no number", 79, "phbad", Value("A"), {{"lim", Value("A")}}, {"68/44/R"}, "E"},
+      // A text in a field of numbers is no number: compared as a text it
+      // would be below or above any number, so no comparison is made with
+      // it (its own rule reports it), on either side.
+      {"F: numbers compared", 80, "fnum", Value("7"), {{"fnumlim", Value("10")}}, {"71/1/V"}},
+      {"F: a text in the field of numbers", 80, "fnum", Value("0abc"), {{"fnumlim", Value("5")}}, {"71/-"}},
+      {"F: a text in the related field of numbers", 80, "fnum", Value("7"), {{"fnumlim", Value("abc")}}, {"71/-"}},
+      {"L: a premise on a number holds", 82, "lnum", Value("7"), {}, {"72/1/V"}},
+      {"L: a premise on a text in a field of numbers does not", 82, "lnum", Value("abc"), {}, {"72/-"}},
   };
   for (const CxCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,6 +189,37 @@ TEST_F(EngineCrossChecksTest, FieldsThroughTheirCrossChecks) {
     if (!c.value_after.IsEmpty()) {
       EXPECT_TRUE(value.SameAs(c.value_after)) << value.Debug();
     }
+  }
+}
+
+// A comparison that fails on the related field's value (a number no single
+// holds) is that value's failure: the finding that records it names the
+// value's table, field and value, not the field being checked. One that
+// fails on the field's own value notes nothing: the finding is the
+// field's own.
+TEST_F(EngineCrossChecksTest, AComparisonThatFailsOnTheRelatedValueNamesIt) {
+  for (const auto& [own, related, noted] :
+       {std::tuple<double, double, bool>{7, 1e300, true}, std::tuple<double, double, bool>{1e300, 7, false}}) {
+    SCOPED_TRACE(noted ? "the related value" : "the field's own value");
+    SetUp();
+    Store("t", "fnum", Value(own));
+    Store("t", "fnumlim", Value(related));
+    Value value(own);
+    RuleResults results;
+    int32_t nbr = 0;
+    std::string src, dscr, status;
+    EvalCxRules(" ", " ", 0, "t", "fnum", value, "all", "B", 80, results, nbr, src, dscr, status);
+    EXPECT_EQ(Shown(results), std::vector<std::string>{"71/8/R"});
+    EXPECT_EQ(status, "E");
+    EXPECT_EQ(nbr, 6);
+    const std::optional<NoticeContext::UnconvertedValue>& note = CurNtc().Unconverted;
+    ASSERT_EQ(note.has_value(), noted);
+    if (!noted) continue;
+    EXPECT_EQ(note->table, "t");
+    EXPECT_EQ(note->field, "fnumlim");
+    EXPECT_TRUE(note->value.SameAs(Value(1e300))) << note->value.Debug();
+    EXPECT_EQ(note->number, nbr);
+    EXPECT_EQ(note->description, dscr);
   }
 }
 

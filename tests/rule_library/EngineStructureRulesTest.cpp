@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
 #include <memory>
 #include <tuple>
 #include <string>
@@ -12,10 +16,13 @@
 #include "BasicRuntime.h"
 #include "DdlScript.h"
 #include "EngineRuleFixture.h"
+#include "HookedConnection.h"
 #include "RowsRead.h"
 #include "Error.h"
 #include "OdbcConnection.h"
+#include "SavedEnv.h"
 #include "SchemaScripts.h"
+#include "ServerStatementLog.h"
 #include "StatementsRun.h"
 #include "StructureRules.h"
 #include "TestDatabases.h"
@@ -286,6 +293,187 @@ TEST_P(EngineStructureRulesTest, AStatementReachesNeitherOtherSessionsNorTheStat
   EXPECT_EQ(eval("timed"), std::pair(std::string(" "), 1)) << "a new session, with the limit";
 }
 
+// The test server's data source again under another name, with one of its
+// driver settings as a site may have it (`key`=`value`), in a private copy
+// of the ODBC files that ODBCINI names while `env` lives; the new name.
+std::string DataSourceWith(const TempDir& dir, const std::string& key, const std::string& value,
+                           std::optional<test::SavedEnv>& env) {
+  const std::string dsn = PostgresDsn();
+  env.reset();
+  std::ifstream in(std::getenv("ODBCINI"));
+  const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t begin = ini.find("[" + dsn + "]\n");
+  EXPECT_NE(begin, std::string::npos) << "no section of " << dsn;
+  std::istringstream lines(ini.substr(ini.find('\n', begin) + 1));
+  const std::string name = "Nimbrel" + key + "-ING";
+  std::string section = "[" + name + "]\n" + key + "=" + value + "\n";
+  for (std::string line; std::getline(lines, line) && !line.starts_with("[");) {
+    if (!line.starts_with(key + "=")) section += line + "\n";
+  }
+  std::ofstream(dir.File("odbc.ini")) << ini << "\n" << section;
+  env.emplace("ODBCINI", dir.File("odbc.ini"));
+  return name;
+}
+
+// On a server every kind of statement the structure checks send reaches
+// the server as one statement that it parses, its values sent apart as
+// parameters (the extended protocol), never pasted into its text: one with
+// values, one without, a beam's count read for all the notice's beams, a
+// group's rows read for all its groups. So too on a site's data source
+// whose own settings would have the driver paste the values into a script
+// of its own (nothing prepared on the server, results read through
+// cursors). The server's log of the reader role's session shows it.
+TEST_P(EngineStructureRulesTest, EveryRulesStatementReachesTheServerParsedWithItsValuesApart) {
+  if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file has no protocol";
+  cn_->Execute("DO $$BEGIN CREATE ROLE nimbrel_logged_reader LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+  cn_->Execute("ALTER ROLE nimbrel_logged_reader SET log_statement = 'all'");
+  cn_->Execute("GRANT SELECT ON ALL TABLES IN SCHEMA public TO nimbrel_logged_reader");
+  for (const char* beam : {"B1", "O'Brien"}) {
+    cn_->Execute("INSERT INTO s_beam (ntc_id, emi_rcp, beam_name) VALUES (4711, 'E', ?)", {Value(beam)});
+  }
+  cn_->Execute("INSERT INTO assgn (grp_id, seq_no) VALUES (5, 1)");
+  SetNtcStr({
+      {"S", "pid", 1, "select pg_backend_pid() as n"},
+      {"S", "valued", 1, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3"},
+      {"S", "plain", 1, "select count(*) as n from s_beam"},
+      {"S", "assgn", 1, "select count(*) as n from assgn where grp_id = &4"},
+  });
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  const auto eval = [](const std::string& table, bool zero_or_not = false) {
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("O'Brien", "E", 5, table, count, seq_no, msg_type, nbr, src, dscr, status, zero_or_not);
+    EXPECT_EQ(status, " ") << table << ": " << dscr;
+    return count;
+  };
+  // Each kind by what only its text holds.
+  struct Kind {
+    const char* name;
+    std::string holds;
+  };
+  const Kind kinds[] = {
+      {"with values", "from grp where ntc_id = $1 and beam_name = $2 and emi_rcp = $3\n\t) nimbrel_q"},
+      {"without values", "from s_beam\n\t) nimbrel_q WHERE CAST($1 AS INTEGER) IS NULL"},
+      {"a beam's count for the notice's beams", "nimbrel_wide_beam_name"},
+      {"a group's rows for the notice's groups", "FROM grp ntc_grp WHERE ntc_grp.ntc_id = $1"},
+  };
+  // The data source: the test server's, or one with a driver setting of a site's.
+  struct Source {
+    const char* name;
+    std::string key, value;
+  };
+  const Source sources[] = {
+      {"the test server's", "", ""},
+      {"preparing nothing on the server", "UseServerSidePrepare", "0"},
+      {"reading through cursors", "UseDeclareFetch", "1"},
+  };
+  std::optional<test::SavedEnv> odbc_ini;
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    const std::shared_ptr<Connection> server =
+        source.key.empty()
+            ? cn_
+            : OdbcConnection::Open(DataSourceWith(dir_, source.key, source.value, odbc_ini), "", "", false);
+    std::static_pointer_cast<OdbcConnection>(server)->SetReaderLogin("nimbrel_logged_reader", "");
+    CurNtc().NtcDbCn = server;
+    CurNtc().NtcDbReadCn.reset();
+    test::ServerStatementLog log(*server);
+    const int32_t pid = eval("pid");
+    EXPECT_EQ(eval("valued"), 1);
+    EXPECT_EQ(eval("plain"), 2);
+    server->BeginTrans();
+    EXPECT_EQ(eval("valued"), 1);
+    EXPECT_EQ(eval("assgn", /*zero_or_not=*/true), 1);
+    server->CommitTrans();
+
+    const std::vector<test::ServerStatementLog::Entry> entries = test::ServerStatementLog::Of(log.Since(), pid);
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(kind.name);
+      int sent = 0;
+      for (const auto& e : entries) {
+        if (e.message.find(kind.holds) == std::string::npos) continue;
+        ++sent;
+        EXPECT_TRUE(e.message.starts_with("execute ")) << e.message;
+        EXPECT_TRUE(e.detail.starts_with("parameters: $1 = ")) << e.message << "\n" << e.detail;
+      }
+      EXPECT_EQ(sent, 1);
+    }
+    for (const auto& e : entries) {
+      if (e.message.starts_with("execute ")) continue;
+      // Only statements of the session's own (the driver's, a
+      // transaction's begin and end, the check of the session's settings)
+      // go as scripts, and no value goes in a text.
+      for (const char* part : {"nimbrel_q", "ntc_grp", "Brien", "4711"}) {
+        EXPECT_EQ(e.message.find(part), std::string::npos) << e.message;
+      }
+    }
+  }
+}
+
+// A statement after which its session has settings other than those its
+// login set (as a text that ended its transaction and set them outside it
+// would leave it, were it sent as a script) is refused, and the session is
+// let go: the statements after it run in a new one, with the login's
+// settings. The test makes the change itself, on the statement's session
+// between the statement's transaction and a new one.
+TEST_P(EngineStructureRulesTest, AStatementThatLeavesItsSessionChangedIsRefusedAndTheSessionLetGo) {
+  if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file has no sessions";
+  dynamic_cast<OdbcConnection&>(*cn_).SetWaits(std::chrono::seconds(60), std::chrono::seconds(7));
+  SetNtcStr({
+      {"S", "count", 1, "select count(*) as n from grp where ntc_id = &1"},
+      {"S", "settings", 1,
+       "select case when current_setting('default_transaction_read_only') = 'on' and "
+       "current_setting('standard_conforming_strings') = 'on' and current_setting('statement_timeout') = '7s' and "
+       "current_setting('lock_timeout') = '1min' and current_setting('DateStyle') = 'ISO, MDY' and "
+       "current_user = 'nimbrel_reader' then 1 else 0 end as n"},
+  });
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  const auto eval = [](const std::string& table) {
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", 5, table, count, seq_no, msg_type, nbr, src, dscr, status);
+    return std::tuple(status, nbr, dscr, count);
+  };
+  struct Case {
+    const char* name;
+    const char* set;
+    const char* named;  // in the refusal
+  };
+  const Case cases[] = {
+      {"the read-only default", "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE",
+       "default_transaction_read_only is off where the login set on"},
+      {"the reading of texts", "SET standard_conforming_strings = off",
+       "standard_conforming_strings is off where the login set on"},
+      {"the statement limit", "SET statement_timeout = 0", "statement_timeout is 0 where the login set 7s"},
+      {"the lock wait", "SET lock_timeout = 0", "lock_timeout is 0 where the login set 1min"},
+      {"the date style", "SET DateStyle = 'SQL, DMY'", "DateStyle is SQL, DMY where the login set ISO, MDY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool armed = true;
+    const auto peer = std::make_shared<HookedConnection>(cn_->OpenReadOnlyPeer(), [&](std::string_view sql,
+                                                                                      Connection& inner) {
+      if (!armed || sql.find("nimbrel_q") == std::string_view::npos) return;
+      armed = false;
+      inner.Rollback();
+      inner.Execute(c.set);
+      inner.BeginTrans();
+    });
+    CurNtc().NtcDbReadCn = peer;
+    CurNtc().NtcDbReadOf = cn_;
+    const auto [status, nbr, dscr, count] = eval("count");
+    EXPECT_EQ(status + " " + std::to_string(nbr), "E " + std::to_string(err::kReadOnly)) << dscr;
+    EXPECT_NE(dscr.find(c.named), std::string::npos) << dscr;
+    const auto [next, next_nbr, next_dscr, login_settings] = eval("settings");
+    EXPECT_EQ(next + std::to_string(login_settings), " 1") << "a session with the login's settings " << next_dscr;
+    EXPECT_NE(CurNtc().NtcDbReadCn, peer);
+  }
+}
+
 // Hostile statements of a rules database, under each login a run may give
 // them: on a server the reader role, a plain login of the site's (no
 // reader named), and a superuser (no reader named), under which none runs
@@ -414,8 +602,8 @@ TEST_P(EngineStructureRulesTest, RulesStatementsStayReadOnly) {
 
 // A statement the two engines would each run but read otherwise (a comment
 // one ends where the other does not), one left open, and one whose second
-// statement only SQLite's reading of a variable shows, are refused by the
-// check alike on both engines, naming the form. A form only one engine
+// statement only SQLite's reading of a variable shows (its ";" named), are
+// refused by the check alike on both engines, naming the form. A form only one engine
 // reads ($$ texts, [names]) runs on that engine and stops the other with
 // its own error, as ever. A line comment ended by a carriage return and a
 // line feed (rules kept on Windows), which the server ends at the one and
@@ -457,7 +645,8 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
        "it holds a comment left open"},
       {"a PRAGMA behind a variable holding a quote",
        "select count(*) as n from grp where ntc_id = &1 and $a(') is null; PRAGMA query_only=0; --'",
-       "it holds more than one statement"},
+       "it holds a \";\" at character 66, which only the end of the statement may hold, not even a quoted text or "
+       "a comment: the server's ODBC driver would split the statement there"},
       {"a dollar-quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> $$B'2$$", "",
        postgres},
       {"a bracketed name", "select count(*) as n from [grp] where ntc_id = &1", "", !postgres},
@@ -487,6 +676,76 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
   }
   if (!postgres) {
     EXPECT_EQ(basic::CLng(CurNtc().NtcDbReadCn->Scalar("PRAGMA query_only")), 1);
+  }
+}
+
+// The server's ODBC driver reads a statement by rules of its own before the
+// server does, and acts on a ";" (it splits the text and pastes the values
+// in), a "?" (a value to fill in) and a "{" or "}" (an escape to rewrite)
+// wherever its reading takes them for code: a statement that holds one
+// anywhere, in a quoted text, quoted name or comment too, is refused alike
+// on both engines, naming the character and where it stands (counted in
+// characters). Only the ";" that ends the statement, with blanks or a
+// comment after it, passes, and the statement runs.
+TEST_P(EngineStructureRulesTest, CharactersTheDriverActsOnAreRefusedWhereverTheyStand) {
+  struct Case {
+    const char* name;
+    std::string sql;
+    std::string refused;  // the start of the check's reason; "" when the statement runs (count 3)
+  };
+  const Case cases[] = {
+      {"a value's mark in code", "select count(*) as n from grp where ntc_id = ?", "it holds a \"?\" at character 46,"},
+      {"a value's mark in a quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> 'B?'",
+       "it holds a \"?\" at character 68,"},
+      {"a value's mark in a comment", "select count(*) as n from grp where ntc_id = &1 -- which notice?",
+       "it holds a \"?\" at character 64,"},
+      {"a value's mark in a quoted name", "select count(*) as n from grp \"g?\" where ntc_id = &1",
+       "it holds a \"?\" at character 33,"},
+      {"a value's mark behind a character of two bytes",
+       "select count(*) as n from grp where ntc_id = &1 and beam_name <> '\u00e9?'",
+       "it holds a \"?\" at character 68,"},
+      {"a ; between two statements", "select count(*) as n from grp where ntc_id = &1; select 1",
+       "it holds a \";\" at character 48,"},
+      {"a ; in a quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> 'a;b'",
+       "it holds a \";\" at character 68, which only the end of the statement may hold, not even a quoted text or "
+       "a comment: the server's ODBC driver would split the statement there"},
+      {"a ; in a comment", "select count(*) as n from grp where ntc_id = &1 -- a; b",
+       "it holds a \";\" at character 53,"},
+      {"a ; in a comment after the final ;", "select count(*) as n from grp where ntc_id = &1; -- a; b",
+       "it holds a \";\" at character 54,"},
+      {"a final ; inside a comment", "select count(*) as n from grp where ntc_id = &1 --;",
+       "it holds a \";\" at character 51,"},
+      {"an fn escape", "select count(*) as n from grp where ntc_id = &1 and {fn lcase(beam_name)} <> 'x'",
+       "it holds a \"{\" at character 53,"},
+      {"a call escape", "select count(*) as n from grp where ntc_id = &1 and 0 < (select {call sneak()})",
+       "it holds a \"{\" at character 65,"},
+      {"a } in a quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> 'x}'",
+       "it holds a \"}\" at character 68,"},
+      {"a final ;", "select count(*) as n from grp where ntc_id = &1;", ""},
+      {"a final ; with blanks and a new line after it", "select count(*) as n from grp where ntc_id = &1 ; \r\n\t",
+       ""},
+      {"a final ; with a comment after it", "select count(*) as n from grp where ntc_id = &1; -- done", ""},
+  };
+  std::vector<NtcStrRow> rows;
+  for (size_t k = 0; k < std::size(cases); ++k) rows.push_back({"S", "t" + std::to_string(k), 1, cases[k].sql});
+  SetNtcStr(rows);
+  CurNtc().SpaEarth = "S";
+  CurNtc().CurNtcId = 4711;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.name);
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", 5, "t" + std::to_string(k), count, seq_no, msg_type, nbr, src, dscr, status);
+    if (c.refused.empty()) {
+      EXPECT_EQ(status + std::to_string(count), " 3") << dscr;
+      continue;
+    }
+    EXPECT_EQ(status + std::to_string(count), "E99999");
+    EXPECT_EQ(nbr, err::kReadOnly);
+    const std::string refusal = "The notice-structure statement of table t" + std::to_string(k) + " is refused: ";
+    EXPECT_EQ(dscr.substr(0, refusal.size() + c.refused.size()), refusal + c.refused) << dscr;
   }
 }
 
@@ -747,20 +1006,18 @@ TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadForT
   cn_->CommitTrans();
 
   // A key used twice, a statement that ends in ";" and a comment, and
-  // ones whose values the notice's read cannot stand for (a name compared
-  // the other way round, a "?" in a comment, which binds nothing): those
-  // run beam by beam.
+  // one whose values the notice's read cannot stand for (a name compared
+  // the other way round): that one runs beam by beam. (A "?" that binds
+  // nothing, in a comment, no longer runs at all: the check refuses it.)
   SetNtcStr({
       {"S", "twice", 4,
        "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3 and grp_id in"
        " (select grp_id from grp where beam_name = &2)"},
       {"S", "ended", 4, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3; -- per beam"},
       {"S", "reversed", 4, "select count(*) as n from grp where ntc_id = &1 and &2 = beam_name and emi_rcp = &3"},
-      {"S", "hidden", 4,
-       "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3 /* ntc_id = ? */"},
   });
   for (const auto& [table, wide] : std::vector<std::pair<const char*, bool>>{
-           {"twice", true}, {"ended", true}, {"reversed", false}, {"hidden", false}}) {
+           {"twice", true}, {"ended", true}, {"reversed", false}}) {
     SCOPED_TRACE(table);
     cn_->BeginTrans();
     if (!postgres) peer.Execute("BEGIN");

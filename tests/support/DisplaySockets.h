@@ -3,22 +3,27 @@
 // that answers (a listening socket in the abstract namespace, where an X
 // server listens beside its file), a Wayland compositor's socket, TCP ports
 // that answer or refuse, and an X display number where nothing answers.
-// Nothing here speaks a display's protocol: answering is taking the
-// connection, which waits in the socket's backlog (long enough for every
-// connection a test makes: none is accepted, and a full one would hold the
-// next connection). The numbers of the displays that answer and of those where
-// nothing does come from ranges of their own, so that test programs run at
-// once never take one for the other.
+// A Wayland socket answers by taking the connection, which waits in the
+// socket's backlog (long enough for every connection a test makes: none is
+// accepted, and a full one would hold the next connection). An X socket
+// speaks as much of the X protocol as a client's connect reads: it answers
+// each connection's setup with a server of so many screens, or with a
+// refusal (AnswerX11). The numbers of the displays that answer and of those
+// where nothing does come from ranges of their own, so that test programs run
+// at once never take one for the other.
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace nimbrel::test {
 
@@ -31,10 +36,48 @@ inline socklen_t LocalAddress(const std::string& path, bool abstract, sockaddr_u
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + path.size() + (abstract ? 0 : 1));
 }
 
+// The reply of an X server to a connection's setup, in the byte order the
+// client asked for ('l' little-endian, 'B' big-endian): success with
+// `screens` screens of no depths, or, with none, a refusal with a reason.
+inline std::string X11SetupReply(char order, int screens) {
+  std::string out;
+  const auto put = [&out, order](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      const int shift = order == 'B' ? 8 * (bytes - 1 - i) : 8 * i;
+      out.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+  };
+  if (screens <= 0) {
+    const std::string reason = "no access for this test.";  // 24 bytes: no padding
+    put(0, 1), put(static_cast<uint32_t>(reason.size()), 1), put(11, 2), put(0, 2);
+    put(static_cast<uint32_t>(reason.size() / 4), 2);
+    return out + reason;
+  }
+  const std::string vendor = "fake";
+  constexpr int kFixed = 32, kScreen = 40;
+  put(1, 1), put(0, 1), put(11, 2), put(0, 2);
+  put(static_cast<uint32_t>((kFixed + vendor.size() + kScreen * screens) / 4), 2);
+  put(0, 4), put(0x00200000, 4), put(0x001FFFFF, 4), put(0, 4);       // release, resource ids, motion buffer
+  put(static_cast<uint32_t>(vendor.size()), 2), put(0xFFFF, 2);         // vendor length, longest request
+  put(static_cast<uint32_t>(screens), 1), put(0, 1), put(0, 1), put(0, 1);  // screens, formats, bit orders
+  put(32, 1), put(32, 1), put(8, 1), put(255, 1), put(0, 4);             // scanline, keycodes, unused
+  out += vendor;
+  for (int i = 0; i < screens; ++i) {
+    put(0x100 + i, 4), put(0x20, 4), put(0xFFFFFF, 4), put(0, 4), put(0, 4);  // root, colormap, pixels, masks
+    put(640, 2), put(480, 2), put(170, 2), put(127, 2), put(1, 2), put(1, 2);  // sizes, colormaps
+    put(0x21, 4), put(0, 1), put(0, 1), put(24, 1), put(0, 1);                  // visual, stores, depth, depths
+  }
+  return out;
+}
+
 class DisplaySocket {
  public:
   DisplaySocket() = default;
   ~DisplaySocket() {
+    if (server_.joinable()) {
+      shutdown(fd_, SHUT_RDWR);  // ends the accept below
+      server_.join();
+    }
     if (fd_ >= 0) close(fd_);
   }
   DisplaySocket(const DisplaySocket&) = delete;
@@ -60,7 +103,43 @@ class DisplaySocket {
   }
   int Port() const noexcept { return port_; }
 
+  // From now on each connection's setup is answered as an X server of
+  // `screens` screens answers it (none: as one that refuses the client),
+  // one connection at a time, each closed after the reply.
+  void AnswerX11(int screens) {
+    server_ = std::thread([fd = fd_, screens] {
+      for (;;) {
+        const int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0 && errno == EINTR) continue;
+        if (client < 0) return;
+        // The setup: byte order, version, and the lengths of the
+        // authorization's name and data, each padded to 4 bytes.
+        unsigned char head[12];
+        if (ReadAll(client, head, sizeof head)) {
+          const bool big = head[0] == 'B';
+          const auto length = [&](int at) { return big ? head[at] << 8 | head[at + 1] : head[at + 1] << 8 | head[at]; };
+          std::string authorization(static_cast<size_t>((length(6) + 3) / 4 * 4 + (length(8) + 3) / 4 * 4), '\0');
+          if (ReadAll(client, authorization.data(), authorization.size())) {
+            const std::string reply = X11SetupReply(static_cast<char>(head[0]), screens);
+            [[maybe_unused]] const ssize_t sent = write(client, reply.data(), reply.size());
+          }
+        }
+        close(client);
+      }
+    });
+  }
+
  private:
+  static bool ReadAll(int fd, void* buffer, size_t size) {
+    for (size_t done = 0; done < size;) {
+      const ssize_t n = read(fd, static_cast<char*>(buffer) + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
   bool Open(int family, const sockaddr* address, socklen_t length, bool listening) {
     fd_ = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     return fd_ >= 0 && bind(fd_, address, length) == 0 && (!listening || listen(fd_, SOMAXCONN) == 0);
@@ -68,18 +147,21 @@ class DisplaySocket {
 
   int fd_ = -1;
   int port_ = 0;
+  std::thread server_;
 };
 
 inline std::string X11SocketPath(int display) { return "/tmp/.X11-unix/X" + std::to_string(display); }
 
-// An X display that answers, ":N", for as long as it lives.
+// An X display that answers, ":N", for as long as it lives: a server of
+// `screens` screens, or (none) one that refuses every client.
 class AnsweringX11Display {
  public:
-  AnsweringX11Display() {
+  explicit AnsweringX11Display(int screens = 1) {
     for (int n = 4100; n < 4600 && name_.empty(); ++n) {
       socket_ = std::make_unique<DisplaySocket>();
       if (socket_->Local(X11SocketPath(n), true)) name_ = std::string(":").append(std::to_string(n));
     }
+    if (!name_.empty()) socket_->AnswerX11(screens);
   }
   const std::string& Name() const noexcept { return name_; }
 

@@ -581,7 +581,9 @@ TEST_F(MainWindowTest, OpenWaitsForALockedFileOnTheRunThreadAndSaysToOpenAgain) 
 // A run that goes on without the station-database fix tool (none set up,
 // or one that cannot start), or after one that failed, says so in the
 // window, once, before it goes on, and completes: which setting names the
-// tool, how to set it up or leave it out, how a failed tool ended.
+// tool, how to set it up or leave it out, how a failed tool ended. An
+// outside user, whose window hides FixThings: Skip, is told what is open to
+// them; a bureau user the Skip.
 TEST_F(MainWindowTest, ARunWithoutTheFixToolSaysSoInTheWindow) {
   const std::string ini = dir_.File("QX_SOFT.ini");
   const std::string missing_tool = dir_.File("no_such_tool");
@@ -591,19 +593,26 @@ TEST_F(MainWindowTest, ARunWithoutTheFixToolSaysSoInTheWindow) {
   const std::string unset = "[KadrixFIXV6]\nEXEName=\n";
   const std::string fixture_settings = test::ReadFile(ini);
   ASSERT_NE(fixture_settings.find(unset), std::string::npos);
-  for (const auto& [tool, warning] : test::FixToolWarnings(ini, missing_tool, failing_tool)) {
+  const auto validate = [&](const std::string& tool, const std::string& warning, bool bureau) {
     SCOPED_TRACE(warning);
     std::string settings = fixture_settings;
     test::WriteFile(ini, settings.replace(settings.find(unset), unset.size(), "[KadrixFIXV6]\nEXEName=" + tool + "\n"));
     notifier_->Clear();
-    auto window = Open("N");
+    auto window = Open(bureau ? "Y" : "N");
     QWidget* w = window.get();
+    if (bureau) Click(w, "OptAccess");
     OpenDemoNotice(w, "126500001");
+    EXPECT_EQ(Shown(w, "frameFixTh"), bureau);
     ASSERT_TRUE(window->Logic().Values().fix_things);
     Validate(*window);
     EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{warning});
     EXPECT_TRUE(Text(w, "lblStatus").starts_with("Validation completed")) << Text(w, "lblStatus");
+  };
+  for (const auto& [tool, warning] : test::FixToolWarnings(ini, missing_tool, failing_tool, false)) {
+    validate(tool, warning, false);
   }
+  const test::FixToolWarning none = test::FixToolWarnings(ini, missing_tool, failing_tool, true).front();
+  validate(none.tool, none.warning, true);
 }
 
 // Open that is cancelled or fails at a check keeps the database that was
