@@ -8,6 +8,12 @@
 
 namespace nimbrel {
 
+std::string Dialect::NanAsNull(std::string_view column) const {
+  std::string out;
+  if (!server) return out.append(column);
+  return out.append("NULLIF(").append(column).append(", 'NaN')");
+}
+
 int64_t Connection::Execute(std::string_view sql, std::span<const Value> params) {
   auto st = Prepare(sql);
   st->Bind(params);

@@ -36,6 +36,17 @@ struct Dialect {
   bool server = false;   // a server database (PostgreSQL), not a file
   // How the engine reads a statement's text.
   SqlReader::Engine Reading() const noexcept { return server ? SqlReader::Engine::kServer : SqlReader::Engine::kFile; }
+  // A floating column (REAL, DOUBLE PRECISION) as the program's own SQL
+  // must name it wherever the engine itself orders, aggregates or compares
+  // its values: Null where it holds a NaN. A file's engine stores a NaN as
+  // Null, and every read of a server's NaN gives Null too (Statement.h);
+  // but the server orders a NaN above every number, takes it for the
+  // highest in max(), and finds it equal to itself, greater than every
+  // number and not Null. Wrapped, the server's SQL meets the Null a file
+  // holds. (Equality with a number needs nothing: a NaN equals none, as a
+  // Null does not.) On a file, `column` as it is. Only for floating
+  // columns: the server reads 'NaN' as a value of the column's own type.
+  std::string NanAsNull(std::string_view column) const;
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {

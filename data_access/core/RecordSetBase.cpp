@@ -146,8 +146,8 @@ Value RecordSetBase::KeyValue(const Value& v, KeyBind bind) {
 // ---- opening and loading ----------------------------------------------------
 
 std::string RecordSetBase::OrderByList() {
-  if (orderby_.empty()) return std::string(def_.default_order);
-  return CheckedOrderBy(Cn(), def_.table, orderby_, Source(def_.members.init));
+  if (orderby_.empty()) return NanAsNullOrder(Cn(), def_.table, def_.default_order);
+  return NanAsNullOrder(Cn(), def_.table, CheckedOrderBy(Cn(), def_.table, orderby_, Source(def_.members.init)));
 }
 
 void RecordSetBase::InitKeys(std::span<const Value> keys) { InitKeysOn(def_.table, keys, def_.members.init); }

@@ -200,7 +200,8 @@ class RecordSetBase : public ComObject {
 
   // ---- hooks for the table classes -----------------------------------------
   // The ORDER BY list of an Init whose trailing key is Null: the checked
-  // ordering property, else the default order.
+  // ordering property, else the default order; its floating columns
+  // order a server's NaN as a file's Null (NanAsNullOrder).
   virtual std::string OrderByList();
   // Runs after each row loads into a new record (every LoadRecord that does
   // not raise, the new row of AddNew too), to fill what the row alone does

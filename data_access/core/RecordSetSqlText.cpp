@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "Error.h"
+#include "FloatingColumns.h"
 #include "SqlReader.h"
 
 namespace nimbrel {
@@ -236,6 +237,28 @@ std::string CheckedOrderBy(Connection& cn, std::string_view table, std::string_v
     r.Take();
   }
   return list;
+}
+
+std::string NanAsNullOrder(const Connection& cn, std::string_view table, std::string_view list) {
+  if (!cn.SqlDialect().server) return std::string(list);
+  std::string out;
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    std::string_view term = list.substr(start, end - start);
+    start = end + 1;
+    while (!term.empty() && term.front() == ' ') term.remove_prefix(1);
+    const size_t name_end = std::min(term.find(' '), term.size());
+    const std::string_view name = term.substr(0, name_end);
+    const bool quoted = name.size() > 2 && name.front() == '"' && name.back() == '"';
+    if (!out.empty()) out += ", ";
+    if (FloatingColumns::Holds(table, quoted ? name.substr(1, name.size() - 2) : name)) {
+      out += cn.SqlDialect().NanAsNull(name);
+      out += term.substr(name_end);
+    } else {
+      out += term;
+    }
+  }
+  return out;
 }
 
 CheckedWhere CheckedWhereText(Connection& cn, std::string_view table, std::string_view text,

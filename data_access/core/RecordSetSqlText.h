@@ -28,6 +28,13 @@ namespace nimbrel {
 std::string CheckedOrderBy(Connection& cn, std::string_view table, std::string_view text,
                            std::string_view source, bool leading_words = false);
 
+// An ORDER BY list of `table`'s columns (a record set's own order, or one
+// CheckedOrderBy gave) as the engine must run it to order a server's NaN
+// as the Null a file holds: each floating column (FloatingColumns.h) named
+// through Dialect::NanAsNull, its ASC or DESC kept. On a file, the list as
+// it is.
+std::string NanAsNullOrder(const Connection& cn, std::string_view table, std::string_view list);
+
 struct CheckedWhere {
   std::string sql;            // the condition, with "?" for each literal
   std::vector<Value> params;  // the literals' values, in order

@@ -80,7 +80,10 @@ void CopyGroupRow(Connection& cn, int32_t old_grp_id, int32_t new_grp_id) {
 
 std::optional<std::pair<Value, Value>> FreqRange(Connection& cn, const std::string& where,
                                                  std::vector<Value> params) {
-  auto rs = Open(cn, "SELECT MIN(freq_min) AS freqmin, MAX(freq_max) AS freqmax FROM freq WHERE " + where,
+  const Dialect& sql = cn.SqlDialect();
+  auto rs = Open(cn,
+                 "SELECT MIN(" + sql.NanAsNull("freq_min") + ") AS freqmin, MAX(" + sql.NanAsNull("freq_max") +
+                     ") AS freqmax FROM freq WHERE " + where,
                  std::move(params));
   if (rs->Eof()) return std::nullopt;
   Value low = rs->Field(0);

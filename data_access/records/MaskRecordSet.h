@@ -55,8 +55,10 @@ class MaskRecordSet : public RecordSet<Rec, SetFamily::C2> {
   // The caller's ordering list (checked against the table's columns), else
   // the selection's own order.
   std::string OrderOr(std::string_view own) {
-    if (this->orderby_.empty()) return std::string(own);
-    return CheckedOrderBy(this->Cn(), this->Def().table, this->orderby_, this->Source(this->Def().members.init));
+    const std::string_view table = this->Def().table;
+    if (this->orderby_.empty()) return NanAsNullOrder(this->Cn(), table, own);
+    return NanAsNullOrder(this->Cn(), table,
+                          CheckedOrderBy(this->Cn(), table, this->orderby_, this->Source(this->Def().members.init)));
   }
 
   std::shared_ptr<Connection> mask_cn_;

@@ -220,7 +220,8 @@ void InsertOverlappingGroupLinks(Connection& cn, int32_t nid, const std::string&
       " SELECT g1.grp_id, g2.grp_id, g1.ntc_id, g2.ntc_id, CAST(? AS VARCHAR(12)), CAST(? AS VARCHAR(1))"
       " FROM grp g1, grp g2 WHERE g1.ntc_id = ?"
       " AND g2.ntc_id IN (SELECT lnk_ntc_id FROM ntc_lnk WHERE ntc_id = ? AND lnkntf_rsn = ?)"
-      " AND g1.freq_min < g2.freq_max AND g1.freq_max > g2.freq_min",
+      " AND " + cn.SqlDialect().NanAsNull("g1.freq_min") + " < " + cn.SqlDialect().NanAsNull("g2.freq_max") +
+          " AND " + cn.SqlDialect().NanAsNull("g1.freq_max") + " > " + cn.SqlDialect().NanAsNull("g2.freq_min"),
       {Value(ntf_rsn), Value(lnk_rsn), Value(nid), Value(nid), Value(lnk_rsn)});
 }
 
@@ -278,8 +279,8 @@ bool UsableRange(const Recordset& rs) {
 void UpdateNoticeGroupsFreqRange(int32_t ntc_id) {
   Connection& cn = Cn("cNOTICEset");
   auto rs = cn.OpenRecordset(
-      "SELECT grp_id, MIN(freq_min) AS freqmin, MAX(freq_max) AS freqmax FROM freq WHERE ntc_id = ?"
-      " GROUP BY grp_id ORDER BY grp_id",
+      "SELECT grp_id, MIN(" + cn.SqlDialect().NanAsNull("freq_min") + ") AS freqmin, MAX(" +
+          cn.SqlDialect().NanAsNull("freq_max") + ") AS freqmax FROM freq WHERE ntc_id = ? GROUP BY grp_id ORDER BY grp_id",
       RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(ntc_id)});
   while (!rs->Eof()) {
     if (UsableRange(*rs)) {
@@ -295,8 +296,10 @@ void UpdateNoticeGroupsFreqRange(int32_t ntc_id) {
 void UpdateNoticeBeamsFreqRange(int32_t ntc_id) {
   Connection& cn = Cn("cNOTICEset");
   auto rs = cn.OpenRecordset(
-      "SELECT ntc_id, emi_rcp, beam_name, MIN(freq_min) AS freqmin, MAX(freq_max) AS freqmax FROM freq"
-      " WHERE ntc_id = ? GROUP BY ntc_id, emi_rcp, beam_name ORDER BY ntc_id, emi_rcp, beam_name",
+      "SELECT ntc_id, emi_rcp, beam_name, MIN(" + cn.SqlDialect().NanAsNull("freq_min") + ") AS freqmin, MAX(" +
+          cn.SqlDialect().NanAsNull("freq_max") +
+          ") AS freqmax FROM freq WHERE ntc_id = ? GROUP BY ntc_id, emi_rcp, beam_name ORDER BY ntc_id, emi_rcp, "
+          "beam_name",
       RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(ntc_id)});
   while (!rs->Eof()) {
     if (UsableRange(*rs)) {

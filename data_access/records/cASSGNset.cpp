@@ -229,10 +229,12 @@ void SortAssgns(int32_t grp_id) {
   try {
     Connection& cn = SharedConnection(source);
     // Equal frequencies keep their present order, so that a group already
-    // in order is one on every engine.
+    // in order is one on every engine; a missing frequency comes first, a
+    // server's NaN with it.
     std::vector<int16_t> order;
     {
-      auto st = cn.Prepare("SELECT seq_no FROM assgn WHERE grp_id = ? ORDER BY freq_mhz, seq_no");
+      auto st = cn.Prepare("SELECT seq_no FROM assgn WHERE grp_id = ? ORDER BY " +
+                           cn.SqlDialect().NanAsNull("freq_mhz") + ", seq_no");
       const Value key[] = {Value(grp_id)};
       st->Bind(key);
       while (st->Step()) order.push_back(basic::CInt(st->Get(0)));

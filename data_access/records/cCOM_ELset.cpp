@@ -2,6 +2,7 @@
 
 #include "BasicRuntime.h"
 #include "ClassFactory.h"
+#include "RecordSetSqlText.h"
 
 namespace nimbrel {
 namespace {
@@ -68,7 +69,7 @@ void cCOM_ELset::OpenByOption() {
     params.emplace_back(basic::CLng(index_value_));
     order = "tgt_ntc_id, d_rcv";
   } else if (option == "L") {
-    where = " WHERE long_nom >= ?";
+    where = " WHERE " + Cn().SqlDialect().NanAsNull("long_nom") + " >= ?";
     params.emplace_back(basic::CDbl(index_value_));
     if (!stn_type_.IsNullOrEmpty()) {
       const bool space = basic::ToText(stn_type_) == "S";
@@ -84,7 +85,8 @@ void cCOM_ELset::OpenByOption() {
   } else {
     order = "ntc_id";
   }
-  OpenSelection("SELECT * FROM com_el" + where + " ORDER BY " + order, std::move(params));
+  OpenSelection("SELECT * FROM com_el" + where + " ORDER BY " + NanAsNullOrder(Cn(), "com_el", order),
+                std::move(params));
 }
 
 }  // namespace nimbrel

@@ -6,6 +6,7 @@
 #include "BasicRuntime.h"
 #include "ClassFactory.h"
 #include "IdAllocation.h"
+#include "RecordSetSqlText.h"
 #include "Recordset.h"
 #include "cASSGNset.h"
 #include "cGRPset.h"
@@ -50,7 +51,8 @@ void cFREQset::Init(const Value& grp_id, const Value& seq_no) {
     if (freq_fr.IsNullOrEmpty() || freq_to.IsNullOrEmpty()) {
       throw Error(kNotUpdatable, "cFREQ:Init", "Missing Init Parameters.");
     }
-    sql += "freq_min >= ? AND freq_min <= ?";
+    const std::string freq_min = Cn().SqlDialect().NanAsNull("freq_min");
+    sql += freq_min + " >= ? AND " + freq_min + " <= ?";
     params.push_back(Value(basic::CDbl(freq_fr)));
     params.push_back(Value(basic::CDbl(freq_to)));
     const std::string type = stn_type.IsNullOrEmpty() ? "" : basic::ToText(stn_type);
@@ -61,7 +63,7 @@ void cFREQset::Init(const Value& grp_id, const Value& seq_no) {
     }
     if (!emi_rcp.IsNullOrEmpty() && basic::ToText(emi_rcp) == "E") sql += " AND emi_rcp = 'E'";
   }
-  sql += " ORDER BY freq_min, grp_id, seq_no";
+  sql += " ORDER BY " + NanAsNullOrder(Cn(), "freq", "freq_min, grp_id, seq_no");
   try {
     OpenSelection(std::move(sql), std::move(params));
   } catch (...) {
@@ -126,7 +128,8 @@ void cFREQset::BuildFreq(int32_t thegrp_id) {
         "a.freq_mhz - CAST(g.bdwdth AS DOUBLE PRECISION) / 2000, a.freq_mhz + CAST(g.bdwdth AS DOUBLE PRECISION) / 2000, "
         "g.bdwdth, g.fdg_reg, g.d_prot_eff, g.wic_no, n.ntc_type "
         "FROM assgn a, grp g, notice n WHERE a.grp_id = ? AND a.grp_id = g.grp_id AND g.ntc_id = n.ntc_id "
-        "AND a.freq_assgn IS NOT NULL AND a.freq_mhz IS NOT NULL AND g.bdwdth > 0",
+        "AND " + Cn().SqlDialect().NanAsNull("a.freq_assgn") + " IS NOT NULL AND " +
+            Cn().SqlDialect().NanAsNull("a.freq_mhz") + " IS NOT NULL AND g.bdwdth > 0",
         {Value(thegrp_id)});
   } catch (...) {
     RaiseAs("cfreqset:BuildFreq");
@@ -138,7 +141,7 @@ void cFREQset::BuildOverLap(int32_t thentc_id) {
     Cn().Execute("DELETE FROM overlap WHERE ntc_id = ?", {Value(thentc_id)});
     Cn().Execute(
         "INSERT INTO overlap (ntc_id, freq_min, freq_max) SELECT DISTINCT ntc_id, freq_min, freq_max FROM freq "
-        "WHERE ntc_id = ? AND freq_max IS NOT NULL",
+        "WHERE ntc_id = ? AND " + Cn().SqlDialect().NanAsNull("freq_max") + " IS NOT NULL",
         {Value(thentc_id)});
   } catch (...) {
     RaiseAs("cfreqset:BuildOverlap");

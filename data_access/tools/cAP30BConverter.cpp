@@ -555,11 +555,13 @@ void cAP30BConverter::ReformatAP30B() {
     const std::string fixed = FixedGroups();
     const std::string plan = PlanGroups();
     // 1. Units: GHz above 10.5 GHz, MHz below.
-    cn.Execute("UPDATE assgn SET freq_assgn = freq_assgn / 1000, freq_sym = ? WHERE freq_assgn > 10499 AND freq_sym = ?"
-               " AND grp_id IN (" + plan + ")",
+    // A NaN is no frequency to convert, as a file's Null is none.
+    const std::string freq_assgn = cn.SqlDialect().NanAsNull("freq_assgn");
+    cn.Execute("UPDATE assgn SET freq_assgn = freq_assgn / 1000, freq_sym = ? WHERE " + freq_assgn +
+                   " > 10499 AND freq_sym = ? AND grp_id IN (" + plan + ")",
                Join({Value("G"), Value("M")}, PlanNoticeParams()));
-    cn.Execute("UPDATE assgn SET freq_assgn = freq_assgn * 1000, freq_sym = ? WHERE freq_assgn < 10.5 AND freq_sym = ?"
-               " AND grp_id IN (" + plan + ")",
+    cn.Execute("UPDATE assgn SET freq_assgn = freq_assgn * 1000, freq_sym = ? WHERE " + freq_assgn +
+                   " < 10.5 AND freq_sym = ? AND grp_id IN (" + plan + ")",
                Join({Value("M"), Value("G")}, PlanNoticeParams()));
     // 2. A plan group's single assignment becomes number 1 (groups with more
     // are numbered in step 6f).

@@ -149,7 +149,7 @@ bool cRegulatoryDates::LinkNotice(int32_t nid, const std::string& ntf_rsn, const
     sql += ") AND ntf_rsn = ?";
     params.emplace_back(reason);
     if (long_nom_.IsNullOrEmpty()) {
-      sql += " AND long_nom IS NULL";
+      sql += " AND " + Cn().SqlDialect().NanAsNull("long_nom") + " IS NULL";
     } else {
       sql += " AND long_nom = CAST(? AS REAL)";
       params.push_back(long_nom_);

@@ -5,7 +5,9 @@
 #include <limits>
 
 
+#include "BasicRuntime.h"
 #include "CellCodec.h"
+#include "DatabaseFaults.h"
 #include "Connection.h"
 #include "OdbcConnection.h"
 #include "SqlText.h"
@@ -73,10 +75,15 @@ SQL_TIMESTAMP_STRUCT TimestampOfSerial(double serial) {
   return ts;
 }
 
-double SerialOfTimestamp(const SQL_TIMESTAMP_STRUCT& ts) {
-  const int64_t days = DaysFromCivil(ts.year, ts.month, ts.day) - kZeroDate;
-  const double time = (ts.hour * 3600.0 + ts.minute * 60.0 + ts.second + ts.fraction / 1e9) / 86400.0;
-  return days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time;
+// The driver writes a timestamp whose year it cannot read (one past 9999:
+// it reads four digits) with zeros for its year, month and day.
+bool UnreadByDriver(std::string_view text) { return text.starts_with("0000-00-00"); }
+
+// A timestamp text of a year past 9999, as the server writes one.
+bool PastYear9999(std::string_view text) {
+  size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  return digits > 4 && digits < text.size() && text[digits] == '-';
 }
 
 }  // namespace
@@ -112,6 +119,7 @@ void OdbcStatement::CloseCursor() noexcept {
   const OdbcWatchdog::Call watched(watchdog_, "close");
   SQLFreeStmt(stmt_.get(), SQL_CLOSE);
   ReadDone();
+  rows_fetched_ = 0;
   started_ = false;
   done_ = false;
   on_row_ = false;
@@ -129,6 +137,7 @@ void OdbcStatement::Bind(std::span<const Value> values) {
   SQLFreeStmt(stmt, SQL_RESET_PARAMS);
   params_.clear();
   params_.resize(values.size());  // no reallocation below: the driver keeps these addresses
+  bound_.assign(values.begin(), values.end());
   const bool untyped = cn_.BindsValuesAsText();
   for (size_t k = 0; k < values.size(); ++k) {
     const Value& v = values[k];
@@ -233,6 +242,7 @@ bool OdbcStatement::StepOnServer() {
     return false;
   }
   odbc::Check(rc, SQL_HANDLE_STMT, stmt, kFetch);
+  ++rows_fetched_;
   on_row_ = true;
   next_unread_ = 0;
   row_.resize(columns_.size());
@@ -436,11 +446,9 @@ void OdbcStatement::ReadColumn(int i, Value& into) {
       into = get(SQL_C_BIT, &v, sizeof v) ? Value(v != 0) : Value::Null();
       return;
     }
-    case Fetch::Timestamp: {
-      SQL_TIMESTAMP_STRUCT v{};
-      into = get(SQL_C_TYPE_TIMESTAMP, &v, sizeof v) ? Value::Date(SerialOfTimestamp(v)) : Value::Null();
+    case Fetch::Timestamp:
+      ReadDate(i, into);
       return;
-    }
     case Fetch::Time: {
       SQL_TIME_STRUCT v{};
       into = get(SQL_C_TYPE_TIME, &v, sizeof v)
@@ -457,6 +465,56 @@ void OdbcStatement::ReadColumn(int i, Value& into) {
       return;
     }
   }
+}
+
+void OdbcStatement::ReadDate(int i, Value& into) {
+  SQLHSTMT stmt = stmt_.get();
+  char text[64] = {};
+  SQLLEN indicator = 0;
+  odbc::Check(SQLGetData(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, text, sizeof text, &indicator),
+              SQL_HANDLE_STMT, stmt, kGet);
+  if (indicator == SQL_NULL_DATA) {
+    into = Value::Null();
+    return;
+  }
+  const std::string_view written(text);
+  if (const std::optional<double> serial = basic::ParseIsoDate(written)) {
+    into = Value::Date(*serial);
+    return;
+  }
+  std::optional<std::string> own;
+  if (UnreadByDriver(written)) own = ServerText(i);
+  if (own && PastYear9999(*own)) {
+    into.AssignString(*own);
+  } else {
+    into.AssignString(written);
+  }
+}
+
+// Asked of the server as the statement run once more, as a subquery whose
+// columns are named by their place (so that no two share a name), for its
+// row of this place: the server gives a read's rows in the same order when
+// nothing changed between the two, and a text of a year past 9999 is taken
+// only as that (ReadDate). A failed read is undone alone, as any read in a
+// transaction is, and counts as no fault of the database: nothing is known
+// then but what the driver wrote.
+std::optional<std::string> OdbcStatement::ServerText(int i) {
+  if (effect_ != StatementEffect::kRead || rows_fetched_ < 1) return std::nullopt;
+  std::string names;
+  for (size_t k = 0; k < columns_.size(); ++k) names.append(k == 0 ? "" : ", ").append("nimbrel_c" + std::to_string(k));
+  std::string sql = "SELECT CAST(nimbrel_q.nimbrel_c" + std::to_string(i) + " AS TEXT) FROM (";
+  sql.append(sql_).append(") AS nimbrel_q(").append(names).append(") OFFSET ");
+  sql.append(std::to_string(rows_fetched_ - 1)).append(" LIMIT 1");
+  const DatabaseFaults::Noted faults = DatabaseFaults::Current();
+  try {
+    OdbcStatement again(cn_, sql, StatementEffect::kRead);
+    again.Bind(bound_);
+    std::string own;
+    if (again.Step() && again.GetString(0, own)) return own;
+  } catch (const Error&) {
+    if (!cn_.HoldsFailure()) DatabaseFaults::Withdraw(faults);
+  }
+  return std::nullopt;
 }
 
 }  // namespace nimbrel

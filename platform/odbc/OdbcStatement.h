@@ -18,7 +18,12 @@
 // BIGINT Long (Double when past the 32-bit range), REAL Single,
 // FLOAT/DOUBLE/NUMERIC/DECIMAL Double, BIT Boolean, DATE/TIME/TIMESTAMP Date,
 // everything else String. A NaN loads as Null in every one of them, as a
-// database file holds it.
+// database file holds it. A DATE or TIMESTAMP is read as its text and is a
+// Date only in the years a Basic date holds (100 to 9999, to the second, as
+// a file's date text is read); outside them it loads as its text, as a
+// file holds it: "0050-01-01 00:00:00", "0044-03-15 00:00:00 BC" and, past
+// 9999, the server's own text, which the PostgreSQL driver cannot read (it
+// gives the current date in its place) and which is asked for again.
 //
 // Failures raise nimbrel::Error 3146 with the driver's diagnostics, under the
 // source "OdbcStatement:<operation>".
@@ -26,6 +31,7 @@
 #include <sql.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +103,11 @@ class OdbcStatement : public Statement {
   // The current row's column i, read (with the columns before it) on first use.
   const Value& Cached(int i);
   void ReadColumn(int i, Value& into);
+  // A date or timestamp column of the current row as the driver writes it,
+  // as a date or as its text (see above).
+  void ReadDate(int i, Value& into);
+  // The server's own text of column i of the current row (see ReadDate).
+  std::optional<std::string> ServerText(int i);
 
   OdbcConnection& cn_;
   OdbcWatchdog& watchdog_;
@@ -108,6 +119,8 @@ class OdbcStatement : public Statement {
   bool ends_failure_;  // a rollback: taken by a transaction a failed statement ended
   odbc::StatementHandle stmt_;
   std::vector<Parameter> params_;
+  std::vector<Value> bound_;  // the values of params_, for ServerText
+  int64_t rows_fetched_ = 0;   // the current row's place in the result, from 1
   // Result columns, read from the driver on first need (after execution when
   // possible, which costs no extra round trip).
   mutable bool described_ = false;

@@ -355,10 +355,14 @@ double JoinSerial(int64_t day, int64_t second) {
   return day >= 0 ? day + time : day - time;
 }
 
-void CheckDateRange(double serial, int32_t error, const char* source) {
+bool InDateRange(double serial) {
   // Before the zero date the fraction counts away from zero, so the first day
   // reaches down to kFirstDay - 1 (exclusive) as the last day reaches up to kLastDay + 1.
-  if (!(serial > kFirstDay - 1.0 && serial < kLastDay + 1.0)) Raise(error, source);
+  return serial > kFirstDay - 1.0 && serial < kLastDay + 1.0;
+}
+
+void CheckDateRange(double serial, int32_t error, const char* source) {
+  if (!InDateRange(serial)) Raise(error, source);
 }
 
 // Reads 1..max_digits digits at pos.
@@ -1096,6 +1100,8 @@ double DateAdd(std::string_view interval_text, int32_t number, double date) {
   const unsigned d = std::min(static_cast<unsigned>(from.day()), static_cast<unsigned>(last.day()));
   return JoinSerial(SerialDay(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)), parts.second);
 }
+
+bool IsDateSerial(double serial) { return InDateRange(serial); }
 
 int Year(double serial) { return static_cast<int>(CivilDate(SplitSerial(serial).day).year()); }
 int Month(double serial) { return static_cast<int>(static_cast<unsigned>(CivilDate(SplitSerial(serial).day).month())); }

@@ -116,7 +116,11 @@ int Second(double serial);
 int Weekday(double serial);   // 1 = Sunday
 double Now();                 // local time
 double Today();
-// Parses "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS]" (also with 'T'); nullopt otherwise.
+// Whether a serial date lies in 100-01-01 .. 9999-12-31, the range a Basic
+// date holds (CDate raises 6 for a number outside it).
+bool IsDateSerial(double serial);
+// Parses "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS]" (also with 'T'), in years
+// 100 to 9999; nullopt otherwise.
 std::optional<double> ParseIsoDate(std::string_view text);
 std::string IsoDate(double serial, bool with_time);   // "YYYY-MM-DD[ HH:MM:SS]"
 

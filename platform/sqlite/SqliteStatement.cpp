@@ -41,6 +41,19 @@ void AssignInteger(Value& out, sqlite3_int64 v, VType declared) {
 // until the next step or reset, and read on the statement's thread only.
 sqlite3_value* Cell(sqlite3_stmt* st, int i) { return sqlite3_column_value(st, i); }
 
+// A number stored in a REAL column holds as a Single only within the
+// Single's range; past it (1e300, which the engine keeps whole) it is read
+// as the Double it is, so that a conversion to Single raises overflow and
+// the value shows as stored, not as an infinity the row does not hold.
+bool HoldsAsSingle(double v) {
+  return !std::isfinite(v) || std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+// A number stored in a date column is a serial date only within the years
+// a date holds (100 to 9999); past them it is read as the number it is, as
+// a date text past them is read as its text.
+bool HoldsAsDate(double serial) { return basic::IsDateSerial(serial); }
+
 std::string_view Text(sqlite3_value* v) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
   return p == nullptr ? std::string_view() : std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v)));
@@ -274,7 +287,9 @@ void SqliteStatement::Read(int i, Value& out) {
       return;
     case VType::Single:
       if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-        out.AssignSingle(static_cast<float>(sqlite3_value_double(cell)));
+        const double v = sqlite3_value_double(cell);
+        if (HoldsAsSingle(v)) out.AssignSingle(static_cast<float>(v));
+        else out.AssignDouble(v);
       } else {
         out.AssignString(Text(cell));
       }
@@ -285,7 +300,10 @@ void SqliteStatement::Read(int i, Value& out) {
       return;
     case VType::Date:
       if (storage != SQLITE_TEXT) {
-        out.AssignDate(sqlite3_value_double(cell));
+        const double serial = sqlite3_value_double(cell);
+        if (HoldsAsDate(serial)) out.AssignDate(serial);
+        else if (storage == SQLITE_INTEGER) AssignInteger(out, sqlite3_value_int64(cell), VType::Long);
+        else out.AssignDouble(serial);
       } else if (auto d = basic::ParseIsoDate(Text(cell))) {
         out.AssignDate(*d);
       } else {
@@ -339,7 +357,7 @@ void SqliteStatement::AppendCell(int i, std::string& out) {
       declared == VType::Date) {
     if (declared == VType::String || declared != VType::Date || storage != SQLITE_TEXT) {
       if (declared == VType::Date) {
-        cells::PutNumber(out, VType::Date, sqlite3_value_double(cell), 0);
+        cells::Put(out, Get(i));  // a serial date, or the number past the dates
       } else {
         cells::PutText(out, Text(cell));
       }
@@ -350,6 +368,7 @@ void SqliteStatement::AppendCell(int i, std::string& out) {
   }
   switch (declared) {
     case VType::Single:
+      if (!HoldsAsSingle(sqlite3_value_double(cell))) break;
       cells::PutNumber(out, VType::Single, sqlite3_value_double(cell), 0);
       return;
     case VType::Double:

@@ -199,10 +199,11 @@ std::string ChkGeoBandBdwdth(int32_t ntcId) {
   try {
     if (!ctx.NtcDbCn) Raise(err::kObjectNotSet, "ChkGeoBandBdwdth");
     Connection& cn = *ctx.NtcDbCn;
-    auto range = cn.Prepare(
-        "SELECT Min(assgn.freq_mhz) AS MinOffreq_mhz, Max(assgn.freq_mhz) AS MaxOffreq_mhz "
-        "FROM assgn INNER JOIN grp ON assgn.grp_id = grp.grp_id "
-        "GROUP BY grp.ntc_id, grp.emi_rcp HAVING grp.ntc_id = ? AND grp.emi_rcp = 'E'");
+    // A server's NaN is left out, as a file's Null is.
+    const std::string freq_mhz = cn.SqlDialect().NanAsNull("assgn.freq_mhz");
+    auto range = cn.Prepare("SELECT Min(" + freq_mhz + ") AS MinOffreq_mhz, Max(" + freq_mhz +
+                            ") AS MaxOffreq_mhz FROM assgn INNER JOIN grp ON assgn.grp_id = grp.grp_id "
+                            "GROUP BY grp.ntc_id, grp.emi_rcp HAVING grp.ntc_id = ? AND grp.emi_rcp = 'E'");
     range->Bind(std::vector<Value>{Value(ntcId)});
     if (!range->Step()) return "";
     // Assignments without a frequency in MHz are missing values: without

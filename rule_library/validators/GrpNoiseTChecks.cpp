@@ -74,8 +74,14 @@ class BeamNoiseTemps {
 // (both edges), in group order.
 std::vector<Value> NoiseTempsInBand(const FreqBand& band) {
   const NoticeContext& ctx = CurNtc();
-  auto st = GroupCheck::NoticeDb().Prepare(
-      std::string(kBeamGroups).append(" AND freq_min >= ? AND freq_max <= ? ORDER BY grp_id"));
+  Connection& cn = GroupCheck::NoticeDb();
+  const Dialect& sql = cn.SqlDialect();
+  auto st = cn.Prepare(std::string(kBeamGroups)
+                           .append(" AND ")
+                           .append(sql.NanAsNull("freq_min"))
+                           .append(" >= ? AND ")
+                           .append(sql.NanAsNull("freq_max"))
+                           .append(" <= ? ORDER BY grp_id"));
   st->Bind(std::vector<Value>{Value(ctx.CurNtcId), Value(ctx.CurBeamName), Value(ctx.CurEmiRcp), Value(band.from),
                               Value(band.to)});
   std::vector<Value> out;

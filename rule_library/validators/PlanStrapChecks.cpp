@@ -79,8 +79,9 @@ bool AssignmentsStrapped(int32_t ntcId, const std::string& emi_rcp, const cChann
 // beam, once per matching pair of beam_tr rows, in planned-beam order and
 // then by the frequency of one side.
 std::vector<cstrap_beamtr> StrapsOfPlannedBeams(int32_t ntcId, bool by_up, const cChannel& channel) {
-  const std::string order = by_up ? " ORDER BY beam_tr.pbeam_name, freq_up, grp_id_up, grp_id_dn"
-                                  : " ORDER BY beam_tr.pbeam_name, freq_dn, grp_id_dn, grp_id_up";
+  const Dialect& sql = CurNtc().NtcDbCn->SqlDialect();
+  const std::string order = by_up ? " ORDER BY beam_tr.pbeam_name, " + sql.NanAsNull("freq_up") + ", grp_id_up, grp_id_dn"
+                                  : " ORDER BY beam_tr.pbeam_name, " + sql.NanAsNull("freq_dn") + ", grp_id_dn, grp_id_up";
   auto st = Query(
       "SELECT grp_id_dn, grp_id_up, freq_dn, freq_up, beam_tr.pbeam_name"
       " FROM (beam_tr INNER JOIN pl_strap ON (beam_tr.ntc_id = pl_strap.ntc_id)"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <exception>
 #include <iterator>
 #include <map>
@@ -329,7 +328,7 @@ void FixNgR46NtcType(int32_t ntcId, const std::string& BeamName, const std::stri
       groups_read.clear();
       whole_ids = true;
     }
-    sql += " ORDER BY freq.freq_min";
+    sql += " ORDER BY " + CurNtc().NtcDbCn->SqlDialect().NanAsNull("freq.freq_min");
     auto st = Query(sql, std::move(params));
     while (st->Step()) {
       note_group(*st);
@@ -696,14 +695,10 @@ std::vector<ClassGroup> GroupsOfStationClasses(int32_t ntcId, std::initializer_l
 namespace {
 
 // The lowest and highest assignment of each group the condition (on grp g)
-// selects. A server's min() and max() take a NaN for the highest number:
-// there it counts as the Null that every read gives for it, so that the
-// aggregate answers as the rows read in memory do (AssgnRangeOf), and as
-// a file, which holds Null in its place.
+// selects, a server's NaN left out as a file's Null is, so that the
+// aggregate answers as the rows read in memory do (AssgnRangeOf).
 std::string AssgnRangeSql(std::string_view condition) {
-  const std::string freq = CurNtc().NtcDbCn->SqlDialect().server
-                               ? "NULLIF(a.freq_mhz, CAST('NaN' AS DOUBLE PRECISION))"
-                               : "a.freq_mhz";
+  const std::string freq = CurNtc().NtcDbCn->SqlDialect().NanAsNull("a.freq_mhz");
   std::string sql = "SELECT g.grp_id, min(" + freq + ") AS MinFreq, max(" + freq + ") AS MaxFreq ";
   sql += "FROM assgn a, grp g WHERE a.grp_id = g.grp_id AND ";
   sql += condition;
@@ -733,9 +728,8 @@ constexpr int kFirstKept = 1;    // seq_no, the first column of AssgnRowValues i
 constexpr size_t kFreqMhz = 3;  // in AssgnRowValues
 
 // Lowest and highest freq_mhz of a group's rows as min() and max() give
-// them on a database file: Nulls left out, the first of equal values kept.
-// A NaN is left out as the Null that every read gives for a data source's
-// NaN (whose own aggregate takes it for the highest number). False when a
+// them on a database file: Nulls left out (a server's NaN among them, as
+// every read gives it), the first of equal values kept. False when a
 // value is neither Null nor a number (text in a database file's column):
 // the engine's own aggregate compares those.
 bool AssgnRangeOf(const std::vector<AssgnRowValues>& rows, Value& min, Value& max) {
@@ -746,7 +740,6 @@ bool AssgnRangeOf(const std::vector<AssgnRowValues>& rows, Value& min, Value& ma
     if (v.IsNull()) continue;
     if (!v.IsNumber()) return false;
     const double d = v.NumberAsDouble();
-    if (std::isnan(d)) continue;
     if (min.IsNull() || d < lo) {
       min = v;
       lo = d;

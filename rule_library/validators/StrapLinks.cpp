@@ -30,6 +30,9 @@ std::string MissingLinksSql(const Connection& cn, bool missing_up) {
       " INNER JOIN assgn ON " + SinglePrecision(cn, "strap.freq_dn") + " = " + SinglePrecision(cn, "assgn.freq_assgn") +
       " AND assgn.freq_sym = strap.freq_symdn AND grp.grp_id = assgn.grp_id"
       " WHERE strap.ntc_id = ? AND grp.emi_rcp = 'E') ";
+  // The orders below name freq_assgn bare: a row whose frequency is a
+  // server's NaN meets no strap's (SinglePrecision makes it Null), so none
+  // is ordered.
   if (missing_up) {
     // Up-link emissions that no down-link group of the strap carries.
     return links +
@@ -67,13 +70,12 @@ void ReportMissing(int32_t ntcId, bool missing_up) {
 std::string SinglePrecision(const Connection& cn, const std::string& column) {
   if (!cn.SqlDialect().server) return "csng(" + column + ")";
   // The server's cast fails on underflow and overflow, which would fail the
-  // read on a server where a file goes on. A file holds no NaN (the engine
-  // stores one as Null): a server's is Null too, asked first, since the
-  // server orders NaN above every number.
-  return "CASE WHEN CAST(" + column + " AS DOUBLE PRECISION) = CAST('NaN' AS DOUBLE PRECISION) THEN CAST(NULL AS "
-         "REAL) WHEN abs(" + column + ") <= 7.006492321624085e-46 THEN CAST(0 AS REAL) WHEN " + column +
-         " >= 3.4028235677973366e38 THEN CAST('Infinity' AS REAL) WHEN " + column +
-         " <= -3.4028235677973366e38 THEN CAST('-Infinity' AS REAL) ELSE CAST(" + column + " AS REAL) END";
+  // read on a server where a file goes on. A server's NaN is Null, as a
+  // file holds it: every branch passes it over to the last, which keeps it.
+  const std::string number = cn.SqlDialect().NanAsNull(column);
+  return "CASE WHEN abs(" + number + ") <= 7.006492321624085e-46 THEN CAST(0 AS REAL) WHEN " + number +
+         " >= 3.4028235677973366e38 THEN CAST('Infinity' AS REAL) WHEN " + number +
+         " <= -3.4028235677973366e38 THEN CAST('-Infinity' AS REAL) ELSE CAST(" + number + " AS REAL) END";
 }
 
 void CheckMissingStrapLinks(int32_t ntcId) {

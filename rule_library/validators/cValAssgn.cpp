@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -245,12 +244,13 @@ namespace {
 
 // The statements cASSGNset's Init runs for a group's assignments, in
 // sequence and in frequency order (its ordering text "freq_mhz" as the set
-// checks it against the table).
+// checks it against the table and orders a floating column).
 constexpr char kAssgnBySeqNo[] =
     "SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn WHERE grp_id = ? ORDER BY seq_no";
-constexpr char kAssgnByFreq[] =
-    "SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn WHERE grp_id = ? "
-    "ORDER BY \"freq_mhz\"";
+std::string AssgnByFreq(const Connection& cn) {
+  return "SELECT grp_id, seq_no, freq_assgn, freq_sym, freq_mhz, f_cmp_rec FROM assgn WHERE grp_id = ? ORDER BY " +
+         cn.SqlDialect().NanAsNull("\"freq_mhz\"");
+}
 // The columns of a row the validator keeps, as column(k) of LoadAssgnRow
 // names them: seq_no, freq_assgn, freq_sym, freq_mhz (AssgnRowValues' order;
 // both statements select them after grp_id).
@@ -315,7 +315,7 @@ Value StatementColumn(Statement& st, int k) { return st.Get(kFirstKeptField + k)
 // failed load of the first row fails the read (as the set's Init does), one
 // of a later row keeps the columns loaded before it (as the set's
 // Reposition, which passes over the failure, does).
-std::deque<cAssgn> AssgnRows(const char* sql, int32_t GrpId) {
+std::deque<cAssgn> AssgnRows(const std::string& sql, int32_t GrpId) {
   auto st = Query(sql, {Value(GrpId)});
   std::deque<cAssgn> rows;
   while (st->Step()) {
@@ -329,9 +329,8 @@ std::deque<cAssgn> AssgnRows(const char* sql, int32_t GrpId) {
 
 std::optional<std::vector<size_t>> FreqMhzOrder(std::span<const Value> freq_mhz) {
   // Where a value sorts before any comparison of numbers: Null before
-  // numbers on every engine (a data source is told so). A NaN sorts as the
-  // Null that every engine's read gives for it (a data source's own order
-  // puts it after every number).
+  // numbers on every engine (a data source is told so, and a server's NaN,
+  // which every read gives as Null, is ordered as one: Dialect::NanAsNull).
   struct Key {
     int rank;
     double number;
@@ -342,8 +341,7 @@ std::optional<std::vector<size_t>> FreqMhzOrder(std::span<const Value> freq_mhz)
     if (v.IsNull()) {
       keys.push_back({0, 0});
     } else if (v.IsNumber()) {
-      const double d = v.NumberAsDouble();
-      keys.push_back(std::isnan(d) ? Key{0, 0} : Key{1, d});
+      keys.push_back({1, v.NumberAsDouble()});
     } else {
       return std::nullopt;
     }
@@ -530,7 +528,7 @@ void cValAssgn::KeepByFreq(const GroupRows& read, int32_t GrpId, int16_t& FreqNb
     // Text among the frequencies: the engine's own order, read again.
     cTamblinParam param;
     param.Cn(CurNtc().NtcDbCn);
-    const std::deque<cAssgn> rows = AssgnRows(kAssgnByFreq, GrpId);
+    const std::deque<cAssgn> rows = AssgnRows(AssgnByFreq(*CurNtc().NtcDbCn), GrpId);
     if (rows.empty()) return;
     for (const cAssgn& row : rows) {
       sorted_seq_nos_.push_back(SeqNoOf(row.seq_no()));
@@ -826,8 +824,8 @@ bool cValAssgn::ValAPIIBFreqOverlap(int32_t ntcId, int16_t& RulId, int16_t& MsgS
     auto ranges = Query(
         "SELECT grp.ntc_id, grp.beam_name, A1.grp_id, A1.freq_mhz AS freq_mhz_1, A2.freq_mhz AS freq_mhz_2 "
         "FROM (grp INNER JOIN assgn A1 ON grp.grp_id = A1.grp_id) INNER JOIN assgn A2 ON A1.grp_id = A2.grp_id "
-        "WHERE grp.ntc_id = ? AND grp.beam_name = 'ADVP' AND A1.seq_no = 1 AND A2.seq_no = 2 "
-        "ORDER BY A1.freq_mhz",
+        "WHERE grp.ntc_id = ? AND grp.beam_name = 'ADVP' AND A1.seq_no = 1 AND A2.seq_no = 2 ORDER BY " +
+            CurNtc().NtcDbCn->SqlDialect().NanAsNull("A1.freq_mhz"),
         {Value(ntcId)});
     int32_t previous_to = 0;
     int32_t previous_grp = 0;

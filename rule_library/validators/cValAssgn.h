@@ -145,11 +145,10 @@ int16_t BandEdgeSlot(const std::string& emi_rcp, double low, double high);
 
 // The order in which the engine's "ORDER BY freq_mhz" gives a group's rows
 // whose freq_mhz values are freq_mhz in seq_no order: positions into it.
-// Nulls come first on every engine, and a NaN with them, as the Null that
-// every read gives for a data source's NaN (a file holds none); rows of
-// equal frequency stay in seq_no order (a database file's sorter keeps
-// them so; the data source promised no order of ties, and this one is as
-// good). Nothing when a value is neither Null nor a number (text in a
+// Nulls come first on every engine (a server's NaN, read as Null, is
+// ordered as one: Dialect::NanAsNull); rows of equal frequency stay in
+// seq_no order (a database file's sorter keeps them so; the data source
+// promised no order of ties, and this one is as good). Nothing when a value is neither Null nor a number (text in a
 // database file's column): the engine orders those.
 std::optional<std::vector<size_t>> FreqMhzOrder(std::span<const Value> freq_mhz);
 

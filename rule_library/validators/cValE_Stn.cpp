@@ -501,7 +501,9 @@ void cValE_Stn::XtendValOfFPfdSe(CheckCall& call) {
   // A transmitting antenna under 4.5 m whose beam has a TC group reaching
   // into 13750-14000 MHz must say whether it keeps the pfd limits.
   std::vector<std::string> beams;
-  auto ants = Query("select beam_name from e_ant where ntc_id = ? and emi_rcp = 'E' and ant_diam < 4.5", {ntc});
+  auto ants = Query("select beam_name from e_ant where ntc_id = ? and emi_rcp = 'E' and " +
+                        CurNtc().NtcDbCn->SqlDialect().NanAsNull("ant_diam") + " < 4.5",
+                    {ntc});
   while (ants->Step()) beams.push_back(ants->Get(0).IsNull() ? std::string() : basic::ToText(ants->Get(0)));
   for (const std::string& beam : beams) {
     std::vector<int32_t> grp_ids;

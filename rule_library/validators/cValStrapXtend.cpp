@@ -438,10 +438,15 @@ void cValStrapXtend::ReportStrapsOutsideRanges() {
 }
 
 void cValStrapXtend::ReportDuplicates(int32_t ntcId) {
+  // A server's NaN equals itself there; as a file's Null, it equals nothing.
+  const Dialect& sql = CurNtc().NtcDbCn->SqlDialect();
+  const auto same = [&sql](const char* column) {
+    return sql.NanAsNull(std::string("a.") + column) + " = " + sql.NanAsNull(std::string("b.") + column);
+  };
   auto st = Query(
       "SELECT a.beam_up, a.strp_id FROM strap a, strap b WHERE a.ntc_id = b.ntc_id AND a.ntc_id = ?"
       " AND a.beam_up = b.beam_up AND a.beam_dn = b.beam_dn AND a.freq_symup = b.freq_symup"
-      " AND a.freq_up = b.freq_up AND a.freq_symdn = b.freq_symdn AND a.freq_dn = b.freq_dn"
+      " AND " + same("freq_up") + " AND a.freq_symdn = b.freq_symdn AND " + same("freq_dn") +
       " AND a.strp_id <> b.strp_id ORDER BY a.strp_id, b.strp_id",
       ntcId);
   static const std::string kReception = "R";

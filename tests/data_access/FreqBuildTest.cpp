@@ -222,6 +222,24 @@ TEST_P(AssgnSetTest, RemoveTakesTheFrequencyRowAndSortRenumbersByFrequency) {
   EXPECT_EQ(ErrorNumber([&] { set.AddNew(7); }), kMergeRefused);
 }
 
+// A server keeps a NaN where a file holds Null: to the build it is no
+// frequency to make a band of, and to the sort a missing one, which comes
+// first.
+TEST_P(AssgnSetTest, ANaNFrequencyIsAMissingOneToTheBuildAndTheSort) {
+  Assign(7, {11000, 0, 12000});
+  Exec("UPDATE assgn SET freq_assgn = NULL, freq_mhz = NULL WHERE grp_id = 7 AND seq_no = 2");
+  if (GetParam() != TestBackend::Sqlite) {
+    Exec("UPDATE assgn SET freq_assgn = CAST('NaN' AS DOUBLE PRECISION), freq_mhz = CAST('NaN' AS DOUBLE "
+         "PRECISION) WHERE grp_id = 7 AND seq_no = 2");
+  }
+  cFREQset build;
+  build.BuildFreq(7);
+  EXPECT_EQ(Bands(7), "10982-11018 11982-12018");
+  SortAssgns(7);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn WHERE grp_id = 7 AND seq_no = 2 AND freq_mhz = 11000"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn WHERE grp_id = 7 AND seq_no = 3 AND freq_mhz = 12000"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FreqBuildTest, AllBackends(), BackendParamName());
 INSTANTIATE_TEST_SUITE_P(Backends, AssgnSetTest, AllBackends(), BackendParamName());
 

@@ -238,6 +238,26 @@ TEST_P(StrapSetTest, PlannedStrapsAreSelectedByNoticeOrByOneGroup) {
   }
 }
 
+// A server's NaN frequency, which a file holds as Null, orders as the Null
+// in the set's own order and in a caller's.
+TEST_P(StrapSetTest, PlannedStrapsOrderANaNFrequencyAsNull) {
+  for (auto [dn, freq] : {std::pair{5502, 2.0}, {5504, 0.0}, {5505, 1.0}}) {
+    Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up) VALUES (125, 5501, ?, ?)",
+         {Value(dn), Value(freq)});
+  }
+  Exec("UPDATE pl_strap SET freq_up = NULL WHERE grp_id_dn = 5504");
+  if (GetParam() != TestBackend::Sqlite) {
+    Exec("UPDATE pl_strap SET freq_up = CAST('NaN' AS DOUBLE PRECISION) WHERE grp_id_dn = 5504");
+  }
+  for (auto [orderby, walk] : {std::pair{"", "5504 5505 5502 "}, {"freq_up DESC", "5502 5505 5504 "}}) {
+    SCOPED_TRACE(orderby);
+    cPL_STRAPset set;
+    set.orderby(orderby);
+    set.Init(Value(125), Value::Null(), Value::Null());
+    EXPECT_EQ(Walk(set, [](const cPL_STRAP& r) { return r.grp_id_dn(); }), walk);
+  }
+}
+
 TEST_P(StrapSetTest, PlannedStrapWritesPassOverOnlyAMissingColumn) {
   Exec("ALTER TABLE pl_strap DROP COLUMN exop_set");
   cPL_STRAPset set;

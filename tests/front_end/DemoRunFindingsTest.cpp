@@ -433,8 +433,6 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
     std::string reason;      // the run's end, as it always was
     std::string stopped_at;  // where it stopped, up to the message
     Expected rows;           // the value's findings from their sequence number on
-    Expected rows_on_server = {};     // where they differ
-    std::string reason_on_server = {};
   };
   const std::string dl = "|F|HES13E-DL|126500101|";
   const std::string art7 = "|F|MER33W-DL|126500401|";
@@ -466,10 +464,10 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        at_group + "freq_min, value 'abc', beam HES13E-DL, group 126500101: ",
        {"1" + dl + "|abc|Notice data could not be read", "2" + dl + "|abc|Error:13;Type mismatch"}},
       {"a date before the year 100 in the group", "126500001",
-       "UPDATE grp SET d_inuse = '0050-01-01' WHERE grp_id = 126500101", "grp", "d_inuse", true, group_unread,
-       at_group + "d_inuse, value '0050-01-01', beam HES13E-DL, group 126500101: ",
-       {"1" + dl + "|0050-01-01|Notice data could not be read", "2" + dl + "|0050-01-01|Error:13;Type mismatch"},
-       {"1" + dl + "|0050-01-01|Notice data could not be read", "2" + dl + "|0050-01-01|Error:6;Overflow"}},
+       "UPDATE grp SET d_inuse = '0050-01-01 00:00:00' WHERE grp_id = 126500101", "grp", "d_inuse", true,
+       group_unread, at_group + "d_inuse, value '0050-01-01 00:00:00', beam HES13E-DL, group 126500101: ",
+       {"1" + dl + "|0050-01-01 00:00:00|Notice data could not be read",
+        "2" + dl + "|0050-01-01 00:00:00|Error:13;Type mismatch"}},
       // An Article-7 group whose row cannot be read: its first station
       // stops on the group's error, and names the group's value too.
       {"a text in an Article-7 group's lowest frequency", "126500004",
@@ -478,15 +476,13 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        {"1" + art7 + "|abc|Notice data could not be read", "2" + art7 + "|abc|Error:13;Type mismatch",
         "3" + art7 + "|abc|Data of the validator could not be read", "4" + art7 + "|abc|Error:13;Type mismatch"}},
       {"a date before the year 100 in an Article-7 group", "126500004",
-       "UPDATE grp SET d_inuse = '0050-01-01' WHERE grp_id = 126500401", "grp", "d_inuse", true,
-       "Error no:13; Type mismatch", at_group + "d_inuse, value '0050-01-01', beam MER33W-DL, group 126500401: ",
-       {"1" + art7 + "|0050-01-01|Notice data could not be read", "2" + art7 + "|0050-01-01|Error:13;Type mismatch",
-        "3" + art7 + "|0050-01-01|Data of the validator could not be read",
-        "4" + art7 + "|0050-01-01|Error:13;Type mismatch"},
-       {"1" + art7 + "|0050-01-01|Notice data could not be read", "2" + art7 + "|0050-01-01|Error:6;Overflow",
-        "3" + art7 + "|0050-01-01|Data of the validator could not be read",
-        "4" + art7 + "|0050-01-01|Error:6;Overflow"},
-       "Error no:6; Overflow"},
+       "UPDATE grp SET d_inuse = '0050-01-01 00:00:00' WHERE grp_id = 126500401", "grp", "d_inuse", true,
+       "Error no:13; Type mismatch",
+       at_group + "d_inuse, value '0050-01-01 00:00:00', beam MER33W-DL, group 126500401: ",
+       {"1" + art7 + "|0050-01-01 00:00:00|Notice data could not be read",
+        "2" + art7 + "|0050-01-01 00:00:00|Error:13;Type mismatch",
+        "3" + art7 + "|0050-01-01 00:00:00|Data of the validator could not be read",
+        "4" + art7 + "|0050-01-01 00:00:00|Error:13;Type mismatch"}},
       // The emission check reads the group's bandwidth.
       {"a text in the group's bandwidth", "126500001", "UPDATE grp SET bdwdth = 'abc' WHERE grp_id = 126500101", "grp",
        "bdwdth", false, "Error no:13; Type mismatch",
@@ -554,12 +550,10 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        "Error no:13; Type mismatch", "at table notice, field d_rcv, value 'abc', beam HES13E-DL, group 126500101: ",
        {"1" + dl + "|abc|Validation of the group stopped: fatal error in grp.d_inuse"}},
       {"a date before the year 100 as the notice's date of receipt", "126500001",
-       "UPDATE notice SET d_rcv = '0050-01-01' WHERE ntc_id = 126500001", "notice", "d_rcv", true,
+       "UPDATE notice SET d_rcv = '0050-01-01 00:00:00' WHERE ntc_id = 126500001", "notice", "d_rcv", true,
        "Error no:13; Type mismatch",
-       "at table notice, field d_rcv, value '0050-01-01', beam HES13E-DL, group 126500101: ",
-       {"1" + dl + "|0050-01-01|Validation of the group stopped: fatal error in grp.d_inuse"},
-       {},
-       "Error no:6; Overflow"},
+       "at table notice, field d_rcv, value '0050-01-01 00:00:00', beam HES13E-DL, group 126500101: ",
+       {"1" + dl + "|0050-01-01 00:00:00|Validation of the group stopped: fatal error in grp.d_inuse"}},
       // An earth station: its antenna's loader, the decimal latitude's
       // check of the seconds, the horizon's azimuths, which its loader
       // reads the rows by (a server's REAL column holds 40000, a file's
@@ -594,10 +588,9 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
     const RunResult result = Run(c.ntc_id, {.notices = {c.change}});
     ASSERT_EQ(result.end, RunEnd::Abnormal);
     EXPECT_TRUE(result.report_kept);
-    EXPECT_EQ(result.reason, file || c.reason_on_server.empty() ? c.reason : c.reason_on_server);
+    EXPECT_EQ(result.reason, c.reason);
     EXPECT_TRUE(result.stopped_at.starts_with(c.stopped_at)) << result.stopped_at;
-    EXPECT_EQ(without_rule(FieldRows(c.ntc_id, c.table, c.field)),
-              file || c.rows_on_server.empty() ? c.rows : c.rows_on_server);
+    EXPECT_EQ(without_rule(FieldRows(c.ntc_id, c.table, c.field)), c.rows);
   }
 }
 
@@ -612,7 +605,7 @@ TEST_P(DemoRunFindingsTest, TheArticle7PathReadsTheNoticeRowAsStored) {
   ASSERT_EQ(Run("126500004").end, RunEnd::Completed);
   const Expected delivered = Rows("126500004");
   for (const char* field : {"d_rcv", "d_adm", "d_wic"}) {
-    for (const std::string value : {"abc", "0050-01-01"}) {
+    for (const std::string value : {"abc", "0050-01-01 00:00:00"}) {
       if (!file && value == "abc") continue;  // the server's date column refuses a text
       const std::string change = fmt::format("UPDATE notice SET {} = '{}' WHERE ntc_id = 126500004", field, value);
       SCOPED_TRACE(change);
@@ -623,7 +616,7 @@ TEST_P(DemoRunFindingsTest, TheArticle7PathReadsTheNoticeRowAsStored) {
   }
 
   options_.qx_user = "Y";
-  const std::string value = file ? "abc" : "0050-01-01";
+  const std::string value = file ? "abc" : "0050-01-01 00:00:00";
   ASSERT_EQ(Run("126500004", {.notices = {"UPDATE notice SET d_rcv = '" + value + "' WHERE ntc_id = 126500004"}}).end,
             RunEnd::Completed);
   EXPECT_EQ(FieldRows("126500004", "notice", "d_rcv"),

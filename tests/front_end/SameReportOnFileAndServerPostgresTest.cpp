@@ -12,8 +12,10 @@
 // file orders Nulls first, a server last unless told), a column renamed so
 // that a read fails half way through a run, and a notice of hundreds of
 // groups, frequencies beyond single precision on a notice of straps, a NaN
-// that only a server holds (a file holds Null in its place), a notice of
-// 200000000 and above whose base notice neither database holds; the same on
+// that only a server holds (a file holds Null in its place) where a read
+// meets it and where the server's own aggregate does, dates outside the
+// years 100 to 9999, a notice of 200000000 and above whose base notice
+// neither database holds; the same on
 // a second server database whose locale (ICU en-US) folds and sorts
 // letters beyond A to Z, which is named before the run since it folds names
 // otherwise than a file; names that differ only in the case of such a
@@ -175,6 +177,27 @@ std::vector<SameReportCase> Cases() {
        .server_changes = {"UPDATE assgn SET freq_assgn = CAST('NaN' AS DOUBLE PRECISION), freq_mhz = CAST('NaN' AS "
                           "DOUBLE PRECISION) WHERE seq_no = 1 AND grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = "
                           "126500001)"}});
+  // A NaN that the server's own aggregate meets: the notice's highest
+  // assigned frequency, which names the plan band of its orbital position.
+  const std::string plan_band_assignment = " WHERE grp_id = 126500502 AND seq_no = 1";
+  cases.push_back(
+      {.name = "nan_assignment_frequency_of_the_plan_band",
+       .ntc_id = "126500005",
+       .strapopt = "Y",
+       .changes = {"UPDATE assgn SET freq_mhz = NULL" + plan_band_assignment},
+       .server_changes = {"UPDATE assgn SET freq_mhz = CAST('NaN' AS DOUBLE PRECISION)" + plan_band_assignment}});
+  // Dates outside the years a date holds (100 to 9999), which a file keeps
+  // as the text given and a server as a timestamp.
+  for (const char* date : {"10000-01-01 00:00:00", "0050-01-01 00:00:00"}) {
+    const std::string year = std::string(date).substr(0, std::string(date).find('-'));
+    changed("group_date_in_use_of_year_" + year, "126500001",
+            {std::string("UPDATE grp SET d_inuse = '") + date + "' WHERE grp_id = 126500101"});
+    changed("notice_date_received_of_year_" + year, "126500001",
+            {std::string("UPDATE notice SET d_rcv = '") + date + "' WHERE ntc_id = 126500001"});
+    changed("phase_reference_date_of_year_" + year, "126500002",
+            {std::string("UPDATE phase SET d_ref = '") + date + "' WHERE ntc_id = 126500002 AND orb_id = 1 AND "
+                                                                "orb_sat_id = 2"});
+  }
   cases.push_back({.name = "hundreds_of_groups", .ntc_id = "126500001", .copied_group = 126500102, .copies = 300});
   // A CRD notice (an id of 200000000 and above) whose base notice, 110000001,
   // is in neither database: on the server its status is written, the base

@@ -123,6 +123,109 @@ TEST_P(StatementTest, ANaNIsReadAsNullOnEveryEngine) {
   }
 }
 
+// The engine's own order, aggregates and comparisons of a floating column
+// named through the dialect meet a server's NaN as the Null a file holds in
+// its place: ordered with the Nulls, left out of max() and min(), neither
+// greater than a number nor equal to itself, and Null.
+TEST_P(StatementTest, AFloatingColumnNamedThroughTheDialectTakesANaNAsNull) {
+  cn_->Execute("INSERT INTO mix (id) VALUES (6)");
+  if (GetParam() != TestBackend::Sqlite) {
+    cn_->Execute("UPDATE mix SET s = CAST('NaN' AS REAL), d = CAST('NaN' AS DOUBLE PRECISION) WHERE id = 6");
+  }
+  // Rows 1 to 3 and 6: s is 1.5, 0, Null and NaN; d is 2.25, -1e300, Null and NaN.
+  const Dialect& sql = cn_->SqlDialect();
+  const std::string s = sql.NanAsNull("s"), d = sql.NanAsNull("d");
+  const std::string rows = " FROM mix WHERE id IN (1, 2, 3, 6)";
+  const std::pair<std::string, std::string> cases[] = {
+      {"SELECT id" + rows + " ORDER BY " + d + ", id", "3 6 2 1"},
+      {"SELECT id" + rows + " ORDER BY " + s + " DESC, id", "1 2 3 6"},
+      {"SELECT max(" + d + ")" + rows, "2.25"},
+      {"SELECT min(" + s + "), count(" + s + ")" + rows, "0 2"},
+      {"SELECT id" + rows + " AND " + d + " > 0", "1"},
+      {"SELECT id" + rows + " AND " + s + " <> 1.5 ORDER BY id", "2"},
+      {"SELECT id" + rows + " AND " + s + " IS NULL ORDER BY id", "3 6"},
+      {"SELECT a.id FROM mix a, mix b WHERE a.id IN (1, 2, 3, 6) AND " + sql.NanAsNull("a.d") + " = " +
+           sql.NanAsNull("b.d") + " ORDER BY a.id",
+       "1 2"},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    auto st = cn_->Prepare(text);
+    std::string got;
+    while (st->Step()) {
+      for (int i = 0; i < st->ColumnCount(); ++i) got += (got.empty() ? "" : " ") + basic::ToText(st->Get(i));
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// A date is a Date only in the years a Basic date holds, 100 to 9999; one
+// outside them reads, on either engine, as the text the row holds for it,
+// the same text on both (a server's year past 9999 too, which its driver
+// cannot read), so that it fails a conversion to a date alike and shows as
+// stored.
+TEST_P(StatementTest, ADateOutsideTheYearsOfADateReadsAsItsText) {
+  const char* texts[] = {"10000-01-01 00:00:00", "0050-01-01 00:00:00", "0099-12-31 23:59:59"};
+  int id = 10;
+  for (const char* text : texts) {
+    cn_->Execute("INSERT INTO mix (id, t) VALUES (?, ?)", {Value(id++), Value(text)});
+  }
+  cn_->Execute("INSERT INTO mix (id, t) VALUES (13, '9999-12-31 23:59:59')");
+  const std::string rows = "SELECT t FROM mix WHERE id >= 10 ORDER BY id";
+  EXPECT_EQ(ExpectShortcutsAsGet(rows), 4);
+  auto st = cn_->Prepare(rows);
+  for (const char* text : texts) {
+    ASSERT_TRUE(st->Step());
+    EXPECT_TRUE(st->Get(0).SameAs(Value(text))) << st->Get(0).Debug();
+  }
+  ASSERT_TRUE(st->Step());
+  EXPECT_TRUE(st->Get(0).SameAs(Value::Date(basic::DateSerial(9999, 12, 31) + 86399.0 / 86400.0)))
+      << st->Get(0).Debug();
+  // A server's text past 9999 in a read of many rows and columns, some of
+  // one name, and in a kept copy of the rows.
+  const std::string joined = "SELECT a.id, a.t, b.t FROM mix a, mix b WHERE a.id >= 10 AND b.id = 10 ORDER BY a.id";
+  auto rs = cn_->OpenRecordset(joined, RecordsetType::Snapshot, LockType::ReadOnly);
+  for (const char* text : texts) {
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_TRUE(rs->Field(1).SameAs(Value(text))) << rs->Field(1).Debug();
+    EXPECT_TRUE(rs->Field(2).SameAs(Value(texts[0]))) << rs->Field(2).Debug();
+    rs->MoveNext();
+  }
+}
+
+// A number a file holds in a date column past the years of a date, or in a
+// REAL column past the range of a Single, reads as the Double it is: shown
+// as stored ("1E+300", not a date of year 23667 or "inf"), and converted to
+// a date or a Single with the overflow that value raises.
+TEST(SqliteStatementTest, ANumberPastItsColumnsTypeReadsAsStored) {
+  TempDir dir;
+  auto cn = OpenFreshDatabase(TestBackend::Sqlite, dir);
+  RunDdl(*cn, kTable);
+  cn->Execute("INSERT INTO mix (id, s, t) VALUES (1, 1e300, 1e300), (2, -1e39, -700000), (3, 1.5, 45000.5)");
+  auto st = cn->Prepare("SELECT s, t FROM mix ORDER BY id");
+  const char* shown[][2] = {{"1E+300", "1E+300"}, {"-1E+39", "-700000"}, {"1.5", "2023-03-15 12:00:00"}};
+  for (const auto& [s, t] : shown) {
+    ASSERT_TRUE(st->Step());
+    EXPECT_EQ(basic::CStr(st->Get(0)), s);
+    EXPECT_EQ(basic::CStr(st->Get(1)), t);
+  }
+  st->Reset();
+  ASSERT_TRUE(st->Step());
+  const auto error_of = [](auto call) {
+    try {
+      call();
+    } catch (const Error& e) {
+      return e.Number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(error_of([&] { basic::CSng(st->Get(0)); }), err::kOverflow);
+  EXPECT_EQ(error_of([&] { basic::CDate(st->Get(1)); }), err::kOverflow);
+  auto rs = cn->OpenRecordset("SELECT s, t FROM mix WHERE id = 1", RecordsetType::Snapshot, LockType::ReadOnly);
+  EXPECT_TRUE(rs->Field(0).SameAs(Value(1e300))) << rs->Field(0).Debug();
+  EXPECT_TRUE(rs->Field(1).SameAs(Value(1e300))) << rs->Field(1).Debug();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StatementTest, AllBackends(), BackendParamName());
 
 // A file's engine compiles one statement of a text; what follows it is read
