@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -119,6 +120,13 @@ bool FatalFinding(CheckCall& call, int16_t val_no) {
   return exists;
 }
 
+// Error 6 naming the stored value of column `column` of plane orb_id.
+StoredValueError OrbitOverflow(const std::string& column, const Value& stored, const Value& orb_id) {
+  return StoredValueError(Error(err::kOverflow, "cValOrbit", Error::StandardText(err::kOverflow)), "orbit", column,
+                          stored)
+      .InRow(0, orb_id);
+}
+
 // mantissa·10^exponent in double precision, the values of column `field`
 // and of its exponent (field + "_exp") of plane orb_id. An overflow is
 // error 6; it, or a value that is no number, names the value's place (the
@@ -126,15 +134,25 @@ bool FatalFinding(CheckCall& call, int16_t val_no) {
 double Scaled(const std::string& field, const Value& mantissa, const Value& exponent, const Value& orb_id) {
   const double power = StoredDouble("orbit", field + "_exp", exponent, 0, orb_id);
   const double scale = std::pow(10.0, power);
-  const auto overflow = [&](const std::string& column, const Value& stored) {
-    return StoredValueError(Error(err::kOverflow, "cValOrbit", Error::StandardText(err::kOverflow)), "orbit",
-                            column, stored)
-        .InRow(0, orb_id);
-  };
   const double value = StoredDouble("orbit", field, mantissa, 0, orb_id) * scale;
-  if (!std::isfinite(scale)) throw overflow(field + "_exp", exponent);
-  if (!std::isfinite(value)) throw overflow(field, mantissa);
+  if (!std::isfinite(scale)) throw OrbitOverflow(field + "_exp", exponent, orb_id);
+  if (!std::isfinite(value)) throw OrbitOverflow(field, mantissa, orb_id);
   return value;
+}
+
+// Scaled in single precision, as a height is compared. A product past a
+// single's range names the mantissa when it alone is past that range (a
+// height of 1e300 km), else the exponent that carries it there.
+float ScaledSingle(const std::string& field, const Value& mantissa, const Value& exponent, const Value& orb_id) {
+  const double value = Scaled(field, mantissa, exponent, orb_id);
+  try {
+    return basic::CSng(Value(value));
+  } catch (const Error& e) {
+    if (e.Number() != err::kOverflow) throw;
+  }
+  const double alone = StoredDouble("orbit", field, mantissa, 0, orb_id);
+  if (std::fabs(alone) > std::numeric_limits<float>::max()) throw OrbitOverflow(field, mantissa, orb_id);
+  throw OrbitOverflow(field + "_exp", exponent, orb_id);
 }
 
 void OneResult(CheckCall& call, const char* rul_id) {
@@ -382,7 +400,7 @@ void cValOrbit::XtendValidationOfOpHt(CheckCall& call) {
   if (FatalFinding(call, CurNtc().CurValNo)) return;
   if (Missing(op_ht_) || Missing(op_ht_exp_)) return;
   // The height is compared as the single-precision number it is stored as.
-  const float h = basic::CSng(Value(Scaled("op_ht", op_ht_, op_ht_exp_, orb_id_)));
+  const float h = ScaledSingle("op_ht", op_ht_, op_ht_exp_, orb_id_);
   if (h < 700.0F || h >= 36000.0F) OneResult(call, "2");
 }
 
@@ -391,7 +409,7 @@ void cValOrbit::XtendValidationOfOpHtExp(CheckCall& call) {
   if (FatalFinding(call, CurNtc().CurValNo)) return;
   if (kept_apogee_ == 0 || kept_perigee_ == 0) return;
   if (Missing(op_ht_) || Missing(op_ht_exp_)) return;
-  const float h = basic::CSng(Value(Scaled("op_ht", op_ht_, op_ht_exp_, orb_id_)));
+  const float h = ScaledSingle("op_ht", op_ht_, op_ht_exp_, orb_id_);
   // A height written as a bound is written counts as that bound: the
   // height's text has 7 digits, the bounds' 15.
   const std::string h_text = basic::CStr(Value(h));
