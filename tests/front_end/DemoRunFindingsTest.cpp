@@ -719,7 +719,8 @@ TEST_P(DemoRunFindingsTest, AValueACheckCannotComputeWithIsNamedWhereItStands) {
       // x 10^exponent: the exponent's check stops on the mantissa, whose
       // own range finding is fatal.
       {"an orbit's operating height", "126500006",
-       "UPDATE orbit SET op_ht = 1e300 WHERE ntc_id = 126500006 AND orb_id = 1", "orbit", "op_ht", false, "Error no:6; Overflow", "at table orbit, field op_ht, value '1E+300', row 1: ",
+       "UPDATE orbit SET op_ht = 1e300 WHERE ntc_id = 126500006 AND orb_id = 1", "orbit", "op_ht", false,
+       "Error no:6; Overflow", "at table orbit, field op_ht, value '1E+300', row 1: ",
        {"1|F|||1|" + huge + "|orbit.op_ht (operating height): mantissa outside 0 to 999999, or height op_ht x "
                             "10^op_ht_exp outside 700 to 36000 km",
         "1|F|||1|" + huge + "|Validation of the notice data stopped: fatal error in orbit.op_ht_exp"}},
