@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,50 @@ namespace {
 
 using Expected = std::vector<std::string>;
 
-class DemoRunFindingsTest : public test::DemoRunFixture {};
+// A change that puts a value into one row of a demo notice and stops the
+// run where that value stands.
+struct StopCase {
+  const char* what;
+  const char* ntc_id;
+  const char* change;
+  const char* table;  // the value's
+  const char* field;
+  bool server_holds;       // false: the server's typed column refuses the value
+  std::string reason;      // the run's end, as it always was
+  std::string stopped_at;  // where it stopped, up to the message
+  Expected rows;           // the value's findings from their sequence number on
+};
+
+class DemoRunFindingsTest : public test::DemoRunFixture {
+ protected:
+  // Each case's run ends abnormally with its report kept, its reason and
+  // where it stopped, and the value's field holds the case's rows (from the
+  // sequence number on; in any order where run-time findings, whose numbers
+  // the run left, stand among the value's own). The notices with straps are
+  // validated with their straps, as the demo does.
+  void ExpectEachStopsWhereItsValueStands(std::span<const StopCase> cases, bool in_any_order) {
+    const bool file = GetParam() == TestBackend::Sqlite;
+    const auto from_seq_no = [&](Expected rows) {
+      for (std::string& row : rows) row.erase(0, row.find('|', row.find('|') + 1) + 1);
+      if (in_any_order) std::sort(rows.begin(), rows.end());
+      return rows;
+    };
+    for (const StopCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      if (!file && !c.server_holds) continue;
+      const std::string ntc_id = c.ntc_id;
+      options_.strap_opt = ntc_id == "126500005" || ntc_id == "126500008" ? "Y" : "N";
+      const RunResult result = Run(c.ntc_id, {.notices = {c.change}});
+      ASSERT_EQ(result.end, RunEnd::Abnormal);
+      EXPECT_TRUE(result.report_kept);
+      EXPECT_EQ(result.reason, c.reason);
+      EXPECT_TRUE(result.stopped_at.starts_with(c.stopped_at)) << result.stopped_at;
+      Expected expected = c.rows;
+      if (in_any_order) std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(from_seq_no(FieldRows(c.ntc_id, c.table, c.field)), expected);
+    }
+  }
+};
 
 // The emission checks read the group's sr_type from the current values: a
 // Null one comes back as a single blank and counts as given; an empty text
@@ -422,23 +466,11 @@ TEST_P(DemoRunFindingsTest, ARunTimeResultOfTheBandwidthCheckIsRecordedOnly) {
 // not. The validation number and rule of a run-time finding are those the
 // run left, so the rows below start at the finding's sequence number.
 TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops) {
-  const bool file = GetParam() == TestBackend::Sqlite;
-  struct Case {
-    const char* what;
-    const char* ntc_id;
-    const char* change;
-    const char* table;  // the value's
-    const char* field;
-    bool server_holds;
-    std::string reason;      // the run's end, as it always was
-    std::string stopped_at;  // where it stopped, up to the message
-    Expected rows;           // the value's findings from their sequence number on
-  };
   const std::string dl = "|F|HES13E-DL|126500101|";
   const std::string art7 = "|F|MER33W-DL|126500401|";
   const std::string group_unread = "Error no:7700; Invalid GrpId - as parameter - in assgn class ";
   const std::string at_group = "at table grp, field ";
-  const Case cases[] = {
+  const StopCase cases[] = {
       // The beam's gain check reads the range of its groups' assignments.
       {"a text in an assignment's frequency in MHz", "126500001",
        "UPDATE assgn SET freq_mhz = 'abc' WHERE grp_id = 126500101 AND seq_no = 2", "assgn", "freq_mhz", false,
@@ -577,21 +609,7 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        "Error no:13; Type mismatch", "at table hor_elev, field azm, value 'abc': ",
        {"1|F||||abc|Horizon elevations could not be read", "2|F||||abc|Error:13;Type mismatch"}},
   };
-  // Rows from the sequence number on.
-  const auto without_rule = [](Expected rows) {
-    for (std::string& row : rows) row.erase(0, row.find('|', row.find('|') + 1) + 1);
-    return rows;
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (!file && !c.server_holds) continue;  // the server's typed column refuses the value
-    const RunResult result = Run(c.ntc_id, {.notices = {c.change}});
-    ASSERT_EQ(result.end, RunEnd::Abnormal);
-    EXPECT_TRUE(result.report_kept);
-    EXPECT_EQ(result.reason, c.reason);
-    EXPECT_TRUE(result.stopped_at.starts_with(c.stopped_at)) << result.stopped_at;
-    EXPECT_EQ(without_rule(FieldRows(c.ntc_id, c.table, c.field)), c.rows);
-  }
+  ExpectEachStopsWhereItsValueStands(cases, false);
 }
 
 // The Article-7 path reads the notice row as the notice validator does: a
@@ -636,22 +654,10 @@ TEST_P(DemoRunFindingsTest, TheArticle7PathReadsTheNoticeRowAsStored) {
 // run-time finding carries the validation number and rule the run left, so
 // the rows are compared from their sequence numbers on.
 TEST_P(DemoRunFindingsTest, AValueACheckCannotComputeWithIsNamedWhereItStands) {
-  const bool file = GetParam() == TestBackend::Sqlite;
-  struct Case {
-    const char* what;
-    const char* ntc_id;
-    const char* change;
-    const char* table;  // the value's
-    const char* field;
-    bool server_holds;
-    std::string reason;
-    std::string stopped_at;  // up to the message
-    Expected rows;           // the value's findings from their sequence number on
-  };
   const std::string unread = "Notice data could not be read";
   const std::string overflow = "Error:6;Overflow";
   const std::string huge = "1E+300";
-  const Case cases[] = {
+  const StopCase cases[] = {
       // The highest frequency's cross-check compares it with the lowest
       // in single precision.
       {"the lowest frequency of a pfd row", "126500001",
@@ -725,29 +731,7 @@ TEST_P(DemoRunFindingsTest, AValueACheckCannotComputeWithIsNamedWhereItStands) {
                             "10^op_ht_exp outside 700 to 36000 km",
         "1|F|||1|" + huge + "|Validation of the notice data stopped: fatal error in orbit.op_ht_exp"}},
   };
-  // Rows from the sequence number on, sorted: the run-time findings'
-  // numbers, which the run left, order them among the value's own.
-  const auto sorted = [](Expected rows) {
-    std::sort(rows.begin(), rows.end());
-    return rows;
-  };
-  const auto from_seq_no = [&](Expected rows) {
-    for (std::string& row : rows) row.erase(0, row.find('|', row.find('|') + 1) + 1);
-    return sorted(rows);
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (!file && !c.server_holds) continue;  // the server's typed column refuses the value
-    // The notices with straps are validated with their straps, as the demo does.
-    const std::string ntc_id = c.ntc_id;
-    options_.strap_opt = ntc_id == "126500005" || ntc_id == "126500008" ? "Y" : "N";
-    const RunResult result = Run(c.ntc_id, {.notices = {c.change}});
-    ASSERT_EQ(result.end, RunEnd::Abnormal);
-    EXPECT_TRUE(result.report_kept);
-    EXPECT_EQ(result.reason, c.reason);
-    EXPECT_TRUE(result.stopped_at.starts_with(c.stopped_at)) << result.stopped_at;
-    EXPECT_EQ(from_seq_no(FieldRows(c.ntc_id, c.table, c.field)), sorted(c.rows));
-  }
+  ExpectEachStopsWhereItsValueStands(cases, true);
 }
 
 // A text in a column of a plan beam (a file's column holds it) is what the
