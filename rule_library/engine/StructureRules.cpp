@@ -41,16 +41,27 @@ namespace {
 using Engine = SqlReader::Engine;
 using Kind = SqlReader::Kind;
 
-// A statement as the inside of a larger one: without a closing ";" (and
-// the blanks and comments after it), which may stand only at the end of a
-// whole statement, and ending in a new line, so that a line comment at its
-// end cannot reach what follows it.
+// A statement as the inside of a larger one: ending in a new line, so that
+// a line comment at its end cannot reach what follows it. The statement
+// holds no ";" by then (StatementBody).
 std::string InnerStatement(std::string_view sql) {
-  const SqlReader r(sql, Engine::kServer);
-  const bool closed = r.Readable() && r.Size() > 0 && r.At(r.Size() - 1).kind == Kind::kEnd;
-  std::string inner(sql.substr(0, closed ? r.At(r.Size() - 1).begin : sql.size()));
+  std::string inner(sql);
   inner += '\n';
   return inner;
+}
+
+// The blanks that may follow the ";" that ends a statement.
+constexpr std::string_view kBlanks = " \t\n\r\f";
+
+// The statement as it is sent: the stored text without the ";" that ends
+// it, told by its bytes alone (the last that is not a blank), and without
+// the blanks after it. Every reader of the text (a file, the server, the
+// server's ODBC driver) then meets the same bytes, none of which ends a
+// statement.
+std::string_view StatementBody(std::string_view sql) {
+  const size_t last = sql.find_last_not_of(kBlanks);
+  if (last == std::string_view::npos || sql[last] != ';') return sql;
+  return sql.substr(0, last);
 }
 
 // The value a statement's placeholder &1 to &4 binds: the notice's id, the
@@ -297,23 +308,18 @@ std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std
 // into the text, a "?" it takes for a value to fill in, and "{" or "}" it
 // takes for an escape ({fn ...}, {call ...}) to rewrite. No reading of ours
 // can tell where it will take a quoted text or comment for code, so none of
-// these may stand anywhere in the text, inside a quoted text, quoted name
-// or comment too; the "?"s the program puts in for the placeholders come
-// after. The one ";" that passes is the one the server reads as the end of
-// the statement, with only blanks and comments after it: the statement is
-// sent without it and what follows it (InnerStatement).
+// these may stand anywhere in the body that is sent (StatementBody), inside
+// a quoted text, quoted name or comment too; the "?"s the program puts in
+// for the placeholders come after. The one ";" that passes is the last
+// byte but blanks, which is not sent.
 std::string DriverCharacterProblem(std::string_view sql) {
-  constexpr std::string_view kSigns = ";?{}";
-  size_t at = sql.find_first_of(kSigns);
+  const std::string_view body = StatementBody(sql);
+  const size_t at = body.find_first_of(";?{}");
   if (at == std::string_view::npos) return "";
-  const SqlReader r(sql, Engine::kServer);
-  const bool closed = r.Readable() && r.Size() > 0 && r.At(r.Size() - 1).kind == Kind::kEnd;
-  if (closed && at == r.At(r.Size() - 1).begin) at = sql.find_first_of(kSigns, at + 1);
-  if (at == std::string_view::npos) return "";
-  const char sign = sql[at];
+  const char sign = body[at];
   // Counted in characters as the text shows them: a byte that continues
   // one of UTF-8 is no character of its own.
-  const auto character = 1 + std::count_if(sql.begin(), sql.begin() + static_cast<std::ptrdiff_t>(at),
+  const auto character = 1 + std::count_if(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(at),
                                            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   std::string problem = "it holds a \"";
   problem += sign;
@@ -346,7 +352,7 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
   b.sql = std::string(sql);
   std::vector<Value> params;
   // Placeholder keys as values of their own kind, to read back which is which.
-  BindNtcStrPlaceholders(sql, 1, "2", "3", 4, b.bound_sql, params);
+  BindNtcStrPlaceholders(StatementBody(sql), 1, "2", "3", 4, b.bound_sql, params);
   for (const Value& v : params) {
     b.keys += v.IsString() ? v.RawString()[0] : static_cast<char>('0' + basic::CLng(v));
   }

@@ -14,8 +14,8 @@
 //   the server reads it (SqlReader's tokens: not in a quoted text or a
 //   comment); every occurrence becomes a "?" bound in text order. Other
 //   "&"s stay as they are.
-// - The statement as stored may hold no ";" (but the one that ends it, with
-//   only blanks or comments after it, which is not sent), "?", "{" or "}",
+// - The statement as stored may hold no ";" (but its last byte other than
+//   blanks, which is not sent), "?", "{" or "}",
 //   wherever it stands, a quoted text, quoted name or comment included:
 //   the server's ODBC driver reads the text by rules of its own before the
 //   server does, and where it takes one of them for code it splits the

@@ -709,8 +709,9 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
 // wherever its reading takes them for code: a statement that holds one
 // anywhere, in a quoted text, quoted name or comment too, is refused alike
 // on both engines, naming the character and where it stands (counted in
-// characters). Only the ";" that ends the statement, with blanks or a
-// comment after it, passes, and the statement runs.
+// characters). Only a ";" that is the statement's last byte but blanks
+// passes, told by the bytes alone and cut off before the statement is
+// sent, and the statement runs.
 TEST_P(EngineStructureRulesTest, CharactersTheDriverActsOnAreRefusedWhereverTheyStand) {
   struct Case {
     const char* name;
@@ -735,10 +736,8 @@ TEST_P(EngineStructureRulesTest, CharactersTheDriverActsOnAreRefusedWhereverThey
        "a comment: the server's ODBC driver would split the statement there"},
       {"a ; in a comment", "select count(*) as n from grp where ntc_id = &1 -- a; b",
        "it holds a \";\" at character 53,"},
-      {"a ; in a comment after the final ;", "select count(*) as n from grp where ntc_id = &1; -- a; b",
-       "it holds a \";\" at character 54,"},
-      {"a final ; inside a comment", "select count(*) as n from grp where ntc_id = &1 --;",
-       "it holds a \";\" at character 51,"},
+      {"a comment after the ; that would end the statement",
+       "select count(*) as n from grp where ntc_id = &1; -- done", "it holds a \";\" at character 48,"},
       {"an fn escape", "select count(*) as n from grp where ntc_id = &1 and {fn lcase(beam_name)} <> 'x'",
        "it holds a \"{\" at character 53,"},
       {"a call escape", "select count(*) as n from grp where ntc_id = &1 and 0 < (select {call sneak()})",
@@ -748,7 +747,8 @@ TEST_P(EngineStructureRulesTest, CharactersTheDriverActsOnAreRefusedWhereverThey
       {"a final ;", "select count(*) as n from grp where ntc_id = &1;", ""},
       {"a final ; with blanks and a new line after it", "select count(*) as n from grp where ntc_id = &1 ; \r\n\t",
        ""},
-      {"a final ; with a comment after it", "select count(*) as n from grp where ntc_id = &1; -- done", ""},
+      {"a last ; that a line comment holds, cut off as the others",
+       "select count(*) as n from grp where ntc_id = &1 --;", ""},
   };
   std::vector<std::string> sqls;
   for (const Case& c : cases) sqls.push_back(c.sql);
@@ -1024,7 +1024,7 @@ TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadForT
   }
   cn_->CommitTrans();
 
-  // A key used twice, a statement that ends in ";" and a comment, and
+  // A key used twice, a statement that ends in ";" and a line end, and
   // one whose values the notice's read cannot stand for (a name compared
   // the other way round): that one runs beam by beam. (A "?" that binds
   // nothing, in a comment, no longer runs at all: the check refuses it.)
@@ -1032,7 +1032,7 @@ TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadForT
       {"S", "twice", 4,
        "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3 and grp_id in"
        " (select grp_id from grp where beam_name = &2)"},
-      {"S", "ended", 4, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3; -- per beam"},
+      {"S", "ended", 4, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3;\r\n"},
       {"S", "reversed", 4, "select count(*) as n from grp where ntc_id = &1 and &2 = beam_name and emi_rcp = &3"},
   });
   for (const auto& [table, wide] : std::vector<std::pair<const char*, bool>>{
