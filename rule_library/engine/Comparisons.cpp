@@ -88,9 +88,20 @@ void CheckValueCmp(Value Value1, const std::string& CmpOp, Value Value2, bool& R
   }
 }
 
+namespace {
+
+// The number CheckValueCmp reads the value as; none for a Null, a blank or
+// a text that reads as no number. Raises what the value's text raises.
+std::optional<double> ComparedNumber(const Value& v) {
+  if (v.IsNull()) return std::nullopt;
+  return engine::RegionalNumber(TrimView(basic::CStr(v)));
+}
+
+}  // namespace
+
 bool ComparesAsNumber(const Value& v) noexcept {
   try {
-    return !v.IsNull() && engine::RegionalNumber(TrimView(basic::CStr(v))).has_value();
+    return ComparedNumber(v).has_value();
   } catch (const std::exception&) {
     return false;
   }
@@ -98,10 +109,8 @@ bool ComparesAsNumber(const Value& v) noexcept {
 
 bool BeyondNumberComparison(const Value& v) noexcept {
   try {
-    if (v.IsNull()) return false;
-    const std::optional<double> x = engine::RegionalNumber(TrimView(basic::CStr(v)));
-    if (!x) return false;
-    (void)basic::CSng(Value(*x));
+    const std::optional<double> x = ComparedNumber(v);
+    if (x) (void)basic::CSng(Value(*x));
     return false;
   } catch (const std::exception&) {
     return true;
