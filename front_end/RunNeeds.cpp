@@ -234,7 +234,132 @@ std::string CheckReaderReads(Connection& notice, const std::string& notice_name,
                      ShownText::Escaped(server->ReaderLogin()), unreadable, notice_name);
 }
 
+// The functions of a PostgreSQL server (pg_catalog's) that PUBLIC may
+// execute on a default server and whose effect the rollback of the statement
+// that calls them does not take back, each with that effect. The read-only
+// session stops writes to tables, not these: a statement, however its text
+// hides the call (query_to_xml runs a query held in a string), would act
+// past its transaction.
+struct OutsideTransactionFunction {
+  std::string_view name;
+  std::string_view effect;
+};
+constexpr OutsideTransactionFunction kOutsideTransaction[] = {
+    {"pg_logical_emit_message",
+     "it writes a message into the server's write-ahead log at once, as large as the statement makes it, which "
+     "can fill the server's disk or reach a logical-decoding stream"},
+    {"pg_cancel_backend", "it cancels the statement of another session of the role, another run's among them"},
+    {"pg_terminate_backend", "it ends another session of the role, another run's among them"},
+};
+
+// Every signature of those functions that the role may execute, each with the
+// holders of the grant it draws on: PUBLIC, the role itself, or a role it is
+// a member of, inheriting or not (a member may take the role on in a
+// statement, set_config('role'), before it calls the function). Read from
+// the server's catalog, so every signature the server's version has is
+// found; the names are the fixed list above, the role a bound value.
+constexpr char kOutsideTransactionSql[] =
+    "SELECT DISTINCT CAST(p.proname AS text), pg_catalog.oidvectortypes(p.proargtypes), "
+    "CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.quote_ident(CAST(r.rolname AS text)) END "
+    "FROM pg_catalog.pg_proc p "
+    "CROSS JOIN LATERAL pg_catalog.aclexplode(COALESCE(p.proacl, pg_catalog.acldefault('f', p.proowner))) a "
+    "LEFT JOIN pg_catalog.pg_roles r ON r.oid = a.grantee "
+    "WHERE p.pronamespace = CAST('pg_catalog' AS regnamespace) "
+    "AND CAST(p.proname AS text) = ANY (pg_catalog.string_to_array(CAST(? AS text), ',')) "
+    "AND a.privilege_type = 'EXECUTE' "
+    "AND (a.grantee = 0 OR pg_catalog.pg_has_role(CAST(? AS name), a.grantee, 'MEMBER')) "
+    "ORDER BY 1, 2, 3";
+
+// One signature the role may execute and the holders of its grant, PUBLIC
+// first.
+struct ExecutableSignature {
+  std::string name;
+  std::string arguments;
+  std::vector<std::string> holders;
+};
+
+std::vector<ExecutableSignature> ExecutableOutsideTransaction(Connection& notice, const std::string& role) {
+  std::string names;
+  for (const OutsideTransactionFunction& f : kOutsideTransaction) {
+    if (!names.empty()) names += ',';
+    names += f.name;
+  }
+  std::vector<ExecutableSignature> found;
+  auto rs = notice.OpenRecordset(kOutsideTransactionSql, RecordsetType::Snapshot, LockType::ReadOnly,
+                                 std::vector<Value>{Value(names), Value(role)});
+  for (; !rs->Eof(); rs->MoveNext()) {
+    std::string name = basic::ToText(rs->Field(0));
+    std::string arguments = basic::ToText(rs->Field(1));
+    const std::string holder = basic::ToText(rs->Field(2));
+    if (found.empty() || found.back().name != name || found.back().arguments != arguments) {
+      found.push_back({std::move(name), std::move(arguments), {}});
+    }
+    auto& holders = found.back().holders;
+    if (holder == "PUBLIC") {
+      holders.insert(holders.begin(), holder);
+    } else if (!holder.empty()) {
+      holders.push_back(holder);
+    }
+  }
+  // In the order of the fixed list, which the message follows.
+  const auto rank = [](const ExecutableSignature& s) {
+    return std::find_if(std::begin(kOutsideTransaction), std::end(kOutsideTransaction),
+                        [&](const OutsideTransactionFunction& f) { return f.name == s.name; }) -
+           std::begin(kOutsideTransaction);
+  };
+  std::stable_sort(found.begin(), found.end(),
+                   [&](const ExecutableSignature& a, const ExecutableSignature& b) { return rank(a) < rank(b); });
+  return found;
+}
+
+// The reader role may not reach past the transaction of a rules statement:
+// a role that may execute one of the functions above would let a statement
+// write into the server's log or end other sessions whatever its rollback
+// takes back. A REVOKE from PUBLIC alone leaves a grant to the role or to a
+// role it belongs to, so the REVOKEs the message gives name every holder
+// that the role draws on. Asked on PostgreSQL only.
+std::string CheckReaderOutsideTransaction(Connection& notice, const std::string& notice_name) {
+  auto* server = dynamic_cast<OdbcConnection*>(&notice);
+  if (server == nullptr || !server->HasReaderLogin() || server->DbmsName() != "PostgreSQL") return {};
+  std::vector<ExecutableSignature> executable;
+  try {
+    executable = ExecutableOutsideTransaction(notice, server->ReaderLogin());
+  } catch (const Error& e) {
+    return fmt::format("The notice database {} cannot be read: {}", notice_name, RunTransaction::Why(e));
+  }
+  if (executable.empty()) return {};
+  std::string functions;
+  for (const OutsideTransactionFunction& f : kOutsideTransaction) {
+    const bool found = std::any_of(executable.begin(), executable.end(),
+                                   [&](const ExecutableSignature& s) { return s.name == f.name; });
+    if (!found) continue;
+    if (!functions.empty()) functions += "; ";
+    functions.append(f.name).append(" (").append(f.effect).append(")");
+  }
+  std::string revokes;
+  for (const ExecutableSignature& s : executable) {
+    std::string holders;
+    for (const std::string& holder : s.holders) {
+      if (!holders.empty()) holders += ", ";
+      holders += holder;
+    }
+    if (!revokes.empty()) revokes += ' ';
+    revokes += fmt::format("REVOKE EXECUTE ON FUNCTION pg_catalog.{}({}) FROM {};", s.name, s.arguments, holders);
+  }
+  return fmt::format("The role {} that [ServerLogin] StructureReader names may execute, on the notice database {}, "
+                     "functions whose effect the rollback of a rules statement does not take back: {}. Take them "
+                     "from it as a superuser of that database (after FROM, every holder of a grant the role draws "
+                     "on: PUBLIC, the role, or a role it is a member of), as docs/server.md shows: {}",
+                     ShownText::Escaped(server->ReaderLogin()), notice_name, functions, ShownText::Escaped(revokes));
+}
+
 }  // namespace
+
+std::vector<std::string_view> RunNeeds::OutsideTransactionFunctions() {
+  std::vector<std::string_view> names;
+  for (const OutsideTransactionFunction& f : kOutsideTransaction) names.push_back(f.name);
+  return names;
+}
 
 std::vector<std::string_view> RunNeeds::AnyRunsNoticeTables() {
   std::vector<std::string_view> tables;
@@ -310,6 +435,7 @@ std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name
     return "The notice database " + notice_name + " is read only: this account may not write it.";
   }
   if (std::string problem = CheckReader(notice, notice_name, reader_peer); !problem.empty()) return problem;
+  if (std::string problem = CheckReaderOutsideTransaction(notice, notice_name); !problem.empty()) return problem;
   return CheckReaderReads(notice, notice_name, rules, rules_name, scope);
 }
 

@@ -11,9 +11,13 @@
 // superuser or the like (OdbcConnection::OpenReadOnlyPeer, whose refusal
 // names the setting), and that a reader role may read the notice tables
 // those statements name (any of the notice database's; asked of a
-// PostgreSQL server's privilege functions). A run that would fail half way on a
-// missing table or a read-only file, or record findings without their
-// texts, is refused before the earlier report, status and history are
+// PostgreSQL server's privilege functions) and may execute none of the
+// functions whose effect outlives a statement's rollback
+// (OutsideTransactionFunctions; asked of the server's catalog, the grants
+// of PUBLIC and of every role the reader is a member of). A reader that
+// could act past its read-only transaction, and a run that would fail half
+// way on a missing table or a read-only file, or record findings without
+// their texts, are refused before the earlier report, status and history are
 // touched, with a message that names the database and what it lacks.
 //
 // Reads the catalogs, the server's privileges, one message row and the
@@ -65,6 +69,12 @@ class RunNeeds {
   // The notice tables the run of a notice of `scope` reads (the validators'
   // and the run's own), without the report tables, which the run creates.
   static std::vector<std::string_view> NoticeTables(const Scope& scope);
+  // The functions of a PostgreSQL server (of pg_catalog, every signature)
+  // that PUBLIC may execute on a default server and whose effect the
+  // rollback of a rules statement does not take back: a message into the
+  // server's write-ahead log, a signal that cancels or ends another session
+  // of the same role. A reader role that may execute one is refused.
+  static std::vector<std::string_view> OutsideTransactionFunctions();
   // The notice tables a run of any notice may read: what is asked of a
   // database before it is known which notice will be validated.
   static std::vector<std::string_view> AnyRunsNoticeTables();

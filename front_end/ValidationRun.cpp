@@ -94,6 +94,27 @@ void SendHeldFindings(Connection& cn) {
   }
 }
 
+// Said of a server database whose settings name no reader role. The
+// read-only session holds a statement to reading the tables, but a function
+// that acts past its transaction acts all the same: the reader role, once
+// those functions are taken from PUBLIC, is what stops it.
+std::string ReadOnlySessionWarning(const std::string& dsn) {
+  std::string functions;
+  const std::vector<std::string_view> names = RunNeeds::OutsideTransactionFunctions();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) functions += i + 1 == names.size() ? " and " : ", ";
+    functions += names[i];
+  }
+  return fmt::format(
+      "the statements of the rules database (notice-structure rules) run on {} under the run's own login, "
+      "confined to a read-only session whose settings each statement finds as they were, which stops their writes "
+      "to tables but not what {} do past a statement's rollback (a message written into the server's write-ahead "
+      "log, the end of this login's other sessions): [ServerLogin] StructureReader names no role that may only read "
+      "the notice tables; name one, and take those functions from PUBLIC (REVOKE EXECUTE ON FUNCTION ... FROM "
+      "PUBLIC, see docs/server.md)",
+      dsn, functions);
+}
+
 }  // namespace
 
 ValidationRun::ValidationRun(ValidatorEntries entries, std::function<void(const std::string&)> log)
@@ -282,10 +303,7 @@ bool ValidationRun::OpenNoticeDatabase(const RunOptions& options, const std::str
   db_name_ = server ? name : db_name;
   dsn_name_ = notice_db_->DsName();
   if (const auto* odbc = dynamic_cast<const OdbcConnection*>(notice_cn_.get()); odbc && !odbc->HasReaderLogin()) {
-    log_("the statements of the rules database (notice-structure rules) run on " + dsn_name_ +
-         " under the run's own login, confined to a read-only session whose settings each statement finds as "
-         "they were: [ServerLogin] StructureReader names no role that may only read the notice tables (see "
-         "docs/server.md)");
+    log_(ReadOnlySessionWarning(dsn_name_));
   }
   if (server) {
     // Said once, when the database is opened, before any run: the runs go on

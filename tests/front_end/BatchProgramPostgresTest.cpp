@@ -13,10 +13,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "Recordset.h"
 #include "RefusedWaitCases.h"
 #include "SchemaScripts.h"
+#include "ServerGrants.h"
 #include "SqliteConnection.h"
 #include "StoppedRunCases.h"
 #include "UserAccount.h"
@@ -421,6 +424,128 @@ TEST_F(BatchProgramPostgresTest, AReaderRoleThatMayNotReadTheNoticeTablesIsRefus
         << run.err;
     EXPECT_EQ(Kept(kDemoNotice), before);
   }
+}
+
+// A rules statement runs in a read-only transaction rolled back after it,
+// but a few functions act past that rollback (a message into the server's
+// write-ahead log, a signal to another session of the role). A reader role
+// that may execute one, through PUBLIC as on a default server, through a
+// grant of its own besides, or through a role it is a member of without
+// inheriting its rights (a statement may take that role on before the
+// call), is refused before the run, nothing changed, naming the functions
+// and the REVOKEs that take every grant it draws on; after them the same
+// role validates.
+TEST_F(BatchProgramPostgresTest, AReaderRoleThatMayActPastTheRollbackIsRefusedUntilTheRevoke) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  constexpr char kRole[] = "nimbrel_signalling_reader";
+  constexpr char kGroup[] = "nimbrel_signallers";
+  if (cn_->Scalar("SELECT 1 FROM pg_roles WHERE rolname = ?", {Value(kRole)}).IsNull()) {
+    cn_->Execute(std::string("CREATE ROLE ") + kRole + " LOGIN NOINHERIT");
+  }
+  if (cn_->Scalar("SELECT 1 FROM pg_roles WHERE rolname = ?", {Value(kGroup)}).IsNull()) {
+    cn_->Execute(std::string("CREATE ROLE ") + kGroup);
+  }
+  cn_->Execute(std::string("GRANT SELECT ON ALL TABLES IN SCHEMA public TO ") + kRole);
+  WriteSettings(dir_.File("demo_rules.db3"), "", kRole);
+
+  const std::string emit_text = "pg_catalog.pg_logical_emit_message(boolean, text, text)";
+  const std::string emit_bytea = "pg_catalog.pg_logical_emit_message(boolean, text, bytea)";
+  const std::string cancel = "pg_catalog.pg_cancel_backend(integer)";
+  const std::string terminate = "pg_catalog.pg_terminate_backend(integer, bigint)";
+  const auto execute = [](const std::string& function, const std::string& to) {
+    return std::pair("GRANT EXECUTE ON FUNCTION " + function + " TO " + to,
+                     "REVOKE EXECUTE ON FUNCTION " + function + " FROM " + to);
+  };
+  const auto revoke = [](const std::string& function, const std::string& from) {
+    return "REVOKE EXECUTE ON FUNCTION " + function + " FROM " + from + ";";
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> grants;  // made, and taken back at the end
+    std::vector<const char*> named;  // the functions the refusal names, in its order
+    std::string revokes;  // the REVOKEs it gives
+  };
+  const Case cases[] = {
+      {"a default server",
+       {execute(emit_text, "PUBLIC"), execute(emit_bytea, "PUBLIC"), execute(cancel, "PUBLIC"),
+        execute(terminate, "PUBLIC")},
+       {"pg_logical_emit_message", "pg_cancel_backend", "pg_terminate_backend"},
+       revoke(emit_bytea, "PUBLIC") + " " + revoke(emit_text, "PUBLIC") + " " + revoke(cancel, "PUBLIC") + " " +
+           revoke(terminate, "PUBLIC")},
+      {"a grant of the role's own besides PUBLIC's",
+       {execute(terminate, "PUBLIC"), execute(terminate, kRole)},
+       {"pg_terminate_backend"},
+       revoke(terminate, std::string("PUBLIC, ") + kRole)},
+      {"a grant of a role it is a member of, not inheriting",
+       {execute(emit_bytea, kGroup),
+        {std::string("GRANT ") + kGroup + " TO " + kRole, std::string("REVOKE ") + kGroup + " FROM " + kRole}},
+       {"pg_logical_emit_message"},
+       revoke(emit_bytea, kGroup)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ServerGrants grants(cn_);
+    for (const auto& [grant, taken_back] : c.grants) grants.Make(grant, taken_back);
+    const std::string before = Kept(kDemoNotice);
+
+    const ProgramRun refused = Start({Line(kDemoNotice)});
+
+    EXPECT_EQ(refused.exit_code, 2) << refused.err;
+    EXPECT_NE(refused.err.find("nimbrel: The role nimbrel_signalling_reader that [ServerLogin] StructureReader names "
+                               "may execute, on the notice database Ingres: " + PostgresDsn() +
+                               ", functions whose effect the rollback of a rules statement does not take back: " +
+                               c.named.front() + " ("),
+              std::string::npos)
+        << refused.err;
+    size_t at = 0;
+    for (const char* function : {"pg_logical_emit_message", "pg_cancel_backend", "pg_terminate_backend"}) {
+      const bool named = std::find(c.named.begin(), c.named.end(), std::string_view(function)) != c.named.end();
+      const size_t found = refused.err.find(std::string(function) + " (");
+      EXPECT_EQ(found != std::string::npos, named) << function << "\n" << refused.err;
+      if (named && found != std::string::npos) {
+        EXPECT_GT(found, at) << function << " in the list's order";
+        at = found;
+      }
+    }
+    EXPECT_NE(refused.err.find("as docs/server.md shows: " + c.revokes + "\n"), std::string::npos) << refused.err;
+    EXPECT_EQ(Kept(kDemoNotice), before);
+
+    // The REVOKEs the refusal gives, as a site's superuser would run them.
+    for (size_t from = 0; from < c.revokes.size();) {
+      const size_t end = c.revokes.find(';', from);
+      cn_->Execute(c.revokes.substr(from, end - from));
+      from = end + 2;
+    }
+    const ProgramRun accepted = Start({Line(kDemoNotice)});
+    EXPECT_EQ(accepted.exit_code, 0) << accepted.err;
+  }
+}
+
+// Without a reader role the statements run under the run's own login in a
+// read-only session, which the run says stops writes to tables but not
+// what the functions that act past a rollback do, naming them and the
+// remedy: a reader role, and those functions taken from PUBLIC.
+TEST_F(BatchProgramPostgresTest, UnderTheRunsOwnLoginTheRunSaysWhatTheReadOnlySessionLeavesOpen) {
+  constexpr char kLogin[] = "nimbrel_writing_login";
+  if (cn_->Scalar("SELECT 1 FROM pg_roles WHERE rolname = ?", {Value(kLogin)}).IsNull()) {
+    cn_->Execute(std::string("CREATE ROLE ") + kLogin + " LOGIN");
+  }
+  cn_->Execute(std::string("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO ") + kLogin);
+  WriteSettings(dir_.File("demo_rules.db3"), "", "", kLogin);
+
+  const ProgramRun run = Start({Line(kDemoNotice)});
+
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("nimbrel: the statements of the rules database (notice-structure rules) run on " +
+                         PostgresDsn() + " under the run's own login, confined to a read-only session whose settings "
+                         "each statement finds as they were, which stops their writes to tables but not what "
+                         "pg_logical_emit_message, pg_cancel_backend and pg_terminate_backend do past a statement's "
+                         "rollback (a message written into the server's write-ahead log, the end of this login's "
+                         "other sessions): [ServerLogin] StructureReader names no role that may only read the notice "
+                         "tables; name one, and take those functions from PUBLIC (REVOKE EXECUTE ON FUNCTION ... "
+                         "FROM PUBLIC, see docs/server.md)\n"),
+            std::string::npos)
+      << run.err;
 }
 
 // Rules statements that the ODBC driver would read otherwise than the

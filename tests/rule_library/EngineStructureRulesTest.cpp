@@ -22,6 +22,7 @@
 #include "OdbcConnection.h"
 #include "SavedEnv.h"
 #include "SchemaScripts.h"
+#include "ServerGrants.h"
 #include "ServerStatementLog.h"
 #include "StatementsRun.h"
 #include "StructureRules.h"
@@ -279,6 +280,13 @@ TEST_P(EngineStructureRulesTest, AnEditedStatementRunsAsEdited) {
 // its own session leaves the next one a new session.
 TEST_P(EngineStructureRulesTest, AStatementReachesNeitherOtherSessionsNorTheStatementsAfterIt) {
   if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file has no sessions or roles";
+  // The test server takes pg_terminate_backend from PUBLIC, as a site must
+  // for a run to take its reader role; the reader gets it back here, so
+  // that what stops a statement is the server's rule on other logins'
+  // sessions, not a missing grant.
+  test::ServerGrants grants(cn_);
+  grants.Make("GRANT EXECUTE ON FUNCTION pg_catalog.pg_terminate_backend(integer, bigint) TO nimbrel_reader",
+              "REVOKE EXECUTE ON FUNCTION pg_catalog.pg_terminate_backend(integer, bigint) FROM nimbrel_reader");
   auto& server = dynamic_cast<OdbcConnection&>(*cn_);
   server.SetWaits(std::chrono::seconds(60), std::chrono::seconds(7));
   server.SetReaderLogin("nimbrel_reader", "");
