@@ -24,6 +24,7 @@
 #include "ServerLocale.h"
 #include "ShownText.h"
 #include "SqliteConnection.h"
+#include "StructureStatementCheck.h"
 #include "TamblinState.h"
 #include "ValidatorSequence.h"
 #include "cDb.h"
@@ -638,6 +639,9 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
                                 .straps = options.strap_opt == "Y"};
     missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_, scope,
                                 [this] { return NoticePeer(); });
+    // A statement that the run would refuse when it reaches it would end
+    // the run half way, its earlier report replaced: refused now instead.
+    if (missing.empty()) missing = StructureStatementCheck::Refusal(rules_cn_, rules_db_file_, scope);
   }
   if (!missing.empty()) return Refuse(missing);
 

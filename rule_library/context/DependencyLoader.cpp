@@ -57,7 +57,11 @@ void GetVrDpndAll(const std::shared_ptr<Connection>& rules_db, std::string_view 
 
 void GetVrNtcStrAll(const std::shared_ptr<Connection>& rules_db, std::string_view spa_earth, int32_t& ErrNbr,
                     std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag) {
-  RuleStore& store = Rules();
+  GetVrNtcStrAll(rules_db, spa_earth, Rules(), ErrNbr, ErrSrc, ErrDscr, ErrFlag);
+}
+
+void GetVrNtcStrAll(const std::shared_ptr<Connection>& rules_db, std::string_view spa_earth, RuleStore& store,
+                    int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag) {
   LoadKindTable(
       rules_db, spa_earth, {"vr_ntc_str", kStructureCount, kStructureRows, ""},
       [&](const Value& count) {

@@ -28,11 +28,18 @@
 
 namespace nimbrel {
 
+class RuleStore;
+
 void GetVrDpndAll(const std::shared_ptr<Connection>& rules_db, std::string_view spa_earth, int32_t& ErrNbr,
                   std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag);
 
 void GetVrNtcStrAll(const std::shared_ptr<Connection>& rules_db, std::string_view spa_earth, int32_t& ErrNbr,
                     std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag);
+// The same rows into `store` rather than the run's: the start of a run
+// reads them so before its own store is loaded, to judge the statements
+// the run would take.
+void GetVrNtcStrAll(const std::shared_ptr<Connection>& rules_db, std::string_view spa_earth, RuleStore& store,
+                    int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag);
 
 void GetVrDuplAll(const std::shared_ptr<Connection>& rules_db, std::string_view spa_earth, int32_t& ErrNbr,
                   std::string& ErrSrc, std::string& ErrDscr, std::string& ErrFlag);

@@ -8,6 +8,7 @@
 #include <span>
 #include <unordered_map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BasicRuntime.h"
@@ -677,15 +678,23 @@ class NoticeWideCounts {
 
 }  // namespace
 
+std::string NtcStrStatement(const RuleStore& store, std::string_view SpaEarth, std::string_view TableName, int& Row) {
+  Row = store.FirstVrNtcStr(SpaEarth, TableName);
+  if (Row == 0) return "";
+  return basic::Trim(basic::ToText(store.VrNtcStr.sql_stmt.at(static_cast<size_t>(Row))));
+}
+
+std::string NtcStrProblem(std::string_view SqlStmt) { return BoundOf(SqlStmt).problem; }
+
 void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std::string& SqlStmt, int16_t& SeqNo,
                   int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
   SqlStmt = ' ';
   const RuleStore& store = Rules();
-  const int i = store.FirstVrNtcStr(SpaEarth, TableName);
-  if (i != 0) {
-    const auto row = static_cast<size_t>(i);
-    SqlStmt = basic::Trim(basic::ToText(store.VrNtcStr.sql_stmt.at(row)));
-    SeqNo = basic::CInt(store.VrNtcStr.seq_no.at(row));
+  int row = 0;
+  std::string stmt = NtcStrStatement(store, SpaEarth, TableName, row);
+  if (row != 0) {
+    SqlStmt = std::move(stmt);
+    SeqNo = basic::CInt(store.VrNtcStr.seq_no.at(static_cast<size_t>(row)));
   }
   if (engine::TrimView(SqlStmt).empty()) {
     Status = "E";
@@ -726,6 +735,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
       }
       sql = copied;
     }
+    // The judgement NtcStrProblem gives the start of a run.
     const BoundNtcStr& bound = BoundOf(sql);
     if (!bound.problem.empty()) {
       throw Error(err::kReadOnly, "Routine EvalNtcStrRules",

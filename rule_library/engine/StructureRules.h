@@ -75,6 +75,8 @@
 
 namespace nimbrel {
 
+class RuleStore;
+
 // The first statement of the kind and table (trimmed) and its seq_no.
 // Status is written only when there is none or it is blank: "E", 9999,
 // "Sql statement not found in vr_ntc_str table".
@@ -114,5 +116,19 @@ void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::
 
 // Why the statement may not run as a read-only query; "" when it may.
 std::string ReadOnlyQueryProblem(std::string_view SqlStmt);
+
+// The statement of the kind and table in `store` as GetNtcStrSql takes it:
+// the sql_stmt of the first row of SpaEarth (exactly) and the table
+// (trimmed) in load order, trimmed of spaces; "" when there is none or it
+// is blank, which the run counts as no statement. Row := that row (0 for
+// none).
+std::string NtcStrStatement(const RuleStore& store, std::string_view SpaEarth, std::string_view TableName, int& Row);
+
+// Why EvalNtcStrRules refuses to run the statement as NtcStrStatement gives
+// it (the reason its refusal gives); "" when it runs it. It is told by the
+// text alone, so the start of a run asks it of every statement the run may
+// take before it touches the notice database: a statement refused half way
+// would end the run after the earlier report was replaced.
+std::string NtcStrProblem(std::string_view SqlStmt);
 
 }  // namespace nimbrel

@@ -552,11 +552,11 @@ TEST_F(BatchProgramPostgresTest, UnderTheRunsOwnLoginTheRunSaysWhatTheReadOnlySe
 // server and the check do, each carrying writes, through the real driver
 // to the real server: under the run's own login (no reader role; a login
 // that may write the notice tables and create tables, as a site's may) and
-// under the reader role. Each run is refused at its first rules statement,
-// naming the character the driver acts on, and nothing else changes: every
-// notice table but the report's, the tables there are, the settings of
-// logins and databases. The first text passes the check of the bound text
-// alone: the driver takes its ";" for code and pastes the notice id, in
+// under the reader role. Each run is refused at its start, at the first
+// rules statement it would take, naming the character the driver acts on,
+// and nothing changes: every notice table, the tables there are, the
+// settings of logins and databases. The first text passes the check of the
+// bound text alone: the driver takes its ";" for code and pastes the notice id, in
 // quotes, where the server reads a quoted text, whose backslash then keeps
 // the pasted quote from ending it; the server ran the statements after it
 // (other notices' groups deleted, committed, the run "completed").
@@ -569,8 +569,8 @@ TEST_F(BatchProgramPostgresTest, RulesStatementsTheDriverReadsOtherwiseAreRefuse
        {"SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public", "CREATE ON SCHEMA public"}) {
     cn_->Execute(std::string("GRANT ") + grant + " TO " + kLogin);
   }
-  // Every notice table but the report's, row by row; the tables there are;
-  // the settings of logins and databases.
+  // Every notice table, row by row; the tables there are; the settings of
+  // logins and databases.
   const auto state = [&] {
     std::string out;
     auto tables = cn_->OpenRecordset(
@@ -580,7 +580,7 @@ TEST_F(BatchProgramPostgresTest, RulesStatementsTheDriverReadsOtherwiseAreRefuse
     for (; !tables->Eof(); tables->MoveNext()) {
       const std::string name = basic::CStr(tables->Field(1));
       out += basic::CStr(tables->Field(0)) + "." + name + " " + basic::CStr(tables->Field(2)) + ": ";
-      if (basic::CStr(tables->Field(2)) == "r" && name != "vr_rep_com" && name != "vr_rep_det") {
+      if (basic::CStr(tables->Field(2)) == "r") {
         out += basic::ToText(cn_->Scalar("SELECT md5(coalesce(string_agg(CAST(t AS text), '|' ORDER BY CAST(t AS "
                                          "text)), '')) FROM " + QuoteIdent(name) + " t"));
       }
@@ -640,10 +640,10 @@ TEST_F(BatchProgramPostgresTest, RulesStatementsTheDriverReadsOtherwiseAreRefuse
 
       const ProgramRun run = Start({"--print-report", Line(kDemoNotice)});
 
-      EXPECT_EQ(run.exit_code, 1) << run.err;
-      const std::string refusal = "The notice-structure statement of table geo is refused: " + c.refused + ", ";
+      EXPECT_EQ(run.exit_code, 2) << run.err;
+      const std::string refusal = "in the row of vr_ntc_str for table geo (spa_earth S, seq_no 1): " + c.refused + ", ";
       EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
-      EXPECT_NE(run.out.find(refusal), std::string::npos) << "the report holds the refusal\n" << run.out;
+      EXPECT_EQ(run.out, "");
       EXPECT_EQ(state(), before);
     }
   }

@@ -279,6 +279,31 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
   EXPECT_TRUE(test::ReadFile(no_grp) == no_grp_before) << "nothing written before the refusal";
 }
 
+// A statement of the rules database that the run would refuse when it
+// reached it (a "?" in a comment after the groups' statement) ends the run
+// at its start, said once, naming the row and the reason: the notice's
+// earlier report, status and history stay byte for byte, where the run
+// used to stop at the first beam with the report replaced.
+TEST_F(BatchProgramTest, AStatementTheRunWouldRefuseEndsItAtItsStartAndKeepsTheEarlierReport) {
+  ASSERT_EQ(Start({Line("126500001")}).exit_code, 0);
+  const std::string before = test::ReadFile(notices_);
+  const std::string rules = dir_.File("demo_rules.db3");
+  SqliteConnection::Open(rules, false, false)
+      ->Execute("UPDATE vr_ntc_str SET sql_stmt = sql_stmt || ' -- which beam?' WHERE spa_earth = 'S' AND "
+                "val_table = 'grp'");
+
+  const ProgramRun run = Start({"--print-report", Line("126500001")});
+
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_EQ(run.err, "nimbrel: The rules database " + rules + " holds a statement that the run would refuse, in the "
+                     "row of vr_ntc_str for table grp (spa_earth S, seq_no 1): it holds a \"?\" at character 98, which "
+                     "no statement may hold, not even in a quoted text or a comment: the server's ODBC driver would "
+                     "take it for a value to fill in. Nothing was validated or changed: mend the statement and "
+                     "validate again.\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(test::ReadFile(notices_) == before) << "the notice database changed";
+}
+
 // The settings file itself: missing, a folder.
 TEST_F(BatchProgramTest, ASettingsFileThatCannotServeIsNamed) {
   const std::string ini = dir_.File("QX_SOFT.ini");

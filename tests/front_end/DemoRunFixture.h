@@ -79,7 +79,7 @@ class DemoRunFixture : public ::testing::TestWithParam<TestBackend> {
   // Runs the notice on the demo as delivered with the changes made first;
   // the report the run left stays to be read.
   RunResult Run(const std::string& ntc_id, const DemoChanges& changes = {}) {
-    if (GetParam() == TestBackend::Sqlite) {
+    if (GetParam() == TestBackend::Sqlite && !keep_notices_) {
       std::filesystem::copy_file(dir_.File("pristine_demo_notices.db3"), notices_,
                                  std::filesystem::copy_options::overwrite_existing);
     }
@@ -139,6 +139,9 @@ class DemoRunFixture : public ::testing::TestWithParam<TestBackend> {
   std::string status_;              // the run's status line
   // Called with the run's own notice connection before it runs, when set.
   std::function<void(Connection&)> before_run_;
+  // True: a run on the file starts from what the last run left (its report
+  // among it), as a run on the server always does.
+  bool keep_notices_ = false;
   std::shared_ptr<RecordingNotifier> notifier_ = std::make_shared<RecordingNotifier>();
 
  private:

@@ -75,6 +75,9 @@ struct SameReportCase {
   std::vector<std::pair<std::string, std::string>> ntc_str = {};
   // The run must complete (exit 0) on both, not merely end alike.
   bool completes = false;
+  // The run must be refused at its start on both (exit 2), alike, leaving
+  // no report.
+  bool refused_at_start = false;
 };
 
 std::string Name(const ::testing::TestParamInfo<SameReportCase>& info) { return info.param.name; }
@@ -225,24 +228,26 @@ std::vector<SameReportCase> Cases() {
                    .icu = true});
   // Notice-structure statements that both engines would run but read
   // otherwise: a line comment that a carriage return alone ends on the
-  // server and not on a file, and a comment that nests on the server only.
-  // And line comments ended by a carriage return and a line feed (rules
-  // kept on Windows), which the server ends at the one and a file at the
-  // other: the same statement to both, which runs.
+  // server and not on a file, and a comment that nests on the server only;
+  // refused alike, at the start of the run. And line comments ended by a
+  // carriage return and a line feed (rules kept on Windows), which the
+  // server ends at the one and a file at the other: the same statement to
+  // both, which runs.
   const auto ntc_str = [&](std::string name, std::string ntc, std::string table, std::string sql,
-                           std::string strapopt = "N", bool completes = false) {
+                           std::string strapopt, bool completes) {
     cases.push_back({.name = std::move(name),
                      .ntc_id = std::move(ntc),
                      .strapopt = std::move(strapopt),
                      .ntc_str = {{std::move(table), std::move(sql)}},
-                     .completes = completes});
+                     .completes = completes,
+                     .refused_at_start = !completes});
   };
   ntc_str("beam_statement_comment_ended_by_carriage_return", "126500006", "s_beam",
-          "select count(*) as n from s_beam where ntc_id = &1 -- c\r and 1 = 0");
+          "select count(*) as n from s_beam where ntc_id = &1 -- c\r and 1 = 0", "N", false);
   ntc_str("beam_statement_nested_comment", "126500006", "s_beam",
-          "select count(*) as n from s_beam where ntc_id = &1 /* /* */ and 0 = 1 --*/");
+          "select count(*) as n from s_beam where ntc_id = &1 /* /* */ and 0 = 1 --*/", "N", false);
   ntc_str("group_statement_comment_ended_by_carriage_return", "126500008", "assgn",
-          "select count(*) as n from assgn where grp_id = &4 -- c\r and 1 = 0", "Y");
+          "select count(*) as n from assgn where grp_id = &4 -- c\r and 1 = 0", "Y", false);
   ntc_str("beam_statement_comments_ended_by_cr_lf", "126500006", "s_beam",
           "select count(*) as n -- the notice's beams\r\nfrom s_beam\r\nwhere ntc_id = &1 -- of this notice\r\n",
           "N", true);
@@ -421,7 +426,19 @@ TEST_P(SameReportOnFileAndServerPostgres, GivesTheSameReport) {
     EXPECT_EQ(server.exit_code, 0) << server_err_;
   }
   EXPECT_EQ(file.header, server.header) << "the report header, kept or not";
-  EXPECT_FALSE(file.findings.empty()) << "the case reaches the report: " << file_err_;
+  if (GetParam().refused_at_start) {
+    EXPECT_EQ(file.exit_code, 2) << file_err_;
+    EXPECT_TRUE(file.findings.empty() && server.findings.empty()) << "no report";
+    // The refusal, the one line of the run's own that names the rules row.
+    const auto refusal = [](const std::string& err) {
+      const size_t at = err.find("nimbrel: The rules database ");
+      return at == std::string::npos ? std::string() : err.substr(at, err.find('\n', at) - at);
+    };
+    EXPECT_NE(refusal(file_err_), "") << file_err_;
+    EXPECT_EQ(refusal(file_err_), refusal(server_err_));
+  } else {
+    EXPECT_FALSE(file.findings.empty()) << "the case reaches the report: " << file_err_;
+  }
   std::string differences;
   for (size_t i = 0; i < std::max(file.findings.size(), server.findings.size()); ++i) {
     const std::string f = i < file.findings.size() ? file.findings[i] : "(none)";

@@ -1,0 +1,88 @@
+#include "StructureStatementCheck.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "BasicRuntime.h"
+#include "DependencyLoader.h"
+#include "RuleStore.h"
+#include "ShownText.h"
+#include "StructureRules.h"
+#include "ValidatorSequence.h"
+
+namespace nimbrel {
+namespace {
+
+// The tables whose statements the run of a notice of `scope` may take, in
+// the order it reaches them: the notice validator's (the table that
+// describes the satellite or station), the position's or station's
+// validator's, each beam's or antenna's groups, each group's tables. The
+// notice's type and whether it is a plan notice decide; what a check asks
+// of the notice's values besides (its provision, its action code, a row's
+// columns) is not foreseen.
+std::vector<std::string_view> TablesTaken(const RunNeeds::Scope& scope) {
+  if (ValidatorSequence::TakesArticle7Path(scope.prov)) return {};
+  const std::string& type = scope.ntc_type;
+  const bool plan = scope.plan_notice;
+  std::vector<std::string_view> tables;
+  const auto add = [&tables](std::initializer_list<std::string_view> more) {
+    tables.insert(tables.end(), more);
+  };
+  if (type == "G") {
+    add({"geo"});
+    // A plan notice gives its straps as planned straps, counted by no statement.
+    if (!plan) add({"strap", "ngma"});
+    add({"s_beam"});
+  } else if (type == "N") {
+    add({"non_geo", "orbit", "phase", "s_beam"});
+  } else if (ValidatorSequence::IsEarthType(type)) {
+    add({"e_stn", "e_ant"});
+    // Only a station of type S counts its horizon.
+    if (type == "S") add({"hor_elev"});
+    add({"e_ant_elev"});
+  } else {
+    return {};  // a type no run validates: the run stops at its start
+  }
+  add({"grp"});
+  // The tables below a group of a plan notice are counted by no statement.
+  if (!plan) {
+    add({"assgn", "emiss", "provn", "gpub"});
+    if (ValidatorSequence::IsSpaceType(type)) add({"s_as_stn", "e_as_stn"});
+  }
+  return tables;
+}
+
+}  // namespace
+
+std::string StructureStatementCheck::Refusal(const std::shared_ptr<Connection>& rules, const std::string& rules_name,
+                                             const RunNeeds::Scope& scope) {
+  const std::vector<std::string_view> tables = TablesTaken(scope);
+  if (tables.empty()) return {};
+  // The kind as the validation context takes it from the notice's type.
+  const std::string kind = ValidatorSequence::IsSpaceType(scope.ntc_type) ? "S" : "E";
+  RuleStore store;
+  int32_t nbr = 0;
+  std::string src, dscr, flag = " ";
+  GetVrNtcStrAll(rules, kind, store, nbr, src, dscr, flag);
+  if (flag == "E") return {};
+  for (std::string_view table : tables) {
+    int row = 0;
+    const std::string sql = NtcStrStatement(store, kind, table, row);
+    if (sql.empty()) continue;
+    const std::string problem = NtcStrProblem(sql);
+    if (problem.empty()) continue;
+    return fmt::format(
+        "The rules database {} holds a statement that the run would refuse, in the row of vr_ntc_str for table {} "
+        "(spa_earth {}, seq_no {}): {}. Nothing was validated or changed: mend the statement and validate again.",
+        ShownText::Escaped(rules_name), table, kind,
+        ShownText::Escaped(basic::ToText(store.VrNtcStr.seq_no.at(static_cast<size_t>(row)))),
+        ShownText::Escaped(problem));
+  }
+  return {};
+}
+
+}  // namespace nimbrel

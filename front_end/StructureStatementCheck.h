@@ -1,0 +1,51 @@
+#pragma once
+// StructureStatementCheck: the notice-structure statements of the rules
+// database (vr_ntc_str) that a run may take, judged before the run touches
+// the notice database. The run judges a statement when it reaches it
+// (EvalNtcStrRules) and a refusal there ends the run half way, after its
+// earlier report was replaced by the findings so far; so every statement
+// the run may take is judged at its start, by the run's own judgement
+// (NtcStrProblem), and the first one refused refuses the run, nothing
+// written.
+//
+// Which statements: those of the notice's kind ("S" for a geostationary or
+// non-geostationary notice, "E" for any other, as the validation context
+// takes it), read by the run's own loader (GetVrNtcStrAll, into a store of
+// the check's own) and taken as the run takes them (NtcStrStatement: the
+// first row of the kind and each table in load order), for each table
+// whose structure a validator the run calls may check. Which validators
+// run, and which of their checks, follows from the notice's type, whether
+// it is a plan notice and whether it takes the Article-7 path (which
+// checks no structure); a check that a validator makes only for some other
+// values of the notice (the orbits of a 9.11A or RS46 system, the horizon
+// of a station without its diagram, a group's associated stations) counts
+// as one the run may make. Rows the run never takes are not judged:
+// another kind's, a later row of a table, a table no validator of this run
+// checks.
+//
+// Reads the rules database only (the loader's two statements) and the text
+// of each statement: nothing goes to the notice database. A load that
+// fails (a Null statement or key, a kind without rows, a rules database
+// that cannot be read) passes: the run's start meets it as ever, before it
+// takes any statement.
+
+#include <memory>
+#include <string>
+
+#include "RunNeeds.h"
+
+namespace nimbrel {
+
+class Connection;
+
+class StructureStatementCheck {
+ public:
+  // "" when the run of a notice of `scope` may take every statement it may
+  // reach; else one sentence naming the rules database `rules_name`, the
+  // row (vr_ntc_str, its table, kind and seq_no) and the reason the run
+  // would give.
+  static std::string Refusal(const std::shared_ptr<Connection>& rules, const std::string& rules_name,
+                             const RunNeeds::Scope& scope);
+};
+
+}  // namespace nimbrel
