@@ -14,11 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "BasicRuntime.h"
 #include "HookedConnection.h"
 #include "InjectedFailure.h"
 #include "OrphanWalk.h"
 #include "RecordSetTestFixture.h"
 #include "cASSGNset.h"
+#include "cCMR_SYSTset.h"
 #include "cEMISSset.h"
 #include "cE_AS_STNset.h"
 #include "cFDG_REFset.h"
@@ -28,6 +30,7 @@
 #include "cMASK_INFOset.h"
 #include "cNOTICEset.h"
 #include "cORBITset.h"
+#include "cPUB_SSNset.h"
 #include "cSRV_CLSset.h"
 #include "cS_BEAMset.h"
 
@@ -294,7 +297,10 @@ TEST_P(RemovalPathsTest, RenumberingAfterARemovalTakesTheLinkValuesOnEitherSideA
 }
 
 // Every set's renumbering of rows numbered within a group or notice: whole
-// or not at all, its failure raised under the set's own source.
+// or not at all, on its own and inside the caller's transaction, its
+// failure raised under the set's own source. The publication and
+// coordination-system sets number their rows through a recordset of their
+// own, row by row: a failure at the second row left the first renumbered.
 TEST_P(RemovalPathsTest, EachSetsRenumberingIsWholeOrNothingUnderItsOwnSource) {
   struct Case {
     const char* table;
@@ -308,17 +314,24 @@ TEST_P(RemovalPathsTest, EachSetsRenumberingIsWholeOrNothingUnderItsOwnSource) {
       {"gpub", "grp_id", 100, [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no"},
       {"fdg_ref", "grp_id", 100, [] { cFDG_REFset().Renumseq_no(100); }, "cfdg_refset:Renumseq_no"},
       {"history", "ntc_id", 5, [] { cHISTORYset().Renumseq_no(5); }, "chistoryset:Renumseq_no"},
+      {"pub_ssn", "ntc_id", 5, [] { cPUB_SSNset().Renumseq_no(5); }, "cGpub_ssnset:Renumseq_no"},
+      {"cmr_syst", "ntc_id", 5, [] { cCMR_SYSTset().Renumseq_no(5); }, "cCMR_SYSTset:Renumseq_no"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
-    Fill();
-    const std::string owned = std::string(" FROM ") + c.table + " WHERE " + c.owner_column + " = ?";
-    // Numbered 1 (the filled row), 3 and 6.
-    Exec(std::string("INSERT INTO ") + c.table + " (" + c.owner_column + ", seq_no) VALUES (?, 3), (?, 6)",
-         {Value(c.owner), Value(c.owner)});
-    FailEachWriteInTurn(c.renumber, c.source);
-    EXPECT_EQ(Count("SELECT COUNT(*)" + owned, {Value(c.owner)}), 3);
-    EXPECT_EQ(Count("SELECT COUNT(*)" + owned + " AND seq_no BETWEEN 1 AND 3", {Value(c.owner)}), 3);
+    for (const bool in_callers : {false, true}) {
+      SCOPED_TRACE(in_callers ? "inside the caller's transaction" : "on its own");
+      Fill();
+      const std::string owned = std::string(" FROM ") + c.table + " WHERE " + c.owner_column + " = ?";
+      // Numbered 1 (the filled row), 3 and 6.
+      Exec(std::string("INSERT INTO ") + c.table + " (" + c.owner_column + ", seq_no) VALUES (?, 3), (?, 6)",
+           {Value(c.owner), Value(c.owner)});
+      if (in_callers) cn_->BeginTrans();
+      FailEachWriteInTurn(c.renumber, c.source);
+      if (in_callers) cn_->CommitTrans();
+      EXPECT_EQ(Count("SELECT COUNT(*)" + owned, {Value(c.owner)}), 3);
+      EXPECT_EQ(Count("SELECT COUNT(*)" + owned + " AND seq_no BETWEEN 1 AND 3", {Value(c.owner)}), 3);
+    }
   }
 }
 
