@@ -618,6 +618,82 @@ TEST_P(AssignmentSortTest, ARenumberingTheEngineRefusesPartWayChangesNothingAndR
   }
 }
 
+// A table made without its (owner, seq_no) key may hold two rows of one
+// number, or rows without a number: a renumbering numbers them all 1..n,
+// those without a number first, rows of one number in the order they were
+// stored, on both engines; whole or not at all. What names a number held
+// twice (group 100's frequency rows, link values and overlap values on
+// either side, tagged by the number they name) follows the first of its
+// rows; the later one, and a row without a number, are numbered with
+// nothing below them, and what names a number no row holds (a stale
+// frequency row on 1) is moved off the numbers the rows take.
+TEST_P(AssignmentSortTest, RowsOfOneNumberOrNoneInATableWithoutItsKeyAreNumberedInTheOrderStored) {
+  struct Case {
+    const char* table;  // made without its key
+    std::function<void()> fill;
+    std::vector<std::string> rows;  // in the order stored: owner, seq_no, tag
+    std::function<void()> renumber;
+    const char* source;
+    const char* tagged;  // "tag, number" of the owner's rows
+    std::vector<std::string> expected;  // "tag>number", sorted
+  };
+  const Case cases[] = {
+      {"gpub", [&] { Fill(); },
+       {"100, 1, 'a'", "100, 3, 'c'", "100, 3, 'b'", "100, 6, 'd'"},
+       [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no",
+       "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100",
+       {"gpub a>1", "gpub b>3", "gpub c>2", "gpub d>4"}},
+      {"gpub", [&] { Fill(); },
+       {"100, 5, 'r'", "100, NULL, 'q'", "100, 2, 'p'", "100, NULL, 's'"},
+       [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no",
+       "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100",
+       {"gpub p>3", "gpub q>1", "gpub r>4", "gpub s>2"}},
+      {"history", [&] { Fill(); },
+       {"5, 1, 'a'", "5, 2, 'c'", "5, 2, 'b'"},
+       [] { cHISTORYset().Renumseq_no(5); }, "chistoryset:Renumseq_no",
+       "SELECT 'history', hist_text, seq_no FROM history WHERE ntc_id = 5",
+       {"history a>1", "history b>3", "history c>2"}},
+      {"assgn", [&] { FillGroup({}, {1, 3, 5}); },
+       {"100, 3, 30", "100, NULL, 0", "100, 3, 31", "100, 5, 50"},
+       [] { cASSGNset().Renumseq_no(100); }, "cassgnset:Renumseq_no",
+       "SELECT 'assgn', chan_no, seq_no FROM assgn WHERE grp_id = 100",
+       {"assgn 0>1", "assgn 30>2", "assgn 31>3", "assgn 50>4", "freq 1>5", "freq 3>2", "freq 5>4", "link_epm 1>5",
+        "link_epm 3>2", "link_epm 5>4", "ovrl_epm down 1>5", "ovrl_epm down 3>2", "ovrl_epm down 5>4",
+        "ovrl_epm up 1>5", "ovrl_epm up 3>2", "ovrl_epm up 5>4"}},
+  };
+  const std::map<std::string, std::string> columns = {{"gpub", "grp_id, seq_no, pub_ref"},
+                                                      {"history", "ntc_id, seq_no, hist_text"},
+                                                      {"assgn", "grp_id, seq_no, chan_no"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + ::testing::PrintToString(c.rows));
+    if (!cn_->PrimaryKey(c.table).empty()) {
+      Exec(std::string("CREATE TABLE keyless AS SELECT * FROM ") + c.table);
+      Exec(std::string("DROP TABLE ") + c.table);
+      Exec(std::string("ALTER TABLE keyless RENAME TO ") + c.table);
+    }
+    c.fill();
+    const std::string owner = c.table == std::string("history") ? "ntc_id = 5" : "grp_id = 100";
+    Exec(std::string("DELETE FROM ") + c.table + " WHERE " + owner);
+    for (const std::string& row : c.rows) {
+      Exec(std::string("INSERT INTO ") + c.table + " (" + columns.at(c.table) + ") VALUES (" + row + ")");
+    }
+    FailEachWriteInTurn(c.renumber, c.source);
+    std::vector<std::string> rows;
+    auto rs = cn_->OpenRecordset(c.tagged, RecordsetType::Snapshot, LockType::ReadOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+      rows.push_back(basic::ToText(rs->Field(0)) + " " + basic::ToText(rs->Field(1)) + ">" +
+                     basic::ToText(rs->Field(2)));
+    }
+    if (c.table == std::string("assgn")) {
+      for (std::string& row : NamingRows()) {
+        if (!row.starts_with("assgn")) rows.push_back(row);
+      }
+    }
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, c.expected);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AssignmentSortTest, AllBackends(), BackendParamName());
 
 }  // namespace
