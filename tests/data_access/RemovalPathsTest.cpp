@@ -607,6 +607,9 @@ TEST_P(AssignmentSortTest, ARenumberingTheEngineRefusesPartWayChangesNothingAndR
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->Source(), "cassgnset:Renumseq_no");
     ASSERT_FALSE(e->EngineErrors().empty());
+    // Raised with the engine's own first error, as every record set raises
+    // an engine failure.
+    EXPECT_EQ(e->Number(), e->EngineErrors().front().number);
     c.told(e->EngineErrors().front());
     EXPECT_EQ(DumpTables(*cn_), before);
 
