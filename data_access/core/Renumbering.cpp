@@ -316,6 +316,20 @@ void ApplyMoves(Connection& cn, const NamingColumn& c, int32_t owner, const Numb
   }
 }
 
+// Sets the column's numbers of the owner from each move's first to its
+// second through waiting[i], the i-th move's waiting number.
+void ApplyThroughWaiting(Connection& cn, const NamingColumn& c, int32_t owner, const NumberMoves& moves,
+                         const std::vector<int16_t>& waiting) {
+  NumberMoves out;
+  NumberMoves in;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    out.emplace_back(moves[i].first, waiting[i]);
+    in.emplace_back(waiting[i], moves[i].second);
+  }
+  ApplyMoves(cn, c, owner, out);
+  ApplyMoves(cn, c, owner, in);
+}
+
 // The one engine of sorting and renumbering: the owner's rows of parent
 // take the moves, and every column that names them follows, each row
 // through a waiting number.
@@ -324,16 +338,7 @@ void Reorder(Connection& cn, std::string_view parent, std::string_view owner_col
   if (moves.empty()) return;
   const std::vector<NamingColumn> columns = NamingColumns(cn, parent, owner_column);
   const std::vector<int16_t> waiting = WaitingNumbers(HeldNumbers(cn, columns, owner), moves.size());
-  NumberMoves out;
-  NumberMoves in;
-  for (size_t i = 0; i < moves.size(); ++i) {
-    out.emplace_back(moves[i].first, waiting[i]);
-    in.emplace_back(waiting[i], moves[i].second);
-  }
-  for (const NamingColumn& c : columns) {
-    ApplyMoves(cn, c, owner, out);
-    ApplyMoves(cn, c, owner, in);
-  }
+  for (const NamingColumn& c : columns) ApplyThroughWaiting(cn, c, owner, moves, waiting);
 }
 
 // One row of an owner as a renumbering reads it: how to find it again, and
@@ -378,37 +383,58 @@ std::optional<std::vector<int16_t>> OwnNumbers(const std::vector<PresentRow>& ro
 
 // Where the numbers that name the rows go when the rows, read in order,
 // take 1, 2, 3 ...: a number to the place of the first row that holds it;
-// a number of 1..n that no row holds but something names, out of the way
-// (to a number beyond 1..n that rows leave, else to one nothing holds), so
-// that no row given it inherits what names it.
-NumberMoves NamingMovesOf(const std::vector<PresentRow>& rows, const std::set<int64_t>& named) {
+// a number of 1..n that no row holds but something names (of `held`, every
+// number the naming columns hold), out of the way: to a number outside
+// 1..n that rows leave, else to one beyond that nothing holds, so that no
+// row given it inherits what names it.
+NumberMoves NamingMovesOf(const std::vector<PresentRow>& rows, const std::set<int64_t>& held) {
   const auto n = static_cast<int32_t>(rows.size());
-  std::set<int16_t> held;  // by the rows
+  std::set<int16_t> by_rows;
   NumberMoves moves;
   for (int32_t place = 1; place <= n; ++place) {
     const Value& seq_no = rows[static_cast<size_t>(place - 1)].seq_no;
     if (seq_no.IsNull()) continue;
     const int16_t number = basic::CInt(seq_no);
-    if (held.insert(number).second && number != place) moves.emplace_back(number, static_cast<int16_t>(place));
+    if (by_rows.insert(number).second && number != place) moves.emplace_back(number, static_cast<int16_t>(place));
   }
-  std::vector<int32_t> free;  // ascending: what rows leave beyond 1..n, then what nothing holds
-  for (const int16_t number : held) {
-    if (number < 1 || number > n) free.push_back(number);
+  std::vector<int16_t> left;  // by the rows, outside 1..n: ascending
+  for (const int16_t number : by_rows) {
+    if (number < 1 || number > n) left.push_back(number);
   }
-  auto next_free = free.begin();
+  auto next_left = left.begin();
   int32_t beyond = n;
   for (int32_t gap = 1; gap <= n; ++gap) {
-    if (held.count(static_cast<int16_t>(gap)) != 0 || named.count(gap) == 0) continue;
-    if (next_free != free.end()) {
-      moves.emplace_back(static_cast<int16_t>(gap), static_cast<int16_t>(*next_free++));
+    if (by_rows.count(static_cast<int16_t>(gap)) != 0 || held.count(gap) == 0) continue;
+    if (next_left != left.end()) {
+      moves.emplace_back(static_cast<int16_t>(gap), *next_left++);
       continue;
     }
     do {
       if (++beyond > 32767) Raise(err::kOverflow, "ReorderNumberedRows");
-    } while (named.count(beyond) != 0);
+    } while (held.count(beyond) != 0);
     moves.emplace_back(static_cast<int16_t>(gap), static_cast<int16_t>(beyond));
   }
   return moves;
+}
+
+// Gives each row its place (1, 2, 3 ... in the order read), found by its
+// identity: first to a waiting number, then, by that number, to its place.
+void MoveRowsToTheirPlaces(Connection& cn, const NamingColumn& own, const std::string& table_ident,
+                           const RowIdentity& identity, int32_t owner, const std::vector<PresentRow>& rows,
+                           const std::vector<int16_t>& waiting) {
+  const std::string out = "UPDATE " + table_ident + " SET seq_no = ? WHERE " + QuoteIdent(own.owner_column) +
+                          " = ? AND " + identity.match;
+  NumberMoves in;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto place = static_cast<int16_t>(i + 1);
+    if (basic::Equal(rows[i].seq_no, Value(place))) continue;
+    const int16_t wait = waiting[in.size()];
+    std::vector<Value> params{Value(wait), Value(owner)};
+    params.insert(params.end(), rows[i].identity.begin(), rows[i].identity.end());
+    cn.Execute(out, params);
+    in.emplace_back(wait, place);
+  }
+  ApplyMoves(cn, own, owner, in);
 }
 
 // A renumbering of rows that cannot all be told apart by number (two hold
@@ -425,32 +451,9 @@ void RenumberRowByRow(Connection& cn, std::string_view parent, const std::string
   const std::vector<NamingColumn> columns = NamingColumns(cn, parent, owner_column);
   const std::set<int64_t> held = HeldNumbers(cn, columns, owner);
   const NumberMoves named = NamingMovesOf(rows, held);
-  std::vector<std::pair<const PresentRow*, int16_t>> row_moves;  // the row, its new number
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const auto place = static_cast<int16_t>(i + 1);
-    if (!basic::Equal(rows[i].seq_no, Value(place))) row_moves.emplace_back(&rows[i], place);
-  }
-  const std::vector<int16_t> waiting = WaitingNumbers(held, std::max(row_moves.size(), named.size()));
-  const std::string out = "UPDATE " + table_ident + " SET seq_no = ? WHERE " + QuoteIdent(owner_column) +
-                          " = ? AND " + identity.match;
-  NumberMoves in;
-  for (size_t k = 0; k < row_moves.size(); ++k) {
-    std::vector<Value> params{Value(waiting[k]), Value(owner)};
-    params.insert(params.end(), row_moves[k].first->identity.begin(), row_moves[k].first->identity.end());
-    cn.Execute(out, params);
-    in.emplace_back(waiting[k], row_moves[k].second);
-  }
-  ApplyMoves(cn, columns.front(), owner, in);
-  NumberMoves named_out;
-  NumberMoves named_in;
-  for (size_t j = 0; j < named.size(); ++j) {
-    named_out.emplace_back(named[j].first, waiting[j]);
-    named_in.emplace_back(waiting[j], named[j].second);
-  }
-  for (size_t c = 1; c < columns.size(); ++c) {
-    ApplyMoves(cn, columns[c], owner, named_out);
-    ApplyMoves(cn, columns[c], owner, named_in);
-  }
+  const std::vector<int16_t> waiting = WaitingNumbers(held, std::max(rows.size(), named.size()));
+  MoveRowsToTheirPlaces(cn, columns.front(), table_ident, identity, owner, rows, waiting);
+  for (size_t c = 1; c < columns.size(); ++c) ApplyThroughWaiting(cn, columns[c], owner, named, waiting);
 }
 
 // A renumbering is a reorder to the present order, whole or not at all: a
