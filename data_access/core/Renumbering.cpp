@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -261,25 +262,28 @@ NumberMoves MovesOf(std::span<const int16_t> order) {
   return moves;
 }
 
+// Every number the columns hold for the owner.
+std::set<int64_t> HeldNumbers(Connection& cn, const std::vector<NamingColumn>& columns, int32_t owner) {
+  std::set<int64_t> held;
+  for (const NamingColumn& c : columns) {
+    const std::string column = QuoteIdent(c.number_column);
+    auto st = cn.Prepare("SELECT DISTINCT " + column + " FROM " + NoticeTableIdent(c.table, "ReorderNumberedRows") +
+                         " WHERE " + QuoteIdent(c.owner_column) + " = ? AND " + column + " IS NOT NULL");
+    const Value key[] = {Value(owner)};
+    st->Bind(key);
+    while (st->Step()) held.insert(static_cast<int64_t>(st->Get(0).NumberAsDouble()));
+  }
+  return held;
+}
+
 // Numbers none of the columns holds for the owner, one per move: where the
 // rows wait between their old number and their new one, so that no two
 // rows of a key meet on the way.
-std::vector<int16_t> WaitingNumbers(Connection& cn, const std::vector<NamingColumn>& columns, int32_t owner,
-                                    size_t count) {
-  const char* source = "ReorderNumberedRows";
-  std::set<int64_t> used;
-  for (const NamingColumn& c : columns) {
-    const std::string column = QuoteIdent(c.number_column);
-    auto st = cn.Prepare("SELECT DISTINCT " + column + " FROM " + NoticeTableIdent(c.table, source) + " WHERE " +
-                         QuoteIdent(c.owner_column) + " = ? AND " + column + " IS NOT NULL");
-    const Value key[] = {Value(owner)};
-    st->Bind(key);
-    while (st->Step()) used.insert(static_cast<int64_t>(st->Get(0).NumberAsDouble()));
-  }
+std::vector<int16_t> WaitingNumbers(const std::set<int64_t>& held, size_t count) {
   std::vector<int16_t> waiting;
   for (int32_t k = -1; waiting.size() < count; --k) {
-    if (k < -32768) Raise(err::kOverflow, source);
-    if (used.count(k) == 0) waiting.push_back(static_cast<int16_t>(k));
+    if (k < -32768) Raise(err::kOverflow, "ReorderNumberedRows");
+    if (held.count(k) == 0) waiting.push_back(static_cast<int16_t>(k));
   }
   return waiting;
 }
@@ -312,6 +316,20 @@ void ApplyMoves(Connection& cn, const NamingColumn& c, int32_t owner, const Numb
   }
 }
 
+// Sets the column's numbers of the owner from each move's first to its
+// second through waiting[i], the i-th move's waiting number.
+void ApplyThroughWaiting(Connection& cn, const NamingColumn& c, int32_t owner, const NumberMoves& moves,
+                         const std::vector<int16_t>& waiting) {
+  NumberMoves out;
+  NumberMoves in;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    out.emplace_back(moves[i].first, waiting[i]);
+    in.emplace_back(waiting[i], moves[i].second);
+  }
+  ApplyMoves(cn, c, owner, out);
+  ApplyMoves(cn, c, owner, in);
+}
+
 // The one engine of sorting and renumbering: the owner's rows of parent
 // take the moves, and every column that names them follows, each row
 // through a waiting number.
@@ -319,29 +337,123 @@ void Reorder(Connection& cn, std::string_view parent, std::string_view owner_col
              const NumberMoves& moves) {
   if (moves.empty()) return;
   const std::vector<NamingColumn> columns = NamingColumns(cn, parent, owner_column);
-  const std::vector<int16_t> waiting = WaitingNumbers(cn, columns, owner, moves.size());
-  NumberMoves out;
-  NumberMoves in;
-  for (size_t i = 0; i < moves.size(); ++i) {
-    out.emplace_back(moves[i].first, waiting[i]);
-    in.emplace_back(waiting[i], moves[i].second);
-  }
-  for (const NamingColumn& c : columns) {
-    ApplyMoves(cn, c, owner, out);
-    ApplyMoves(cn, c, owner, in);
-  }
+  const std::vector<int16_t> waiting = WaitingNumbers(HeldNumbers(cn, columns, owner), moves.size());
+  for (const NamingColumn& c : columns) ApplyThroughWaiting(cn, c, owner, moves, waiting);
 }
 
-// The numbers the owner's rows of the table hold, ascending.
-std::vector<int16_t> PresentOrder(Connection& cn, const std::string& table_ident, std::string_view owner_column,
-                                  int32_t owner) {
-  auto st = cn.Prepare("SELECT seq_no FROM " + table_ident + " WHERE " + QuoteIdent(owner_column) +
-                       " = ? ORDER BY seq_no");
+// One row of an owner as a renumbering reads it: how to find it again, and
+// its number (Null when it holds none).
+struct PresentRow {
+  std::vector<Value> identity;
+  Value seq_no;
+};
+
+// The owner's rows in the order they are numbered: by number, Nulls first
+// (as every engine is told to order them), and rows of one number in their
+// stored order (the engine's row identity), so that both engines give them
+// one order.
+std::vector<PresentRow> PresentRows(Connection& cn, const std::string& table_ident, const RowIdentity& identity,
+                                    std::string_view owner_column, int32_t owner) {
+  auto st = cn.Prepare("SELECT seq_no, " + identity.columns + " FROM " + table_ident + " WHERE " +
+                       QuoteIdent(owner_column) + " = ? ORDER BY seq_no, " + identity.columns);
   const Value key[] = {Value(owner)};
   st->Bind(key);
-  std::vector<int16_t> order;
-  while (st->Step()) order.push_back(basic::CInt(st->Get(0)));
-  return order;
+  std::vector<PresentRow> rows;
+  while (st->Step()) {
+    PresentRow& row = rows.emplace_back();
+    row.seq_no = st->Get(0);
+    for (size_t i = 0; i < identity.count; ++i) row.identity.push_back(st->Get(static_cast<int>(i + 1)));
+  }
+  return rows;
+}
+
+// The rows' numbers in their order, when each row holds a number of its
+// own; none when two hold one number or a row holds none.
+std::optional<std::vector<int16_t>> OwnNumbers(const std::vector<PresentRow>& rows) {
+  std::vector<int16_t> numbers;
+  std::set<int16_t> held;
+  for (const PresentRow& row : rows) {
+    if (row.seq_no.IsNull()) return std::nullopt;
+    const int16_t number = basic::CInt(row.seq_no);
+    if (!held.insert(number).second) return std::nullopt;
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+// Where the numbers that name the rows go when the rows, read in order,
+// take 1, 2, 3 ...: a number to the place of the first row that holds it;
+// a number of 1..n that no row holds but something names (of `held`, every
+// number the naming columns hold), out of the way: to a number outside
+// 1..n that rows leave, else to one beyond that nothing holds, so that no
+// row given it inherits what names it.
+NumberMoves NamingMovesOf(const std::vector<PresentRow>& rows, const std::set<int64_t>& held) {
+  const auto n = static_cast<int32_t>(rows.size());
+  std::set<int16_t> by_rows;
+  NumberMoves moves;
+  for (int32_t place = 1; place <= n; ++place) {
+    const Value& seq_no = rows[static_cast<size_t>(place - 1)].seq_no;
+    if (seq_no.IsNull()) continue;
+    const int16_t number = basic::CInt(seq_no);
+    if (by_rows.insert(number).second && number != place) moves.emplace_back(number, static_cast<int16_t>(place));
+  }
+  std::vector<int16_t> left;  // by the rows, outside 1..n: ascending
+  for (const int16_t number : by_rows) {
+    if (number < 1 || number > n) left.push_back(number);
+  }
+  auto next_left = left.begin();
+  int32_t beyond = n;
+  for (int32_t gap = 1; gap <= n; ++gap) {
+    if (by_rows.count(static_cast<int16_t>(gap)) != 0 || held.count(gap) == 0) continue;
+    if (next_left != left.end()) {
+      moves.emplace_back(static_cast<int16_t>(gap), *next_left++);
+      continue;
+    }
+    do {
+      if (++beyond > 32767) Raise(err::kOverflow, "ReorderNumberedRows");
+    } while (held.count(beyond) != 0);
+    moves.emplace_back(static_cast<int16_t>(gap), static_cast<int16_t>(beyond));
+  }
+  return moves;
+}
+
+// Gives each row its place (1, 2, 3 ... in the order read), found by its
+// identity: first to a waiting number, then, by that number, to its place.
+void MoveRowsToTheirPlaces(Connection& cn, const NamingColumn& own, const std::string& table_ident,
+                           const RowIdentity& identity, int32_t owner, const std::vector<PresentRow>& rows,
+                           const std::vector<int16_t>& waiting) {
+  const std::string out = "UPDATE " + table_ident + " SET seq_no = ? WHERE " + QuoteIdent(own.owner_column) +
+                          " = ? AND " + identity.match;
+  NumberMoves in;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto place = static_cast<int16_t>(i + 1);
+    if (basic::Equal(rows[i].seq_no, Value(place))) continue;
+    const int16_t wait = waiting[in.size()];
+    std::vector<Value> params{Value(wait), Value(owner)};
+    params.insert(params.end(), rows[i].identity.begin(), rows[i].identity.end());
+    cn.Execute(out, params);
+    in.emplace_back(wait, place);
+  }
+  ApplyMoves(cn, own, owner, in);
+}
+
+// A renumbering of rows that cannot all be told apart by number (two hold
+// one number, or a row holds none): each row moves by its identity, and
+// what names a number follows the first row that held it (the rows below
+// and the link values cannot tell which of the rows they belonged to; none
+// is lost or doubled); a later row of the same number, or a row without
+// one, takes its new number without any. Through waiting numbers, as a
+// reorder moves.
+void RenumberRowByRow(Connection& cn, std::string_view parent, const std::string& table_ident,
+                      const RowIdentity& identity, std::string_view owner_column, int32_t owner,
+                      const std::vector<PresentRow>& rows) {
+  if (rows.size() > 32767) Raise(err::kOverflow, "ReorderNumberedRows");  // the numbers are 16-bit
+  const std::vector<NamingColumn> columns = NamingColumns(cn, parent, owner_column);
+  const std::set<int64_t> held = HeldNumbers(cn, columns, owner);
+  const NumberMoves named = NamingMovesOf(rows, held);
+  const std::vector<int16_t> waiting = WaitingNumbers(held, std::max(rows.size(), named.size()));
+  MoveRowsToTheirPlaces(cn, columns.front(), table_ident, identity, owner, rows, waiting);
+  for (size_t c = 1; c < columns.size(); ++c) ApplyThroughWaiting(cn, columns[c], owner, named, waiting);
 }
 
 // A renumbering is a reorder to the present order, whole or not at all: a
@@ -354,8 +466,13 @@ void RenumberInPresentOrder(std::string_view table, std::string_view owner_colum
   const std::string parent = LowerAscii(table);
   Connection& cn = SharedConnection(source);
   WholeOrNothing(cn, "renumbering", [&] {
-    const std::vector<int16_t> order = PresentOrder(cn, ident, owner_column, owner);
-    Reorder(cn, parent, owner_column, owner, MovesOf(order));
+    const RowIdentity identity = IdentityOf(cn, parent);
+    const std::vector<PresentRow> rows = PresentRows(cn, ident, identity, owner_column, owner);
+    if (const std::optional<std::vector<int16_t>> numbers = OwnNumbers(rows)) {
+      Reorder(cn, parent, owner_column, owner, MovesOf(*numbers));
+    } else {
+      RenumberRowByRow(cn, parent, ident, identity, owner_column, owner, rows);
+    }
   });
 }
 

@@ -35,7 +35,8 @@
 namespace nimbrel {
 
 // The notice's rows of table get seq_no 1, 2, 3 ... in seq_no order, whole
-// or not at all.
+// or not at all; rows without a number come first, and rows of one number
+// in their stored order (as RenumGrpChildSeqNo).
 void RenumNtcSeqNo(std::string_view table, int32_t ntc_id);
 
 // Moves every child row of group old_grp_id to new_grp_id (the grp row itself
@@ -53,6 +54,13 @@ void RenumGrpIdInTable(std::string_view table, int32_t old_grp_id, int32_t new_g
 // number no row holds (a frequency row left in a gap) is moved to a number
 // the rows leave, so that no row inherits it. Nothing changes when the rows
 // are numbered 1..n already.
+// A table without its (group, seq_no) key may hold rows of one number, or
+// rows without one: every row is numbered all the same, those without a
+// number first, rows of one number in their stored order (the engine's row
+// identity: SQLite's rowid, PostgreSQL's ctid), each row found by that
+// identity. What names a number held twice follows the first of its rows;
+// the later ones, and the rows without a number, take their new numbers
+// with nothing below them.
 void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id);
 // The group's rows of a child table that point at parent number old_seq now
 // point at new_seq, in one statement (pwr_ctrl, mod_char, carrier_fr,

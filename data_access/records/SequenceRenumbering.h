@@ -6,9 +6,12 @@
 // the engine returns them. The table and owner column are the caller's fixed
 // names, never outside text.
 //
+// The renumbering takes effect whole or not at all: a transaction of its own,
+// or a savepoint inside the caller's.
+//
 // Errors: an engine failure (3146) is raised with the engine's first error
-// under `source`; 91 before a shared connection is set. Rows renumbered before
-// a failure keep their new numbers.
+// number and text under `source`, after undoing the renumbering; 91 before a
+// shared connection is set.
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,10 @@
 // name rows that stay behind (within the group they follow), all or nothing,
 // Renumseq_no renumbers the assignments with their frequency rows and link
 // values, all or nothing (a frequency row left in a gap is moved out of the
-// way), Sort puts them in frequency order with all that names them, and a
+// way; in a table without its key, assignments without a number come first
+// and those of one number keep their stored order, the frequency rows and
+// link values of that number following the first of them), Sort puts them
+// in frequency order with all that names them, and a
 // set that saved assignments rebuilds the frequency rows of every group it
 // wrote when it is released (BuildFreqInd, on by default, allows it).
 // AddNew stores the group's next assignment at once and stands on it; a set

@@ -101,6 +101,17 @@ void cGPUBset::CopySSNstoGroups(int32_t srcgrp_id, int32_t ntc_id, const std::st
                                 const std::string& emi_rcp) {
   // The copy deletes and adds rows: refused before anything changes.
   CheckMergeRemove("CopySSNstoGroups");
+  std::vector<int32_t> targets;
+  try {
+    targets = ReplaceCopiedRows(srcgrp_id, ntc_id, beam_name, emi_rcp);
+  } catch (...) {
+    RaiseAs(Source("CopySSNstoGroups"));
+  }
+  for (const int32_t target : targets) Renumseq_no(target);
+}
+
+std::vector<int32_t> cGPUBset::ReplaceCopiedRows(int32_t srcgrp_id, int32_t ntc_id, const std::string& beam_name,
+                                                 const std::string& emi_rcp) {
   Connection& cn = Cn();
   // One selection of the targets for the delete and the copies, so that every
   // group that loses its rows receives the copies.
@@ -129,7 +140,8 @@ void cGPUBset::CopySSNstoGroups(int32_t srcgrp_id, int32_t ntc_id, const std::st
       "SELECT pub_no, pub_ref, ssn_rev, ssn_rev_no, ssn_type FROM gpub WHERE grp_id = ? AND ssn_type = ? "
       "ORDER BY seq_no",
       RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(srcgrp_id), Value(kCopiedType)});
-  if (src->Eof()) return;
+  // Without rows to copy the targets keep what the delete left, unnumbered.
+  if (src->Eof()) return {};
   for (; !src->Eof(); src->MoveNext()) {
     for (const int32_t target : targets) {
       const int16_t seq = GetNewSeqNo(target, "gpub");
@@ -139,7 +151,7 @@ void cGPUBset::CopySSNstoGroups(int32_t srcgrp_id, int32_t ntc_id, const std::st
           {src->Field(0), src->Field(1), src->Field(2), src->Field(3), src->Field(4), Value(seq), Value(target)});
     }
   }
-  for (const int32_t target : targets) Renumseq_no(target);
+  return targets;
 }
 
 }  // namespace nimbrel

@@ -14,12 +14,15 @@
 // Owns its selection and current record; opens on Tamblin().gCn.
 // Errors: as RecordSetBase.h with the sources "cGPUBset:<member>"; merge
 // refusals "cGPUBset:AddNew", ":REMOVE", ":REMOVEALL", ":Renumseq_no",
-// ":CopySSNstoGroups" (before anything changes). CopySSNstoGroups has no
-// other handler: a failure reaches the caller as raised, the steps already
-// done left in place.
+// ":CopySSNstoGroups" (before anything changes). CopySSNstoGroups raises
+// a failure of its own statements (the delete, the reads, the copies)
+// under "cGPUBset:CopySSNstoGroups" and one of a target's renumbering under
+// "cGPUBset:Renumseq_no", in both cases with the steps already done left
+// in place (the renumbering that failed undone).
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "RecordSet.h"
 #include "cGPUB.h"
@@ -45,6 +48,10 @@ class cGPUBset : public RecordSet<cGPUB, SetFamily::A> {
 
  private:
   void Selection(const Value& grp_id, const Value& seq_no, std::string& sql, std::vector<Value>& params);
+  // CopySSNstoGroups' own statements: the targets' type "N" rows replaced by
+  // the source's; the targets to renumber (none when the source has none).
+  std::vector<int32_t> ReplaceCopiedRows(int32_t srcgrp_id, int32_t ntc_id, const std::string& beam_name,
+                                         const std::string& emi_rcp);
 
   Value inittype_ = Value::Null();
 };

@@ -287,6 +287,29 @@ TEST_P(AP30BConverterTest, FailedReformatLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(OtherRows(), before_);
 }
 
+// An assgn table made without its (grp_id, seq_no) key takes the second
+// assignment at 11325 MHz as number 2 where the group already holds a 2:
+// the renumbering numbers both, in the order stored, and the reformat
+// completes.
+TEST_P(AP30BConverterTest, ReformatsAPlanGroupWhoseAssignmentsLackTheirKey) {
+  Exec("CREATE TABLE upd_hist (d_update TIMESTAMP NOT NULL, prog_mne VARCHAR(12), comments VARCHAR(50))");
+  Exec("CREATE TABLE keyless AS SELECT * FROM assgn");
+  Exec("DROP TABLE assgn");
+  Exec("ALTER TABLE keyless RENAME TO assgn");
+  Exec("UPDATE assgn SET seq_no = 1 WHERE grp_id = 52");
+  Exec("UPDATE freq SET seq_no = 1 WHERE grp_id = 52");
+  Assgn(52, 2, 10950, "M", 10950);
+  auto c = Converter(6, 1);
+  ASSERT_EQ(c->ReformatAp30BData(), -1) << ::testing::PrintToString(notes_->Texts());
+  EXPECT_TRUE(notes_->Texts().empty()) << ::testing::PrintToString(notes_->Texts());
+  EXPECT_EQ(Rows("SELECT seq_no, freq_assgn, freq_sym, freq_mhz FROM assgn WHERE grp_id = 52"),
+            (std::vector<std::string>{"1|10.825|G|10825", "2|10.95|G|10950", "3|11.325|G|11325"}));
+  EXPECT_EQ(Rows("SELECT seq_no, freq_mhz FROM freq WHERE grp_id = 52"),
+            (std::vector<std::string>{"1|10825", "2|10950", "3|11325"}));
+  EXPECT_EQ(Rows("SELECT prog_mne FROM upd_hist"), std::vector<std::string>{"FELDANE"});
+  EXPECT_EQ(OtherRows(), before_);
+}
+
 TEST_P(AP30BConverterTest, ConvertsASchema60FromTheTemplateThenReformats) {
   Exec("INSERT INTO kadrix_ooak (version_no, version_no_sub) VALUES (6, 0)");
   Exec("INSERT INTO c2i_se (grp_id_aup) VALUES (51)");

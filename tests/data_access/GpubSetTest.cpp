@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "BasicRuntime.h"
+#include "InjectedFailure.h"
 #include "RecordSetTestFixture.h"
 #include "TamblinState.h"
 #include "cGPUBset.h"
@@ -143,6 +145,30 @@ TEST_P(GpubSetTest, CopySSNstoGroupsReplacesTheTargetsTypeNRows) {
       EXPECT_EQ(Group(3), c.g3);
     }
     EXPECT_EQ(Group(5), "1:OLD 2:KEEP ");
+  }
+}
+
+// A statement of the copy's own that fails is raised under the copy's
+// source, one of a target's renumbering under the renumbering's, each with
+// the engine's first error number and text.
+TEST_P(GpubSetTest, CopySSNstoGroupsRaisesItsOwnFailuresUnderItsSource) {
+  struct Case {
+    const char* failing;  // the gpub statement the engine refuses
+    const char* source;
+  };
+  const Case cases[] = {{"DELETE", "cGPUBset:CopySSNstoGroups"},
+                        {"INSERT", "cGPUBset:CopySSNstoGroups"},
+                        {"UPDATE", "cGPUBset:Renumseq_no"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    InjectFailure(*cn_, GetParam(), "gpub", c.failing);
+    const std::optional<Error> e = Caught([] { cGPUBset().CopySSNstoGroups(1, 100, "", ""); });
+    RemoveInjectedFailure(*cn_, GetParam(), "gpub");
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->Source(), c.source);
+    ASSERT_FALSE(e->EngineErrors().empty());
+    EXPECT_EQ(e->Number(), e->EngineErrors().front().number);
+    EXPECT_NE(e->Description().find("injected failure"), std::string::npos) << e->Description();
   }
 }
 

@@ -14,11 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "BasicRuntime.h"
 #include "HookedConnection.h"
 #include "InjectedFailure.h"
 #include "OrphanWalk.h"
 #include "RecordSetTestFixture.h"
 #include "cASSGNset.h"
+#include "cCMR_SYSTset.h"
 #include "cEMISSset.h"
 #include "cE_AS_STNset.h"
 #include "cFDG_REFset.h"
@@ -28,6 +30,7 @@
 #include "cMASK_INFOset.h"
 #include "cNOTICEset.h"
 #include "cORBITset.h"
+#include "cPUB_SSNset.h"
 #include "cSRV_CLSset.h"
 #include "cS_BEAMset.h"
 
@@ -294,7 +297,10 @@ TEST_P(RemovalPathsTest, RenumberingAfterARemovalTakesTheLinkValuesOnEitherSideA
 }
 
 // Every set's renumbering of rows numbered within a group or notice: whole
-// or not at all, its failure raised under the set's own source.
+// or not at all, on its own and inside the caller's transaction, its
+// failure raised under the set's own source. The publication and
+// coordination-system sets number their rows through a recordset of their
+// own, row by row: a failure at the second row left the first renumbered.
 TEST_P(RemovalPathsTest, EachSetsRenumberingIsWholeOrNothingUnderItsOwnSource) {
   struct Case {
     const char* table;
@@ -308,17 +314,24 @@ TEST_P(RemovalPathsTest, EachSetsRenumberingIsWholeOrNothingUnderItsOwnSource) {
       {"gpub", "grp_id", 100, [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no"},
       {"fdg_ref", "grp_id", 100, [] { cFDG_REFset().Renumseq_no(100); }, "cfdg_refset:Renumseq_no"},
       {"history", "ntc_id", 5, [] { cHISTORYset().Renumseq_no(5); }, "chistoryset:Renumseq_no"},
+      {"pub_ssn", "ntc_id", 5, [] { cPUB_SSNset().Renumseq_no(5); }, "cGpub_ssnset:Renumseq_no"},
+      {"cmr_syst", "ntc_id", 5, [] { cCMR_SYSTset().Renumseq_no(5); }, "cCMR_SYSTset:Renumseq_no"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
-    Fill();
-    const std::string owned = std::string(" FROM ") + c.table + " WHERE " + c.owner_column + " = ?";
-    // Numbered 1 (the filled row), 3 and 6.
-    Exec(std::string("INSERT INTO ") + c.table + " (" + c.owner_column + ", seq_no) VALUES (?, 3), (?, 6)",
-         {Value(c.owner), Value(c.owner)});
-    FailEachWriteInTurn(c.renumber, c.source);
-    EXPECT_EQ(Count("SELECT COUNT(*)" + owned, {Value(c.owner)}), 3);
-    EXPECT_EQ(Count("SELECT COUNT(*)" + owned + " AND seq_no BETWEEN 1 AND 3", {Value(c.owner)}), 3);
+    for (const bool in_callers : {false, true}) {
+      SCOPED_TRACE(in_callers ? "inside the caller's transaction" : "on its own");
+      Fill();
+      const std::string owned = std::string(" FROM ") + c.table + " WHERE " + c.owner_column + " = ?";
+      // Numbered 1 (the filled row), 3 and 6.
+      Exec(std::string("INSERT INTO ") + c.table + " (" + c.owner_column + ", seq_no) VALUES (?, 3), (?, 6)",
+           {Value(c.owner), Value(c.owner)});
+      if (in_callers) cn_->BeginTrans();
+      FailEachWriteInTurn(c.renumber, c.source);
+      if (in_callers) cn_->CommitTrans();
+      EXPECT_EQ(Count("SELECT COUNT(*)" + owned, {Value(c.owner)}), 3);
+      EXPECT_EQ(Count("SELECT COUNT(*)" + owned + " AND seq_no BETWEEN 1 AND 3", {Value(c.owner)}), 3);
+    }
   }
 }
 
@@ -594,6 +607,9 @@ TEST_P(AssignmentSortTest, ARenumberingTheEngineRefusesPartWayChangesNothingAndR
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->Source(), "cassgnset:Renumseq_no");
     ASSERT_FALSE(e->EngineErrors().empty());
+    // Raised with the engine's own first error, as every record set raises
+    // an engine failure.
+    EXPECT_EQ(e->Number(), e->EngineErrors().front().number);
     c.told(e->EngineErrors().front());
     EXPECT_EQ(DumpTables(*cn_), before);
 
@@ -602,6 +618,82 @@ TEST_P(AssignmentSortTest, ARenumberingTheEngineRefusesPartWayChangesNothingAndR
                                                       "freq 4>3", "link_epm 1>1", "link_epm 3>2", "link_epm 4>3",
                                                       "ovrl_epm down 1>1", "ovrl_epm down 3>2", "ovrl_epm down 4>3",
                                                       "ovrl_epm up 1>1", "ovrl_epm up 3>2", "ovrl_epm up 4>3"}));
+  }
+}
+
+// A table made without its (owner, seq_no) key may hold two rows of one
+// number, or rows without a number: a renumbering numbers them all 1..n,
+// those without a number first, rows of one number in the order they were
+// stored, on both engines; whole or not at all. What names a number held
+// twice (group 100's frequency rows, link values and overlap values on
+// either side, tagged by the number they name) follows the first of its
+// rows; the later one, and a row without a number, are numbered with
+// nothing below them, and what names a number no row holds (a stale
+// frequency row on 1) is moved off the numbers the rows take.
+TEST_P(AssignmentSortTest, RowsOfOneNumberOrNoneInATableWithoutItsKeyAreNumberedInTheOrderStored) {
+  struct Case {
+    const char* table;  // made without its key
+    std::function<void()> fill;
+    std::vector<std::string> rows;  // in the order stored: owner, seq_no, tag
+    std::function<void()> renumber;
+    const char* source;
+    const char* tagged;  // "tag, number" of the owner's rows
+    std::vector<std::string> expected;  // "tag>number", sorted
+  };
+  const Case cases[] = {
+      {"gpub", [&] { Fill(); },
+       {"100, 1, 'a'", "100, 3, 'c'", "100, 3, 'b'", "100, 6, 'd'"},
+       [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no",
+       "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100",
+       {"gpub a>1", "gpub b>3", "gpub c>2", "gpub d>4"}},
+      {"gpub", [&] { Fill(); },
+       {"100, 5, 'r'", "100, NULL, 'q'", "100, 2, 'p'", "100, NULL, 's'"},
+       [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no",
+       "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100",
+       {"gpub p>3", "gpub q>1", "gpub r>4", "gpub s>2"}},
+      {"history", [&] { Fill(); },
+       {"5, 1, 'a'", "5, 2, 'c'", "5, 2, 'b'"},
+       [] { cHISTORYset().Renumseq_no(5); }, "chistoryset:Renumseq_no",
+       "SELECT 'history', hist_text, seq_no FROM history WHERE ntc_id = 5",
+       {"history a>1", "history b>3", "history c>2"}},
+      {"assgn", [&] { FillGroup({}, {1, 3, 5}); },
+       {"100, 3, 30", "100, NULL, 0", "100, 3, 31", "100, 5, 50"},
+       [] { cASSGNset().Renumseq_no(100); }, "cassgnset:Renumseq_no",
+       "SELECT 'assgn', chan_no, seq_no FROM assgn WHERE grp_id = 100",
+       {"assgn 0>1", "assgn 30>2", "assgn 31>3", "assgn 50>4", "freq 1>5", "freq 3>2", "freq 5>4", "link_epm 1>5",
+        "link_epm 3>2", "link_epm 5>4", "ovrl_epm down 1>5", "ovrl_epm down 3>2", "ovrl_epm down 5>4",
+        "ovrl_epm up 1>5", "ovrl_epm up 3>2", "ovrl_epm up 5>4"}},
+  };
+  const std::map<std::string, std::string> columns = {{"gpub", "grp_id, seq_no, pub_ref"},
+                                                      {"history", "ntc_id, seq_no, hist_text"},
+                                                      {"assgn", "grp_id, seq_no, chan_no"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + ::testing::PrintToString(c.rows));
+    if (!cn_->PrimaryKey(c.table).empty()) {
+      Exec(std::string("CREATE TABLE keyless AS SELECT * FROM ") + c.table);
+      Exec(std::string("DROP TABLE ") + c.table);
+      Exec(std::string("ALTER TABLE keyless RENAME TO ") + c.table);
+    }
+    c.fill();
+    const std::string owner = c.table == std::string("history") ? "ntc_id = 5" : "grp_id = 100";
+    Exec(std::string("DELETE FROM ") + c.table + " WHERE " + owner);
+    for (const std::string& row : c.rows) {
+      Exec(std::string("INSERT INTO ") + c.table + " (" + columns.at(c.table) + ") VALUES (" + row + ")");
+    }
+    FailEachWriteInTurn(c.renumber, c.source);
+    std::vector<std::string> rows;
+    auto rs = cn_->OpenRecordset(c.tagged, RecordsetType::Snapshot, LockType::ReadOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+      rows.push_back(basic::ToText(rs->Field(0)) + " " + basic::ToText(rs->Field(1)) + ">" +
+                     basic::ToText(rs->Field(2)));
+    }
+    if (c.table == std::string("assgn")) {
+      for (std::string& row : NamingRows()) {
+        if (!row.starts_with("assgn")) rows.push_back(row);
+      }
+    }
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, c.expected);
   }
 }
 
