@@ -11,7 +11,12 @@ namespace nimbrel {
 namespace {
 
 // What the login gave the session, as the message names it and as the
-// server shows it.
+// server shows it: what the login set, and the rest of what a statement's
+// answer rests on (where its names are looked up, how times, intervals and
+// byte strings read and show, what its transaction sees of other
+// sessions' work, whether row policies apply), each compared as the
+// server showed it at the login, since some show otherwise than they are
+// set (a time zone's name, the role).
 struct Setting {
   const char* name;
   const char* shown_by;
@@ -24,6 +29,12 @@ constexpr Setting kSettings[] = {
     {"lock_timeout", "pg_catalog.current_setting('lock_timeout')"},
     {"DateStyle", "pg_catalog.current_setting('DateStyle')"},
     {"extra_float_digits", "pg_catalog.current_setting('extra_float_digits')"},
+    {"search_path", "pg_catalog.current_setting('search_path')"},
+    {"TimeZone", "pg_catalog.current_setting('TimeZone')"},
+    {"IntervalStyle", "pg_catalog.current_setting('IntervalStyle')"},
+    {"bytea_output", "pg_catalog.current_setting('bytea_output')"},
+    {"default_transaction_isolation", "pg_catalog.current_setting('default_transaction_isolation')"},
+    {"row_security", "pg_catalog.current_setting('row_security')"},
 };
 
 // The settings, read once the session has let go of its advisory locks

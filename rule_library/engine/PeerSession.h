@@ -7,7 +7,10 @@
 // The login makes the session read-only by default and has it read texts
 // with standard_conforming_strings on; it gives it the run's statement
 // limit and lock wait, the driver's date style and float digits, and the
-// login's own role. A statement runs in a transaction that is rolled back
+// login's own role; the server's and the role's defaults give it the rest
+// of what a statement's answer rests on (search_path, TimeZone,
+// IntervalStyle, bytea_output, default_transaction_isolation,
+// row_security). A statement runs in a transaction that is rolled back
 // after it, which takes back whatever the statement set inside it; a
 // setting made outside it (by a text that ended the transaction, which one
 // statement the server parses cannot) would stay for every statement after

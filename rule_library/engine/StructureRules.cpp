@@ -136,6 +136,29 @@ bool SessionEnded(const Error& e) {
   });
 }
 
+// Why a read on the read-only peer is refused (the reason and what the
+// server said), as the refusal says it.
+std::string SessionRefusal(std::string_view why, std::string_view detail) {
+  std::string text(why);
+  text.append(" (").append(detail).append("): its answer is not taken, and the session was let go.");
+  return text;
+}
+
+// What a failure says, with the engine's own text where it has one.
+std::string FailureText(const std::exception& e) {
+  const auto* error = dynamic_cast<const Error*>(&e);
+  return error != nullptr ? error->DescriptionWithEngineText() : e.what();
+}
+
+// Whether a read on the read-only peer failed by OnFreshSession's refusal
+// (3027): its session was let go, and its answer is the refusal. A caller
+// that would answer another way on a failure (each unit's own statement)
+// would run on the peer it still holds, in the session refused.
+bool SessionRefused(const std::exception& e) {
+  const auto* error = dynamic_cast<const Error*>(&e);
+  return error != nullptr && error->Number() == err::kReadOnly;
+}
+
 // Runs `read` (statements on the read-only peer cn, prepared, stepped and
 // released inside it) so that every statement starts from the session's
 // settings as its login set them. A statement of the rules database may
@@ -151,9 +174,11 @@ bool SessionEnded(const Error& e) {
 // (PeerSession): a read after which they differ had a statement leave its
 // transaction and set them outside it, which one statement the server
 // parses cannot; its answer is refused (3027) and the session let go, so
-// that no statement after it runs there. A peer that cannot roll back (a
-// statement ended its session, say) is let go, and the next statement
-// opens a new one; so is one whose session a statement ended (a lost
+// that no statement after it runs there. So is the answer of a read whose
+// transaction cannot be rolled back after it, or whose session's settings
+// cannot be read (a statement ended its session, say): what the session
+// keeps is then unknown. The next statement opens a new one; so it does
+// after a read that failed in a session a statement ended (a lost
 // connection, a session ended by the server), whose rollback the driver
 // may not even report as failed. Letting go marks the peer as no longer
 // the notice connection's (ReadOnlyNoticeConnection replaces it when the
@@ -174,10 +199,11 @@ auto OnFreshSession(NoticeContext& ctx, Connection& cn, Read read) -> decltype(r
     throw;
   }
   const bool nested = cn.InTransaction();
-  // Ends the read's transaction; what of the session's settings differs
-  // from the login's ("" for nothing). A session that differs, or cannot
-  // be taken back or read, is let go.
+  // Ends the read's transaction; why its answer is refused ("" when it is
+  // not): the session's settings differ from the login's, or it cannot be
+  // taken back or read. Such a session is let go.
   const auto undo = [&]() noexcept -> std::string {
+    std::string refused;
     try {
       if (nested) {
         cn.RollbackToSavepoint(kFreshSession);
@@ -185,13 +211,26 @@ auto OnFreshSession(NoticeContext& ctx, Connection& cn, Read read) -> decltype(r
       } else {
         cn.Rollback();
       }
-      std::string changed = session.Changed(cn);
-      if (!changed.empty()) let_go();
-      return changed;
-    } catch (const std::exception&) {
-      let_go();
-      return "";
+    } catch (const std::exception& e) {
+      refused = SessionRefusal("The transaction a statement of the rules database ran in could not be rolled back",
+                               FailureText(e));
     }
+    if (refused.empty()) {
+      try {
+        if (const std::string changed = session.Changed(cn); !changed.empty()) {
+          refused = SessionRefusal(
+              "A statement of the rules database left the read-only session it ran in otherwise than its login "
+              "set it",
+              changed);
+        }
+      } catch (const std::exception& e) {
+        refused = SessionRefusal(
+            "The settings of the session a statement of the rules database ran in could not be read after it",
+            FailureText(e));
+      }
+    }
+    if (!refused.empty()) let_go();
+    return refused;
   };
   if (nested) {
     cn.Savepoint(kFreshSession);
@@ -209,10 +248,8 @@ auto OnFreshSession(NoticeContext& ctx, Connection& cn, Read read) -> decltype(r
     undo();
     throw;
   }
-  if (const std::string changed = undo(); !changed.empty()) {
-    throw Error(err::kReadOnly, "Routine EvalNtcStrRules",
-                "A statement of the rules database left the read-only session it ran in otherwise than its login "
-                "set it (" + changed + "): its answer is not taken, and the session was let go.");
+  if (std::string refused = undo(); !refused.empty()) {
+    throw Error(err::kReadOnly, "Routine EvalNtcStrRules", std::move(refused));
   }
   return std::move(*result);
 }
@@ -411,7 +448,9 @@ class PeerFooting {
 // statement counts more than 0, which depends on the group's id alone, not
 // on the beam it is asked under. A group the statement did not list
 // (another notice, an id that is no whole number) and a notice whose
-// statement failed get their own statement, which meets its fault as ever.
+// statement failed get their own statement, which meets its fault as ever;
+// a statement whose session is refused (OnFreshSession) answers with that
+// refusal.
 //
 // The tables the previous notice (or the same notice in an earlier
 // transaction) asked about are read with the first one asked about next,
@@ -509,7 +548,8 @@ class NoticeGroupRows {
       ReadGroups(ctx, peer, columns, [&](int32_t id, Statement& st) {
         for (size_t i = 0; i < names.size(); ++i) any[i][id] = basic::CLng(st.Get(static_cast<int>(i) + 1)) != 0;
       });
-    } catch (const std::exception&) {  // each table is read on its own
+    } catch (const std::exception& e) {  // each table is read on its own
+      if (SessionRefused(e)) throw;
       return false;
     }
     const auto keep = [&](const std::string& bound_sql, std::unordered_map<int32_t, bool>& rows) {
@@ -530,7 +570,8 @@ class NoticeGroupRows {
       ReadGroups(ctx, peer, ", " + Exists(bound.group_table) + " AS n",
                  [&](int32_t id, Statement& st) { t.any[id] = basic::CLng(st.Get(1)) != 0; });
       t.read = true;
-    } catch (const std::exception&) {  // each group's own statement meets it
+    } catch (const std::exception& e) {  // each group's own statement meets it
+      if (SessionRefused(e)) throw;
       t.any.clear();
     }
     return t;
@@ -582,7 +623,8 @@ class NoticeGroupRows {
 // row. A unit the read did not list (a beam asked with values s_beam does
 // not hold byte for byte, a group of no grp row of the notice), a read
 // with a row but no column "n", and a read that fails get the unit's own
-// statement, which meets its fault as ever. Kept on the footing of
+// statement, which meets its fault as ever; a read whose session is
+// refused (OnFreshSession) answers with that refusal. Kept on the footing of
 // NoticeGroupRows (one transaction of the notice connection, one peer, one
 // notice). Files run each unit's statement: it costs no round trip there.
 class NoticeWideCounts {
@@ -666,7 +708,10 @@ class NoticeWideCounts {
         }
         return true;
       });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      // A refusal is no failure recovered from: the unit's own statement
+      // would run in the session refused.
+      if (SessionRefused(e)) throw;
       DatabaseFaults::Withdraw(faults);
       return false;
     }

@@ -58,9 +58,10 @@
 //   whatever it set there (set_config of the statement limit, say); one
 //   statement the server parses cannot end that transaction. After it the
 //   session lets go of its advisory locks and its settings are compared
-//   with the login's (PeerSession): a statement after which they differ is
-//   refused (3027) and the session let go, so that no later statement runs
-//   in a session one has changed.
+//   with the login's (PeerSession): a statement after which they differ,
+//   or whose transaction cannot be rolled back or session's settings read,
+//   is refused (3027) and the session let go, so that no later statement
+//   runs in a session one has changed.
 // The check, the one statement the server parses and the read-only session
 // each rest on a reading of the text (ours, the driver's, the server's): a
 // text two of them read otherwise may pass one and meet the next. The

@@ -449,66 +449,186 @@ TEST_P(EngineStructureRulesTest, EveryRulesStatementReachesTheServerParsedWithIt
   }
 }
 
-// A statement after which its session has settings other than those its
-// login set (as a text that ended its transaction and set them outside it
-// would leave it, were it sent as a script) is refused, and the session is
-// let go: the statements after it run in a new one, with the login's
-// settings. The test makes the change itself, on the statement's session
-// between the statement's transaction and a new one.
+// A statement after which its session has a setting other than the one its
+// login gave it (as a text that ended its transaction and set it outside
+// it would leave it, were it sent as a script) is refused, naming the
+// setting as the server shows it before and after, and the session is let
+// go: the statements after it run in a new one, with the login's setting.
+// A row for each setting compared. The test makes the change itself, on
+// the statement's session between the statement's transaction and a new
+// one.
 TEST_P(EngineStructureRulesTest, AStatementThatLeavesItsSessionChangedIsRefusedAndTheSessionLetGo) {
   if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file has no sessions";
   dynamic_cast<OdbcConnection&>(*cn_).SetWaits(std::chrono::seconds(60), std::chrono::seconds(7));
-  SetNtcStr({
-      {"S", "count", 1, "select count(*) as n from grp where ntc_id = &1"},
-      {"S", "settings", 1,
-       "select case when current_setting('default_transaction_read_only') = 'on' and "
-       "current_setting('standard_conforming_strings') = 'on' and current_setting('statement_timeout') = '7s' and "
-       "current_setting('lock_timeout') = '1min' and current_setting('DateStyle') = 'ISO, MDY' and "
-       "current_user = 'nimbrel_reader' then 1 else 0 end as n"},
-  });
+  // A role the reader may take on, which may read what the statement reads.
+  cn_->Execute("DO $$BEGIN CREATE ROLE nimbrel_taken_role NOLOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+  cn_->Execute("GRANT nimbrel_taken_role TO nimbrel_reader");
+  cn_->Execute("GRANT SELECT ON grp TO nimbrel_taken_role");
+  SetNtcStr({{"S", "count", 1, "select count(*) as n from grp where ntc_id = &1"}});
   CurNtc().CurNtcId = 4711;
   CurNtc().SpaEarth = "S";
-  const auto eval = [](const std::string& table) {
+  const auto eval = [] {
     int32_t count = 99999, nbr = 0;
     int16_t seq_no = -1;
     std::string msg_type, src, dscr, status = "X";
-    EvalNtcStrRules("B1", "E", 5, table, count, seq_no, msg_type, nbr, src, dscr, status);
+    EvalNtcStrRules("B1", "E", 5, "count", count, seq_no, msg_type, nbr, src, dscr, status);
     return std::tuple(status, nbr, dscr, count);
   };
   struct Case {
-    const char* name;
-    const char* set;
     const char* named;  // in the refusal
+    const char* set;
   };
   const Case cases[] = {
-      {"the read-only default", "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE",
-       "default_transaction_read_only is off where the login set on"},
-      {"the reading of texts", "SET standard_conforming_strings = off",
-       "standard_conforming_strings is off where the login set on"},
-      {"the statement limit", "SET statement_timeout = 0", "statement_timeout is 0 where the login set 7s"},
-      {"the lock wait", "SET lock_timeout = 0", "lock_timeout is 0 where the login set 1min"},
-      {"the date style", "SET DateStyle = 'SQL, DMY'", "DateStyle is SQL, DMY where the login set ISO, MDY"},
+      {"the role", "SET ROLE nimbrel_taken_role"},
+      {"default_transaction_read_only", "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"},
+      {"standard_conforming_strings", "SET standard_conforming_strings = off"},
+      {"statement_timeout", "SET statement_timeout = 0"},
+      {"lock_timeout", "SET lock_timeout = 0"},
+      {"DateStyle", "SET DateStyle = 'SQL, DMY'"},
+      {"extra_float_digits", "SET extra_float_digits = -2"},
+      {"search_path", "SET search_path = public, pg_catalog"},
+      {"TimeZone", "SET TimeZone = 'Pacific/Chatham'"},
+      {"IntervalStyle", "SET IntervalStyle = 'sql_standard'"},
+      {"bytea_output", "SET bytea_output = 'escape'"},
+      {"default_transaction_isolation", "SET default_transaction_isolation = 'serializable'"},
+      {"row_security", "SET row_security = off"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.named);
+    const std::string shown = std::string_view(c.named) == "the role"
+                                  ? "SELECT current_user"
+                                  : std::string("SELECT current_setting('").append(c.named).append("')");
+    std::string login, changed;  // as the server shows the setting
     bool armed = true;
     const auto peer = std::make_shared<HookedConnection>(cn_->OpenReadOnlyPeer(), [&](std::string_view sql,
                                                                                       Connection& inner) {
       if (!armed || sql.find("nimbrel_q") == std::string_view::npos) return;
       armed = false;
+      login = basic::ToText(inner.Scalar(shown));
       inner.Rollback();
       inner.Execute(c.set);
       inner.BeginTrans();
+      changed = basic::ToText(inner.Scalar(shown));
     });
     CurNtc().NtcDbReadCn = peer;
     CurNtc().NtcDbReadOf = cn_;
-    const auto [status, nbr, dscr, count] = eval("count");
+    const auto [status, nbr, dscr, count] = eval();
+    EXPECT_NE(changed, login);
     EXPECT_EQ(status + " " + std::to_string(nbr), "E " + std::to_string(err::kReadOnly)) << dscr;
-    EXPECT_NE(dscr.find(c.named), std::string::npos) << dscr;
-    const auto [next, next_nbr, next_dscr, login_settings] = eval("settings");
-    EXPECT_EQ(next + std::to_string(login_settings), " 1") << "a session with the login's settings " << next_dscr;
+    EXPECT_NE(dscr.find(std::string(c.named) + " is " + changed + " where the login set " + login), std::string::npos)
+        << dscr;
+    const auto [next, next_nbr, next_dscr, next_count] = eval();
+    EXPECT_EQ(next + std::to_string(next_count), " 3") << next_dscr;
     EXPECT_NE(CurNtc().NtcDbReadCn, peer);
+    EXPECT_EQ(basic::ToText(CurNtc().NtcDbReadCn->Scalar(shown)), login) << "a session with the login's settings";
   }
+  cn_->Execute("REVOKE nimbrel_taken_role FROM nimbrel_reader");
+}
+
+// A read after which its session cannot be taken back (the rollback of its
+// transaction fails) or its settings cannot be read is refused too, saying
+// which, and the session let go: what such a session keeps for the
+// statements after it cannot be told. So is the notice's read of its
+// groups' rows, which then runs no group's own statement in that session.
+TEST_P(EngineStructureRulesTest, AReadWhoseSessionCannotBeRolledBackOrReadIsRefusedAndTheSessionLetGo) {
+  if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file has no sessions";
+  SetNtcStr({
+      {"S", "count", 1, "select count(*) as n from grp where ntc_id = &1"},
+      {"S", "assgn", 1, "select count(*) as n from assgn where grp_id = &4"},
+  });
+  cn_->Execute("INSERT INTO assgn (grp_id, seq_no) VALUES (5, 1)");
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  const auto eval = [](const char* table, bool zero_or_not) {
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", 5, table, count, seq_no, msg_type, nbr, src, dscr, status, zero_or_not);
+    return std::tuple(status, nbr, dscr, count);
+  };
+  enum class Fails { kRollback, kSettingsRead };
+  struct Case {
+    const char* name;
+    const char* table;
+    bool zero_or_not;
+    const char* read;  // what only the read's text holds
+    Fails fails;
+    const char* said;  // in the refusal
+    int32_t count;     // the table's count, in a new session
+  };
+  const Case cases[] = {
+      {"a statement's rollback fails", "count", false, "nimbrel_q", Fails::kRollback,
+       "could not be rolled back (ODBC--call failed. No transaction is open on this connection.)", 3},
+      {"the settings' read after a statement fails", "count", false, "nimbrel_q", Fails::kSettingsRead,
+       "could not be read after it (the settings' read failed)", 3},
+      {"the rollback of the notice's group read fails", "assgn", true, "ntc_grp", Fails::kRollback,
+       "could not be rolled back (ODBC--call failed. No transaction is open on this connection.)", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool ran = false;
+    std::vector<std::string> statements;  // the rules statements, as prepared on the peer
+    const auto peer = std::make_shared<HookedConnection>(cn_->OpenReadOnlyPeer(), [&](std::string_view sql,
+                                                                                      Connection& inner) {
+      if (sql.find("nimbrel_q") != std::string_view::npos) statements.emplace_back(sql);
+      if (!ran && sql.find(c.read) != std::string_view::npos) {
+        ran = true;
+        // Ends the read's transaction, so that no rollback finds one.
+        if (c.fails == Fails::kRollback) inner.Rollback();
+      } else if (ran && c.fails == Fails::kSettingsRead &&
+                 sql.find("pg_advisory_unlock_all") != std::string_view::npos) {
+        throw Error(err::kOdbcCallFailed, "test", "the settings' read failed");
+      }
+    });
+    CurNtc().NtcDbReadCn = peer;
+    CurNtc().NtcDbReadOf = cn_;
+    // As a run asks: inside the notice connection's transaction.
+    cn_->BeginTrans();
+    const auto [status, nbr, dscr, count] = eval(c.table, c.zero_or_not);
+    EXPECT_EQ(status + " " + std::to_string(nbr) + " " + std::to_string(count),
+              "E " + std::to_string(err::kReadOnly) + " 99999")
+        << dscr;
+    EXPECT_NE(dscr.find(c.said), std::string::npos) << dscr;
+    EXPECT_EQ(statements.size(), c.read == std::string_view("nimbrel_q") ? 1u : 0u);
+    const auto [next, next_nbr, next_dscr, next_count] = eval(c.table, c.zero_or_not);
+    EXPECT_EQ(next + std::to_string(next_count), " " + std::to_string(c.count)) << next_dscr;
+    EXPECT_NE(CurNtc().NtcDbReadCn, peer);
+    cn_->CommitTrans();
+  }
+}
+
+// A notice-wide read after which its session differs from the login's is
+// refused as any statement is, and the refusal is the beam's answer: the
+// statement is not run again beam by beam in the session it left.
+TEST_P(EngineStructureRulesTest, ANoticeWideReadThatLeavesItsSessionChangedIsRefusedAndNotRunAgainPerBeam) {
+  if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file reads no notice-wide counts";
+  cn_->Execute("INSERT INTO s_beam (ntc_id, emi_rcp, beam_name) VALUES (4711, 'E', 'B1')");
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  std::vector<std::string> sent;  // the rules statements, as prepared on the peer
+  const auto peer = std::make_shared<HookedConnection>(cn_->OpenReadOnlyPeer(), [&](std::string_view sql,
+                                                                                    Connection& inner) {
+    if (sql.find("nimbrel_q") == std::string_view::npos) return;
+    sent.emplace_back(sql);
+    if (sent.size() > 1) return;
+    inner.Rollback();
+    inner.Execute("SET DateStyle = 'SQL, DMY'");
+    inner.BeginTrans();
+  });
+  CurNtc().NtcDbReadCn = peer;
+  CurNtc().NtcDbReadOf = cn_;
+  cn_->BeginTrans();
+  int32_t count = 99999, nbr = 0;
+  int16_t seq_no = -1;
+  std::string msg_type, src, dscr, status = "X";
+  EvalNtcStrRules("B1", "E", 5, "grp", count, seq_no, msg_type, nbr, src, dscr, status);
+  cn_->CommitTrans();
+  EXPECT_EQ(status + " " + std::to_string(nbr) + " " + std::to_string(count),
+            "E " + std::to_string(err::kReadOnly) + " 99999")
+      << dscr;
+  EXPECT_NE(dscr.find("DateStyle is SQL, DMY"), std::string::npos) << dscr;
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].find("nimbrel_wide_beam_name"), std::string::npos) << sent[0];
 }
 
 // Hostile statements of a rules database, under each login a run may give

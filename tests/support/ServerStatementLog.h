@@ -40,8 +40,12 @@ class ServerStatementLog {
     std::string detail;
   };
 
+  // The log's size and the place read from travel as texts: the server
+  // writes one log file for the cluster's life, and past 2 GiB its bigint
+  // size is no Long.
   explicit ServerStatementLog(Connection& superuser) : cn_(superuser) {
-    from_ = basic::CLng(cn_.Scalar("SELECT size FROM pg_catalog.pg_stat_file(pg_catalog.pg_current_logfile())"));
+    from_ = std::stoll(basic::ToText(cn_.Scalar(
+        "SELECT CAST(size AS text) FROM pg_catalog.pg_stat_file(pg_catalog.pg_current_logfile())")));
   }
 
   // The entries logged since the object was made, once they have all
@@ -55,7 +59,8 @@ class ServerStatementLog {
     std::string text;
     while (true) {
       text = basic::ToText(cn_.Scalar(
-          "SELECT pg_catalog.pg_read_file(pg_catalog.pg_current_logfile(), ?, 1000000000)", {Value(from_)}));
+          "SELECT pg_catalog.pg_read_file(pg_catalog.pg_current_logfile(), CAST(? AS bigint), 1000000000)",
+          {Value(std::to_string(from_))}));
       if (text.find(mark) != std::string::npos) break;
       if (std::chrono::steady_clock::now() > give_up) {
         ADD_FAILURE() << "the server's log did not show the mark " << mark;
@@ -101,7 +106,7 @@ class ServerStatementLog {
   }
 
   Connection& cn_;
-  int32_t from_ = 0;
+  int64_t from_ = 0;
 };
 
 }  // namespace nimbrel::test
