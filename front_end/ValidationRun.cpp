@@ -77,10 +77,10 @@ int16_t DbVersion(Connection& cn) {
   return v.IsNullOrEmpty() ? int16_t{0} : basic::CInt(v);
 }
 
-// "P" for a plan rules database; "N" when vr_ooak has no row.
-std::string RulesKind(Connection& cn) {
-  const Value v = cn.Scalar("SELECT f_plan FROM vr_ooak");
-  return v.IsNullOrEmpty() ? std::string("N") : basic::UCase(basic::CStr(v));
+// The setting that names the rules database of the notice's kind.
+const char* RulesSetting(const RunOptions& options, bool plan_notice) {
+  if (basic::LCase(options.rule_lib_file).find("test") != std::string::npos) return "VALDBV5TEST";
+  return plan_notice ? "VALDBV6PLANS" : "VALDBV6";
 }
 
 // Stores the findings the recorder holds back on a server before the run
@@ -324,23 +324,30 @@ bool ValidationRun::OpenRulesDatabase(const std::string& file) {
   if (!db->Cn()) return false;
   rules_db_ = std::move(db);
   rules_cn_ = rules_db_->Cn();
-  rules_kind_read_ = false;
-  try {
-    rules_db_plan_ = RulesKind(*rules_cn_);
-    rules_kind_read_ = true;
-  } catch (const Error&) {
-    rules_db_plan_ = "N";  // no vr_ooak: counted as a non-plan rules database
-  }
+  rules_db_plan_ = "N";  // no vr_ooak: counted as a non-plan rules database
+  rules_kind_stated_ = false;
+  ReadRulesKind();
   return true;
 }
 
-bool ValidationRun::IsWrongDB(bool plan_notice) {
-  if (!rules_cn_) return true;
+void ValidationRun::ReadRulesKind() {
   try {
-    rules_db_plan_ = RulesKind(*rules_cn_);
+    const Value f_plan = rules_cn_->Scalar("SELECT f_plan FROM vr_ooak");
+    // No row, or a Null f_plan: counted as non-plan, as a kind not stated.
+    rules_db_plan_ = f_plan.IsNullOrEmpty() ? std::string("N") : basic::UCase(basic::CStr(f_plan));
+    rules_kind_stated_ = !f_plan.IsNullOrEmpty() && !basic::Trim(basic::CStr(f_plan)).empty();
   } catch (const Error&) {
+    // Kept as it was read last.
   }
-  const bool wrong = plan_notice ? rules_db_plan_ != "P" : rules_db_plan_ == "P";
+}
+
+bool ValidationRun::IsWrongDB(bool plan_notice, const std::string& key) {
+  if (!rules_cn_) return true;
+  ReadRulesKind();
+  bool wrong = plan_notice ? rules_db_plan_ != "P" : rules_db_plan_ == "P";
+  // A database that states no kind is known only by the setting that named
+  // it: the notices of another setting get theirs.
+  if (!rules_kind_stated_ && key != rules_db_key_) wrong = true;
   if (wrong) {
     rules_cn_.reset();
     rules_db_.reset();
@@ -349,13 +356,9 @@ bool ValidationRun::IsWrongDB(bool plan_notice) {
 }
 
 void ValidationRun::ChooseValDb(const RunOptions& options, bool plan_notice) {
-  const char* key = "VALDBV6";
-  const bool any_kind = basic::LCase(options.rule_lib_file).find("test") != std::string::npos;
-  if (any_kind) {
-    key = "VALDBV5TEST";
-  } else if (plan_notice) {
-    key = "VALDBV6PLANS";
-  }
+  const char* key = RulesSetting(options, plan_notice);
+  const bool any_kind = std::string_view(key) == "VALDBV5TEST";
+  rules_db_key_ = key;
   const IniFile settings = IniFile::Settings();
   rules_db_file_ = settings.GetString("GLOBAL", key, "");
   problem_.clear();
@@ -374,10 +377,12 @@ void ValidationRun::ChooseValDb(const RunOptions& options, bool plan_notice) {
          (rules_db_file_.empty() ? std::string("(no [GLOBAL] ") + key + " in the settings file)" : ""));
     return;
   }
-  // The setting's own kind of rules database, where its vr_ooak tells: the
-  // other kind's rules lack this kind's fields, and the run would stop half
-  // way after clearing the notice's earlier report.
-  if (!any_kind && rules_kind_read_ && (rules_db_plan_ == "P") != plan_notice) {
+  // The setting's own kind of rules database, where its vr_ooak states one:
+  // the other kind's rules lack this kind's fields, and the run would stop
+  // half way after clearing the notice's earlier report. An empty vr_ooak,
+  // or a Null or blank f_plan, states none: such a database is taken as
+  // the setting names it.
+  if (!any_kind && rules_kind_stated_ && (rules_db_plan_ == "P") != plan_notice) {
     problem_ = fmt::format(
         "The rules database {} (named by [GLOBAL] {} of {}) is {}one of plan notices (its vr_ooak.f_plan is {}P), "
         "and the notice is {}a plan notice: name the rules database of {} there.",
@@ -595,7 +600,9 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   } catch (const Error& e) {
     log_("notice data: " + e.DescriptionWithEngineText());
   }
-  if (!rules_cn_ || IsWrongDB(notice.plan_notice)) ChooseValDb(options, notice.plan_notice);
+  if (!rules_cn_ || IsWrongDB(notice.plan_notice, RulesSetting(options, notice.plan_notice))) {
+    ChooseValDb(options, notice.plan_notice);
+  }
   if (!rules_cn_) {
     // Without rules the run would clear the notice's report and stop; refuse
     // before anything is written. ChooseValDb has told the window.

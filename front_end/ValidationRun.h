@@ -131,7 +131,11 @@ class ValidationRun {
  private:
   void ResetNoticeDatabase();
   bool OpenRulesDatabase(const std::string& file);
-  bool IsWrongDB(bool plan_notice);
+  // Reads the open rules database's kind from its vr_ooak; a failed read
+  // keeps the kind read last.
+  void ReadRulesKind();
+  // `key`: the setting that names the notice's rules database.
+  bool IsWrongDB(bool plan_notice, const std::string& key);
   void ChooseValDb(const RunOptions& options, bool plan_notice);
   RunResult HandleRunError(int32_t number, const std::string& text, int32_t ntc_id);
   // Rolls the run's transaction back: the earlier report, status and
@@ -185,7 +189,8 @@ class ValidationRun {
   std::shared_ptr<Connection> rules_cn_;
   std::string rules_db_file_;
   std::string rules_db_plan_;
-  bool rules_kind_read_ = false;  // vr_ooak was read, so rules_db_plan_ is the database's own kind
+  bool rules_kind_stated_ = false;  // vr_ooak states the kind: f_plan of its first row is neither Null nor blank
+  std::string rules_db_key_;        // the setting that named the open rules database
 
   std::shared_ptr<cDb> ref_db_;
   std::shared_ptr<Connection> ref_cn_;
