@@ -22,6 +22,7 @@
 #include "GroupReadsKept.h"
 #include "RunTransaction.h"
 #include "ServerLocale.h"
+#include "SettingsFileCheck.h"
 #include "ShownText.h"
 #include "SqliteConnection.h"
 #include "TamblinState.h"
@@ -41,6 +42,7 @@ constexpr char kLocaleTitle[] = "Notice database";
 constexpr char kFixToolTitle[] = "Station-database fix tool";
 constexpr size_t kNoticeIdDigits = 9;
 constexpr char kNoNoticeId[] = "Enter a notice id or choose one from the list";
+constexpr char kNoReference[] = " Ref database doesn't exist";
 constexpr int16_t kLowestDbVersion = 6;
 // The notice file's page cache on the run's connection, through which the
 // record sets read every group's rows: a run reads several tables of a group
@@ -51,6 +53,13 @@ constexpr int kNoticePageCacheKiB = 8192;
 bool EqualsIgnoreCase(const std::string& a, const char* b) { return basic::LCase(a) == basic::LCase(b); }
 
 void Tell(const std::string& text) { ShowMessage(text, kTitle); }
+
+// A window's message as it has always read, and on the next line why, as
+// the batch line says it: which setting of which settings file is at
+// fault, or where the settings file was looked for.
+std::string WithWhy(std::string_view message, const std::string& why) {
+  return std::string(message).append("\n").append(why);
+}
 
 // A run that goes on without the fix tool says so where its user looks: in
 // the window's message, on the batch program's standard error (the title is
@@ -123,28 +132,42 @@ int32_t ValidationRun::ParseNoticeId(const std::string& text, std::string& probl
   return id;
 }
 
-bool ValidationRun::OpenReferenceDatabase(const std::string& file) {
+bool ValidationRun::OpenReferenceDatabase(const std::string& file) { return OpenReference(file, nullptr); }
+
+bool ValidationRun::OpenReferenceDatabase(const IniFile& settings) {
   problem_.clear();
-  if (std::string problem = RunNeeds::FileProblem(file, "reference database"); !problem.empty()) {
-    return Refused(" Ref database doesn't exist", problem);
+  const std::string file = settings.GetString("GLOBAL", "Pellidordb", "");
+  std::string problem = SettingsFileCheck::Problem(settings);
+  if (problem.empty() && file.empty()) {
+    problem = SettingsFileCheck::NoEntry(settings, "reference database", "Pellidordb");
   }
-  auto db = std::make_shared<cDb>();
-  try {
-    db->DBName(file);
-    db->DsName("PELLIDOR");
-    db->AddTempODBCDsn();
-    db->InitConnection();
-  } catch (const Error& e) {
-    log_("reference database " + ShownText::Escaped(file) + ": " + e.DescriptionWithEngineText());
+  if (!problem.empty()) return Refused(WithWhy(kNoReference, problem), problem);
+  return OpenReference(file, &settings);
+}
+
+bool ValidationRun::OpenReference(const std::string& file, const IniFile* settings) {
+  problem_.clear();
+  std::string problem = RunNeeds::FileProblem(file, "reference database");
+  if (problem.empty()) {
+    auto db = std::make_shared<cDb>();
+    try {
+      db->DBName(file);
+      db->DsName("PELLIDOR");
+      db->AddTempODBCDsn();
+      db->InitConnection();
+    } catch (const Error& e) {
+      log_("reference database " + ShownText::Escaped(file) + ": " + e.DescriptionWithEngineText());
+    }
+    if (db->Cn()) {
+      ref_db_ = std::move(db);
+      ref_cn_ = ref_db_->Cn();
+      return true;
+    }
+    problem = "The reference database " + ShownText::Escaped(file) + " cannot be opened.";
   }
-  if (!db->Cn()) {
-    Tell(" Ref database doesn't exist");
-    problem_ = "The reference database " + ShownText::Escaped(file) + " cannot be opened.";
-    return false;
-  }
-  ref_db_ = std::move(db);
-  ref_cn_ = ref_db_->Cn();
-  return true;
+  if (settings == nullptr) return Refused(kNoReference, problem);
+  problem = SettingsFileCheck::NamedBy(problem, "Pellidordb", *settings);
+  return Refused(WithWhy(kNoReference, problem), problem);
 }
 
 void ValidationRun::ResetNoticeDatabase() {
@@ -361,20 +384,21 @@ void ValidationRun::ChooseValDb(const RunOptions& options, bool plan_notice) {
   rules_db_key_ = key;
   const IniFile settings = IniFile::Settings();
   rules_db_file_ = settings.GetString("GLOBAL", key, "");
-  problem_.clear();
-  if (rules_db_file_.empty()) {
-    problem_ = fmt::format("The settings file {} names no rules database: [GLOBAL] {} is missing or empty.",
-                           ShownText::Escaped(settings.Path()), key);
+  problem_ = SettingsFileCheck::Problem(settings);
+  if (!problem_.empty()) {
+    // Said as the settings file's own fault, which the window meets first.
+  } else if (rules_db_file_.empty()) {
+    problem_ = SettingsFileCheck::NoEntry(settings, "rules database", key);
   } else if (std::string problem = RunNeeds::FileProblem(rules_db_file_, "rules database"); !problem.empty()) {
-    problem_ = fmt::format("{} (named by [GLOBAL] {} of {})", problem.substr(0, problem.size() - 1), key,
-                           ShownText::Escaped(settings.Path())) + ".";
+    problem_ = SettingsFileCheck::NamedBy(problem, key, settings);
   } else if (!OpenRulesDatabase(rules_db_file_)) {
     problem_ = fmt::format("The rules database {} ([GLOBAL] {}) cannot be opened.", ShownText::Escaped(rules_db_file_),
                            key);
   }
   if (!problem_.empty()) {
-    Tell(" Requested Val database doesn't exist: " + rules_db_file_ +
-         (rules_db_file_.empty() ? std::string("(no [GLOBAL] ") + key + " in the settings file)" : ""));
+    std::string message = std::string(" Requested Val database doesn't exist: ").append(rules_db_file_);
+    if (rules_db_file_.empty()) message.append("(no [GLOBAL] ").append(key).append(" in the settings file)");
+    Tell(WithWhy(message, problem_));
     return;
   }
   // The setting's own kind of rules database, where its vr_ooak states one:
@@ -612,7 +636,7 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   }
   // A table missing anywhere, or a notice database that cannot be written,
   // would end the run half way: refuse before anything is touched.
-  if (!ref_cn_) return Refuse(" Ref database doesn't exist", "The reference database is not open.");
+  if (!ref_cn_) return Refuse(kNoReference, "The reference database is not open.");
   // The diagram database is opened by the validation context, after the
   // earlier report is cleared: a file it cannot open is refused now.
   if (!basic::Trim(options.halvex_db_file).empty()) {

@@ -34,6 +34,7 @@
 namespace nimbrel {
 
 class Connection;
+class IniFile;
 class cDb;
 class cTamblinParam;
 class RunTransaction;
@@ -90,6 +91,10 @@ class ValidationRun {
   // Opens the reference database once at start-up; false (after the
   // message " Ref database doesn't exist") when it cannot be opened.
   bool OpenReferenceDatabase(const std::string& file);
+  // The same for the file [GLOBAL] Pellidordb of `settings` names; the
+  // message and Problem() say which setting of which settings file is at
+  // fault, or where a settings file that does not exist was looked for.
+  bool OpenReferenceDatabase(const IniFile& settings);
 
   // Opens the notice database: a file (db_name) for "Access", the data
   // source options.dsn for "Ingres". The new database replaces the open one
@@ -130,6 +135,9 @@ class ValidationRun {
 
  private:
   void ResetNoticeDatabase();
+  // `settings`: the settings file that named `file`, for the messages; none
+  // for a file given directly.
+  bool OpenReference(const std::string& file, const IniFile* settings);
   bool OpenRulesDatabase(const std::string& file);
   // Reads the open rules database's kind from its vr_ooak; a failed read
   // keeps the kind read last.
