@@ -8,6 +8,7 @@
 #include "AbnormalEnd.h"
 #include "BasicRuntime.h"
 #include "Connection.h"
+#include "DamagedTables.h"
 #include "DatabaseFaults.h"
 #include "Error.h"
 #include "FixToolLauncher.h"
@@ -495,9 +496,17 @@ void ValidationRun::EndFailedTransaction() {
   run_param_.reset();
 }
 
-RunResult ValidationRun::RollBackRun(int32_t number, const std::string& text, const std::string& why,
-                                     int32_t ntc_id, std::vector<std::string> skipped) {
+RunResult ValidationRun::RollBackRun(int32_t number, const std::string& text, std::string why, int32_t ntc_id,
+                                     std::vector<std::string> skipped) {
   EndFailedTransaction();
+  // A damaged file fails every statement that meets the damage, the writes
+  // of the findings that would record it among them: the read that met it
+  // first is what failed.
+  if (const auto fault = DatabaseFaults::Since(fault_mark_); fault && DamagedTables::IsDamage(*fault) && notice_cn_) {
+    if (const std::vector<std::string> damaged = DamagedTables::Of(*notice_cn_); !damaged.empty()) {
+      why = DamagedTables::ReadFailed(damaged).append(": ").append(fault->description);
+    }
+  }
   std::string told = text;
   if (!why.empty()) {
     // "<what failed>: <the engine's text>": the engine's text once, where
@@ -607,7 +616,14 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
       return Refuse(RunTransaction::BusyFile(db_name_, "validate again"),
                     RunTransaction::BusyFile(ShownText::Escaped(db_name_), "validate again"));
     }
-    log_("notice query: " + e.DescriptionWithEngineText());
+    // A read that failed says nothing of whether the notice is there: the
+    // database is at fault, not the id.
+    const std::string why = fmt::format("Error no:{}; {} ({})", e.Number(), e.DescriptionWithEngineText(),
+                                        DamagedTables::ReadFailed({"notice"}));
+    return Refuse(fmt::format("Notice {} could not be looked up in {}: {}", ntc_id, db_name_, why),
+                  fmt::format("Notice {} could not be looked up in the notice {} {}: {}.", ntc_id,
+                              server_db ? "data source" : "database",
+                              ShownText::Escaped(server_db ? options.dsn : db_name_), ShownText::Escaped(why)));
   }
   if (!exists) {
     status_ = "Please enter or select a valid notice ID before continuing!";

@@ -151,7 +151,7 @@ class ValidationRun {
   void EndFailedTransaction();
   // A failure of the database itself, or one after which nothing of the run
   // may stay: rolls back, then HandleRunError; `why` says why nothing was kept.
-  RunResult RollBackRun(int32_t number, const std::string& text, const std::string& why, int32_t ntc_id,
+  RunResult RollBackRun(int32_t number, const std::string& text, std::string why, int32_t ntc_id,
                         std::vector<std::string> skipped);
   // The run's own failure (Init or a validator raised): commits what the run
   // wrote when the database still works, else rolls back.
