@@ -348,7 +348,7 @@ bool ValidationRun::OpenRulesDatabase(const std::string& file) {
   if (!db->Cn()) return false;
   rules_db_ = std::move(db);
   rules_cn_ = rules_db_->Cn();
-  rules_db_plan_ = "N";  // no vr_ooak: counted as a non-plan rules database
+  rules_db_plan_ = 'N';  // no vr_ooak: counted as a non-plan rules database
   rules_kind_stated_ = false;
   ReadRulesKind();
   return true;
