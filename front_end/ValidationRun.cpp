@@ -387,7 +387,8 @@ void ValidationRun::ChooseValDb(const RunOptions& options, bool plan_notice) {
   rules_db_file_ = settings.GetString("GLOBAL", key, "");
   problem_ = SettingsFileCheck::Problem(settings);
   if (!problem_.empty()) {
-    // Said as the settings file's own fault, which the window meets first.
+    // A settings file that is missing, or no settings file, names nothing:
+    // that is what is at fault, not an entry.
   } else if (rules_db_file_.empty()) {
     problem_ = SettingsFileCheck::NoEntry(settings, "rules database", key);
   } else if (std::string problem = RunNeeds::FileProblem(rules_db_file_, "rules database"); !problem.empty()) {
