@@ -5,16 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string_view>
-#include <system_error>
 
 #include "AbnormalEnd.h"
 #include "BasicRuntime.h"
@@ -28,6 +23,7 @@
 #include "RegionalSettings.h"
 #include "ReportPrinter.h"
 #include "RunTransaction.h"
+#include "SettingsFileCheck.h"
 #include "ShownText.h"
 #include "UserAccount.h"
 #include "UserRole.h"
@@ -72,36 +68,10 @@ class BatchMessages {
 };
 
 // Why the settings file cannot serve a run, naming it; "" when it can.
-// Reads never fail (IniFile): a folder, an unreadable file or one that is
-// no settings file would otherwise show as settings that are missing.
 std::string SettingsProblem(const IniFile& settings) {
-  const std::string shown = ShownText::Escaped(settings.Path());
-  std::error_code ec;
-  const auto status = std::filesystem::status(settings.Path(), ec);
-  if (!std::filesystem::exists(status)) {
-    return "The settings file " + shown +
-           " does not exist (looked for at $NIMBREL_INI, else $XDG_CONFIG_HOME/nimbrel/QX_SOFT.ini, else "
-           "~/.config/nimbrel/QX_SOFT.ini).";
-  }
-  if (std::filesystem::is_directory(status)) return "The settings file " + shown + " is a folder, not a file.";
-  std::ifstream in(settings.Path(), std::ios::binary);
-  std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    return "The settings file " + shown + " cannot be read: " + std::strerror(errno) + ".";
-  }
-  bool has_section = false;
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    const std::string line = basic::Trim(text.substr(at, end - at));
-    has_section = has_section || line.starts_with('[');
-    at = end + 1;
-  }
-  if (text.find('\0') != std::string::npos || !has_section) {
-    return "The settings file " + shown + " is not a settings file: it holds no [section] lines of text.";
-  }
+  if (std::string problem = SettingsFileCheck::Problem(settings); !problem.empty()) return problem;
   if (settings.GetString("GLOBAL", "Pellidordb", "").empty()) {
-    return "The settings file " + shown + " names no reference database: [GLOBAL] Pellidordb is missing or empty.";
+    return SettingsFileCheck::NoEntry(settings, "reference database", "Pellidordb");
   }
   // Every database opens with the settings' waits: refused ones are
   // refused here, before any database is opened.
@@ -191,12 +161,7 @@ int BatchStart::Run(const std::vector<std::string>& args, bool print_report) {
 
   auto log = [](const std::string& text) { fmt::print(stderr, "nimbrel: {}\n", text); };
   ValidationRun run(ValidatorEntries::Built(), log);
-  if (!run.OpenReferenceDatabase(settings.GetString("GLOBAL", "Pellidordb", ""))) {
-    std::string problem = run.Problem();
-    if (problem.ends_with('.')) problem.pop_back();
-    return Fail(kNotStarted, problem + " (named by [GLOBAL] Pellidordb of " + ShownText::Escaped(settings.Path()) +
-                                 ").");
-  }
+  if (!run.OpenReferenceDatabase(settings)) return Fail(kNotStarted, run.Problem());
 
   options.db_type = request.dbtype;
   options.dsn = request.dsn;

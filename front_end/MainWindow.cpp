@@ -401,7 +401,7 @@ bool MainWindow::Load() {
     ShowMessage(waits, kStartTitle);
     return false;
   }
-  if (!run_->OpenReferenceDatabase(settings.GetString("GLOBAL", "Pellidordb", ""))) return false;
+  if (!run_->OpenReferenceDatabase(settings)) return false;
 
   adjustSize();
   if (const QScreen* screen = QApplication::primaryScreen()) {

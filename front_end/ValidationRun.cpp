@@ -8,6 +8,7 @@
 #include "AbnormalEnd.h"
 #include "BasicRuntime.h"
 #include "Connection.h"
+#include "DamagedTables.h"
 #include "DatabaseFaults.h"
 #include "Error.h"
 #include "FixToolLauncher.h"
@@ -22,6 +23,7 @@
 #include "GroupReadsKept.h"
 #include "RunTransaction.h"
 #include "ServerLocale.h"
+#include "SettingsFileCheck.h"
 #include "ShownText.h"
 #include "SqliteConnection.h"
 #include "StructureStatementCheck.h"
@@ -42,6 +44,7 @@ constexpr char kLocaleTitle[] = "Notice database";
 constexpr char kFixToolTitle[] = "Station-database fix tool";
 constexpr size_t kNoticeIdDigits = 9;
 constexpr char kNoNoticeId[] = "Enter a notice id or choose one from the list";
+constexpr char kNoReference[] = " Ref database doesn't exist";
 constexpr int16_t kLowestDbVersion = 6;
 // The notice file's page cache on the run's connection, through which the
 // record sets read every group's rows: a run reads several tables of a group
@@ -52,6 +55,13 @@ constexpr int kNoticePageCacheKiB = 8192;
 bool EqualsIgnoreCase(const std::string& a, const char* b) { return basic::LCase(a) == basic::LCase(b); }
 
 void Tell(const std::string& text) { ShowMessage(text, kTitle); }
+
+// A window's message as it has always read, and on the next line why, as
+// the batch line says it: which setting of which settings file is at
+// fault, or where the settings file was looked for.
+std::string WithWhy(std::string_view message, const std::string& why) {
+  return std::string(message).append("\n").append(why);
+}
 
 // A run that goes on without the fix tool says so where its user looks: in
 // the window's message, on the batch program's standard error (the title is
@@ -78,10 +88,10 @@ int16_t DbVersion(Connection& cn) {
   return v.IsNullOrEmpty() ? int16_t{0} : basic::CInt(v);
 }
 
-// "P" for a plan rules database; "N" when vr_ooak has no row.
-std::string RulesKind(Connection& cn) {
-  const Value v = cn.Scalar("SELECT f_plan FROM vr_ooak");
-  return v.IsNullOrEmpty() ? std::string("N") : basic::UCase(basic::CStr(v));
+// The setting that names the rules database of the notice's kind.
+const char* RulesSetting(const RunOptions& options, bool plan_notice) {
+  if (basic::LCase(options.rule_lib_file).find("test") != std::string::npos) return "VALDBV5TEST";
+  return plan_notice ? "VALDBV6PLANS" : "VALDBV6";
 }
 
 // Stores the findings the recorder holds back on a server before the run
@@ -145,28 +155,42 @@ int32_t ValidationRun::ParseNoticeId(const std::string& text, std::string& probl
   return id;
 }
 
-bool ValidationRun::OpenReferenceDatabase(const std::string& file) {
+bool ValidationRun::OpenReferenceDatabase(const std::string& file) { return OpenReference(file, nullptr); }
+
+bool ValidationRun::OpenReferenceDatabase(const IniFile& settings) {
   problem_.clear();
-  if (std::string problem = RunNeeds::FileProblem(file, "reference database"); !problem.empty()) {
-    return Refused(" Ref database doesn't exist", problem);
+  const std::string file = settings.GetString("GLOBAL", "Pellidordb", "");
+  std::string problem = SettingsFileCheck::Problem(settings);
+  if (problem.empty() && file.empty()) {
+    problem = SettingsFileCheck::NoEntry(settings, "reference database", "Pellidordb");
   }
-  auto db = std::make_shared<cDb>();
-  try {
-    db->DBName(file);
-    db->DsName("PELLIDOR");
-    db->AddTempODBCDsn();
-    db->InitConnection();
-  } catch (const Error& e) {
-    log_("reference database " + ShownText::Escaped(file) + ": " + e.DescriptionWithEngineText());
+  if (!problem.empty()) return Refused(WithWhy(kNoReference, problem), problem);
+  return OpenReference(file, &settings);
+}
+
+bool ValidationRun::OpenReference(const std::string& file, const IniFile* settings) {
+  problem_.clear();
+  std::string problem = RunNeeds::FileProblem(file, "reference database");
+  if (problem.empty()) {
+    auto db = std::make_shared<cDb>();
+    try {
+      db->DBName(file);
+      db->DsName("PELLIDOR");
+      db->AddTempODBCDsn();
+      db->InitConnection();
+    } catch (const Error& e) {
+      log_("reference database " + ShownText::Escaped(file) + ": " + e.DescriptionWithEngineText());
+    }
+    if (db->Cn()) {
+      ref_db_ = std::move(db);
+      ref_cn_ = ref_db_->Cn();
+      return true;
+    }
+    problem = "The reference database " + ShownText::Escaped(file) + " cannot be opened.";
   }
-  if (!db->Cn()) {
-    Tell(" Ref database doesn't exist");
-    problem_ = "The reference database " + ShownText::Escaped(file) + " cannot be opened.";
-    return false;
-  }
-  ref_db_ = std::move(db);
-  ref_cn_ = ref_db_->Cn();
-  return true;
+  if (settings == nullptr) return Refused(kNoReference, problem);
+  problem = SettingsFileCheck::NamedBy(problem, "Pellidordb", *settings);
+  return Refused(WithWhy(kNoReference, problem), problem);
 }
 
 void ValidationRun::ResetNoticeDatabase() {
@@ -343,23 +367,30 @@ bool ValidationRun::OpenRulesDatabase(const std::string& file) {
   if (!db->Cn()) return false;
   rules_db_ = std::move(db);
   rules_cn_ = rules_db_->Cn();
-  rules_kind_read_ = false;
-  try {
-    rules_db_plan_ = RulesKind(*rules_cn_);
-    rules_kind_read_ = true;
-  } catch (const Error&) {
-    rules_db_plan_ = "N";  // no vr_ooak: counted as a non-plan rules database
-  }
+  rules_db_plan_ = 'N';  // no vr_ooak: counted as a non-plan rules database
+  rules_kind_stated_ = false;
+  ReadRulesKind();
   return true;
 }
 
-bool ValidationRun::IsWrongDB(bool plan_notice) {
-  if (!rules_cn_) return true;
+void ValidationRun::ReadRulesKind() {
   try {
-    rules_db_plan_ = RulesKind(*rules_cn_);
+    const Value f_plan = rules_cn_->Scalar("SELECT f_plan FROM vr_ooak");
+    // No row, or a Null f_plan: counted as non-plan, as a kind not stated.
+    rules_db_plan_ = f_plan.IsNullOrEmpty() ? std::string("N") : basic::UCase(basic::CStr(f_plan));
+    rules_kind_stated_ = !f_plan.IsNullOrEmpty() && !basic::Trim(basic::CStr(f_plan)).empty();
   } catch (const Error&) {
+    // Kept as it was read last.
   }
-  const bool wrong = plan_notice ? rules_db_plan_ != "P" : rules_db_plan_ == "P";
+}
+
+bool ValidationRun::IsWrongDB(bool plan_notice, const std::string& key) {
+  if (!rules_cn_) return true;
+  ReadRulesKind();
+  bool wrong = plan_notice ? rules_db_plan_ != "P" : rules_db_plan_ == "P";
+  // A database that states no kind is known only by the setting that named
+  // it: the notices of another setting get theirs.
+  if (!rules_kind_stated_ && key != rules_db_key_) wrong = true;
   if (wrong) {
     rules_cn_.reset();
     rules_db_.reset();
@@ -368,35 +399,35 @@ bool ValidationRun::IsWrongDB(bool plan_notice) {
 }
 
 void ValidationRun::ChooseValDb(const RunOptions& options, bool plan_notice) {
-  const char* key = "VALDBV6";
-  const bool any_kind = basic::LCase(options.rule_lib_file).find("test") != std::string::npos;
-  if (any_kind) {
-    key = "VALDBV5TEST";
-  } else if (plan_notice) {
-    key = "VALDBV6PLANS";
-  }
+  const char* key = RulesSetting(options, plan_notice);
+  const bool any_kind = std::string_view(key) == "VALDBV5TEST";
+  rules_db_key_ = key;
   const IniFile settings = IniFile::Settings();
   rules_db_file_ = settings.GetString("GLOBAL", key, "");
-  problem_.clear();
-  if (rules_db_file_.empty()) {
-    problem_ = fmt::format("The settings file {} names no rules database: [GLOBAL] {} is missing or empty.",
-                           ShownText::Escaped(settings.Path()), key);
+  problem_ = SettingsFileCheck::Problem(settings);
+  if (!problem_.empty()) {
+    // A settings file that is missing, or no settings file, names nothing:
+    // that is what is at fault, not an entry.
+  } else if (rules_db_file_.empty()) {
+    problem_ = SettingsFileCheck::NoEntry(settings, "rules database", key);
   } else if (std::string problem = RunNeeds::FileProblem(rules_db_file_, "rules database"); !problem.empty()) {
-    problem_ = fmt::format("{} (named by [GLOBAL] {} of {})", problem.substr(0, problem.size() - 1), key,
-                           ShownText::Escaped(settings.Path())) + ".";
+    problem_ = SettingsFileCheck::NamedBy(problem, key, settings);
   } else if (!OpenRulesDatabase(rules_db_file_)) {
     problem_ = fmt::format("The rules database {} ([GLOBAL] {}) cannot be opened.", ShownText::Escaped(rules_db_file_),
                            key);
   }
   if (!problem_.empty()) {
-    Tell(" Requested Val database doesn't exist: " + rules_db_file_ +
-         (rules_db_file_.empty() ? std::string("(no [GLOBAL] ") + key + " in the settings file)" : ""));
+    std::string message = std::string(" Requested Val database doesn't exist: ").append(rules_db_file_);
+    if (rules_db_file_.empty()) message.append("(no [GLOBAL] ").append(key).append(" in the settings file)");
+    Tell(WithWhy(message, problem_));
     return;
   }
-  // The setting's own kind of rules database, where its vr_ooak tells: the
-  // other kind's rules lack this kind's fields, and the run would stop half
-  // way after clearing the notice's earlier report.
-  if (!any_kind && rules_kind_read_ && (rules_db_plan_ == "P") != plan_notice) {
+  // The setting's own kind of rules database, where its vr_ooak states one:
+  // the other kind's rules lack this kind's fields, and the run would stop
+  // half way after clearing the notice's earlier report. An empty vr_ooak,
+  // or a Null or blank f_plan, states none: such a database is taken as
+  // the setting names it.
+  if (!any_kind && rules_kind_stated_ && (rules_db_plan_ == "P") != plan_notice) {
     problem_ = fmt::format(
         "The rules database {} (named by [GLOBAL] {} of {}) is {}one of plan notices (its vr_ooak.f_plan is {}P), "
         "and the notice is {}a plan notice: name the rules database of {} there.",
@@ -485,9 +516,17 @@ void ValidationRun::EndFailedTransaction() {
   run_param_.reset();
 }
 
-RunResult ValidationRun::RollBackRun(int32_t number, const std::string& text, const std::string& why,
-                                     int32_t ntc_id, std::vector<std::string> skipped) {
+RunResult ValidationRun::RollBackRun(int32_t number, const std::string& text, std::string why, int32_t ntc_id,
+                                     std::vector<std::string> skipped) {
   EndFailedTransaction();
+  // A damaged file fails every statement that meets the damage, the writes
+  // of the findings that would record it among them: the read that met it
+  // first is what failed.
+  if (const auto fault = DatabaseFaults::Since(fault_mark_); fault && DamagedTables::IsDamage(*fault) && notice_cn_) {
+    if (const std::vector<std::string> damaged = DamagedTables::Of(*notice_cn_); !damaged.empty()) {
+      why = DamagedTables::ReadFailed(damaged).append(": ").append(fault->description);
+    }
+  }
   std::string told = text;
   if (!why.empty()) {
     // "<what failed>: <the engine's text>": the engine's text once, where
@@ -597,7 +636,14 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
       return Refuse(RunTransaction::BusyFile(db_name_, "validate again"),
                     RunTransaction::BusyFile(ShownText::Escaped(db_name_), "validate again"));
     }
-    log_("notice query: " + e.DescriptionWithEngineText());
+    // A read that failed says nothing of whether the notice is there: the
+    // database is at fault, not the id.
+    const std::string why = fmt::format("Error no:{}; {} ({})", e.Number(), e.DescriptionWithEngineText(),
+                                        DamagedTables::ReadFailed({"notice"}));
+    return Refuse(fmt::format("Notice {} could not be looked up in {}: {}", ntc_id, db_name_, why),
+                  fmt::format("Notice {} could not be looked up in the notice {} {}: {}.", ntc_id,
+                              server_db ? "data source" : "database",
+                              ShownText::Escaped(server_db ? options.dsn : db_name_), ShownText::Escaped(why)));
   }
   if (!exists) {
     status_ = "Please enter or select a valid notice ID before continuing!";
@@ -614,7 +660,9 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   } catch (const Error& e) {
     log_("notice data: " + e.DescriptionWithEngineText());
   }
-  if (!rules_cn_ || IsWrongDB(notice.plan_notice)) ChooseValDb(options, notice.plan_notice);
+  if (!rules_cn_ || IsWrongDB(notice.plan_notice, RulesSetting(options, notice.plan_notice))) {
+    ChooseValDb(options, notice.plan_notice);
+  }
   if (!rules_cn_) {
     // Without rules the run would clear the notice's report and stop; refuse
     // before anything is written. ChooseValDb has told the window.
@@ -624,7 +672,7 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   }
   // A table missing anywhere, or a notice database that cannot be written,
   // would end the run half way: refuse before anything is touched.
-  if (!ref_cn_) return Refuse(" Ref database doesn't exist", "The reference database is not open.");
+  if (!ref_cn_) return Refuse(kNoReference, "The reference database is not open.");
   // The diagram database is opened by the validation context, after the
   // earlier report is cleared: a file it cannot open is refused now.
   if (!basic::Trim(options.halvex_db_file).empty()) {

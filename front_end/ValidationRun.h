@@ -34,6 +34,7 @@
 namespace nimbrel {
 
 class Connection;
+class IniFile;
 class cDb;
 class cTamblinParam;
 class RunTransaction;
@@ -90,6 +91,10 @@ class ValidationRun {
   // Opens the reference database once at start-up; false (after the
   // message " Ref database doesn't exist") when it cannot be opened.
   bool OpenReferenceDatabase(const std::string& file);
+  // The same for the file [GLOBAL] Pellidordb of `settings` names; the
+  // message and Problem() say which setting of which settings file is at
+  // fault, or where a settings file that does not exist was looked for.
+  bool OpenReferenceDatabase(const IniFile& settings);
 
   // Opens the notice database: a file (db_name) for "Access", the data
   // source options.dsn for "Ingres". The new database replaces the open one
@@ -130,8 +135,15 @@ class ValidationRun {
 
  private:
   void ResetNoticeDatabase();
+  // `settings`: the settings file that named `file`, for the messages; none
+  // for a file given directly.
+  bool OpenReference(const std::string& file, const IniFile* settings);
   bool OpenRulesDatabase(const std::string& file);
-  bool IsWrongDB(bool plan_notice);
+  // Reads the open rules database's kind from its vr_ooak; a failed read
+  // keeps the kind read last.
+  void ReadRulesKind();
+  // `key`: the setting that names the notice's rules database.
+  bool IsWrongDB(bool plan_notice, const std::string& key);
   void ChooseValDb(const RunOptions& options, bool plan_notice);
   RunResult HandleRunError(int32_t number, const std::string& text, int32_t ntc_id);
   // Rolls the run's transaction back: the earlier report, status and
@@ -139,7 +151,7 @@ class ValidationRun {
   void EndFailedTransaction();
   // A failure of the database itself, or one after which nothing of the run
   // may stay: rolls back, then HandleRunError; `why` says why nothing was kept.
-  RunResult RollBackRun(int32_t number, const std::string& text, const std::string& why, int32_t ntc_id,
+  RunResult RollBackRun(int32_t number, const std::string& text, std::string why, int32_t ntc_id,
                         std::vector<std::string> skipped);
   // The run's own failure (Init or a validator raised): commits what the run
   // wrote when the database still works, else rolls back.
@@ -185,7 +197,8 @@ class ValidationRun {
   std::shared_ptr<Connection> rules_cn_;
   std::string rules_db_file_;
   std::string rules_db_plan_;
-  bool rules_kind_read_ = false;  // vr_ooak was read, so rules_db_plan_ is the database's own kind
+  bool rules_kind_stated_ = false;  // vr_ooak states the kind: f_plan of its first row is neither Null nor blank
+  std::string rules_db_key_;        // the setting that named the open rules database
 
   std::shared_ptr<cDb> ref_db_;
   std::shared_ptr<Connection> ref_cn_;

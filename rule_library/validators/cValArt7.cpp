@@ -272,7 +272,7 @@ void cValArt7::ValArt7EAsStn(int32_t GrpId, int16_t SeqNo, int16_t TotalEAsStn) 
   // leaves its error, and the station stops on it. That error is about the
   // group's value, so the finding names that value, not the station.
   const bool group_unread = error_.ErrFlag == "E" && station_flag != "E";
-  if (station_flag == "E") error_.ErrFlag = "E";
+  if (station_flag == "E") error_.ErrFlag = 'E';
   if (error_.ErrFlag == "E") {
     if (group_unread && group_unread_) ctx.Unconverted = group_unread_;
     std::string flag = error_.ErrFlag;

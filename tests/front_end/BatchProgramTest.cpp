@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 #include <vector>
@@ -577,6 +578,55 @@ TEST_F(BatchProgramTest, AWriteThatFailsEndsTheRunAbnormallyAndKeepsTheEarlierRe
     EXPECT_EQ(run.out.find("Report of notice"), std::string::npos) << c.step << ": the earlier report is not this run's";
     EXPECT_NE(run.err.find("injected failure"), std::string::npos) << c.step << "\n" << run.err;
     EXPECT_TRUE(test::ReadFile(notices_) == before) << c.step << ": the notice database changed";
+  }
+}
+
+// A file with a damaged page in a table the run reads: the engine's error
+// number and text, then what failed, the read of that table (not the
+// finding that could not be stored after it, nor a notice that is not
+// there); the file is left as it was.
+TEST_F(BatchProgramTest, ADamagedTableIsNamedAndTheFileIsLeftAsItWas) {
+  struct Case {
+    std::string table;
+    int exit_code;
+    std::string message;  // after "nimbrel: ", {file} standing for the damaged copy
+  };
+  const std::string engine = "Error no:3146; ODBC--call failed. database disk image is malformed";
+  const std::string not_kept = ". Nothing of the run was kept: the earlier report is unchanged";
+  const Case cases[] = {
+      {"grp", 1, "the run ended abnormally: " + engine + " (the read of table grp failed)" + not_kept},
+      {"assgn", 1, "the run ended abnormally: " + engine + " (the read of table assgn failed)" + not_kept},
+      {"notice", 2, "Notice 126500001 could not be looked up in the notice database {file}: " + engine +
+                        " (the read of table notice failed)."},
+  };
+  ASSERT_EQ(Start({Line("126500001")}).exit_code, 0) << "an earlier report";
+  for (const Case& c : cases) {
+    const std::string damaged = dir_.File("damaged_" + c.table + ".db3");
+    std::filesystem::copy_file(notices_, damaged);
+    int64_t page_size = 0;
+    int64_t page = 0;
+    {
+      auto cn = SqliteConnection::Open(damaged, false, true);
+      page_size = basic::CLng(cn->Scalar("PRAGMA page_size"));
+      page = basic::CLng(cn->Scalar("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?",
+                                    {Value(c.table)}));
+    }
+    {
+      std::fstream file(damaged, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp((page - 1) * page_size);
+      file << std::string(static_cast<size_t>(page_size), '\xFF');
+    }
+    const std::string before = test::ReadFile(damaged);
+    std::string line = Line("126500001");
+    line.replace(line.find(notices_), notices_.size(), damaged);
+    std::string message = c.message;
+    if (const size_t at = message.find("{file}"); at != std::string::npos) message.replace(at, 6, damaged);
+
+    const ProgramRun run = Start({line});
+
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.table << "\n" << run.err;
+    EXPECT_NE(run.err.find("nimbrel: " + message + "\n"), std::string::npos) << c.table << "\n" << run.err;
+    EXPECT_TRUE(test::ReadFile(damaged) == before) << c.table << ": the notice database changed";
   }
 }
 

@@ -192,7 +192,7 @@ TEST_P(DemoRunFindingsTest, AnEarthStationSavedThroughItsSetPassesItsDecimalChec
         RecordsetType::Snapshot, LockType::ReadOnly);
     ASSERT_FALSE(saved->Eof());
     const auto number = [&](int i) { return fmt::format("{:.9g}", basic::CSng(saved->Field(i))); };
-    const auto text = [&](int i) { return "'" + basic::ToText(saved->Field(i)) + "'"; };
+    const auto text = [&](int i) { return '\'' + basic::ToText(saved->Field(i)) + '\''; };
     const std::string as_saved =
         "UPDATE e_stn SET long_deg = " + number(0) + ", long_min = " + number(1) + ", long_sec = " + number(2) +
         ", long_ew = " + text(3) + ", long_dec = " + number(4) + ", lat_deg = " + number(5) +

@@ -15,6 +15,7 @@
 #include "Recordset.h"
 #include "SqliteConnection.h"
 #include "RecordingNotifier.h"
+#include "ReportRows.h"
 #include "SchemaScripts.h"
 #include "TamblinState.h"
 
@@ -256,6 +257,46 @@ TEST_F(ValidationRunTest, ANoticeGetsTheSameReportWhateverWasValidatedBefore) {
   for (const char* before : {"126500001", "126500002", "126500007"}) {
     report(before);
     EXPECT_EQ(report("126500005"), plan_first) << "after " << before;
+  }
+}
+
+// A rules database whose vr_ooak states no kind (no row, a Null or a blank
+// f_plan) serves the notices of the setting that names it: the plan notice
+// gets the report of its stated plan rules, and a notice of the other kind
+// validated after it in the same window gets its own rules, not those left
+// open.
+TEST_F(ValidationRunTest, RulesThatStateNoKindServeTheNoticesOfTheirSetting) {
+  const std::string notices = test::CopyDemoSet(dir_);
+  options_.fix_things = false;
+  options_.strap_opt = "Y";
+  for (const char* rules : {"demo_rules.db3", "demo_plan_rules.db3"}) {
+    std::filesystem::copy_file(dir_.File(rules), dir_.File(std::string("stated_") + rules));
+  }
+  const auto reports = [&] {
+    ValidationRun core(ValidatorEntries::Built(), [](const std::string&) {});
+    EXPECT_TRUE(core.OpenReferenceDatabase(dir_.File("demo_reference.db3")));
+    EXPECT_TRUE(core.OpenNoticeDatabase(options_, notices));
+    std::vector<std::string> rows;
+    for (const char* ntc_id : {"126500005", "126500001", "126500005"}) {
+      const RunResult result = core.Run(options_, ntc_id);
+      EXPECT_EQ(result.end, RunEnd::Completed) << ntc_id << ": " << result.reason;
+      const std::vector<std::string> report = test::ReportRows(*core.NoticeConnection(), ntc_id, ntc_id);
+      rows.insert(rows.end(), report.begin(), report.end());
+    }
+    return rows;
+  };
+  const std::vector<std::string> stated = reports();
+  for (const char* unstated : {"DELETE FROM vr_ooak", "UPDATE vr_ooak SET f_plan = NULL",
+                               "UPDATE vr_ooak SET f_plan = ' '"}) {
+    SCOPED_TRACE(unstated);
+    for (const char* rules : {"demo_rules.db3", "demo_plan_rules.db3"}) {
+      std::filesystem::copy_file(dir_.File(std::string("stated_") + rules), dir_.File(rules),
+                                 std::filesystem::copy_options::overwrite_existing);
+      SqliteConnection::Open(dir_.File(rules), false, false)->Execute(unstated);
+    }
+    notifier_->Clear();
+    EXPECT_EQ(reports(), stated);
+    EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{});
   }
 }
 

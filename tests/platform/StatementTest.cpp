@@ -153,7 +153,7 @@ TEST_P(StatementTest, AFloatingColumnNamedThroughTheDialectTakesANaNAsNull) {
     auto st = cn_->Prepare(text);
     std::string got;
     while (st->Step()) {
-      for (int i = 0; i < st->ColumnCount(); ++i) got += (got.empty() ? "" : " ") + basic::ToText(st->Get(i));
+      for (int i = 0; i < st->ColumnCount(); ++i) got.append(got.empty() ? "" : " ").append(basic::ToText(st->Get(i)));
     }
     EXPECT_EQ(got, expected);
   }

@@ -709,12 +709,40 @@ TEST_F(MainWindowTest, DatabaseWaitsOutOfRangeAreRefusedAtStart) {
   }
 }
 
+// The window's messages of a database the settings cannot name say, after
+// their own words, what the batch line says: which setting of which
+// settings file names what, or where a settings file was looked for.
 TEST_F(MainWindowTest, MissingReferenceDatabaseIsTold) {
-  test::WriteFile(dir_.File("QX_SOFT.ini"), "[GLOBAL]\nPellidordb=" + dir_.File("missing.db3") + "\n");
+  const std::string ini = dir_.File("QX_SOFT.ini");
+  test::WriteFile(ini, "[GLOBAL]\nPellidordb=" + dir_.File("missing.db3") + "\n");
   MainWindow::Config config;
   MainWindow window(config);
   EXPECT_FALSE(window.Load());
-  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{" Ref database doesn't exist"});
+  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{" Ref database doesn't exist\nThe reference database " +
+                                                         dir_.File("missing.db3") + " does not exist (named by "
+                                                         "[GLOBAL] Pellidordb of " + ini + ")."});
+}
+
+TEST_F(MainWindowTest, WithoutASettingsFileTheMessagesSayWhereItWasLookedFor) {
+  const std::string ini = dir_.File("QX_SOFT.ini");
+  std::filesystem::remove(ini);
+  const std::string looked_for = "The settings file " + ini + " does not exist (looked for at $NIMBREL_INI, else "
+                                 "$XDG_CONFIG_HOME/nimbrel/QX_SOFT.ini, else ~/.config/nimbrel/QX_SOFT.ini).";
+  MainWindow::Config config;
+  config.pick_file = [this](const std::string&) { return dir_.File("demo_notices.db3"); };
+  MainWindow window(config);
+  EXPECT_FALSE(window.Load());
+  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{" Ref database doesn't exist\n" + looked_for});
+
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  notifier_->Clear();
+  PressOpen(&window);
+  TypeNoticeId(&window, "126500001");
+  Validate(window);
+  EXPECT_EQ(notifier_->Texts(),
+            std::vector<std::string>{" Requested Val database doesn't exist: (no [GLOBAL] VALDBV6 in the settings "
+                                     "file)\n" + looked_for});
 }
 
 }  // namespace
