@@ -75,17 +75,6 @@ SQL_TIMESTAMP_STRUCT TimestampOfSerial(double serial) {
   return ts;
 }
 
-// The driver writes a timestamp whose year it cannot read (one past 9999:
-// it reads four digits) with zeros for its year, month and day.
-bool UnreadByDriver(std::string_view text) { return text.starts_with("0000-00-00"); }
-
-// A timestamp text of a year past 9999, as the server writes one.
-bool PastYear9999(std::string_view text) {
-  size_t digits = 0;
-  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-  return digits > 4 && digits < text.size() && text[digits] == '-';
-}
-
 }  // namespace
 
 template <typename Call>
@@ -119,7 +108,7 @@ void OdbcStatement::CloseCursor() noexcept {
   const OdbcWatchdog::Call watched(watchdog_, "close");
   SQLFreeStmt(stmt_.get(), SQL_CLOSE);
   ReadDone();
-  rows_fetched_ = 0;
+  own_date_texts_.reset();
   started_ = false;
   done_ = false;
   on_row_ = false;
@@ -242,9 +231,9 @@ bool OdbcStatement::StepOnServer() {
     return false;
   }
   odbc::Check(rc, SQL_HANDLE_STMT, stmt, kFetch);
-  ++rows_fetched_;
   on_row_ = true;
   next_unread_ = 0;
+  awaiting_own_text_.clear();
   row_.resize(columns_.size());
   return true;
 }
@@ -385,6 +374,7 @@ const Value& OdbcStatement::Cached(int i) {
   for (; next_unread_ <= index; ++next_unread_) {
     ReadColumn(static_cast<int>(next_unread_), row_[next_unread_]);
   }
+  if (!awaiting_own_text_.empty()) TakeOwnDateTexts();
   return row_[index];
 }
 
@@ -480,41 +470,61 @@ void OdbcStatement::ReadDate(int i, Value& into) {
   const std::string_view written(text);
   if (const std::optional<double> serial = basic::ParseIsoDate(written)) {
     into = Value::Date(*serial);
-    return;
-  }
-  std::optional<std::string> own;
-  if (UnreadByDriver(written)) own = ServerText(i);
-  if (own && PastYear9999(*own)) {
-    into.AssignString(*own);
   } else {
     into.AssignString(written);
   }
+  // Only a read is run again for the server's own text: a write would be
+  // carried out twice.
+  if (asks_own_texts_ && effect_ == StatementEffect::kRead && ServerDateTexts::MayHide(written)) {
+    awaiting_own_text_.push_back(static_cast<size_t>(i));
+  }
 }
 
-// Asked of the server as the statement run once more, as a subquery whose
-// columns are named by their place (so that no two share a name), for its
-// row of this place: the server gives a read's rows in the same order when
-// nothing changed between the two, and a text of a year past 9999 is taken
-// only as that (ReadDate). A failed read is undone alone, as any read in a
-// transaction is, and counts as no fault of the database: nothing is known
-// then but what the driver wrote.
-std::optional<std::string> OdbcStatement::ServerText(int i) {
-  if (effect_ != StatementEffect::kRead || rows_fetched_ < 1) return std::nullopt;
-  std::string names;
-  for (size_t k = 0; k < columns_.size(); ++k) names.append(k == 0 ? "" : ", ").append("nimbrel_c" + std::to_string(k));
-  std::string sql = "SELECT CAST(nimbrel_q.nimbrel_c" + std::to_string(i) + " AS TEXT) FROM (";
-  sql.append(sql_).append(") AS nimbrel_q(").append(names).append(") OFFSET ");
-  sql.append(std::to_string(rows_fetched_ - 1)).append(" LIMIT 1");
+void OdbcStatement::TakeOwnDateTexts() {
+  // The row is found by every column it has.
+  for (; next_unread_ < columns_.size(); ++next_unread_) {
+    ReadColumn(static_cast<int>(next_unread_), row_[next_unread_]);
+  }
+  if (!own_date_texts_) own_date_texts_ = AskOwnDateTexts();
+  const ServerDateTexts::Texts* texts = own_date_texts_->Give(row_);
+  for (const size_t k : awaiting_own_text_) {
+    if (texts == nullptr || !(*texts)[k]) continue;
+    const std::string& own = *(*texts)[k];
+    if (ServerDateTexts::BeyondADate(own)) row_[k].AssignString(own);
+  }
+  awaiting_own_text_.clear();
+}
+
+// A failed read is undone alone, as any read in a transaction is, and
+// counts as no fault of the database: nothing is known then but what the
+// driver wrote, which every row keeps.
+ServerDateTexts OdbcStatement::AskOwnDateTexts() {
+  std::vector<size_t> dates;
+  for (size_t k = 0; k < fetch_.size(); ++k) {
+    if (fetch_[k] == Fetch::Timestamp) dates.push_back(k);
+  }
+  const size_t width = columns_.size();
   const DatabaseFaults::Noted faults = DatabaseFaults::Current();
   try {
-    OdbcStatement again(cn_, sql, StatementEffect::kRead);
+    OdbcStatement again(cn_, ServerDateTexts::Query(sql_, width, dates), StatementEffect::kRead);
+    again.asks_own_texts_ = false;
     again.Bind(bound_);
-    std::string own;
-    if (again.Step() && again.GetString(0, own)) return own;
+    ServerDateTexts texts;
+    while (again.Step()) {
+      std::vector<Value> row(width);
+      for (size_t k = 0; k < width; ++k) row[k] = again.Get(static_cast<int>(k));
+      ServerDateTexts::Texts own(width);
+      for (size_t d = 0; d < dates.size(); ++d) {
+        std::string text;
+        if (again.GetString(static_cast<int>(width + d), text)) own[dates[d]] = std::move(text);
+      }
+      texts.Keep(std::move(row), std::move(own));
+    }
+    return texts;
   } catch (const Error&) {
     if (!cn_.HoldsFailure()) DatabaseFaults::Withdraw(faults);
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace nimbrel

@@ -21,9 +21,10 @@
 // database file holds it. A DATE or TIMESTAMP is read as its text and is a
 // Date only in the years a Basic date holds (100 to 9999, to the second, as
 // a file's date text is read); outside them it loads as its text, as a
-// file holds it: "0050-01-01 00:00:00", "0044-03-15 00:00:00 BC" and, past
-// 9999, the server's own text, which the PostgreSQL driver cannot read (it
-// gives the current date in its place) and which is asked for again.
+// file holds it: "0050-01-01 00:00:00", "0044-03-15 00:00:00 BC" and, for a
+// year past 9999, infinity and -infinity, which the PostgreSQL driver
+// writes as other dates, the server's own text ("10000-01-01 00:00:00",
+// "infinity"), asked for again (ServerDateTexts).
 //
 // Failures raise nimbrel::Error 3146 with the driver's diagnostics, under the
 // source "OdbcStatement:<operation>".
@@ -38,6 +39,7 @@
 
 #include "OdbcApi.h"
 #include "OdbcWatchdog.h"
+#include "ServerDateTexts.h"
 #include "SqlText.h"
 #include "Statement.h"
 
@@ -104,10 +106,14 @@ class OdbcStatement : public Statement {
   const Value& Cached(int i);
   void ReadColumn(int i, Value& into);
   // A date or timestamp column of the current row as the driver writes it,
-  // as a date or as its text (see above).
+  // as a date or as its text (see above); one whose text may hide another
+  // value awaits the server's own (TakeOwnDateTexts).
   void ReadDate(int i, Value& into);
-  // The server's own text of column i of the current row (see ReadDate).
-  std::optional<std::string> ServerText(int i);
+  // Reads the rest of the current row, then gives each of its dates that
+  // awaits the server's own text that text where it is one no date holds.
+  void TakeOwnDateTexts();
+  // The server's own date texts of this run's rows, asked once.
+  ServerDateTexts AskOwnDateTexts();
 
   OdbcConnection& cn_;
   OdbcWatchdog& watchdog_;
@@ -119,8 +125,7 @@ class OdbcStatement : public Statement {
   bool ends_failure_;  // a rollback: taken by a transaction a failed statement ended
   odbc::StatementHandle stmt_;
   std::vector<Parameter> params_;
-  std::vector<Value> bound_;  // the values of params_, for ServerText
-  int64_t rows_fetched_ = 0;   // the current row's place in the result, from 1
+  std::vector<Value> bound_;  // the values of params_, for AskOwnDateTexts
   // Result columns, read from the driver on first need (after execution when
   // possible, which costs no extra round trip).
   mutable bool described_ = false;
@@ -134,6 +139,12 @@ class OdbcStatement : public Statement {
   bool on_row_ = false;
   std::vector<SQLWCHAR> text_buffer_;
   std::string text_utf8_;
+  // The current row's date columns that await the server's own text, and
+  // those texts for this run of the statement once asked. The statement
+  // that asks them takes the driver's texts as they are.
+  std::vector<size_t> awaiting_own_text_;
+  std::optional<ServerDateTexts> own_date_texts_;
+  bool asks_own_texts_ = true;
   int64_t changes_ = 0;
   bool started_ = false;
   bool done_ = false;

@@ -77,6 +77,18 @@ struct NoticeContext {
   // ends abnormally. Cleared by Init, set by the recorder.
   std::string LostFinding;
 
+  // A stored value that could not be converted, and the error it raised
+  // (Unconverted, below).
+  struct UnconvertedValue {
+    std::string table;   // "" when the reader did not know it
+    std::string field;
+    Value value;
+    int32_t grp_id = 0;  // the group that holds it, 0 when the finding's own
+    Value row;           // its row's number within the group, Null when not known
+    int32_t number = 0;  // the error, as the triple holds it
+    std::string description;
+  };
+
   // The last administrative or run-time finding the recorder stored: where
   // a run that ends abnormally stopped, and why. Cleared by Init, set by
   // the recorder.
@@ -88,6 +100,10 @@ struct NoticeContext {
     int32_t grp_id = 0;
     std::string row;    // the finding's row number within its group (seq_no_rec), "" for none
     std::string text;   // the message, and the error row's text when it has one
+    // The stored value a run-time finding named (the note it used up): the
+    // step that recorded it fails its field on that error, and the
+    // administrative finding that stops the field then names the value too.
+    std::optional<UnconvertedValue> unconverted;
   };
   StopFinding LastStop;
   // The last run-time finding that named a stored value its reader could
@@ -111,15 +127,6 @@ struct NoticeContext {
   // names the value's table, field and value, not the place its reader
   // stood (a group's key, a list); cErrMsg then clears it. Cleared with
   // LastStop, and by every other error that becomes a triple.
-  struct UnconvertedValue {
-    std::string table;   // "" when the reader did not know it
-    std::string field;
-    Value value;
-    int32_t grp_id = 0;  // the group that holds it, 0 when the finding's own
-    Value row;           // its row's number within the group, Null when not known
-    int32_t number = 0;  // the error, as the triple holds it
-    std::string description;
-  };
   std::optional<UnconvertedValue> Unconverted;
   // True once Init has written this run's report header (the earlier
   // report is gone from the run's transaction from then on). Init.

@@ -119,7 +119,8 @@ void cErrMsg::NoteStop(const RepDetRec& rec, std::string text) {
                        .beam = basic::Trim(rec.beam_name),
                        .grp_id = rec.grp_id,
                        .row = rec.seq_no_rec.IsNull() ? std::string() : basic::ToText(rec.seq_no_rec),
-                       .text = std::move(text)};
+                       .text = std::move(text),
+                       .unconverted = std::nullopt};
 }
 
 bool cErrMsg::GetValMsg(const ValMsgKey& key, std::string& sever_code, std::string& msg_txt) {
@@ -271,6 +272,16 @@ std::optional<NoticeContext::UnconvertedValue> TakeUnconverted(int32_t ErrNbr, c
   return std::nullopt;
 }
 
+// The stored value that the run's last stop finding, a run-time finding,
+// named, when the error being recorded is still that value's: the step
+// recorded the value's error and then failed its field on it, and the
+// field's administrative finding is about the same value.
+std::optional<NoticeContext::UnconvertedValue> ValueOfLastStop(int32_t ErrNbr, const std::string& ErrDscr) {
+  const std::optional<NoticeContext::UnconvertedValue>& named = CurNtc().LastStop.unconverted;
+  if (named && named->number == ErrNbr && named->description == ErrDscr) return named;
+  return std::nullopt;
+}
+
 // The place of a finding: the note's table (where known), field, value
 // and row, and its group where known (a beam's check reading its groups'
 // assignments reports the value under its own group); else the caller's.
@@ -290,8 +301,15 @@ void cErrMsg::CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std
                            std::string& ErrFlag) {
   ErrFlag = ' ';
   // A step that stops on a value it could not read, with the read's error
-  // in hand, names that value.
-  const std::optional<NoticeContext::UnconvertedValue> unconverted = TakeUnconverted(ErrNbr, ErrDscr);
+  // in hand, names that value; so does the stop of a field whose step
+  // recorded that error as a run-time finding just before (which stays
+  // where the run stopped: it says what failed).
+  std::optional<NoticeContext::UnconvertedValue> unconverted = TakeUnconverted(ErrNbr, ErrDscr);
+  bool value_recorded = false;
+  if (!unconverted) {
+    unconverted = ValueOfLastStop(ErrNbr, ErrDscr);
+    value_recorded = unconverted.has_value();
+  }
   const FindingPlace place = PlaceOf(unconverted, GrpId, TableName, FieldName, FieldValue);
   Guarded("CreateAdmMsg", ErrNbr, ErrSrc, ErrDscr, ErrFlag, [&] {
     RepDetRec rec =
@@ -300,7 +318,7 @@ void cErrMsg::CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std
     std::string text = rec.msg_txt;
     WriteRepDetRec(ntcId, rec);
     NoteStop(rec, std::move(text));
-    if (unconverted) CurNtc().ValueStop = CurNtc().LastStop;
+    if (unconverted && !value_recorded) CurNtc().ValueStop = CurNtc().LastStop;
   });
 }
 
@@ -329,7 +347,11 @@ void cErrMsg::RunTimeMsg(std::string_view member, int32_t ntcId, int16_t ValNo, 
       text += " " + error_text;
     }
     NoteStop(rec, std::move(text));
-    if (unconverted) CurNtc().ValueStop = CurNtc().LastStop;
+    if (unconverted) {
+      NoticeContext& ctx = CurNtc();
+      ctx.LastStop.unconverted = unconverted;
+      ctx.ValueStop = ctx.LastStop;
+    }
   });
 }
 

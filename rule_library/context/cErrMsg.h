@@ -50,7 +50,10 @@ class cErrMsg {
   // An administrative finding: val_no 0, rul_id "A", text number MsgSeqNo of
   // the administrative key, no group-row number. When the error holders
   // hold the error of a stored value noted in NoticeContext::Unconverted,
-  // the finding names that value's place as CreateRunTimeMsg does.
+  // the finding names that value's place as CreateRunTimeMsg does; so it
+  // does when they hold the error that the last stop finding, a run-time
+  // finding of such a value, recorded (the field whose step recorded it
+  // stops on it), which then stays the context's ValueStop.
   void CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                     const std::string& TableName, const std::string& FieldName, const Value& FieldValue,
                     int16_t MsgSeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,

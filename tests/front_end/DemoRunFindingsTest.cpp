@@ -649,23 +649,45 @@ TEST_P(DemoRunFindingsTest, TheArticle7PathReadsTheNoticeRowAsStored) {
 // stopped, with the error it always ended with; the finding that records
 // the stop and the line that says where the run stopped name that value's
 // table, field, value, group and row, not the field whose check used it,
-// nor no place at all. A file's column holds every one of them; a server's
-// DOUBLE PRECISION column holds 1e300, its REAL column a negative axis. A
-// run-time finding carries the validation number and rule the run left, so
-// the rows are compared from their sequence numbers on.
+// nor no place at all; so does the administrative finding of the field
+// that stopped (its text, the rules' for that field, names the field). A
+// file's column holds every one of them; a server's DOUBLE PRECISION column
+// holds 1e300, its REAL column a negative axis. A run-time finding carries
+// the validation number and rule the run left, so the rows are compared
+// from their sequence numbers on.
 TEST_P(DemoRunFindingsTest, AValueACheckCannotComputeWithIsNamedWhereItStands) {
   const std::string unread = "Notice data could not be read";
   const std::string overflow = "Error:6;Overflow";
   const std::string huge = "1E+300";
+  const std::string compared = "Comparison of a cross-check failed";
+  const std::string notice_data_stopped = "Validation of the notice data stopped: fatal error in ";
+  const std::string lowest_latitude =
+      "|sat_oper.lat_fr (lowest latitude of the operator row): value must be a number from -90 to 90";
   const StopCase cases[] = {
       // The highest frequency's cross-check compares it with the lowest
-      // in single precision.
+      // in single precision: the comparison's run-time finding names the
+      // lowest, and so does the stop of the highest (its message 272).
       {"the lowest frequency of a pfd row", "126500001",
        "UPDATE c_pfd SET freq_min = 1e300 WHERE ntc_id = 126500001 AND seq_no = 1", "c_pfd", "freq_min", true,
-       "Error no:6; Overflow", "at table c_pfd, field freq_min, value '1E+300': ",
+       "Error no:6; Overflow", "at table c_pfd, field freq_min, value '1E+300': " + compared,
        {"1|F|||1|" + huge + "|c_pfd.freq_min (lowest frequency of the pfd row): value must be a number from 0.009 to "
                            "300000",
-        "1|F||||" + huge + "|Comparison of a cross-check failed", "2|F||||" + huge + "|" + overflow}},
+        "1|F||||" + huge + "|" + compared, "2|F||||" + huge + "|" + overflow,
+        "1|F||||" + huge + "|" + notice_data_stopped + "c_pfd.freq_max"}},
+      // The highest latitude of an operator row is compared with its lowest
+      // (cross-check 311 "21", x(310)) in single precision, which 1e300
+      // passes; the lowest's own range finding (310 "2") is fatal but
+      // goes on. A server's REAL column refuses 1e300.
+      {"the lowest latitude of a non-geostationary notice's operator row", "126500002",
+       "UPDATE sat_oper SET lat_fr = 1e300 WHERE ntc_id = 126500002", "sat_oper", "lat_fr", false,
+       "Error no:6; Overflow", "at table sat_oper, field lat_fr, value '1E+300': " + compared,
+       {"1|F||||" + huge + lowest_latitude, "1|F||||" + huge + "|" + compared, "2|F||||" + huge + "|" + overflow,
+        "1|F||||" + huge + "|" + notice_data_stopped + "sat_oper.lat_to"}},
+      {"the lowest latitude of one of two operator rows, now read last", "126500006",
+       "UPDATE sat_oper SET lat_fr = 1e300 WHERE ntc_id = 126500006 AND lat_fr = -80", "sat_oper", "lat_fr", false,
+       "Error no:6; Overflow", "at table sat_oper, field lat_fr, value '1E+300': " + compared,
+       {"1|F||||" + huge + lowest_latitude, "1|F||||" + huge + "|" + compared, "2|F||||" + huge + "|" + overflow,
+        "1|F||||" + huge + "|" + notice_data_stopped + "sat_oper.lat_to"}},
       // The decimal co-ordinates' checks add up the seconds.
       {"the seconds of the station's latitude", "126500007",
        "UPDATE e_stn SET lat_sec = 1e300 WHERE ntc_id = 126500007", "e_stn", "lat_sec", false,

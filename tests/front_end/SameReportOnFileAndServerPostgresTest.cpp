@@ -14,8 +14,8 @@
 // groups, frequencies beyond single precision on a notice of straps, a NaN
 // that only a server holds (a file holds Null in its place) where a read
 // meets it and where the server's own aggregate does, dates outside the
-// years 100 to 9999, a notice of 200000000 and above whose base notice
-// neither database holds; the same on
+// years 100 to 9999, infinity and -infinity, a notice of 200000000 and
+// above whose base notice neither database holds; the same on
 // a second server database whose locale (ICU en-US) folds and sorts
 // letters beyond A to Z, which is named before the run since it folds names
 // otherwise than a file; names that differ only in the case of such a
@@ -200,6 +200,18 @@ std::vector<SameReportCase> Cases() {
     changed("phase_reference_date_of_year_" + year, "126500002",
             {std::string("UPDATE phase SET d_ref = '") + date + "' WHERE ntc_id = 126500002 AND orb_id = 1 AND "
                                                                 "orb_sat_id = 2"});
+  }
+  // infinity and -infinity, which a file keeps as the text given and a
+  // server as a timestamp that its driver writes as another date, in every
+  // date column of a group and as the notice's date of receipt.
+  for (const std::string date : {"infinity", "-infinity"}) {
+    const std::string name = date == "infinity" ? "infinity" : "minus_infinity";
+    for (const std::string column : {"d_wic", "d_inuse", "d_prot_eff", "d_rcv", "d_st_cur", "d_upd"}) {
+      changed("group_" + column + "_" + name, "126500001",
+              {"UPDATE grp SET " + column + " = '" + date + "' WHERE grp_id = 126500101"});
+    }
+    changed("notice_date_received_" + name, "126500001",
+            {"UPDATE notice SET d_rcv = '" + date + "' WHERE ntc_id = 126500001"});
   }
   cases.push_back({.name = "hundreds_of_groups", .ntc_id = "126500001", .copied_group = 126500102, .copies = 300});
   // A CRD notice (an id of 200000000 and above) whose base notice, 110000001,

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
@@ -160,29 +163,32 @@ TEST_P(StatementTest, AFloatingColumnNamedThroughTheDialectTakesANaNAsNull) {
 }
 
 // A date is a Date only in the years a Basic date holds, 100 to 9999; one
-// outside them reads, on either engine, as the text the row holds for it,
-// the same text on both (a server's year past 9999 too, which its driver
-// cannot read), so that it fails a conversion to a date alike and shows as
-// stored.
+// outside them, infinity and -infinity read, on either engine, as the text
+// the row holds for it, the same text on both (a server's year past 9999,
+// infinity and -infinity too, which its driver writes as other dates), so
+// that each fails a conversion to a date alike and shows as stored. The
+// last second of 9999, which the driver writes as it writes infinity, is a
+// date.
 TEST_P(StatementTest, ADateOutsideTheYearsOfADateReadsAsItsText) {
-  const char* texts[] = {"10000-01-01 00:00:00", "0050-01-01 00:00:00", "0099-12-31 23:59:59"};
+  const char* texts[] = {"10000-01-01 00:00:00", "0050-01-01 00:00:00", "0099-12-31 23:59:59",
+                         "infinity",             "-infinity",           "12345-06-07 08:09:10"};
   int id = 10;
   for (const char* text : texts) {
     cn_->Execute("INSERT INTO mix (id, t) VALUES (?, ?)", {Value(id++), Value(text)});
   }
-  cn_->Execute("INSERT INTO mix (id, t) VALUES (13, '9999-12-31 23:59:59')");
+  cn_->Execute("INSERT INTO mix (id, t) VALUES (?, '9999-12-31 23:59:59')", {Value(id)});
+  const Value last_second = Value::Date(basic::DateSerial(9999, 12, 31) + 86399.0 / 86400.0);
   const std::string rows = "SELECT t FROM mix WHERE id >= 10 ORDER BY id";
-  EXPECT_EQ(ExpectShortcutsAsGet(rows), 4);
+  EXPECT_EQ(ExpectShortcutsAsGet(rows), 7);
   auto st = cn_->Prepare(rows);
   for (const char* text : texts) {
     ASSERT_TRUE(st->Step());
     EXPECT_TRUE(st->Get(0).SameAs(Value(text))) << st->Get(0).Debug();
   }
   ASSERT_TRUE(st->Step());
-  EXPECT_TRUE(st->Get(0).SameAs(Value::Date(basic::DateSerial(9999, 12, 31) + 86399.0 / 86400.0)))
-      << st->Get(0).Debug();
-  // A server's text past 9999 in a read of many rows and columns, some of
-  // one name, and in a kept copy of the rows.
+  EXPECT_TRUE(st->Get(0).SameAs(last_second)) << st->Get(0).Debug();
+  // A server's own texts in a read of many rows and columns, some of one
+  // name, and in a kept copy of the rows.
   const std::string joined = "SELECT a.id, a.t, b.t FROM mix a, mix b WHERE a.id >= 10 AND b.id = 10 ORDER BY a.id";
   auto rs = cn_->OpenRecordset(joined, RecordsetType::Snapshot, LockType::ReadOnly);
   for (const char* text : texts) {
@@ -191,6 +197,30 @@ TEST_P(StatementTest, ADateOutsideTheYearsOfADateReadsAsItsText) {
     EXPECT_TRUE(rs->Field(2).SameAs(Value(texts[0]))) << rs->Field(2).Debug();
     rs->MoveNext();
   }
+  if (GetParam() != TestBackend::Postgres) return;
+  // A read whose rows come in the other order each time it runs (its order
+  // turns on a sequence's next value): each row still shows its own text.
+  cn_->Execute("CREATE SEQUENCE turn");
+  auto turning = cn_->Prepare(
+      "SELECT m.id, m.t FROM mix m, (SELECT nextval('turn') AS k) n WHERE m.id >= 10 "
+      "ORDER BY CASE WHEN n.k % 2 = 1 THEN m.id ELSE -m.id END");
+  id = 10;
+  for (const char* text : texts) {
+    ASSERT_TRUE(turning->Step());
+    EXPECT_EQ(basic::CLng(turning->Get(0)), id++);
+    EXPECT_TRUE(turning->Get(1).SameAs(Value(text))) << turning->Get(1).Debug();
+  }
+  ASSERT_TRUE(turning->Step());
+  EXPECT_TRUE(turning->Get(1).SameAs(last_second)) << turning->Get(1).Debug();
+  // Rows that the driver writes alike in every column (two years past
+  // 9999) cannot be told apart: each shows one of their own texts.
+  auto alike = cn_->Prepare(
+      "SELECT m.t FROM mix m, (SELECT nextval('turn') AS k) n WHERE m.id IN (10, 15) "
+      "ORDER BY CASE WHEN n.k % 2 = 1 THEN m.id ELSE -m.id END");
+  std::vector<std::string> shown;
+  while (alike->Step()) shown.push_back(basic::ToText(alike->Get(0)));
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{texts[0], texts[5]}));
 }
 
 // A number a file holds in a date column past the years of a date, or in a
