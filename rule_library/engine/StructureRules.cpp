@@ -8,6 +8,7 @@
 #include <span>
 #include <unordered_map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BasicRuntime.h"
@@ -93,15 +94,53 @@ Connection& ReadOnlyNoticeConnection(NoticeContext& ctx) {
   return *ctx.NtcDbReadCn;
 }
 
-std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& sql, std::span<const Value> params) {
+// The refusal (3027) of the statement of `table` for `problem`; "" for a
+// read of the program's own around the rules statements.
+Error Refusal(std::string_view table, std::string_view problem) {
+  std::string text = table.empty() ? std::string("A statement of the rules database")
+                                   : std::string("The notice-structure statement of table ").append(table);
+  text.append(" is refused: ").append(problem);
+  return Error(err::kReadOnly, "Routine EvalNtcStrRules", std::move(text));
+}
+
+// Why the engine would put a statement's values elsewhere than the run
+// binds them: it finds another number of values to fill in in its text
+// than the run binds ("" when it finds as many). On a server the ODBC
+// driver counts the "?"s it reads as code, by its own reading of the text
+// before the server reads it: one that counts otherwise reads a quoted
+// text or a comment otherwise than the check and the server do, and would
+// send another statement than the one checked, the values where it reads
+// them. A file takes a name after a ":" or "@" for a value too.
+std::string ValueCountProblem(const Connection& cn, const Statement& st, size_t bound) {
+  const int found = st.ParameterCount();
+  if (std::cmp_equal(found, bound)) return "";
+  const bool server = cn.SqlDialect().server;
+  std::string problem = server ? "the server's ODBC driver finds " : "the database file finds ";
+  problem.append(std::to_string(found)).append(found == 1 ? " value" : " values");
+  problem.append(" to fill in, where the run binds ").append(std::to_string(bound));
+  problem.append(server ? ": it reads a quoted text or a comment otherwise than the server does, so the server would "
+                          "run another statement than the one checked"
+                        : ": a file takes a name after a \":\" or \"@\" for a value too");
+  return problem;
+}
+
+// A statement on the read-only peer with its values bound; refused (3027,
+// as the statement of `table`) before anything runs where the engine finds
+// another number of values in its text (ValueCountProblem).
+std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& sql, std::span<const Value> params,
+                                             std::string_view table) {
   auto st = cn.Prepare(sql);
+  if (const std::string problem = ValueCountProblem(cn, *st, params.size()); !problem.empty()) {
+    throw Refusal(table, problem);
+  }
   st->Bind(params);
   return st;
 }
 
-// A statement of the rules database (bound, with its values) as it is sent
-// to cn. On a server two means make what the server runs the one statement
-// that was checked, neither resting on the check's reading of the text:
+}  // namespace
+
+// On a server two means make what the server runs the one statement that
+// was checked, neither resting on the check's reading of the text:
 // - it stands inside a query of our own, so that the server reads anything
 //   but one query (a second statement, a SET, a COPY, a COMMIT) as a
 //   syntax error;
@@ -116,14 +155,19 @@ std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& 
 // for code, a "?" or an escape in braces, it splits the text, fills it in
 // or rewrites it before the server sees it, pasting the values into it.
 // The check refuses those characters anywhere in the text for that
-// (ReadOnlyQueryProblem).
-std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bound_sql, std::span<const Value> params) {
-  if (!cn.SqlDialect().server) return ReadOnlyStatement(cn, bound_sql, params);
+// (DriverCharacterProblem); the count of values the driver finds, compared
+// with ours before anything is sent, holds where its reading parts from
+// the server's all the same.
+std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bound_sql, std::span<const Value> params,
+                                          std::string_view table) {
+  if (!cn.SqlDialect().server) return ReadOnlyStatement(cn, bound_sql, params, table);
   const std::string sql = "SELECT nimbrel_q.* FROM (" + InnerStatement(bound_sql) + ") nimbrel_q";
-  if (!params.empty()) return ReadOnlyStatement(cn, sql, params);
+  if (!params.empty()) return ReadOnlyStatement(cn, sql, params, table);
   const Value none[] = {Value::Null()};
-  return ReadOnlyStatement(cn, sql + " WHERE CAST(? AS INTEGER) IS NULL", none);
+  return ReadOnlyStatement(cn, sql + " WHERE CAST(? AS INTEGER) IS NULL", none, table);
 }
+
+namespace {
 
 constexpr char kFreshSession[] = "ntc_str_session";
 
@@ -221,9 +265,10 @@ auto OnFreshSession(NoticeContext& ctx, Connection& cn, Read read) -> decltype(r
 // row, or 0 without a row. Read as a snapshot record set reads it, without
 // buffering one: every row is stepped (a failure on a later row fails the
 // count), then "n" is found in any case, a missing one raising 3265.
-int32_t RunReadOnlyCount(NoticeContext& ctx, Connection& cn, const std::string& sql, std::span<const Value> params) {
+int32_t RunReadOnlyCount(NoticeContext& ctx, Connection& cn, const std::string& sql, std::span<const Value> params,
+                         std::string_view table) {
   return OnFreshSession(ctx, cn, [&] {
-    auto st = RulesStatement(cn, sql, params);
+    auto st = RulesStatement(cn, sql, params, table);
     bool any_row = false;
     int column = -1;
     Value first;
@@ -548,7 +593,7 @@ class NoticeGroupRows {
     const std::string sql = "SELECT ntc_grp.grp_id" + columns + " FROM grp ntc_grp WHERE ntc_grp.ntc_id = ?";
     const Value params[] = {Value(footing_.NtcId())};
     OnFreshSession(ctx, peer, [&] {
-      auto st = ReadOnlyStatement(peer, sql, params);
+      auto st = ReadOnlyStatement(peer, sql, params, "");
       while (st->Step()) {
         int32_t id = 0;
         if (WholeGrpId(st->Get(0), id)) row(id, *st);
@@ -643,7 +688,7 @@ class NoticeWideCounts {
     const DatabaseFaults::Noted faults = DatabaseFaults::Current();
     try {
       return OnFreshSession(ctx, peer, [&] {
-        auto st = RulesStatement(peer, wide.Sql(), wide_params);
+        auto st = RulesStatement(peer, wide.Sql(), wide_params, "");
         int column = -1;
         while (st->Step()) {
           const std::optional<std::string> unit =
@@ -727,10 +772,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
       sql = copied;
     }
     const BoundNtcStr& bound = BoundOf(sql);
-    if (!bound.problem.empty()) {
-      throw Error(err::kReadOnly, "Routine EvalNtcStrRules",
-                  "The notice-structure statement of table " + TableName + " is refused: " + bound.problem);
-    }
+    if (!bound.problem.empty()) throw Refusal(TableName, bound.problem);
     if (!ctx.NtcDbCn) Raise(err::kObjectNotSet, "Routine EvalNtcStrRules");
     Connection& peer = ReadOnlyNoticeConnection(ctx);
     // The peer sees what is committed, the notice connection that and the
@@ -749,7 +791,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
     params.reserve(bound.keys.size());
     for (char key : bound.keys) params.push_back(KeyValue(key, ctx.CurNtcId, BeamName, EmiRcp, GrpId));
     if (NoticeWideCounts::OfThread().Count(ctx, peer, bound, params, RowCount)) return;
-    RowCount = RunReadOnlyCount(ctx, peer, bound.bound_sql, params);
+    RowCount = RunReadOnlyCount(ctx, peer, bound.bound_sql, params, TableName);
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
     Status = 'E';

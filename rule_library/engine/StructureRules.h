@@ -25,6 +25,11 @@
 //   the server parses is the one checked only when none stands anywhere.
 //   Refused alike on both engines (3027), naming the character and where
 //   it stands; a ";" inside a quoted text is refused too.
+// - Before it runs, the number of values the engine finds in the text as
+//   it is sent (on a server the ODBC driver, by its own reading) must be
+//   the number the run binds: one that finds another reads the text
+//   otherwise than the check, and would put the values elsewhere. Refused
+//   (3027) naming both numbers, on both engines (RulesStatement).
 // - The statement must only read: one SELECT (or WITH ... SELECT) statement
 //   without data-changing words, checked before it runs on each engine's
 //   reading of its text (SqlReader's tokens): a ";" that either reading
@@ -67,13 +72,18 @@
 // reader role's grants alone hold whatever the text says.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Statement.h"
 #include "Value.h"
 
 namespace nimbrel {
+
+class Connection;
 
 // The first statement of the kind and table (trimmed) and its seq_no.
 // Status is written only when there is none or it is blank: "E", 9999,
@@ -114,5 +124,19 @@ void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::
 
 // Why the statement may not run as a read-only query; "" when it may.
 std::string ReadOnlyQueryProblem(std::string_view SqlStmt);
+
+// A statement of the rules database, its placeholders made "?"
+// (BindNtcStrPlaceholders), prepared on cn, the notice database's
+// read-only peer, with params bound, as every such statement is sent: on a
+// server inside a query of ours, with at least one value (a Null of ours
+// when it has none). Refused with 3027, "The notice-structure statement of
+// table <table> is refused: ..." ("A statement of the rules database" for
+// table ""), naming both numbers, before anything runs, where the engine
+// finds another number of values to fill in in the text than the run
+// binds: on a server the ODBC driver by its own reading of the text, on a
+// file the engine, which takes other forms for values too. Raises what
+// preparing raises.
+std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bound_sql, std::span<const Value> params,
+                                          std::string_view table);
 
 }  // namespace nimbrel

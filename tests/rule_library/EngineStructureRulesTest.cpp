@@ -768,6 +768,109 @@ TEST_P(EngineStructureRulesTest, CharactersTheDriverActsOnAreRefusedWhereverThey
   }
 }
 
+// The refusal RulesStatement gives `bound_sql` as the statement of table
+// grp on `cn`, a notice database's read-only peer, with the first `values`
+// of a group's keys bound; "" when it runs, its count in `count`. A refused
+// statement runs nothing: the engine's count of executions stays.
+std::string ValueCountRefusal(Connection& cn, const std::string& bound_sql, size_t values, int32_t& count) {
+  const std::vector<Value> all = {Value(int32_t{4711}), Value("B1"), Value("E")};
+  const std::vector<Value> params(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(values));
+  const int64_t executes = StatementsRun::Of(cn.Kind()).executes;
+  try {
+    auto st = RulesStatement(cn, bound_sql, params, "grp");
+    if (st->Step()) count = basic::CLng(st->Get(st->ColumnIndex("n")));
+    return "";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Number(), err::kReadOnly) << e.Description();
+    EXPECT_EQ(StatementsRun::Of(cn.Kind()).executes, executes) << "nothing ran";
+    return e.Description();
+  }
+}
+
+// Before a statement of the rules database runs, the number of values the
+// engine finds in its text as it is sent must be the number the run binds:
+// on a server the ODBC driver's own count, by its own reading of the text,
+// on a file the engine's, which takes a name after ":" or "@" and a
+// numbered "?" for a value too. Otherwise the statement is refused (3027,
+// naming both numbers) and nothing runs. A file's variable reaches the
+// count through a table's rule (on a server it is the server's syntax
+// error, as ever). On a server the texts the driver reads otherwise (a
+// lower-case e'' text with a backslash before its quote, whose value marks
+// the driver takes for parts of quoted texts, with two values for three and
+// none for one) are refused by the check of the text first, so they reach
+// the count as bound texts.
+TEST_P(EngineStructureRulesTest, AStatementWhoseValuesTheEngineCountsOtherwiseIsRefusedBeforeItRuns) {
+  const bool postgres = GetParam() == TestBackend::Postgres;
+  const std::string file_takes = ": a file takes a name after a \":\" or \"@\" for a value too";
+  struct RuleCase {
+    const char* name;
+    std::string sql;
+    std::string refused_on_file;
+  };
+  const RuleCase rule_cases[] = {
+      {"a variable after a colon", "select count(*) as n from grp where ntc_id = &1 and beam_name <> :beam",
+       "the database file finds 2 values to fill in, where the run binds 1" + file_takes},
+      {"a variable after an at sign, no placeholder", "select count(*) as n from grp where beam_name <> @beam",
+       "the database file finds 1 value to fill in, where the run binds 0" + file_takes},
+  };
+  std::vector<std::string> sqls;
+  for (const RuleCase& c : rule_cases) sqls.push_back(c.sql);
+  const std::vector<Outcome> outcomes = EvalEach(sqls);
+  for (size_t k = 0; k < std::size(rule_cases); ++k) {
+    SCOPED_TRACE(rule_cases[k].name);
+    const Outcome& o = outcomes[k];
+    EXPECT_EQ(o.status + std::to_string(o.count), "E99999");
+    if (postgres) {
+      EXPECT_EQ(o.nbr, err::kOdbcCallFailed) << "the server's own error: " << o.dscr;
+      continue;
+    }
+    EXPECT_EQ(o.nbr, err::kReadOnly);
+    EXPECT_EQ(o.dscr, "The notice-structure statement of table " + o.table + " is refused: " +
+                          rule_cases[k].refused_on_file);
+  }
+
+  const std::string driver_reads = ": it reads a quoted text or a comment otherwise than the server does, so the "
+                                   "server would run another statement than the one checked";
+  struct BoundCase {
+    const char* name;
+    std::optional<TestBackend> only;  // the one engine it is given to; none for both
+    std::string sql;
+    size_t values;
+    std::string refused;  // "" when it runs (count 3)
+  };
+  const BoundCase bound_cases[] = {
+      {"a geo rule's e'' text", TestBackend::Postgres,
+       "select count(*) as n from geo where e'\\'' <> '' and jsonb_build_object('a', 1) @? '$.a'", 1,
+       "the server's ODBC driver finds 0 values to fill in, where the run binds 1" + driver_reads},
+      {"a grp rule's e'' texts", TestBackend::Postgres,
+       "select count(*) as n from grp where ntc_id = ? and e'\\'' <> '' and jsonb_build_object('a', 1) @? '$.a' "
+       "and e'\\'' <> '' and emi_rcp = ?",
+       3, "the server's ODBC driver finds 2 values to fill in, where the run binds 3" + driver_reads},
+      {"an e'' text without values of its own", TestBackend::Postgres,
+       "select count(*) as n from grp where e'\\'' <> '' and 1 <> 0", 0,
+       "the server's ODBC driver finds 0 values to fill in, where the run binds 1" + driver_reads},
+      {"a variable after a colon", TestBackend::Sqlite,
+       "select count(*) as n from grp where ntc_id = ? and beam_name <> :beam", 1,
+       "the database file finds 2 values to fill in, where the run binds 1" + file_takes},
+      {"a numbered value past those bound", TestBackend::Sqlite, "select count(*) as n from grp where ntc_id = ?2",
+       1, "the database file finds 2 values to fill in, where the run binds 1" + file_takes},
+      {"as many values as bound", std::nullopt, "select count(*) as n from grp where ntc_id = ?", 1, ""},
+  };
+  const std::shared_ptr<Connection> peer = cn_->OpenReadOnlyPeer();
+  for (const BoundCase& c : bound_cases) {
+    if (c.only && *c.only != GetParam()) continue;
+    SCOPED_TRACE(c.name);
+    int32_t count = 99999;
+    const std::string refusal = ValueCountRefusal(*peer, c.sql, c.values, count);
+    if (c.refused.empty()) {
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(count, 3);
+    } else {
+      EXPECT_EQ(refusal, "The notice-structure statement of table grp is refused: " + c.refused);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EngineStructureRulesTest, AllBackends(), BackendParamName());
 
 // A caller that asks only whether a group's count is 0 gets, inside the
