@@ -154,10 +154,11 @@ std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& 
 // with these values: where its own reading finds a ";" in what it takes
 // for code, a "?" or an escape in braces, it splits the text, fills it in
 // or rewrites it before the server sees it, pasting the values into it.
-// The check refuses those characters anywhere in the text for that
-// (DriverCharacterProblem); the count of values the driver finds, compared
-// with ours before anything is sent, holds where its reading parts from
-// the server's all the same.
+// The check refuses those characters anywhere in the text for that, and
+// the bytes that make the driver end a quoted text or the statement
+// elsewhere than the server (DriverCharacterProblem); the count of values
+// the driver finds, compared with ours before anything is sent, holds
+// where its reading parts from the server's all the same.
 std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bound_sql, std::span<const Value> params,
                                           std::string_view table) {
   if (!cn.SqlDialect().server) return ReadOnlyStatement(cn, bound_sql, params, table);
@@ -344,6 +345,15 @@ std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std
   return wide;
 }
 
+// Whether no statement may hold the byte anywhere (DriverCharacterProblem):
+// a ";", "?", "{", "}", "\" or "$", and a control byte but a tab, line
+// feed, carriage return or form feed (the blanks a statement's lines hold).
+bool DriverReadsOtherwise(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x20) return c != '\t' && c != '\n' && c != '\r' && c != '\f';
+  return byte == 0x7F || std::string_view(";?{}\\$").find(c) != std::string_view::npos;
+}
+
 // Why the statement as the rules database holds it may not be sent to the
 // server's ODBC driver; "" when it may. The driver reads a text by rules of
 // its own before the server does (it knows E'' texts in upper case only,
@@ -356,29 +366,60 @@ std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std
 // these may stand anywhere in the body that is sent (StatementBody), inside
 // a quoted text, quoted name or comment too; the "?"s the program puts in
 // for the placeholders come after. The one ";" that passes is the last
-// byte but blanks, which is not sent.
+// byte but blanks, which is not sent. Nor may the bytes that make the
+// driver end a quoted text elsewhere than the server: a "\" (the server
+// takes it for an escape in an e'' text too, the driver in E'' only, and
+// then ends the text at the quote the server keeps in it) and a "$" (the
+// driver reads dollar quotes by rules of its own; a file takes a "$" in
+// code for a value). Nor a NUL, at which the driver ends what it sends, nor
+// another control byte, which the readers of a text do not all read alike;
+// the blanks of a statement's lines (tab, line feed, carriage return, form
+// feed) are fine. Alike on both engines: a statement refused on one is
+// refused on the other.
 std::string DriverCharacterProblem(std::string_view sql) {
   const std::string_view body = StatementBody(sql);
-  const size_t at = body.find_first_of(";?{}");
-  if (at == std::string_view::npos) return "";
-  const char sign = body[at];
+  const auto found = std::find_if(body.begin(), body.end(), DriverReadsOtherwise);
+  if (found == body.end()) return "";
+  const char sign = *found;
   // Counted in characters as the text shows them: a byte that continues
   // one of UTF-8 is no character of its own.
-  const auto character = 1 + std::count_if(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(at),
-                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-  std::string problem = "it holds a \"";
-  problem += sign;
-  problem += "\" at character " + std::to_string(character);
+  const auto character = 1 + std::count_if(body.begin(), found, [](char c) {
+                           return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                         });
+  const auto byte = static_cast<unsigned char>(sign);
+  std::string problem = "it holds ";
+  if (byte < 0x20 || byte == 0x7F) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    problem.append("the control character 0x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0xF]);
+  } else {
+    problem.append("a \"").append(1, sign).append("\"");
+  }
+  problem.append(" at character ").append(std::to_string(character));
   switch (sign) {
     case ';':
-      return problem + ", which only the end of the statement may hold, not even a quoted text or a comment: the "
-                       "server's ODBC driver would split the statement there";
+      return problem.append(", which only the end of the statement may hold, not even a quoted text or a comment: "
+                            "the server's ODBC driver would split the statement there");
     case '?':
-      return problem + ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
-                       "driver would take it for a value to fill in";
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
+                            "ODBC driver would take it for a value to fill in");
+    case '{':
+    case '}':
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
+                            "ODBC driver would take it for an escape to rewrite");
+    case '\\':
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
+                            "ODBC driver would end a quoted text elsewhere than the server (it takes a \"\\\" for "
+                            "an escape in an E'' text in capitals only)");
+    case '$':
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
+                            "ODBC driver would end a quoted text elsewhere than the server (it reads dollar quotes "
+                            "by rules of its own), and a file takes it for a value");
+    case '\0':
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
+                            "ODBC driver would end the statement there");
     default:
-      return problem + ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
-                       "driver would take it for an escape to rewrite";
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server, its "
+                            "ODBC driver and a file do not all read it alike");
   }
 }
 

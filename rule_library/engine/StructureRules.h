@@ -23,6 +23,9 @@
 //   value to fill in, or rewrites an escape. No reading of ours tells where
 //   the driver takes a quoted text or comment for code, so the statement
 //   the server parses is the one checked only when none stands anywhere.
+//   Nor may it hold the bytes that make the driver end a quoted text or
+//   the statement elsewhere than the server: "\", "$", a NUL and every
+//   other control byte but tab, line feed, carriage return and form feed.
 //   Refused alike on both engines (3027), naming the character and where
 //   it stands; a ";" inside a quoted text is refused too.
 // - Before it runs, the number of values the engine finds in the text as
