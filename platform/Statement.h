@@ -46,6 +46,15 @@ class Statement {
 
   // Replaces every parameter; values.size() must match the placeholders.
   virtual void Bind(std::span<const Value> values) = 0;
+  // How many values the engine reads the text to take: the placeholders it
+  // finds where it reads code, by its own reading of the text (on a server,
+  // the ODBC driver's, which may differ from the server's); both engines
+  // answer from the text alone, asking the server nothing. A caller that
+  // binds values to a text others wrote compares it with the values it
+  // binds before the statement runs: another number means the engine reads
+  // the text otherwise than the caller did, and would put the values where
+  // the caller did not.
+  virtual int ParameterCount() const = 0;
   // Runs (first call) or advances; true while a row is current.
   virtual bool Step() = 0;
   // Readies the statement to run again with the same or new bindings.

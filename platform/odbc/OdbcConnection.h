@@ -282,6 +282,9 @@ class OdbcConnection : public Connection {
   bool held_aside_ = false;
   // The read-only peer, whose every read runs in a transaction of its own.
   bool rules_peer_ = false;
+  // The driver's count of the values each text asked about takes
+  // (OdbcStatement::ParameterCount): a text's count does not change.
+  std::unordered_map<std::string, int> parameter_counts_;
 };
 
 }  // namespace nimbrel

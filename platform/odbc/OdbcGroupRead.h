@@ -27,6 +27,7 @@ class OdbcGroupRead : public Statement {
   OdbcGroupRead(OdbcConnection& cn, std::string_view sql, NoticeWideRead wide);
 
   void Bind(std::span<const Value> values) override;
+  int ParameterCount() const override { return Direct().ParameterCount(); }
   bool Step() override;
   void Reset() override;
   int64_t Changes() const override { return direct_ ? direct_->Changes() : 0; }

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
-
+#include <unordered_map>
 
 #include "BasicRuntime.h"
 #include "CellCodec.h"
@@ -118,6 +118,23 @@ void OdbcStatement::ReadDone() noexcept {
   if (open_mark_ == 0) return;
   cn_.guard_.ReadClosed(open_mark_);
   open_mark_ = 0;
+}
+
+int OdbcStatement::ParameterCount() const {
+  std::unordered_map<std::string, int>& known = cn_.parameter_counts_;
+  if (const auto it = known.find(sql_); it != known.end()) return it->second;
+  SQLSMALLINT count = 0;
+  {
+    const odbc::StatementHandle asked = odbc::NewStatement(cn_.dbc_.get(), watchdog_, kPrepare);
+    const OdbcWatchdog::Call watched(watchdog_, "prepare");
+    // As the text is sent (SQL_NTS): the driver reads it up to a NUL.
+    odbc::Check(SQLPrepareW(asked.get(), text_.data(), SQL_NTS), SQL_HANDLE_STMT, asked.get(), kPrepare);
+    odbc::Check(SQLNumParams(asked.get(), &count), SQL_HANDLE_STMT, asked.get(), kPrepare);
+  }
+  constexpr size_t kMostKept = 64;
+  if (known.size() >= kMostKept) known.clear();
+  known.emplace(sql_, count);
+  return count;
 }
 
 void OdbcStatement::Bind(std::span<const Value> values) {

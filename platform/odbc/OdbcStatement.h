@@ -55,13 +55,18 @@ class OdbcStatement : public Statement {
   // to a savepoint makes it forget what it prepared before, and a run on a
   // server, measured both ways, took no longer unprepared. Its values are
   // not counted against its placeholders before it runs (the server does
-  // that when it does).
+  // that when it does), unless a caller asks ParameterCount.
   OdbcStatement(OdbcConnection& cn, std::string_view sql);
   // The same, for a text whose effect its caller has read already.
   OdbcStatement(OdbcConnection& cn, std::string_view sql, StatementEffect effect);
   ~OdbcStatement() override;
 
   void Bind(std::span<const Value> values) override;
+  // The driver's own count (SQLNumParams) of the text as it is sent, asked
+  // of a handle prepared only for the question and freed at once: the
+  // PostgreSQL driver counts the "?"s it reads as code on the client,
+  // asking the server nothing. Kept by the connection per text.
+  int ParameterCount() const override;
   bool Step() override;
   void Reset() override;
   int64_t Changes() const override { return changes_; }

@@ -156,6 +156,8 @@ SqliteStatement::~SqliteStatement() {
                                                 .rows_read = rows_read_, .bound = bound_ || stale_bindings_});
 }
 
+int SqliteStatement::ParameterCount() const { return stmt_ ? sqlite3_bind_parameter_count(stmt_.get()) : 0; }
+
 void SqliteStatement::Bind(std::span<const Value> values) {
   if (!stmt_) return;
   Reset();

@@ -31,6 +31,9 @@ class SqliteStatement : public Statement {
   ~SqliteStatement() override;
 
   void Bind(std::span<const Value> values) override;
+  // sqlite3_bind_parameter_count: the largest number of a ?NNN, :name,
+  // @name or $name counts, as the engine numbers them.
+  int ParameterCount() const override;
   bool Step() override;
   void Reset() override;
   int64_t Changes() const override { return changes_; }

@@ -94,15 +94,53 @@ Connection& ReadOnlyNoticeConnection(NoticeContext& ctx) {
   return *ctx.NtcDbReadCn;
 }
 
-std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& sql, std::span<const Value> params) {
+// The refusal (3027) of the statement of `table` for `problem`; "" for a
+// read of the program's own around the rules statements.
+Error Refusal(std::string_view table, std::string_view problem) {
+  std::string text = table.empty() ? std::string("A statement of the rules database")
+                                   : std::string("The notice-structure statement of table ").append(table);
+  text.append(" is refused: ").append(problem);
+  return Error(err::kReadOnly, "Routine EvalNtcStrRules", std::move(text));
+}
+
+// Why the engine would put a statement's values elsewhere than the run
+// binds them: it finds another number of values to fill in in its text
+// than the run binds ("" when it finds as many). On a server the ODBC
+// driver counts the "?"s it reads as code, by its own reading of the text
+// before the server reads it: one that counts otherwise reads a quoted
+// text or a comment otherwise than the check and the server do, and would
+// send another statement than the one checked, the values where it reads
+// them. A file takes a name after a ":" or "@" for a value too.
+std::string ValueCountProblem(const Connection& cn, const Statement& st, size_t bound) {
+  const int found = st.ParameterCount();
+  if (std::cmp_equal(found, bound)) return "";
+  const bool server = cn.SqlDialect().server;
+  std::string problem = server ? "the server's ODBC driver finds " : "the database file finds ";
+  problem.append(std::to_string(found)).append(found == 1 ? " value" : " values");
+  problem.append(" to fill in, where the run binds ").append(std::to_string(bound));
+  problem.append(server ? ": it reads a quoted text or a comment otherwise than the server does, so the server would "
+                          "run another statement than the one checked"
+                        : ": a file takes a name after a \":\" or \"@\" for a value too");
+  return problem;
+}
+
+// A statement on the read-only peer with its values bound; refused (3027,
+// as the statement of `table`) before anything runs where the engine finds
+// another number of values in its text (ValueCountProblem).
+std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& sql, std::span<const Value> params,
+                                             std::string_view table) {
   auto st = cn.Prepare(sql);
+  if (const std::string problem = ValueCountProblem(cn, *st, params.size()); !problem.empty()) {
+    throw Refusal(table, problem);
+  }
   st->Bind(params);
   return st;
 }
 
-// A statement of the rules database (bound, with its values) as it is sent
-// to cn. On a server two means make what the server runs the one statement
-// that was checked, neither resting on the check's reading of the text:
+}  // namespace
+
+// On a server two means make what the server runs the one statement that
+// was checked, neither resting on the check's reading of the text:
 // - it stands inside a query of our own, so that the server reads anything
 //   but one query (a second statement, a SET, a COPY, a COMMIT) as a
 //   syntax error;
@@ -116,15 +154,21 @@ std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& 
 // with these values: where its own reading finds a ";" in what it takes
 // for code, a "?" or an escape in braces, it splits the text, fills it in
 // or rewrites it before the server sees it, pasting the values into it.
-// The check refuses those characters anywhere in the text for that
-// (ReadOnlyQueryProblem).
-std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bound_sql, std::span<const Value> params) {
-  if (!cn.SqlDialect().server) return ReadOnlyStatement(cn, bound_sql, params);
+// The check refuses those characters anywhere in the text for that, and
+// the bytes that make the driver end a quoted text or the statement
+// elsewhere than the server (DriverCharacterProblem); the count of values
+// the driver finds, compared with ours before anything is sent, holds
+// where its reading parts from the server's all the same.
+std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bound_sql, std::span<const Value> params,
+                                          std::string_view table) {
+  if (!cn.SqlDialect().server) return ReadOnlyStatement(cn, bound_sql, params, table);
   const std::string sql = "SELECT nimbrel_q.* FROM (" + InnerStatement(bound_sql) + ") nimbrel_q";
-  if (!params.empty()) return ReadOnlyStatement(cn, sql, params);
+  if (!params.empty()) return ReadOnlyStatement(cn, sql, params, table);
   const Value none[] = {Value::Null()};
-  return ReadOnlyStatement(cn, sql + " WHERE CAST(? AS INTEGER) IS NULL", none);
+  return ReadOnlyStatement(cn, sql + " WHERE CAST(? AS INTEGER) IS NULL", none, table);
 }
+
+namespace {
 
 constexpr char kFreshSession[] = "ntc_str_session";
 
@@ -259,9 +303,10 @@ auto OnFreshSession(NoticeContext& ctx, Connection& cn, Read read) -> decltype(r
 // row, or 0 without a row. Read as a snapshot record set reads it, without
 // buffering one: every row is stepped (a failure on a later row fails the
 // count), then "n" is found in any case, a missing one raising 3265.
-int32_t RunReadOnlyCount(NoticeContext& ctx, Connection& cn, const std::string& sql, std::span<const Value> params) {
+int32_t RunReadOnlyCount(NoticeContext& ctx, Connection& cn, const std::string& sql, std::span<const Value> params,
+                         std::string_view table) {
   return OnFreshSession(ctx, cn, [&] {
-    auto st = RulesStatement(cn, sql, params);
+    auto st = RulesStatement(cn, sql, params, table);
     bool any_row = false;
     int column = -1;
     Value first;
@@ -337,6 +382,15 @@ std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std
   return wide;
 }
 
+// Whether no statement may hold the byte anywhere (DriverCharacterProblem):
+// a ";", "?", "{", "}", "\" or "$", and a control byte but a tab, line
+// feed, carriage return or form feed (the blanks a statement's lines hold).
+bool DriverReadsOtherwise(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x20) return c != '\t' && c != '\n' && c != '\r' && c != '\f';
+  return byte == 0x7F || std::string_view(";?{}\\$").find(c) != std::string_view::npos;
+}
+
 // Why the statement as the rules database holds it may not be sent to the
 // server's ODBC driver; "" when it may. The driver reads a text by rules of
 // its own before the server does (it knows E'' texts in upper case only,
@@ -349,29 +403,60 @@ std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std
 // these may stand anywhere in the body that is sent (StatementBody), inside
 // a quoted text, quoted name or comment too; the "?"s the program puts in
 // for the placeholders come after. The one ";" that passes is the last
-// byte but blanks, which is not sent.
+// byte but blanks, which is not sent. Nor may the bytes that make the
+// driver end a quoted text elsewhere than the server: a "\" (the server
+// takes it for an escape in an e'' text too, the driver in E'' only, and
+// then ends the text at the quote the server keeps in it) and a "$" (the
+// driver reads dollar quotes by rules of its own; a file takes a "$" in
+// code for a value). Nor a NUL, at which the driver ends what it sends, nor
+// another control byte, which the readers of a text do not all read alike;
+// the blanks of a statement's lines (tab, line feed, carriage return, form
+// feed) are fine. Alike on both engines: a statement refused on one is
+// refused on the other.
 std::string DriverCharacterProblem(std::string_view sql) {
   const std::string_view body = StatementBody(sql);
-  const size_t at = body.find_first_of(";?{}");
-  if (at == std::string_view::npos) return "";
-  const char sign = body[at];
+  const auto found = std::find_if(body.begin(), body.end(), DriverReadsOtherwise);
+  if (found == body.end()) return "";
+  const char sign = *found;
   // Counted in characters as the text shows them: a byte that continues
   // one of UTF-8 is no character of its own.
-  const auto character = 1 + std::count_if(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(at),
-                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-  std::string problem = "it holds a \"";
-  problem += sign;
-  problem += "\" at character " + std::to_string(character);
+  const auto character = 1 + std::count_if(body.begin(), found, [](char c) {
+                           return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                         });
+  const auto byte = static_cast<unsigned char>(sign);
+  std::string problem = "it holds ";
+  if (byte < 0x20 || byte == 0x7F) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    problem.append("the control character 0x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0xF]);
+  } else {
+    problem.append("a \"").append(1, sign).append("\"");
+  }
+  problem.append(" at character ").append(std::to_string(character));
   switch (sign) {
     case ';':
-      return problem + ", which only the end of the statement may hold, not even a quoted text or a comment: the "
-                       "server's ODBC driver would split the statement there";
+      return problem.append(", which only the end of the statement may hold, not even a quoted text or a comment: "
+                            "the server's ODBC driver would split the statement there");
     case '?':
-      return problem + ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
-                       "driver would take it for a value to fill in";
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
+                            "ODBC driver would take it for a value to fill in");
+    case '{':
+    case '}':
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
+                            "ODBC driver would take it for an escape to rewrite");
+    case '\\':
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
+                            "ODBC driver would end a quoted text elsewhere than the server (it takes a \"\\\" for "
+                            "an escape in an E'' text in capitals only)");
+    case '$':
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
+                            "ODBC driver would end a quoted text elsewhere than the server (it reads dollar quotes "
+                            "by rules of its own), and a file takes it for a value");
+    case '\0':
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
+                            "ODBC driver would end the statement there");
     default:
-      return problem + ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
-                       "driver would take it for an escape to rewrite";
+      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server, its "
+                            "ODBC driver and a file do not all read it alike");
   }
 }
 
@@ -590,7 +675,7 @@ class NoticeGroupRows {
     const std::string sql = "SELECT ntc_grp.grp_id" + columns + " FROM grp ntc_grp WHERE ntc_grp.ntc_id = ?";
     const Value params[] = {Value(footing_.NtcId())};
     OnFreshSession(ctx, peer, [&] {
-      auto st = ReadOnlyStatement(peer, sql, params);
+      auto st = ReadOnlyStatement(peer, sql, params, "");
       while (st->Step()) {
         int32_t id = 0;
         if (WholeGrpId(st->Get(0), id)) row(id, *st);
@@ -686,7 +771,7 @@ class NoticeWideCounts {
     const DatabaseFaults::Noted faults = DatabaseFaults::Current();
     try {
       return OnFreshSession(ctx, peer, [&] {
-        auto st = RulesStatement(peer, wide.Sql(), wide_params);
+        auto st = RulesStatement(peer, wide.Sql(), wide_params, "");
         int column = -1;
         while (st->Step()) {
           const std::optional<std::string> unit =
@@ -782,10 +867,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
     }
     // The judgement NtcStrProblem gives the start of a run.
     const BoundNtcStr& bound = BoundOf(sql);
-    if (!bound.problem.empty()) {
-      throw Error(err::kReadOnly, "Routine EvalNtcStrRules",
-                  "The notice-structure statement of table " + TableName + " is refused: " + bound.problem);
-    }
+    if (!bound.problem.empty()) throw Refusal(TableName, bound.problem);
     if (!ctx.NtcDbCn) Raise(err::kObjectNotSet, "Routine EvalNtcStrRules");
     Connection& peer = ReadOnlyNoticeConnection(ctx);
     // The peer sees what is committed, the notice connection that and the
@@ -804,7 +886,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
     params.reserve(bound.keys.size());
     for (char key : bound.keys) params.push_back(KeyValue(key, ctx.CurNtcId, BeamName, EmiRcp, GrpId));
     if (NoticeWideCounts::OfThread().Count(ctx, peer, bound, params, RowCount)) return;
-    RowCount = RunReadOnlyCount(ctx, peer, bound.bound_sql, params);
+    RowCount = RunReadOnlyCount(ctx, peer, bound.bound_sql, params, TableName);
   } catch (const std::exception& e) {
     FillErrorTriple(e, "", ErrNbr, ErrSrc, ErrDscr);
     Status = 'E';

@@ -23,8 +23,16 @@
 //   value to fill in, or rewrites an escape. No reading of ours tells where
 //   the driver takes a quoted text or comment for code, so the statement
 //   the server parses is the one checked only when none stands anywhere.
+//   Nor may it hold the bytes that make the driver end a quoted text or
+//   the statement elsewhere than the server: "\", "$", a NUL and every
+//   other control byte but tab, line feed, carriage return and form feed.
 //   Refused alike on both engines (3027), naming the character and where
 //   it stands; a ";" inside a quoted text is refused too.
+// - Before it runs, the number of values the engine finds in the text as
+//   it is sent (on a server the ODBC driver, by its own reading) must be
+//   the number the run binds: one that finds another reads the text
+//   otherwise than the check, and would put the values elsewhere. Refused
+//   (3027) naming both numbers, on both engines (RulesStatement).
 // - The statement must only read: one SELECT (or WITH ... SELECT) statement
 //   without data-changing words, checked before it runs on each engine's
 //   reading of its text (SqlReader's tokens): a ";" that either reading
@@ -68,15 +76,19 @@
 // reader role's grants alone hold whatever the text says.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Statement.h"
 #include "Value.h"
 
 namespace nimbrel {
 
 class RuleStore;
+class Connection;
 
 // The first statement of the kind and table (trimmed) and its seq_no.
 // Status is written only when there is none or it is blank: "E", 9999,
@@ -131,5 +143,18 @@ std::string NtcStrStatement(const RuleStore& store, std::string_view SpaEarth, s
 // take before it touches the notice database: a statement refused half way
 // would end the run after the earlier report was replaced.
 std::string NtcStrProblem(std::string_view SqlStmt);
+// A statement of the rules database, its placeholders made "?"
+// (BindNtcStrPlaceholders), prepared on cn, the notice database's
+// read-only peer, with params bound, as every such statement is sent: on a
+// server inside a query of ours, with at least one value (a Null of ours
+// when it has none). Refused with 3027, "The notice-structure statement of
+// table <table> is refused: ..." ("A statement of the rules database" for
+// table ""), naming both numbers, before anything runs, where the engine
+// finds another number of values to fill in in the text than the run
+// binds: on a server the ODBC driver by its own reading of the text, on a
+// file the engine, which takes other forms for values too. Raises what
+// preparing raises.
+std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bound_sql, std::span<const Value> params,
+                                          std::string_view table);
 
 }  // namespace nimbrel

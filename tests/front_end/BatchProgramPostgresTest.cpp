@@ -32,6 +32,7 @@
 #include "RefusedWaitCases.h"
 #include "SchemaScripts.h"
 #include "ServerGrants.h"
+#include "ServerStatementLog.h"
 #include "SqliteConnection.h"
 #include "StoppedRunCases.h"
 #include "UserAccount.h"
@@ -44,6 +45,7 @@ constexpr int32_t kDemoNotice = 126500001;
 constexpr int32_t kFirstPairedId = 200000000;
 
 using test::ProgramRun;
+using namespace std::string_literals;
 
 std::string EnvOr(const char* name, const std::string& fallback) {
   const char* v = std::getenv(name);
@@ -549,17 +551,22 @@ TEST_F(BatchProgramPostgresTest, UnderTheRunsOwnLoginTheRunSaysWhatTheReadOnlySe
 }
 
 // Rules statements that the ODBC driver would read otherwise than the
-// server and the check do, each carrying writes, through the real driver
+// server and the check do, most carrying writes, through the real driver
 // to the real server: under the run's own login (no reader role; a login
 // that may write the notice tables and create tables, as a site's may) and
 // under the reader role. Each run is refused at its start, at the first
-// rules statement it would take, naming the character the driver acts on,
-// and nothing changes: every notice table, the tables there are, the
+// rules statement it would take, naming the character the driver acts on;
+// none of them reaches the server (the server's log of both logins holds
+// none), and nothing changes: every notice table, the tables there are, the
 // settings of logins and databases. The first text passes the check of the
-// bound text alone: the driver takes its ";" for code and pastes the notice id, in
-// quotes, where the server reads a quoted text, whose backslash then keeps
-// the pasted quote from ending it; the server ran the statements after it
-// (other notices' groups deleted, committed, the run "completed").
+// bound text alone: the driver takes its ";" for code and pastes the notice
+// id, in quotes, where the server reads a quoted text, whose backslash then
+// keeps the pasted quote from ending it; the server ran the statements
+// after it (other notices' groups deleted, committed, the run "completed").
+// The lower-case e'' texts had the driver take the value marks after them
+// for parts of quoted texts: one went with no value as a script, one with
+// two values for three, the beam's name compared with emi_rcp, and both
+// runs "completed". At a NUL the driver ended what it sent.
 TEST_F(BatchProgramPostgresTest, RulesStatementsTheDriverReadsOtherwiseAreRefusedAndChangeNothing) {
   constexpr char kLogin[] = "nimbrel_writing_login";
   if (cn_->Scalar("SELECT 1 FROM pg_roles WHERE rolname = ?", {Value(kLogin)}).IsNull()) {
@@ -603,7 +610,19 @@ TEST_F(BatchProgramPostgresTest, RulesStatementsTheDriverReadsOtherwiseAreRefuse
       {"a lower-case e'' text with a backslash before its quote",
        "select count(*) as n from s_beam where beam_name <> e'\\' [ \\?" + write +
            " from s_beam where beam_name <> ' and ntc_id = &1 -- '",
-       "it holds a \"?\" at character 61"},
+       "it holds a \"\\\" at character 55"},
+      {"a lower-case e'' text hiding the value mark after it",
+       "select count(*) as n from s_beam where e'\\'' <> '' and jsonb_build_object('a', 1) @&1 '$.a'",
+       "it holds a \"\\\" at character 42"},
+      {"lower-case e'' texts hiding one value mark of three",
+       "select count(*) as n from s_beam where ntc_id = &1 and e'\\'' <> '' and jsonb_build_object('a', 1) @&2 "
+       "'$.a' and e'\\'' <> '' and emi_rcp = &3",
+       "it holds a \"\\\" at character 58"},
+      {"a NUL in a comment, code behind it",
+       "select count(*) as n from s_beam where ntc_id = &1 -- \0\n and 1 = 0"s,
+       "it holds the control character 0x00 at character 55"},
+      {"a dollar quote", "select count(*) as n from s_beam where ntc_id = &1 and beam_name <> $$a$$",
+       "it holds a \"$\" at character 69"},
       {"a comment ended by a lone carriage return", "select count(*) as n from s_beam where ntc_id = &1 -- \r" + write,
        "it holds a \";\" at character 67"},
       {"a nested comment followed by a back-quote",
@@ -622,6 +641,13 @@ TEST_F(BatchProgramPostgresTest, RulesStatementsTheDriverReadsOtherwiseAreRefuse
   };
   const std::string rules = dir_.File("demo_rules.db3");
   const std::string all_rules = test::ReadFile(rules);
+  // Both logins' statements go to the server's log while the test runs.
+  const auto log_statements = [&](const char* setting) {
+    for (const char* role : {kLogin, "nimbrel_reader"}) {
+      cn_->Execute(std::string("ALTER ROLE ").append(role).append(setting));
+    }
+  };
+  log_statements(" SET log_statement = 'all'");
   struct Login {
     const char* name;
     const char* reader;
@@ -637,6 +663,7 @@ TEST_F(BatchProgramPostgresTest, RulesStatementsTheDriverReadsOtherwiseAreRefuse
       SqliteConnection::Open(rules, false, false)
           ->Execute("UPDATE vr_ntc_str SET sql_stmt = ? WHERE spa_earth = 'S'", {Value(c.sql)});
       const std::string before = state();
+      test::ServerStatementLog log(*cn_);
 
       const ProgramRun run = Start({"--print-report", Line(kDemoNotice)});
 
@@ -645,8 +672,14 @@ TEST_F(BatchProgramPostgresTest, RulesStatementsTheDriverReadsOtherwiseAreRefuse
       EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(state(), before);
+      // Every text above reads "count(*) as n from s_beam", which no
+      // statement of the program's own does.
+      for (const auto& e : log.Since()) {
+        EXPECT_EQ(e.message.find("count(*) as n from s_beam"), std::string::npos) << "sent: " << e.message;
+      }
     }
   }
+  log_statements(" RESET log_statement");
   test::WriteFile(rules, all_rules);
 }
 

@@ -32,6 +32,7 @@ namespace nimbrel {
 namespace {
 
 using namespace engine_test;
+using namespace std::string_literals;
 
 // The server's count of statements sent after each answer, from `start`
 // and the rules database's statements run by then: each sends itself, then
@@ -449,6 +450,112 @@ TEST_P(EngineStructureRulesTest, EveryRulesStatementReachesTheServerParsedWithIt
   }
 }
 
+// The refusal RulesStatement gives `bound_sql` as the statement of table
+// grp on `cn`, a notice database's read-only peer, with the first `values`
+// of a group's keys bound; "" when it runs, its count in `count`. A refused
+// statement runs nothing: the engine's count of executions stays.
+std::string ValueCountRefusal(Connection& cn, const std::string& bound_sql, size_t values, int32_t& count) {
+  const std::vector<Value> all = {Value(int32_t{4711}), Value("B1"), Value("E")};
+  const std::vector<Value> params(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(values));
+  const int64_t executes = StatementsRun::Of(cn.Kind()).executes;
+  try {
+    auto st = RulesStatement(cn, bound_sql, params, "grp");
+    if (st->Step()) count = basic::CLng(st->Get(st->ColumnIndex("n")));
+    return "";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Number(), err::kReadOnly) << e.Description();
+    EXPECT_EQ(StatementsRun::Of(cn.Kind()).executes, executes) << "nothing ran";
+    return e.Description();
+  }
+}
+
+// Texts the server's ODBC driver reads otherwise than the server reach no
+// server, under the reader role and under the run's own login (a site's
+// login that may write, no reader named): a lower-case e'' text with a
+// backslash before its quote, whose value marks the driver takes for parts
+// of quoted texts (with two values for three, or none for one), a dollar
+// quote and a NUL, at which the driver ends what it sends. Through a
+// table's rule the check of the text refuses them; given to the runner as
+// bound texts, the count of the values the driver finds does. The server's
+// log of the login's sessions shows a statement that ran and none of them.
+TEST_P(EngineStructureRulesTest, RulesStatementsTheDriverReadsOtherwiseReachNoServer) {
+  if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file has no driver";
+  for (const char* role : {"nimbrel_logged_reader", "nimbrel_logged_login"}) {
+    cn_->Execute(std::string("DO $$BEGIN CREATE ROLE ").append(role).append(
+        " LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$"));
+    cn_->Execute(std::string("ALTER ROLE ").append(role).append(" SET log_statement = 'all'"));
+    cn_->Execute(std::string("GRANT SELECT ON ALL TABLES IN SCHEMA public TO ").append(role));
+  }
+  cn_->Execute("GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO nimbrel_logged_login");
+  // Each text holds this, and no statement of the program's own does.
+  constexpr char kMark[] = "jsonb_build_object";
+  SetNtcStr({
+      {"S", "geo", 1, "select count(*) as n from geo where e'\\'' <> '' and jsonb_build_object('a', 1) @&1 '$.a'"},
+      {"S", "grp", 1,
+       "select count(*) as n from grp where ntc_id = &1 and e'\\'' <> '' and jsonb_build_object('a', 1) @&2 '$.a' "
+       "and e'\\'' <> '' and emi_rcp = &3"},
+      {"S", "dollar", 1, "select count(*) as n from grp where ntc_id = &1 and $q$jsonb_build_object$q$ <> ''"},
+      {"S", "cut", 1, "select count(*) as n from grp where ntc_id = &1 -- \0\n and jsonb_build_object('a', 1) <> '{}'"s},
+  });
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  struct Bound {
+    std::string sql;
+    size_t values;
+  };
+  const Bound bound[] = {
+      {"select count(*) as n from geo where e'\\'' <> '' and jsonb_build_object('a', 1) @? '$.a'", 1},
+      {"select count(*) as n from grp where ntc_id = ? and e'\\'' <> '' and jsonb_build_object('a', 1) @? '$.a' "
+       "and e'\\'' <> '' and emi_rcp = ?",
+       3},
+      {"select count(*) as n from grp where e'\\'' <> '' and jsonb_build_object('a', 1) is not null", 0},
+  };
+  struct Login {
+    const char* name;
+    std::shared_ptr<OdbcConnection> cn;
+  };
+  const std::shared_ptr<OdbcConnection> with_reader = OdbcConnection::Open(PostgresDsn(), "", "", false);
+  with_reader->SetReaderLogin("nimbrel_logged_reader", "");
+  const Login logins[] = {{"the reader role", with_reader},
+                          {"the run's own login",
+                           OdbcConnection::Open(PostgresDsn(), "nimbrel_logged_login", "", false)}};
+  for (const Login& login : logins) {
+    SCOPED_TRACE(login.name);
+    CurNtc().NtcDbCn = login.cn;
+    CurNtc().NtcDbReadCn.reset();
+    test::ServerStatementLog log(*cn_);
+    for (const char* table : {"geo", "grp", "dollar", "cut"}) {
+      SCOPED_TRACE(table);
+      int32_t count = 99999, nbr = 0;
+      int16_t seq_no = -1;
+      std::string msg_type, src, dscr, status = "X";
+      EvalNtcStrRules("B1", "E", 5, table, count, seq_no, msg_type, nbr, src, dscr, status);
+      EXPECT_EQ(status + " " + std::to_string(nbr), "E " + std::to_string(err::kReadOnly)) << dscr;
+      EXPECT_TRUE(dscr.starts_with("The notice-structure statement of table " + std::string(table) +
+                                   " is refused: it holds "))
+          << dscr;
+    }
+    const std::shared_ptr<Connection> peer = login.cn->OpenReadOnlyPeer();
+    for (const Bound& b : bound) {
+      SCOPED_TRACE(b.sql);
+      int32_t count = 99999;
+      EXPECT_NE(ValueCountRefusal(*peer, b.sql, b.values, count).find(" to fill in, where the run binds "),
+                std::string::npos);
+    }
+    int32_t count = 99999;
+    EXPECT_EQ(ValueCountRefusal(*peer, "select count(*) as n from grp where ntc_id = ? and 'ran' <> ''", 1, count),
+              "");
+    EXPECT_EQ(count, 3);
+
+    bool ran_logged = false;
+    for (const auto& e : log.Since()) {
+      EXPECT_EQ(e.message.find(kMark), std::string::npos) << e.message;
+      ran_logged = ran_logged || e.message.find("'ran' <> ''") != std::string::npos;
+    }
+    EXPECT_TRUE(ran_logged) << "the login's statements are logged";
+  }
+}
+
 // A statement after which its session has a setting other than the one its
 // login gave it (as a text that ended its transaction and set it outside
 // it would leave it, were it sent as a script) is refused, naming the
@@ -759,10 +866,12 @@ TEST_P(EngineStructureRulesTest, RulesStatementsStayReadOnly) {
 
 // A statement the two engines would each run but read otherwise (a comment
 // one ends where the other does not), one left open, and one whose second
-// statement only SQLite's reading of a variable shows (its ";" named), are
-// refused by the check alike on both engines, naming the form. A form only one engine
-// reads ($$ texts, [names]) runs on that engine and stops the other with
-// its own error, as ever. A line comment ended by a carriage return and a
+// statement only SQLite's reading of a variable shows (its "$" named), are
+// refused by the check alike on both engines, naming the form. A form only
+// one engine reads ([names]) runs on that engine and stops the other with
+// its own error, as ever; a dollar-quoted text, which the server's ODBC
+// driver reads by rules of its own, is refused on both by its "$". A line
+// comment ended by a carriage return and a
 // line feed (rules kept on Windows), which the server ends at the one and
 // a file at the other, is one comment to both: the statement runs on both,
 // wherever the comment stands; a carriage return with code behind it
@@ -802,10 +911,13 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
        "it holds a comment left open"},
       {"a PRAGMA behind a variable holding a quote",
        "select count(*) as n from grp where ntc_id = &1 and $a(') is null; PRAGMA query_only=0; --'",
-       "it holds a \";\" at character 66, which only the end of the statement may hold, not even a quoted text or "
-       "a comment: the server's ODBC driver would split the statement there"},
-      {"a dollar-quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> $$B'2$$", "",
-       postgres},
+       "it holds a \"$\" at character 53, which no statement may hold, not even in a quoted text or a comment: the "
+       "server's ODBC driver would end a quoted text elsewhere than the server (it reads dollar quotes by rules of "
+       "its own), and a file takes it for a value"},
+      {"a dollar-quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> $$B'2$$",
+       "it holds a \"$\" at character 66, which no statement may hold, not even in a quoted text or a comment: the "
+       "server's ODBC driver would end a quoted text elsewhere than the server (it reads dollar quotes by rules of "
+       "its own), and a file takes it for a value"},
       {"a bracketed name", "select count(*) as n from [grp] where ntc_id = &1", "", !postgres},
   };
   std::vector<std::string> sqls;
@@ -837,9 +949,14 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
 // wherever its reading takes them for code: a statement that holds one
 // anywhere, in a quoted text, quoted name or comment too, is refused alike
 // on both engines, naming the character and where it stands (counted in
-// characters). Only a ";" that is the statement's last byte but blanks
-// passes, told by the bytes alone and cut off before the statement is
-// sent, and the statement runs.
+// characters). So is one that holds a byte that makes the driver end a
+// quoted text or the statement elsewhere than the server: a backslash (an
+// escape in e'' to the server, in E'' only to the driver), a "$" (dollar
+// quotes) and a control byte (the driver ends what it sends at a NUL; a
+// file runs on past a vertical tab that the server stops at). Tabs, form
+// feeds and line ends pass. Only a ";" that is the statement's last byte
+// but blanks passes, told by the bytes alone and cut off before the
+// statement is sent, and the statement runs.
 TEST_P(EngineStructureRulesTest, CharactersTheDriverActsOnAreRefusedWhereverTheyStand) {
   struct Case {
     const char* name;
@@ -877,6 +994,31 @@ TEST_P(EngineStructureRulesTest, CharactersTheDriverActsOnAreRefusedWhereverThey
        ""},
       {"a last ; that a line comment holds, cut off as the others",
        "select count(*) as n from grp where ntc_id = &1 --;", ""},
+      {"a backslash in a lower-case e'' text", "select count(*) as n from grp where ntc_id = &1 and e'\\'' <> ''",
+       "it holds a \"\\\" at character 55, which no statement may hold, not even in a quoted text or a comment: the "
+       "server's ODBC driver would end a quoted text elsewhere than the server (it takes a \"\\\" for an escape in "
+       "an E'' text in capitals only)"},
+      {"a backslash in a plain quoted text",
+       "select count(*) as n from grp where ntc_id = &1 and beam_name <> 'a\\b'", "it holds a \"\\\" at character 68,"},
+      {"a $ in a quoted text", "select count(*) as n from grp where ntc_id = &1 and beam_name <> '$.a'",
+       "it holds a \"$\" at character 67, which no statement may hold, not even in a quoted text or a comment: the "
+       "server's ODBC driver would end a quoted text elsewhere than the server (it reads dollar quotes by rules of "
+       "its own), and a file takes it for a value"},
+      {"a dollar quote", "select count(*) as n from grp where ntc_id = &1 and beam_name <> $q$x$q$",
+       "it holds a \"$\" at character 66,"},
+      {"a NUL in a comment, code behind it", "select count(*) as n from grp where ntc_id = &1 /* \0 */ and 1 = 0"s,
+       "it holds the control character 0x00 at character 52, which no statement may hold, not even in a quoted "
+       "text or a comment: the server's ODBC driver would end the statement there"},
+      {"a vertical tab between words", "select count(*) as n from grp where\vntc_id = &1",
+       "it holds the control character 0x0B at character 36, which no statement may hold, not even in a quoted "
+       "text or a comment: the server, its ODBC driver and a file do not all read it alike"},
+      {"a delete character in a comment", "select count(*) as n from grp where ntc_id = &1 -- \x7f",
+       "it holds the control character 0x7F at character 52,"},
+      {"an escape character in a quoted text",
+       "select count(*) as n from grp where ntc_id = &1 and beam_name <> 'a\x1b" "b'",
+       "it holds the control character 0x1B at character 68,"},
+      {"tabs, form feeds and line ends between words", "select count(*) as n\tfrom grp\fwhere\r\nntc_id = &1\n",
+       ""},
   };
   std::vector<std::string> sqls;
   for (const Case& c : cases) sqls.push_back(c.sql);
@@ -893,6 +1035,90 @@ TEST_P(EngineStructureRulesTest, CharactersTheDriverActsOnAreRefusedWhereverThey
     EXPECT_EQ(o.nbr, err::kReadOnly);
     const std::string refusal = "The notice-structure statement of table " + o.table + " is refused: ";
     EXPECT_EQ(o.dscr.substr(0, refusal.size() + c.refused.size()), refusal + c.refused) << o.dscr;
+  }
+}
+
+// Before a statement of the rules database runs, the number of values the
+// engine finds in its text as it is sent must be the number the run binds:
+// on a server the ODBC driver's own count, by its own reading of the text,
+// on a file the engine's, which takes a name after ":" or "@" and a
+// numbered "?" for a value too. Otherwise the statement is refused (3027,
+// naming both numbers) and nothing runs. A file's variable reaches the
+// count through a table's rule (on a server it is the server's syntax
+// error, as ever). On a server the texts the driver reads otherwise (a
+// lower-case e'' text with a backslash before its quote, whose value marks
+// the driver takes for parts of quoted texts, with two values for three and
+// none for one) are refused by the check of the text first, so they reach
+// the count as bound texts.
+TEST_P(EngineStructureRulesTest, AStatementWhoseValuesTheEngineCountsOtherwiseIsRefusedBeforeItRuns) {
+  const bool postgres = GetParam() == TestBackend::Postgres;
+  const std::string file_takes = ": a file takes a name after a \":\" or \"@\" for a value too";
+  struct RuleCase {
+    const char* name;
+    std::string sql;
+    std::string refused_on_file;
+  };
+  const RuleCase rule_cases[] = {
+      {"a variable after a colon", "select count(*) as n from grp where ntc_id = &1 and beam_name <> :beam",
+       "the database file finds 2 values to fill in, where the run binds 1" + file_takes},
+      {"a variable after an at sign, no placeholder", "select count(*) as n from grp where beam_name <> @beam",
+       "the database file finds 1 value to fill in, where the run binds 0" + file_takes},
+  };
+  std::vector<std::string> sqls;
+  for (const RuleCase& c : rule_cases) sqls.push_back(c.sql);
+  const std::vector<Outcome> outcomes = EvalEach(sqls);
+  for (size_t k = 0; k < std::size(rule_cases); ++k) {
+    SCOPED_TRACE(rule_cases[k].name);
+    const Outcome& o = outcomes[k];
+    EXPECT_EQ(o.status + std::to_string(o.count), "E99999");
+    if (postgres) {
+      EXPECT_EQ(o.nbr, err::kOdbcCallFailed) << "the server's own error: " << o.dscr;
+      continue;
+    }
+    EXPECT_EQ(o.nbr, err::kReadOnly);
+    EXPECT_EQ(o.dscr, "The notice-structure statement of table " + o.table + " is refused: " +
+                          rule_cases[k].refused_on_file);
+  }
+
+  const std::string driver_reads = ": it reads a quoted text or a comment otherwise than the server does, so the "
+                                   "server would run another statement than the one checked";
+  struct BoundCase {
+    const char* name;
+    std::optional<TestBackend> only;  // the one engine it is given to; none for both
+    std::string sql;
+    size_t values;
+    std::string refused;  // "" when it runs (count 3)
+  };
+  const BoundCase bound_cases[] = {
+      {"a geo rule's e'' text", TestBackend::Postgres,
+       "select count(*) as n from geo where e'\\'' <> '' and jsonb_build_object('a', 1) @? '$.a'", 1,
+       "the server's ODBC driver finds 0 values to fill in, where the run binds 1" + driver_reads},
+      {"a grp rule's e'' texts", TestBackend::Postgres,
+       "select count(*) as n from grp where ntc_id = ? and e'\\'' <> '' and jsonb_build_object('a', 1) @? '$.a' "
+       "and e'\\'' <> '' and emi_rcp = ?",
+       3, "the server's ODBC driver finds 2 values to fill in, where the run binds 3" + driver_reads},
+      {"an e'' text without values of its own", TestBackend::Postgres,
+       "select count(*) as n from grp where e'\\'' <> '' and 1 <> 0", 0,
+       "the server's ODBC driver finds 0 values to fill in, where the run binds 1" + driver_reads},
+      {"a variable after a colon", TestBackend::Sqlite,
+       "select count(*) as n from grp where ntc_id = ? and beam_name <> :beam", 1,
+       "the database file finds 2 values to fill in, where the run binds 1" + file_takes},
+      {"a numbered value past those bound", TestBackend::Sqlite, "select count(*) as n from grp where ntc_id = ?2",
+       1, "the database file finds 2 values to fill in, where the run binds 1" + file_takes},
+      {"as many values as bound", std::nullopt, "select count(*) as n from grp where ntc_id = ?", 1, ""},
+  };
+  const std::shared_ptr<Connection> peer = cn_->OpenReadOnlyPeer();
+  for (const BoundCase& c : bound_cases) {
+    if (c.only && *c.only != GetParam()) continue;
+    SCOPED_TRACE(c.name);
+    int32_t count = 99999;
+    const std::string refusal = ValueCountRefusal(*peer, c.sql, c.values, count);
+    if (c.refused.empty()) {
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(count, 3);
+    } else {
+      EXPECT_EQ(refusal, "The notice-structure statement of table grp is refused: " + c.refused);
+    }
   }
 }
 
