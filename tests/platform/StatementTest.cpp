@@ -123,6 +123,43 @@ TEST_P(StatementTest, ANaNIsReadAsNullOnEveryEngine) {
   }
 }
 
+// A file keeps an empty text '' in a column of any type (a CSV import
+// writes one into every empty cell); a server's number or date column
+// cannot hold it and holds Null. Every way of reading a number, date or
+// flag column gives that '' as the Null, a record set's too; a text
+// column's '' stays a text, and so does an expression's, which has no type.
+TEST_P(StatementTest, AnEmptyTextInANumberOrDateColumnIsReadAsNull) {
+  const bool file = GetParam() == TestBackend::Sqlite;
+  const char* const empty = file ? "''" : "NULL";
+  cn_->Execute(std::string("INSERT INTO mix VALUES (6, ")
+                   .append(empty).append(", ").append(empty).append(", ").append(empty).append(", ")
+                   .append(empty).append(", '', '', ").append(empty).append(")"));
+  const std::string rows = "SELECT n, l, s, d, t, txt, txt || '' AS e_text FROM mix WHERE id = 6";
+  EXPECT_EQ(ExpectShortcutsAsGet(rows), 1);
+  const auto expect_row = [](const std::vector<Value>& row) {
+    for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(row[i].IsNull()) << i << ": " << row[i].Debug();
+    for (size_t i = 5; i < row.size(); ++i) EXPECT_TRUE(row[i].SameAs(Value(""))) << i << ": " << row[i].Debug();
+  };
+  auto st = cn_->Prepare(rows);
+  ASSERT_TRUE(st->Step());
+  std::vector<Value> got;
+  for (int i = 0; i < st->ColumnCount(); ++i) got.push_back(st->Get(i));
+  expect_row(got);
+  for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot, RecordsetType::ForwardOnly}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    auto rs = cn_->OpenRecordset(rows, type, LockType::ReadOnly);
+    ASSERT_FALSE(rs->Eof());
+    got.clear();
+    for (int i = 0; i < rs->FieldCount(); ++i) got.push_back(rs->Field(i));
+    expect_row(got);
+  }
+  if (!file) return;
+  cn_->Execute("CREATE TABLE flags (id INTEGER, b BOOLEAN)");
+  cn_->Execute("INSERT INTO flags VALUES (1, '')");
+  EXPECT_EQ(ExpectShortcutsAsGet("SELECT b FROM flags"), 1);
+  EXPECT_TRUE(cn_->Scalar("SELECT b FROM flags").IsNull());
+}
+
 // The engine's own order, aggregates and comparisons of a floating column
 // named through the dialect meet a server's NaN as the Null a file holds in
 // its place: ordered with the Nulls, left out of max() and min(), neither
