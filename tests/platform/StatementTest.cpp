@@ -162,18 +162,31 @@ TEST_P(StatementTest, AnEmptyTextInANumberOrDateColumnIsReadAsNull) {
 
 // The engine's own order, aggregates and comparisons of a floating column
 // named through the dialect meet a server's NaN as the Null a file holds in
-// its place: ordered with the Nulls, left out of max() and min(), neither
-// greater than a number nor equal to itself, and Null.
+// its place, and a file's '' as the Null a server holds in its place:
+// ordered with the Nulls, left out of max() and min(), neither greater than
+// a number nor equal to itself, and Null. So do those of any other number
+// or date column, through EmptyAsNull, meet a file's ''.
 TEST_P(StatementTest, AFloatingColumnNamedThroughTheDialectTakesANaNAsNull) {
   cn_->Execute("INSERT INTO mix (id) VALUES (6)");
   if (GetParam() != TestBackend::Sqlite) {
     cn_->Execute("UPDATE mix SET s = CAST('NaN' AS REAL), d = CAST('NaN' AS DOUBLE PRECISION) WHERE id = 6");
+  } else {
+    cn_->Execute("UPDATE mix SET s = '', d = '', l = '', t = '' WHERE id = 6");
   }
-  // Rows 1 to 3 and 6: s is 1.5, 0, Null and NaN; d is 2.25, -1e300, Null and NaN.
+  // Rows 1 to 3 and 6: s is 1.5, 0, Null and NaN or ''; d is 2.25, -1e300,
+  // Null and NaN or ''; l is 70000, 0, Null and Null or ''; t a date, Null,
+  // Null and Null or ''.
   const Dialect& sql = cn_->SqlDialect();
   const std::string s = sql.NanAsNull("s"), d = sql.NanAsNull("d");
+  const std::string l = sql.EmptyAsNull("l"), t = sql.EmptyAsNull("t");
   const std::string rows = " FROM mix WHERE id IN (1, 2, 3, 6)";
   const std::pair<std::string, std::string> cases[] = {
+      {"SELECT id" + rows + " ORDER BY " + l + ", id", "3 6 2 1"},
+      {"SELECT id" + rows + " ORDER BY " + t + " DESC, id", "1 2 3 6"},
+      {"SELECT max(" + l + "), count(" + l + "), count(" + t + ")" + rows, "70000 2 1"},
+      {"SELECT id" + rows + " AND " + l + " >= 0 ORDER BY id", "1 2"},
+      {"SELECT id" + rows + " AND " + l + " <> 0 ORDER BY id", "1"},
+      {"SELECT id" + rows + " AND " + t + " IS NULL ORDER BY id", "2 3 6"},
       {"SELECT id" + rows + " ORDER BY " + d + ", id", "3 6 2 1"},
       {"SELECT id" + rows + " ORDER BY " + s + " DESC, id", "1 2 3 6"},
       {"SELECT max(" + d + ")" + rows, "2.25"},
