@@ -9,9 +9,13 @@
 namespace nimbrel {
 
 std::string Dialect::NanAsNull(std::string_view column) const {
-  std::string out;
-  if (!server) return out.append(column);
-  return out.append("NULLIF(").append(column).append(", 'NaN')");
+  if (!server) return EmptyAsNull(column);
+  return std::string("NULLIF(").append(column).append(", 'NaN')");
+}
+
+std::string Dialect::EmptyAsNull(std::string_view column) const {
+  if (server) return std::string(column);
+  return std::string("NULLIF(").append(column).append(", '')");
 }
 
 int64_t Connection::Execute(std::string_view sql, std::span<const Value> params) {

@@ -38,15 +38,25 @@ struct Dialect {
   SqlReader::Engine Reading() const noexcept { return server ? SqlReader::Engine::kServer : SqlReader::Engine::kFile; }
   // A floating column (REAL, DOUBLE PRECISION) as the program's own SQL
   // must name it wherever the engine itself orders, aggregates or compares
-  // its values: Null where it holds a NaN. A file's engine stores a NaN as
-  // Null, and every read of a server's NaN gives Null too (Statement.h);
-  // but the server orders a NaN above every number, takes it for the
+  // its values: Null where it holds a missing value that the engine keeps
+  // as a value of its own, which every read gives as Null (Statement.h). A
+  // server keeps a NaN, and orders it above every number, takes it for the
   // highest in max(), and finds it equal to itself, greater than every
-  // number and not Null. Wrapped, the server's SQL meets the Null a file
-  // holds. (Equality with a number needs nothing: a NaN equals none, as a
-  // Null does not.) On a file, `column` as it is. Only for floating
-  // columns: the server reads 'NaN' as a value of the column's own type.
+  // number and not Null; a file's engine stores a NaN as Null, but keeps an
+  // empty text '' (see EmptyAsNull). Wrapped, either engine's SQL meets the
+  // Null the other holds. (Equality with a number needs nothing: a NaN or
+  // '' equals none, as a Null does not.) NULLIF(column, 'NaN') on a server,
+  // EmptyAsNull on a file. Only for floating columns: the server reads
+  // 'NaN' as a value of the column's own type.
   std::string NanAsNull(std::string_view column) const;
+  // Any other number or date column so (SMALLINT, INTEGER, TIMESTAMP, ...):
+  // a file's engine keeps an empty text '' in a column of any type (the
+  // sqlite3 shell's CSV import writes one into every empty cell), orders it
+  // after every number and date, takes it for the highest in max() and
+  // finds it not Null; every read gives it as the Null a server's column of
+  // that type would hold. NULLIF(column, '') on a file; on a server the
+  // column as it is, since its number and date columns cannot hold ''.
+  std::string EmptyAsNull(std::string_view column) const;
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {

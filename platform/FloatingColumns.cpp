@@ -23,10 +23,19 @@ std::string_view Word(std::string_view line, size_t& at) {
   return line.substr(start, at - start);
 }
 
+bool IsText(const std::string& type) {
+  return type.starts_with("varchar") || type.starts_with("char") || type == "text" || type == "clob";
+}
+
+struct Columns {
+  std::set<std::pair<std::string, std::string>> floating;
+  std::set<std::pair<std::string, std::string>> nullable_typed;  // numbers and dates without NOT NULL
+};
+
 // The schema states one column a line, "    name TYPE ...", inside the
 // "CREATE TABLE name (" line of its table (schema/notice.sql says so).
-std::set<std::pair<std::string, std::string>> Read() {
-  std::set<std::pair<std::string, std::string>> floating;
+Columns Read() {
+  Columns columns;
   const std::string_view ddl = NoticeSchemaDdl();
   std::string table;
   for (size_t start = 0; start < ddl.size();) {
@@ -41,19 +50,30 @@ std::set<std::pair<std::string, std::string>> Read() {
     }
     if (table.empty() || line.empty() || line[0] != ' ' || first.empty()) continue;
     const std::string type = Lower(Word(line, at));
-    if (type != "real" && type != "double") continue;
+    if (type.empty() || IsText(type) || first == "primary" || first == "unique") continue;
     std::string column = first;
     if (column.size() > 2 && column.front() == '"' && column.back() == '"') column = column.substr(1, column.size() - 2);
-    floating.emplace(table, std::move(column));
+    if (type == "real" || type == "double") columns.floating.emplace(table, column);
+    if (Lower(line.substr(at)).find("not null") == std::string::npos) {
+      columns.nullable_typed.emplace(table, std::move(column));
+    }
   }
-  return floating;
+  return columns;
+}
+
+const Columns& Schema() {
+  static const Columns kColumns = Read();
+  return kColumns;
 }
 
 }  // namespace
 
 bool FloatingColumns::Holds(std::string_view table, std::string_view column) {
-  static const std::set<std::pair<std::string, std::string>> kFloating = Read();
-  return kFloating.count({Lower(table), Lower(column)}) > 0;
+  return Schema().floating.count({Lower(table), Lower(column)}) > 0;
+}
+
+bool FloatingColumns::MayLackNumberOrDate(std::string_view table, std::string_view column) {
+  return Schema().nullable_typed.count({Lower(table), Lower(column)}) > 0;
 }
 
 }  // namespace nimbrel

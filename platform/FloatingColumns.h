@@ -1,11 +1,13 @@
 #pragma once
 // FloatingColumns: which columns of the notice database hold floating
-// numbers (REAL or DOUBLE PRECISION), as the notice schema built into the
-// library declares them (SchemaScripts.h). A server keeps a NaN in such a
-// column where a file holds Null; whoever builds an order of a table's
-// columns at run time asks here which of them to name through
-// Dialect::NanAsNull. Read once, on the first question; never raises but
-// for a failed allocation.
+// numbers (REAL or DOUBLE PRECISION), and which may hold a missing number
+// or date, as the notice schema built into the library declares them
+// (SchemaScripts.h). A server keeps a NaN in a floating column where a file
+// holds Null, and a file keeps an empty text '' in a number or date column
+// where a server holds Null; whoever builds an order of a table's columns
+// at run time asks here which of them to name through Dialect::NanAsNull
+// or Dialect::EmptyAsNull. Read once, on the first question; never raises
+// but for a failed allocation.
 
 #include <string_view>
 
@@ -16,6 +18,10 @@ class FloatingColumns {
   // True when `table` of the notice schema declares `column` (both in any
   // case) REAL or DOUBLE PRECISION.
   static bool Holds(std::string_view table, std::string_view column);
+  // True when it declares `column` a number or a date of any type
+  // (SMALLINT, INTEGER, REAL, DOUBLE PRECISION, TIMESTAMP, ...) without NOT
+  // NULL: a column in which a server may hold Null and a file '' for it.
+  static bool MayLackNumberOrDate(std::string_view table, std::string_view column);
 };
 
 }  // namespace nimbrel

@@ -240,7 +240,7 @@ std::string CheckedOrderBy(Connection& cn, std::string_view table, std::string_v
 }
 
 std::string NanAsNullOrder(const Connection& cn, std::string_view table, std::string_view list) {
-  if (!cn.SqlDialect().server) return std::string(list);
+  const Dialect& sql = cn.SqlDialect();
   std::string out;
   for (size_t start = 0; start <= list.size();) {
     const size_t end = std::min(list.find(',', start), list.size());
@@ -250,9 +250,10 @@ std::string NanAsNullOrder(const Connection& cn, std::string_view table, std::st
     const size_t name_end = std::min(term.find(' '), term.size());
     const std::string_view name = term.substr(0, name_end);
     const bool quoted = name.size() > 2 && name.front() == '"' && name.back() == '"';
+    const std::string_view column = quoted ? name.substr(1, name.size() - 2) : name;
     if (!out.empty()) out += ", ";
-    if (FloatingColumns::Holds(table, quoted ? name.substr(1, name.size() - 2) : name)) {
-      out += cn.SqlDialect().NanAsNull(name);
+    if (sql.server ? FloatingColumns::Holds(table, column) : FloatingColumns::MayLackNumberOrDate(table, column)) {
+      out += sql.server ? sql.NanAsNull(name) : sql.EmptyAsNull(name);
       out += term.substr(name_end);
     } else {
       out += term;

@@ -29,10 +29,13 @@ std::string CheckedOrderBy(Connection& cn, std::string_view table, std::string_v
                            std::string_view source, bool leading_words = false);
 
 // An ORDER BY list of `table`'s columns (a record set's own order, or one
-// CheckedOrderBy gave) as the engine must run it to order a server's NaN
-// as the Null a file holds: each floating column (FloatingColumns.h) named
-// through Dialect::NanAsNull, its ASC or DESC kept. On a file, the list as
-// it is.
+// CheckedOrderBy gave) as the engine must run it to order a missing value
+// as the Null the other engine holds, each term's ASC or DESC kept: on a
+// server each floating column (FloatingColumns.h) named through
+// Dialect::NanAsNull, for a NaN; on a file each number or date column that
+// may be Null through Dialect::EmptyAsNull, for an empty text ''. (A NOT
+// NULL column, a key, holds no Null on either engine to sort with; left
+// bare, its index keeps the order.)
 std::string NanAsNullOrder(const Connection& cn, std::string_view table, std::string_view list);
 
 struct CheckedWhere {

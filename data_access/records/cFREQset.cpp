@@ -129,7 +129,8 @@ void cFREQset::BuildFreq(int32_t thegrp_id) {
         "g.bdwdth, g.fdg_reg, g.d_prot_eff, g.wic_no, n.ntc_type "
         "FROM assgn a, grp g, notice n WHERE a.grp_id = ? AND a.grp_id = g.grp_id AND g.ntc_id = n.ntc_id "
         "AND " + Cn().SqlDialect().NanAsNull("a.freq_assgn") + " IS NOT NULL AND " +
-            Cn().SqlDialect().NanAsNull("a.freq_mhz") + " IS NOT NULL AND g.bdwdth > 0",
+            Cn().SqlDialect().NanAsNull("a.freq_mhz") + " IS NOT NULL AND " +
+            Cn().SqlDialect().EmptyAsNull("g.bdwdth") + " > 0",
         {Value(thegrp_id)});
   } catch (...) {
     RaiseAs("cfreqset:BuildFreq");

@@ -54,6 +54,16 @@ bool HoldsAsSingle(double v) {
 // a date text past them is read as its text.
 bool HoldsAsDate(double serial) { return basic::IsDateSerial(serial); }
 
+// Null, or an empty text in a column the schema types as a number, a date
+// or a flag: the Null a server's column of that type holds. A file's
+// engine keeps '' in any column (the sqlite3 shell's CSV import writes it
+// into every empty cell); a server's number or date column cannot hold it.
+// A text column's '' is a text, and an expression column's is as stored.
+bool Missing(sqlite3_value* cell, int storage, VType declared) {
+  return storage == SQLITE_NULL || (storage == SQLITE_TEXT && declared != VType::String &&
+                                    declared != VType::Empty && sqlite3_value_bytes(cell) == 0);
+}
+
 std::string_view Text(sqlite3_value* v) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
   return p == nullptr ? std::string_view() : std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v)));
@@ -271,11 +281,11 @@ Value SqliteStatement::Get(int i) {
 void SqliteStatement::Read(int i, Value& out) {
   sqlite3_value* cell = Cell(stmt_.get(), i);
   const int storage = sqlite3_value_type(cell);
-  if (storage == SQLITE_NULL) {
+  const VType declared = columns_[static_cast<size_t>(i)].type;
+  if (Missing(cell, storage, declared)) {
     out.AssignNull();
     return;
   }
-  const VType declared = columns_[static_cast<size_t>(i)].type;
   switch (declared) {
     case VType::Integer:
     case VType::Long:
@@ -324,17 +334,20 @@ void SqliteStatement::Read(int i, Value& out) {
   else out.AssignString(Text(cell));
 }
 
-bool SqliteStatement::IsNull(int i) { return sqlite3_value_type(Cell(stmt_.get(), i)) == SQLITE_NULL; }
+bool SqliteStatement::IsNull(int i) {
+  sqlite3_value* cell = Cell(stmt_.get(), i);
+  return Missing(cell, sqlite3_value_type(cell), columns_[static_cast<size_t>(i)].type);
+}
 
 // The cases in which Get gives the engine's text as a String (see Get):
 // anything but Null in a text column; stored text or bytes in the others,
-// but in a date column only text that does not read as a date; a stored
-// real in a Boolean column.
+// but not an empty text, and in a date column only text that does not read
+// as a date; a stored real in a Boolean column.
 bool SqliteStatement::GetString(int i, std::string& out) {
   sqlite3_value* cell = Cell(stmt_.get(), i);
   const int storage = sqlite3_value_type(cell);
-  if (storage == SQLITE_NULL) return false;
   const VType declared = columns_[static_cast<size_t>(i)].type;
+  if (Missing(cell, storage, declared)) return false;
   const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
   bool text = !number || declared == VType::String || (declared == VType::Boolean && storage == SQLITE_FLOAT);
   if (declared == VType::Date) text = storage == SQLITE_TEXT && !basic::ParseIsoDate(Text(cell));
@@ -350,7 +363,7 @@ void SqliteStatement::AppendCell(int i, std::string& out) {
   sqlite3_value* cell = Cell(stmt_.get(), i);
   const int storage = sqlite3_value_type(cell);
   const VType declared = columns_[static_cast<size_t>(i)].type;
-  if (storage == SQLITE_NULL) {
+  if (Missing(cell, storage, declared)) {
     cells::PutTag(out, VType::Null);
     return;
   }

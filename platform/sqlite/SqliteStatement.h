@@ -3,7 +3,10 @@
 // come from the declared types of the schema (SMALLINT Integer, INTEGER Long,
 // REAL Single, DOUBLE/FLOAT Double, TIMESTAMP/DATE Date, text types String);
 // expression columns load as they are stored. Dates are stored as text
-// "YYYY-MM-DD HH:MM:SS" so that they sort and compare as dates.
+// "YYYY-MM-DD HH:MM:SS" so that they sort and compare as dates. An empty
+// text '' in a column of any type but text loads as Null, the value a
+// server's column of that type holds for a missing one (the program's own
+// SQL names such a column through Dialect::EmptyAsNull or NanAsNull).
 //
 // Given its connection's SqliteStatementCache, a statement takes an idle
 // compiled form of the same text from it and gives its own back when

@@ -68,11 +68,12 @@ void ReportMissing(int32_t ntcId, bool missing_up) {
 }  // namespace
 
 std::string SinglePrecision(const Connection& cn, const std::string& column) {
-  if (!cn.SqlDialect().server) return "csng(" + column + ")";
+  // A missing value is Null on either engine (a file's '' would round to 0).
+  const std::string number = cn.SqlDialect().NanAsNull(column);
+  if (!cn.SqlDialect().server) return std::string("csng(").append(number).append(")");
   // The server's cast fails on underflow and overflow, which would fail the
   // read on a server where a file goes on. A server's NaN is Null, as a
   // file holds it: every branch passes it over to the last, which keeps it.
-  const std::string number = cn.SqlDialect().NanAsNull(column);
   return "CASE WHEN abs(" + number + ") <= 7.006492321624085e-46 THEN CAST(0 AS REAL) WHEN " + number +
          " >= 3.4028235677973366e38 THEN CAST('Infinity' AS REAL) WHEN " + number +
          " <= -3.4028235677973366e38 THEN CAST('-Infinity' AS REAL) ELSE CAST(" + number + " AS REAL) END";

@@ -30,8 +30,8 @@ void CheckMissingStrapLinks(int32_t ntcId);
 // spells it, both rounding as the hardware does: a magnitude of 2^-150 or
 // less to zero, one of 2^128 - 2^103 or more to infinity (a file's csng;
 // on a server a cast, told those two roundings first, which the cast
-// itself refuses). Null stays Null, and so does a server's NaN, which a file
-// cannot hold.
+// itself refuses). Null stays Null, and so do a server's NaN, which a file
+// cannot hold, and a file's '', which a server cannot.
 std::string SinglePrecision(const Connection& cn, const std::string& column);
 
 }  // namespace nimbrel

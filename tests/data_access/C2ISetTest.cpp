@@ -70,7 +70,10 @@ TEST_P(C2ISetTest, OrderByAndKeySearch) {
   set.grp_id_up(Value::Null());
   set.seq_e_as(Value::Null());
   set.Init();
-  EXPECT_TRUE(set.Sql().ends_with("ORDER BY \"grp_id_dn\" DESC"));
+  // The caller's column, quoted, with its direction; on a file named so that
+  // an empty text sorts as a Null (grp_id_dn may be Null).
+  EXPECT_TRUE(set.Sql().ends_with("ORDER BY " + cn_->SqlDialect().EmptyAsNull("\"grp_id_dn\"") + " DESC"))
+      << set.Sql();
 }
 
 TEST_P(C2ISetTest, SaveRoundsTheAggregateToTwoDecimals) {

@@ -240,6 +240,24 @@ TEST_P(AssgnSetTest, ANaNFrequencyIsAMissingOneToTheBuildAndTheSort) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn WHERE grp_id = 7 AND seq_no = 3 AND freq_mhz = 12000"), 1);
 }
 
+// A file keeps an empty text in a number column where a server holds Null:
+// to the build it is no frequency to make a band of and no bandwidth, and
+// to the sort a missing frequency, which comes first.
+TEST_P(AssgnSetTest, AnEmptyFrequencyOrBandwidthIsAMissingOneToTheBuildAndTheSort) {
+  const std::string empty = GetParam() == TestBackend::Sqlite ? "''" : "NULL";
+  Assign(7, {11000, 0, 12000});
+  Exec("UPDATE assgn SET freq_assgn = " + empty + ", freq_mhz = " + empty + " WHERE grp_id = 7 AND seq_no = 2");
+  cFREQset build;
+  build.BuildFreq(7);
+  EXPECT_EQ(Bands(7), "10982-11018 11982-12018");
+  SortAssgns(7);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn WHERE grp_id = 7 AND seq_no = 2 AND freq_mhz = 11000"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn WHERE grp_id = 7 AND seq_no = 3 AND freq_mhz = 12000"), 1);
+  Exec("UPDATE grp SET bdwdth = " + empty + " WHERE grp_id = 7");
+  build.BuildFreq(7);
+  EXPECT_EQ(Bands(7), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FreqBuildTest, AllBackends(), BackendParamName());
 INSTANTIATE_TEST_SUITE_P(Backends, AssgnSetTest, AllBackends(), BackendParamName());
 

@@ -258,6 +258,27 @@ TEST_P(StrapSetTest, PlannedStrapsOrderANaNFrequencyAsNull) {
   }
 }
 
+// A file's empty text in a number column, where a server holds Null,
+// orders as the Null in the set's own order and in a caller's: a missing
+// up-link group and a missing frequency come first.
+TEST_P(StrapSetTest, PlannedStrapsOrderAnEmptyGroupOrFrequencyAsNull) {
+  const std::string empty = GetParam() == TestBackend::Sqlite ? "''" : "NULL";
+  for (auto [dn, freq] : {std::pair{5502, "2"}, {5504, empty.c_str()}, {5505, "1"}}) {
+    Exec(std::string("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up) VALUES (125, 5501, ?, ")
+             .append(freq)
+             .append(")"),
+         {Value(dn)});
+  }
+  Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up) VALUES (125, " + empty + ", 5506, 3)");
+  for (auto [orderby, walk] : {std::pair{"", "5506 5504 5505 5502 "}, {"freq_up DESC", "5506 5502 5505 5504 "}}) {
+    SCOPED_TRACE(orderby);
+    cPL_STRAPset set;
+    set.orderby(orderby);
+    set.Init(Value(125), Value::Null(), Value::Null());
+    EXPECT_EQ(Walk(set, [](const cPL_STRAP& r) { return r.grp_id_dn(); }), walk);
+  }
+}
+
 TEST_P(StrapSetTest, PlannedStrapWritesPassOverOnlyAMissingColumn) {
   Exec("ALTER TABLE pl_strap DROP COLUMN exop_set");
   cPL_STRAPset set;

@@ -9,6 +9,10 @@
 // their values (a fatal finding they respect, a plan category or mode none
 // of the notices has): the sweep runs again on variants of the demo that
 // open them.
+//
+// An empty text '' in a number or date column of a file is that missing
+// value too: each such column set to '' must give every notice the report
+// the column gives as Null.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +25,9 @@
 #include "NoticeContext.h"
 #include "Recordset.h"
 #include "RecordingNotifier.h"
+#include "ReportRows.h"
 #include "SqliteConnection.h"
+#include "SqliteStatement.h"
 #include "TamblinState.h"
 #include "ValidationRun.h"
 
@@ -125,6 +131,7 @@ bool IsSwept(const std::string& table) {
 struct Column {
   std::string table;
   std::string name;
+  std::string type;  // as declared
 };
 
 // The nullable columns (neither NOT NULL nor part of the key) that hold a
@@ -139,14 +146,14 @@ std::vector<Column> NullableColumnsWithData(Connection& cn) {
   }
   std::vector<Column> columns;
   for (const std::string& table : tables) {
-    auto info = cn.OpenRecordset("SELECT name, \"notnull\", pk FROM pragma_table_info(?)", RecordsetType::Snapshot,
-                                 LockType::ReadOnly, std::vector<Value>{Value(table)});
+    auto info = cn.OpenRecordset("SELECT name, \"notnull\", pk, type FROM pragma_table_info(?)",
+                                 RecordsetType::Snapshot, LockType::ReadOnly, std::vector<Value>{Value(table)});
     for (; !info->Eof(); info->MoveNext()) {
       if (basic::CLng(info->Field(1)) != 0 || basic::CLng(info->Field(2)) != 0) continue;
       const std::string name = basic::CStr(info->Field(0));
       const Value held = cn.Scalar("SELECT count(*) FROM " + QuoteIdent(table) + " WHERE " + QuoteIdent(name) +
                                    " IS NOT NULL");
-      if (basic::CLng(held) > 0) columns.push_back({table, name});
+      if (basic::CLng(held) > 0) columns.push_back({table, name, basic::CStr(info->Field(3))});
     }
   }
   return columns;
@@ -285,6 +292,47 @@ TEST_F(EmptyValueSweepTest, AnEmptyValueNeverStopsARun) {
   std::string list;
   for (const std::string& s : stopped) list += s + "\n";
   EXPECT_TRUE(stopped.empty()) << stopped.size() << " runs did not complete:\n" << list;
+}
+
+// An empty text '' in a number or date column is one value, the missing
+// value a server holds there as Null: set in every row of one such column
+// at a time, it gives each demo notice the report the same column gives as
+// Null (how the run ended and every finding, in order), whatever reads it
+// (loaders, field rules, stops, cross-checks, the program's own SQL).
+TEST_F(EmptyValueSweepTest, AnEmptyTextInANumberOrDateColumnGivesTheReportOfNull) {
+  std::vector<Column> columns;
+  {
+    auto cn = SqliteConnection::Open(pristine_, false, true);
+    for (Column& column : NullableColumnsWithData(*cn)) {
+      const VType type = SqliteDeclaredType(column.type.c_str());
+      if (type != VType::String && type != VType::Empty) columns.push_back(std::move(column));
+    }
+  }
+  ASSERT_GT(columns.size(), 100u) << "the demo notices hold numbers and dates in most such columns";
+
+  ValidationRun run(ValidatorEntries::Built(), [](const std::string&) {});
+  ASSERT_TRUE(run.OpenReferenceDatabase(dir_.File("demo_reference.db3")));
+  // Every notice's end and findings with the column set to `value` in every row.
+  const auto reports = [&](const Column& column, const char* value) {
+    std::filesystem::copy_file(pristine_, notices_, std::filesystem::copy_options::overwrite_existing);
+    SqliteConnection::Open(notices_, false, false)
+        ->Execute("UPDATE " + QuoteIdent(column.table) + " SET " + QuoteIdent(column.name) + " = " + value);
+    EXPECT_TRUE(run.OpenNoticeDatabase(options_, notices_));
+    std::vector<std::string> lines;
+    for (const char* ntc_id : kDemoNotices) {
+      const RunResult result = run.Run(options_, ntc_id);
+      lines.push_back(std::string(ntc_id) + " ended " + std::to_string(static_cast<int>(result.end)) + " " +
+                      result.reason + " " + result.stopped_at);
+      for (std::string& row : test::ReportRows(*SqliteConnection::Open(notices_, false, true), ntc_id, ntc_id)) {
+        lines.push_back(std::move(row));
+      }
+    }
+    return lines;
+  };
+  for (const Column& column : columns) {
+    SCOPED_TRACE(column.table + "." + column.name + " " + column.type);
+    EXPECT_EQ(reports(column, "''"), reports(column, "NULL"));
+  }
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 // The cases: every demo notice as scripts/demo runs it (and the strap
 // notices with the straps option off too), and changed copies where the two
 // engines once parted: a Null in the columns the record sets order by (a
-// file orders Nulls first, a server last unless told), a column renamed so
+// file orders Nulls first, a server last unless told), an empty text in a
+// number or date column that only a file holds (a server holds Null in its
+// place) where a read and the file's own aggregate meet it, a column
+// renamed so
 // that a read fails half way through a run, and a notice of hundreds of
 // groups, frequencies beyond single precision on a notice of straps, a NaN
 // that only a server holds (a file holds Null in its place) where a read
@@ -61,6 +64,10 @@ struct SameReportCase {
   // Made on the server only, after the changes: what a file cannot hold
   // and holds otherwise (a NaN, which a file's engine stores as Null).
   std::vector<std::string> server_changes = {};
+  // Made on the file only, after the changes: what a server cannot hold
+  // and holds otherwise (an empty text in a number or date column, which a
+  // server holds as Null).
+  std::vector<std::string> file_changes = {};
   // Copies of the group made under new ids (with its rows below it) before
   // the run: a notice of that many more groups.
   int32_t copied_group = 0;
@@ -189,6 +196,25 @@ std::vector<SameReportCase> Cases() {
        .strapopt = "Y",
        .changes = {"UPDATE assgn SET freq_mhz = NULL" + plan_band_assignment},
        .server_changes = {"UPDATE assgn SET freq_mhz = CAST('NaN' AS DOUBLE PRECISION)" + plan_band_assignment}});
+  // An empty text in a number or date column of the file, as a CSV import
+  // leaves an empty cell, where the server holds Null: a date the group's
+  // date checks compare, a number a check stops on when it cannot convert
+  // it, a station's longitude, and the aggregate that names the plan band.
+  const auto emptied = [&](std::string name, std::string ntc, const std::string& table, const std::string& set,
+                           const std::string& where, std::string strapopt = "N") {
+    cases.push_back({.name = std::move(name),
+                     .ntc_id = std::move(ntc),
+                     .strapopt = std::move(strapopt),
+                     .changes = {"UPDATE " + table + " SET " + set + " = NULL" + where},
+                     .file_changes = {"UPDATE " + table + " SET " + set + " = ''" + where}});
+  };
+  emptied("empty_date_received", "126500001", "notice", "d_rcv", " WHERE ntc_id = 126500001");
+  emptied("empty_lowest_emission_power", "126500001", "emiss", "pep_min",
+          " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = 126500001)");
+  emptied("empty_earth_station_longitude", "126500001", "e_as_stn", "long_dec",
+          " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = 126500001)");
+  emptied("empty_assignment_frequency_of_the_plan_band", "126500005", "assgn", "freq_mhz", plan_band_assignment,
+          "Y");
   // Dates outside the years a date holds (100 to 9999), which a file keeps
   // as the text given and a server as a timestamp.
   for (const char* date : {"10000-01-01 00:00:00", "0050-01-01 00:00:00"}) {
@@ -394,6 +420,7 @@ class SameReportOnFileAndServerPostgres : public ::testing::TestWithParam<SameRe
       for (const std::string& sql : GroupCopies(*cn)) changes.push_back(sql);
       for (const std::string& sql : NoticeCopy(*cn)) changes.push_back(sql);
       for (const std::string& sql : changes) cn->Execute(sql);
+      for (const std::string& sql : GetParam().file_changes) cn->Execute(sql);
     }
     copies_ = changes;
     const test::ProgramRun run = test::RunProgram(dir_, {Line(false)});

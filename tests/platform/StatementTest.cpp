@@ -126,20 +126,70 @@ TEST_P(StatementTest, ANaNIsReadAsNullOnEveryEngine) {
   }
 }
 
+// A file keeps an empty text '' in a column of any type (a CSV import
+// writes one into every empty cell); a server's number or date column
+// cannot hold it and holds Null. Every way of reading a number, date or
+// flag column gives that '' as the Null, a record set's too; a text
+// column's '' stays a text, and so does an expression's, which has no type.
+TEST_P(StatementTest, AnEmptyTextInANumberOrDateColumnIsReadAsNull) {
+  const bool file = GetParam() == TestBackend::Sqlite;
+  const char* const empty = file ? "''" : "NULL";
+  cn_->Execute(std::string("INSERT INTO mix VALUES (6, ")
+                   .append(empty).append(", ").append(empty).append(", ").append(empty).append(", ")
+                   .append(empty).append(", '', '', ").append(empty).append(")"));
+  const std::string rows = "SELECT n, l, s, d, t, txt, txt || '' AS e_text FROM mix WHERE id = 6";
+  EXPECT_EQ(ExpectShortcutsAsGet(rows), 1);
+  const auto expect_row = [](const std::vector<Value>& row) {
+    for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(row[i].IsNull()) << i << ": " << row[i].Debug();
+    for (size_t i = 5; i < row.size(); ++i) EXPECT_TRUE(row[i].SameAs(Value(""))) << i << ": " << row[i].Debug();
+  };
+  auto st = cn_->Prepare(rows);
+  ASSERT_TRUE(st->Step());
+  std::vector<Value> got;
+  for (int i = 0; i < st->ColumnCount(); ++i) got.push_back(st->Get(i));
+  expect_row(got);
+  for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot, RecordsetType::ForwardOnly}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    auto rs = cn_->OpenRecordset(rows, type, LockType::ReadOnly);
+    ASSERT_FALSE(rs->Eof());
+    got.clear();
+    for (int i = 0; i < rs->FieldCount(); ++i) got.push_back(rs->Field(i));
+    expect_row(got);
+  }
+  if (!file) return;
+  cn_->Execute("CREATE TABLE flags (id INTEGER, b BOOLEAN)");
+  cn_->Execute("INSERT INTO flags VALUES (1, '')");
+  EXPECT_EQ(ExpectShortcutsAsGet("SELECT b FROM flags"), 1);
+  EXPECT_TRUE(cn_->Scalar("SELECT b FROM flags").IsNull());
+}
+
 // The engine's own order, aggregates and comparisons of a floating column
 // named through the dialect meet a server's NaN as the Null a file holds in
-// its place: ordered with the Nulls, left out of max() and min(), neither
-// greater than a number nor equal to itself, and Null.
+// its place, and a file's '' as the Null a server holds in its place:
+// ordered with the Nulls, left out of max() and min(), neither greater than
+// a number nor equal to itself, and Null. So do those of any other number
+// or date column, through EmptyAsNull, meet a file's ''.
 TEST_P(StatementTest, AFloatingColumnNamedThroughTheDialectTakesANaNAsNull) {
   cn_->Execute("INSERT INTO mix (id) VALUES (6)");
   if (GetParam() != TestBackend::Sqlite) {
     cn_->Execute("UPDATE mix SET s = CAST('NaN' AS REAL), d = CAST('NaN' AS DOUBLE PRECISION) WHERE id = 6");
+  } else {
+    cn_->Execute("UPDATE mix SET s = '', d = '', l = '', t = '' WHERE id = 6");
   }
-  // Rows 1 to 3 and 6: s is 1.5, 0, Null and NaN; d is 2.25, -1e300, Null and NaN.
+  // Rows 1 to 3 and 6: s is 1.5, 0, Null and NaN or ''; d is 2.25, -1e300,
+  // Null and NaN or ''; l is 70000, 0, Null and Null or ''; t a date, Null,
+  // Null and Null or ''.
   const Dialect& sql = cn_->SqlDialect();
   const std::string s = sql.NanAsNull("s"), d = sql.NanAsNull("d");
+  const std::string l = sql.EmptyAsNull("l"), t = sql.EmptyAsNull("t");
   const std::string rows = " FROM mix WHERE id IN (1, 2, 3, 6)";
   const std::pair<std::string, std::string> cases[] = {
+      {"SELECT id" + rows + " ORDER BY " + l + ", id", "3 6 2 1"},
+      {"SELECT id" + rows + " ORDER BY " + t + " DESC, id", "1 2 3 6"},
+      {"SELECT max(" + l + "), count(" + l + "), count(" + t + ")" + rows, "70000 2 1"},
+      {"SELECT id" + rows + " AND " + l + " >= 0 ORDER BY id", "1 2"},
+      {"SELECT id" + rows + " AND " + l + " <> 0 ORDER BY id", "1"},
+      {"SELECT id" + rows + " AND " + t + " IS NULL ORDER BY id", "2 3 6"},
       {"SELECT id" + rows + " ORDER BY " + d + ", id", "3 6 2 1"},
       {"SELECT id" + rows + " ORDER BY " + s + " DESC, id", "1 2 3 6"},
       {"SELECT max(" + d + ")" + rows, "2.25"},

@@ -165,9 +165,10 @@ TEST_P(ValGpubGoldenTest, FindingsOfTheDemoReferences) {
 }
 
 // The nominal longitude of the earth station as its validator stores it
-// from the station's row: an empty text is missing, a Null (stored, and
-// read as a blank) is not. Only a database file keeps an empty text in
-// the number column.
+// from the station's row: the coordination references ask for it only
+// where the stored value is an empty text, and a Null (stored, and read as
+// a blank) is not one. A database file's empty text in the number column
+// is read as the Null a server holds there, so neither engine reports it.
 TEST_P(ValGpubGoldenTest, ACoordinationReferenceNeedsTheNominalLongitude) {
   for (const bool empty : {true, false}) {
     if (empty && GetParam() != TestBackend::Sqlite) continue;
@@ -179,11 +180,7 @@ TEST_P(ValGpubGoldenTest, ACoordinationReferenceNeedsTheNominalLongitude) {
                       " WHERE ntc_id = 126500003");
     Init(kEarthNotice);
     EXPECT_EQ(Run(kEarthNotice), 0);
-    // In the order the run meets the station's beams: the transmitting beam first.
-    const std::vector<std::string> missing = {
-        "1611|4.2|W|Nominal longitude needed for this publication reference|KER1-TX|E|126500301|gpub|pub_ref|AR11/C|~",
-        "1611|4.2|W|Nominal longitude needed for this publication reference|KER1-RX|R|126500302|gpub|pub_ref|CR/C|~"};
-    EXPECT_EQ(FindingsOf(kEarthNotice, {"gpub"}), empty ? missing : std::vector<std::string>{});
+    EXPECT_EQ(FindingsOf(kEarthNotice, {"gpub"}), std::vector<std::string>{});
   }
 }
 
