@@ -266,7 +266,8 @@ NumberMoves MovesOf(std::span<const int16_t> order) {
 std::set<int64_t> HeldNumbers(Connection& cn, const std::vector<NamingColumn>& columns, int32_t owner) {
   std::set<int64_t> held;
   for (const NamingColumn& c : columns) {
-    const std::string column = QuoteIdent(c.number_column);
+    // A file's empty text in the column reads as Null: no number held.
+    const std::string column = cn.SqlDialect().EmptyAsNull(QuoteIdent(c.number_column));
     auto st = cn.Prepare("SELECT DISTINCT " + column + " FROM " + NoticeTableIdent(c.table, "ReorderNumberedRows") +
                          " WHERE " + QuoteIdent(c.owner_column) + " = ? AND " + column + " IS NOT NULL");
     const Value key[] = {Value(owner)};
@@ -354,8 +355,10 @@ struct PresentRow {
 // one order.
 std::vector<PresentRow> PresentRows(Connection& cn, const std::string& table_ident, const RowIdentity& identity,
                                     std::string_view owner_column, int32_t owner) {
+  // A file's empty text is a row without a number, first with the Nulls.
+  const std::string seq_no = cn.SqlDialect().EmptyAsNull("seq_no");
   auto st = cn.Prepare("SELECT seq_no, " + identity.columns + " FROM " + table_ident + " WHERE " +
-                       QuoteIdent(owner_column) + " = ? ORDER BY seq_no, " + identity.columns);
+                       QuoteIdent(owner_column) + " = ? ORDER BY " + seq_no + ", " + identity.columns);
   const Value key[] = {Value(owner)};
   st->Bind(key);
   std::vector<PresentRow> rows;

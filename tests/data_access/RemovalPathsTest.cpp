@@ -639,6 +639,7 @@ TEST_P(AssignmentSortTest, RowsOfOneNumberOrNoneInATableWithoutItsKeyAreNumbered
     const char* source;
     const char* tagged;  // "tag, number" of the owner's rows
     std::vector<std::string> expected;  // "tag>number", sorted
+    bool file_only = false;  // a server's number column cannot hold ''
   };
   const Case cases[] = {
       {"gpub", [&] { Fill(); },
@@ -651,6 +652,12 @@ TEST_P(AssignmentSortTest, RowsOfOneNumberOrNoneInATableWithoutItsKeyAreNumbered
        [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no",
        "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100",
        {"gpub p>3", "gpub q>1", "gpub r>4", "gpub s>2"}},
+      // A file's empty text is a row without a number, as a Null is.
+      {"gpub", [&] { Fill(); },
+       {"100, 5, 'r'", "100, '', 'q'", "100, 2, 'p'", "100, NULL, 's'"},
+       [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no",
+       "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100",
+       {"gpub p>3", "gpub q>1", "gpub r>4", "gpub s>2"}, true},
       {"history", [&] { Fill(); },
        {"5, 1, 'a'", "5, 2, 'c'", "5, 2, 'b'"},
        [] { cHISTORYset().Renumseq_no(5); }, "chistoryset:Renumseq_no",
@@ -668,6 +675,7 @@ TEST_P(AssignmentSortTest, RowsOfOneNumberOrNoneInATableWithoutItsKeyAreNumbered
                                                       {"history", "ntc_id, seq_no, hist_text"},
                                                       {"assgn", "grp_id, seq_no, chan_no"}};
   for (const Case& c : cases) {
+    if (c.file_only && GetParam() != TestBackend::Sqlite) continue;
     SCOPED_TRACE(std::string(c.table) + " " + ::testing::PrintToString(c.rows));
     if (!cn_->PrimaryKey(c.table).empty()) {
       Exec(std::string("CREATE TABLE keyless AS SELECT * FROM ") + c.table);
