@@ -9,6 +9,7 @@
 
 #include "BasicRuntime.h"
 #include "DependencyLoader.h"
+#include "Error.h"
 #include "RuleStore.h"
 #include "ShownText.h"
 #include "StructureRules.h"
@@ -56,10 +57,26 @@ std::vector<std::string_view> TablesTaken(const RunNeeds::Scope& scope) {
   return tables;
 }
 
+// Why the run refuses the statement when it comes to send it on the
+// notice database's read-only peer, by the values the engine finds in it
+// (NtcStrValueProblem); "" when it sends it. A peer that cannot be opened
+// or a statement that cannot be prepared is no refusal: the run meets that
+// failure where it met it before, as the database's, alike on both engines
+// (a server's driver prepares nothing before the statement runs).
+std::string ValueProblem(const RunNeeds::PeerSource& notice_peer, std::shared_ptr<Connection>& peer,
+                         const std::string& sql) {
+  try {
+    if (!peer) peer = notice_peer();
+    return NtcStrValueProblem(*peer, sql);
+  } catch (const Error&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 std::string StructureStatementCheck::Refusal(const std::shared_ptr<Connection>& rules, const std::string& rules_name,
-                                             const RunNeeds::Scope& scope) {
+                                             const RunNeeds::Scope& scope, const RunNeeds::PeerSource& notice_peer) {
   const std::vector<std::string_view> tables = TablesTaken(scope);
   if (tables.empty()) return {};
   // The kind as the validation context takes it from the notice's type.
@@ -69,11 +86,13 @@ std::string StructureStatementCheck::Refusal(const std::shared_ptr<Connection>& 
   std::string src, dscr, flag = " ";
   GetVrNtcStrAll(rules, kind, store, nbr, src, dscr, flag);
   if (flag == "E") return {};
+  std::shared_ptr<Connection> peer;  // opened for the first statement whose text passes
   for (std::string_view table : tables) {
     int row = 0;
     const std::string sql = NtcStrStatement(store, kind, table, row);
     if (sql.empty()) continue;
-    const std::string problem = NtcStrProblem(sql);
+    std::string problem = NtcStrProblem(sql);
+    if (problem.empty()) problem = ValueProblem(notice_peer, peer, sql);
     if (problem.empty()) continue;
     return fmt::format(
         "The rules database {} holds a statement that the run would refuse, in the row of vr_ntc_str for table {} "

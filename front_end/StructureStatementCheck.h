@@ -4,8 +4,10 @@
 // the notice database. The run judges a statement when it reaches it
 // (EvalNtcStrRules) and a refusal there ends the run half way, after its
 // earlier report was replaced by the findings so far; so every statement
-// the run may take is judged at its start, by the run's own judgement
-// (NtcStrProblem), and the first one refused refuses the run, nothing
+// the run may take is judged at its start, by the run's own judgements:
+// its text (NtcStrProblem), then the number of values the engine finds in
+// it as it is sent, on the connection the run sends it on
+// (NtcStrValueProblem). The first one refused refuses the run, nothing
 // written.
 //
 // Which statements: those of the notice's kind ("S" for a geostationary or
@@ -24,10 +26,15 @@
 // checks.
 //
 // Reads the rules database only (the loader's two statements) and the text
-// of each statement: nothing goes to the notice database. A load that
-// fails (a Null statement or key, a kind without rows, a rules database
-// that cannot be read) passes: the run's start meets it as ever, before it
-// takes any statement.
+// of each statement, and prepares the statements as they are sent on the
+// notice database's read-only peer, the one the run's structure checks
+// use: on a file the engine reads the schema, on a server the ODBC driver
+// counts the values on the client; nothing is run or written, and nothing
+// goes to a server. A load that fails (a Null statement or key, a kind
+// without rows, a rules database that cannot be read) passes: the run's
+// start meets it as ever, before it takes any statement. So do a peer that
+// cannot be opened and a statement that cannot be prepared: the run meets
+// them where it did, as failures of the database.
 
 #include <memory>
 #include <string>
@@ -43,9 +50,10 @@ class StructureStatementCheck {
   // "" when the run of a notice of `scope` may take every statement it may
   // reach; else one sentence naming the rules database `rules_name`, the
   // row (vr_ntc_str, its table, kind and seq_no) and the reason the run
-  // would give.
+  // would give. notice_peer gives the notice database's read-only peer, the
+  // run's own; it is asked only once a statement's text passes.
   static std::string Refusal(const std::shared_ptr<Connection>& rules, const std::string& rules_name,
-                             const RunNeeds::Scope& scope);
+                             const RunNeeds::Scope& scope, const RunNeeds::PeerSource& notice_peer);
 };
 
 }  // namespace nimbrel

@@ -688,8 +688,12 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_, scope,
                                 [this] { return NoticePeer(); });
     // A statement that the run would refuse when it reaches it would end
-    // the run half way, its earlier report replaced: refused now instead.
-    if (missing.empty()) missing = StructureStatementCheck::Refusal(rules_cn_, rules_db_file_, scope);
+    // the run half way, its earlier report replaced: refused now instead,
+    // judged on the peer the run will send it on (on a server the one the
+    // reader's check has just opened).
+    if (missing.empty()) {
+      missing = StructureStatementCheck::Refusal(rules_cn_, rules_db_file_, scope, [this] { return NoticePeer(); });
+    }
   }
   if (!missing.empty()) return Refuse(missing);
 

@@ -124,17 +124,53 @@ std::string ValueCountProblem(const Connection& cn, const Statement& st, size_t 
   return problem;
 }
 
+// The statement prepared on cn, nothing bound or run; problem := why the
+// run refuses to bind `values` values to it (ValueCountProblem).
+std::unique_ptr<Statement> PrepareCounted(Connection& cn, const std::string& sql, size_t values,
+                                          std::string& problem) {
+  auto st = cn.Prepare(sql);
+  problem = ValueCountProblem(cn, *st, values);
+  return st;
+}
+
 // A statement on the read-only peer with its values bound; refused (3027,
 // as the statement of `table`) before anything runs where the engine finds
 // another number of values in its text (ValueCountProblem).
 std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& sql, std::span<const Value> params,
                                              std::string_view table) {
-  auto st = cn.Prepare(sql);
-  if (const std::string problem = ValueCountProblem(cn, *st, params.size()); !problem.empty()) {
-    throw Refusal(table, problem);
-  }
+  std::string problem;
+  auto st = PrepareCounted(cn, sql, params.size(), problem);
+  if (!problem.empty()) throw Refusal(table, problem);
   st->Bind(params);
   return st;
+}
+
+// A rules statement (its placeholders made "?": bound_sql) prepared as
+// RulesStatement sends it on cn, nothing bound or run: on a file as it is;
+// on a server inside a query of ours, with at least one value (params :=
+// a Null of ours where it has none). problem := why the run refuses it,
+// its values counted against params (ValueCountProblem). What the run
+// sends, and what the start of a run judges.
+std::unique_ptr<Statement> PrepareAsSent(Connection& cn, const std::string& bound_sql, std::span<const Value>& params,
+                                         std::string& problem) {
+  if (!cn.SqlDialect().server) return PrepareCounted(cn, bound_sql, params.size(), problem);
+  std::string sql("SELECT nimbrel_q.* FROM (");
+  sql.append(InnerStatement(bound_sql)).append(") nimbrel_q");
+  if (params.empty()) {
+    static const Value kOwnNull[] = {Value::Null()};
+    params = kOwnNull;
+    sql.append(" WHERE CAST(? AS INTEGER) IS NULL");
+  }
+  return PrepareCounted(cn, sql, params.size(), problem);
+}
+
+// The values a statement's placeholders bind, one per key in text order.
+std::vector<Value> KeyValues(std::string_view keys, int32_t ntc_id, const std::string& beam,
+                             const std::string& emi_rcp, int32_t grp_id) {
+  std::vector<Value> values;
+  values.reserve(keys.size());
+  for (char key : keys) values.push_back(KeyValue(key, ntc_id, beam, emi_rcp, grp_id));
+  return values;
 }
 
 }  // namespace
@@ -158,14 +194,15 @@ std::unique_ptr<Statement> ReadOnlyStatement(Connection& cn, const std::string& 
 // the bytes that make the driver end a quoted text or the statement
 // elsewhere than the server (DriverCharacterProblem); the count of values
 // the driver finds, compared with ours before anything is sent, holds
-// where its reading parts from the server's all the same.
+// where its reading parts from the server's all the same. The start of a
+// run judges the statements it may take so too (PrepareAsSent).
 std::unique_ptr<Statement> RulesStatement(Connection& cn, const std::string& bound_sql, std::span<const Value> params,
                                           std::string_view table) {
-  if (!cn.SqlDialect().server) return ReadOnlyStatement(cn, bound_sql, params, table);
-  const std::string sql = "SELECT nimbrel_q.* FROM (" + InnerStatement(bound_sql) + ") nimbrel_q";
-  if (!params.empty()) return ReadOnlyStatement(cn, sql, params, table);
-  const Value none[] = {Value::Null()};
-  return ReadOnlyStatement(cn, sql + " WHERE CAST(? AS INTEGER) IS NULL", none, table);
+  std::string problem;
+  auto st = PrepareAsSent(cn, bound_sql, params, problem);
+  if (!problem.empty()) throw Refusal(table, problem);
+  st->Bind(params);
+  return st;
 }
 
 namespace {
@@ -816,6 +853,17 @@ std::string NtcStrStatement(const RuleStore& store, std::string_view SpaEarth, s
 
 std::string NtcStrProblem(std::string_view SqlStmt) { return BoundOf(SqlStmt).problem; }
 
+std::string NtcStrValueProblem(Connection& cn, std::string_view SqlStmt) {
+  const BoundNtcStr& bound = BoundOf(SqlStmt);
+  if (!bound.problem.empty()) return bound.problem;
+  // Only how many values there are counts: any notice's keys will do.
+  const std::vector<Value> values = KeyValues(bound.keys, 0, "", "", 0);
+  std::span<const Value> params = values;
+  std::string problem;
+  PrepareAsSent(cn, bound.bound_sql, params, problem);
+  return problem;
+}
+
 void GetNtcStrSql(const std::string& SpaEarth, const std::string& TableName, std::string& SqlStmt, int16_t& SeqNo,
                   int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr, std::string& Status) {
   SqlStmt = ' ';
@@ -882,9 +930,7 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
       RowCount = any ? 1 : 0;
       return;
     }
-    std::vector<Value> params;
-    params.reserve(bound.keys.size());
-    for (char key : bound.keys) params.push_back(KeyValue(key, ctx.CurNtcId, BeamName, EmiRcp, GrpId));
+    const std::vector<Value> params = KeyValues(bound.keys, ctx.CurNtcId, BeamName, EmiRcp, GrpId);
     if (NoticeWideCounts::OfThread().Count(ctx, peer, bound, params, RowCount)) return;
     RowCount = RunReadOnlyCount(ctx, peer, bound.bound_sql, params, TableName);
   } catch (const std::exception& e) {

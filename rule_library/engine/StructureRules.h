@@ -143,6 +143,16 @@ std::string NtcStrStatement(const RuleStore& store, std::string_view SpaEarth, s
 // take before it touches the notice database: a statement refused half way
 // would end the run after the earlier report was replaced.
 std::string NtcStrProblem(std::string_view SqlStmt);
+// Why EvalNtcStrRules refuses the statement as NtcStrStatement gives it
+// when it comes to send it on cn, the notice database's read-only peer:
+// NtcStrProblem's reason, else RulesStatement's, told by the statement as
+// RulesStatement sends it with a value per placeholder: the engine finds
+// another number of values to fill in in it than the run binds. "" when it
+// sends it. The start of a run asks it of every statement the run may
+// take, as NtcStrProblem. It only prepares: on a file the engine reads the
+// schema, on a server the ODBC driver counts on the client; nothing is
+// run, written or sent. Raises what preparing raises.
+std::string NtcStrValueProblem(Connection& cn, std::string_view SqlStmt);
 // A statement of the rules database, its placeholders made "?"
 // (BindNtcStrPlaceholders), prepared on cn, the notice database's
 // read-only peer, with params bound, as every such statement is sent: on a

@@ -281,28 +281,45 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
 }
 
 // A statement of the rules database that the run would refuse when it
-// reached it (a "?" in a comment after the groups' statement) ends the run
-// at its start, said once, naming the row and the reason: the notice's
-// earlier report, status and history stay byte for byte, where the run
-// used to stop at the first beam with the report replaced.
+// reached it ends the run at its start, said once, naming the row and the
+// reason: the notice's earlier report, status and history stay byte for
+// byte, where the run used to stop at the first beam with the report
+// replaced. So for the groups' statement with a "?" in a comment after it,
+// refused by its text, and with a name after a ":", which a file takes for
+// a value to fill in, refused by the number of values the file finds.
 TEST_F(BatchProgramTest, AStatementTheRunWouldRefuseEndsItAtItsStartAndKeepsTheEarlierReport) {
   ASSERT_EQ(Start({Line("126500001")}).exit_code, 0);
   const std::string before = test::ReadFile(notices_);
   const std::string rules = dir_.File("demo_rules.db3");
-  SqliteConnection::Open(rules, false, false)
-      ->Execute("UPDATE vr_ntc_str SET sql_stmt = sql_stmt || ' -- which beam?' WHERE spa_earth = 'S' AND "
-                "val_table = 'grp'");
+  const std::string all_rules = test::ReadFile(rules);
+  struct Case {
+    const char* appended;  // to the groups' statement
+    const char* reason;
+  };
+  const Case cases[] = {
+      {" -- which beam?",
+       "it holds a \"?\" at character 98, which no statement may hold, not even in a quoted text or a comment: the "
+       "server's ODBC driver would take it for a value to fill in"},
+      {" and beam_name <> :beam",
+       "the database file finds 4 values to fill in, where the run binds 3: a file takes a name after a \":\" or "
+       "\"@\" for a value too"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appended);
+    test::WriteFile(rules, all_rules);
+    SqliteConnection::Open(rules, false, false)
+        ->Execute("UPDATE vr_ntc_str SET sql_stmt = sql_stmt || ? WHERE spa_earth = 'S' AND val_table = 'grp'",
+                  {Value(c.appended)});
 
-  const ProgramRun run = Start({"--print-report", Line("126500001")});
+    const ProgramRun run = Start({"--print-report", Line("126500001")});
 
-  EXPECT_EQ(run.exit_code, 2) << run.err;
-  EXPECT_EQ(run.err, "nimbrel: The rules database " + rules + " holds a statement that the run would refuse, in the "
-                     "row of vr_ntc_str for table grp (spa_earth S, seq_no 1): it holds a \"?\" at character 98, which "
-                     "no statement may hold, not even in a quoted text or a comment: the server's ODBC driver would "
-                     "take it for a value to fill in. Nothing was validated or changed: mend the statement and "
-                     "validate again.\n");
-  EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(test::ReadFile(notices_) == before) << "the notice database changed";
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_EQ(run.err, "nimbrel: The rules database " + rules + " holds a statement that the run would refuse, in the "
+                       "row of vr_ntc_str for table grp (spa_earth S, seq_no 1): " + c.reason +
+                       ". Nothing was validated or changed: mend the statement and validate again.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(test::ReadFile(notices_) == before) << "the notice database changed";
+  }
 }
 
 // The settings file itself: missing, a folder.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DemoRunFixture.h"
+#include "ServerStatementLog.h"
 
 namespace nimbrel {
 namespace {
@@ -44,13 +45,14 @@ class StructureStatementCheckTest : public test::DemoRunFixture {
 // Each case's notice is first validated with the demo's rules: that
 // complete report is the earlier one. Then the rules change: a statement
 // the run takes (its kind's first row of a table a validator of the run
-// checks) that the run would refuse ends the run at its start with the
-// refusal, the window shown the same text, and the notice as the earlier
-// run left it, a file byte for byte; a statement the run never takes (the
-// other kind's, a later row of the table, a table no validator checks, a
-// check a plan notice or the Article-7 path does not make, the horizon of a
-// station not of type S) leaves the run's report as the demo's rules give
-// it.
+// checks) that the run would refuse, by its text or by the number of values
+// the engine finds in it, ends the run at its start with the refusal, the
+// window shown the same text, and the notice as the earlier run left it, a
+// file byte for byte; a statement the run never takes (the other kind's, a
+// later row of the table, a table no validator checks, a check a plan
+// notice or the Article-7 path does not make, the horizon of a station not
+// of type S) leaves the run's report as the demo's rules give it, and so
+// does one whose values a server's driver counts as the run binds them.
 TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTakeItAndOfNoOther) {
   const bool file = GetParam() == TestBackend::Sqlite;
   const std::string fills = ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
@@ -69,6 +71,7 @@ TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTak
     const char* table = nullptr;       // the refused row's; nullptr: the run never takes it
     const char* kind = "";
     std::string reason = "";
+    bool server_runs = false;  // only a file refuses it
   };
   const Case cases[] = {
       {"a question in a comment after the groups' statement",
@@ -101,6 +104,15 @@ TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTak
        "e_ant",
        "E",
        "it holds a comment left open"},
+      // On a server "@" is an absolute value.
+      {"a name after @ in the groups' statement, a value to fill in on a file",
+       "126500001",
+       {set("S", "grp", "select count(*) as n from grp where @ntc_id = &1 and beam_name = &2 and emi_rcp = &3")},
+       "grp",
+       "S",
+       "the database file finds 4 values to fill in, where the run binds 3: a file takes a name after a \":\" or "
+       "\"@\" for a value too",
+       /*server_runs=*/true},
       {"the earth stations' groups, for a space notice", "126500001", {set("E", "grp", bad)}},
       {"a later row of the groups' table",
        "126500001",
@@ -124,7 +136,7 @@ TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTak
 
     const RunResult result = Run(c.ntc_id, {.rules = c.changes});
 
-    if (c.table == nullptr) {
+    if (c.table == nullptr || (c.server_runs && !file)) {
       EXPECT_EQ(result.end, RunEnd::Completed) << result.reason;
       EXPECT_EQ(Rows(c.ntc_id), delivered);
       continue;
@@ -144,6 +156,53 @@ TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTak
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StructureStatementCheckTest, AllBackends(), BackendParamName());
+
+// What the server's log shows: a server's instance only.
+class StructureStatementCheckPostgresTest : public StructureStatementCheckTest {};
+
+// On a server the start of a run judges the number of values of each
+// statement it may take by the ODBC driver's count, which the driver makes
+// on the client: nothing of a statement reaches the server before the run
+// sends it. The reader role's sessions log every message the server gets
+// from them (each parse, bind and execute, each script). A run refused at
+// its start by the text of the groups' statement has judged the count of
+// the statements before it (the satellite's and the beams', whose "@" a
+// file would take for a value's mark) on the reader's session, and none of
+// them reached the server; with the groups' statement as the demo has it,
+// the run sends them, and the log shows them parsed.
+TEST_P(StructureStatementCheckPostgresTest, TheCountIsJudgedAtTheStartWithoutSendingAStatement) {
+  const auto log_reader = [&](const char* setting) {
+    cn_->Execute(std::string("ALTER ROLE ").append(kReaderRole).append(setting));
+  };
+  log_reader(" SET log_min_duration_statement = 0");
+  const std::string counted =
+      "UPDATE vr_ntc_str SET sql_stmt = replace(sql_stmt, 'ntc_id', '@ntc_id') WHERE spa_earth = 'S' AND val_table "
+      "IN ('geo', 's_beam')";
+  const std::string refused =
+      "UPDATE vr_ntc_str SET sql_stmt = sql_stmt || ' -- which beam?' WHERE spa_earth = 'S' AND val_table = 'grp'";
+  // Whether a message the log holds is one of those statements, as the
+  // server parsed it.
+  const auto parsed = [](const test::ServerStatementLog::Entry& e) {
+    return e.message.find("@ntc_id") != std::string::npos && e.message.find(" parse ") != std::string::npos;
+  };
+  {
+    test::ServerStatementLog log(*cn_);
+    const RunResult result = Run("126500001", {.rules = {counted, refused}});
+    EXPECT_EQ(result.end, RunEnd::NotStarted);
+    EXPECT_NE(result.reason.find("in the row of vr_ntc_str for table grp"), std::string::npos) << result.reason;
+    for (const auto& e : log.Since()) {
+      EXPECT_EQ(e.message.find("@ntc_id"), std::string::npos) << "sent: " << e.message;
+    }
+  }
+  test::ServerStatementLog log(*cn_);
+  EXPECT_EQ(Run("126500001", {.rules = {counted}}).end, RunEnd::Completed);
+  const std::vector<test::ServerStatementLog::Entry> entries = log.Since();
+  EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), parsed)) << "the log shows what reaches the server";
+  log_reader(" RESET log_min_duration_statement");
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, StructureStatementCheckPostgresTest, ::testing::Values(TestBackend::Postgres),
+                         BackendParamName());
 
 }  // namespace
 }  // namespace nimbrel
