@@ -126,6 +126,26 @@ std::string ReadOnlySessionWarning(const std::string& dsn) {
       dsn, functions);
 }
 
+// A database file opened under its temporary data-source name, as the
+// reference and rules databases are; none when it cannot be opened, the
+// reason logged as `what`'s.
+std::shared_ptr<cDb> OpenDatabaseFile(const std::string& file, const char* ds_name, const char* what,
+                                      const std::function<void(const std::string&)>& log) {
+  auto db = std::make_shared<cDb>();
+  try {
+    db->DBName(file);
+    db->DsName(ds_name);
+    db->AddTempODBCDsn();
+    db->InitConnection();
+  } catch (const Error& e) {
+    log(std::string(what).append(" ").append(ShownText::Escaped(file)).append(": ").append(
+        e.DescriptionWithEngineText()));
+    return nullptr;
+  }
+  if (!db->Cn()) return nullptr;
+  return db;
+}
+
 }  // namespace
 
 ValidationRun::ValidationRun(ValidatorEntries entries, std::function<void(const std::string&)> log)
@@ -172,16 +192,7 @@ bool ValidationRun::OpenReference(const std::string& file, const IniFile* settin
   problem_.clear();
   std::string problem = RunNeeds::FileProblem(file, "reference database");
   if (problem.empty()) {
-    auto db = std::make_shared<cDb>();
-    try {
-      db->DBName(file);
-      db->DsName("PELLIDOR");
-      db->AddTempODBCDsn();
-      db->InitConnection();
-    } catch (const Error& e) {
-      log_("reference database " + ShownText::Escaped(file) + ": " + e.DescriptionWithEngineText());
-    }
-    if (db->Cn()) {
+    if (auto db = OpenDatabaseFile(file, "PELLIDOR", "reference database", log_)) {
       ref_db_ = std::move(db);
       ref_cn_ = ref_db_->Cn();
       return true;
@@ -354,17 +365,8 @@ bool ValidationRun::OpenRulesDatabase(const std::string& file) {
   rules_cn_.reset();
   rules_db_.reset();
   rules_db_plan_.clear();
-  auto db = std::make_shared<cDb>();
-  try {
-    db->DBName(file);
-    db->DsName("NIMBREL");
-    db->AddTempODBCDsn();
-    db->InitConnection();
-  } catch (const Error& e) {
-    log_("rules database " + ShownText::Escaped(file) + ": " + e.DescriptionWithEngineText());
-    return false;
-  }
-  if (!db->Cn()) return false;
+  auto db = OpenDatabaseFile(file, "NIMBREL", "rules database", log_);
+  if (!db) return false;
   rules_db_ = std::move(db);
   rules_cn_ = rules_db_->Cn();
   rules_db_plan_ = 'N';  // no vr_ooak: counted as a non-plan rules database

@@ -222,40 +222,32 @@ TEST_P(AssgnSetTest, RemoveTakesTheFrequencyRowAndSortRenumbersByFrequency) {
   EXPECT_EQ(ErrorNumber([&] { set.AddNew(7); }), kMergeRefused);
 }
 
-// A server keeps a NaN where a file holds Null: to the build it is no
-// frequency to make a band of, and to the sort a missing one, which comes
-// first.
-TEST_P(AssgnSetTest, ANaNFrequencyIsAMissingOneToTheBuildAndTheSort) {
-  Assign(7, {11000, 0, 12000});
-  Exec("UPDATE assgn SET freq_assgn = NULL, freq_mhz = NULL WHERE grp_id = 7 AND seq_no = 2");
-  if (GetParam() != TestBackend::Sqlite) {
-    Exec("UPDATE assgn SET freq_assgn = CAST('NaN' AS DOUBLE PRECISION), freq_mhz = CAST('NaN' AS DOUBLE "
-         "PRECISION) WHERE grp_id = 7 AND seq_no = 2");
+// A missing frequency, in each form an engine keeps one (Null; a server's
+// NaN, where a file holds Null; a file's empty text, where a server holds
+// Null), is no frequency to make a band of, and to the sort a missing one,
+// which comes first. A missing bandwidth makes no band at all.
+TEST_P(AssgnSetTest, AMissingFrequencyOrBandwidthIsNoneToTheBuildAndTheSort) {
+  const bool server = GetParam() != TestBackend::Sqlite;
+  const char* const forms[] = {"NULL", server ? "CAST('NaN' AS DOUBLE PRECISION)" : "''"};
+  for (const char* missing : forms) {
+    SCOPED_TRACE(missing);
+    Exec("DELETE FROM assgn WHERE grp_id = 7");
+    Exec("DELETE FROM freq WHERE grp_id = 7");
+    Exec("UPDATE grp SET bdwdth = 36000 WHERE grp_id = 7");
+    Assign(7, {11000, 0, 12000});
+    Exec(std::string("UPDATE assgn SET freq_assgn = ").append(missing).append(", freq_mhz = ").append(missing).append(
+        " WHERE grp_id = 7 AND seq_no = 2"));
+    cFREQset build;
+    build.BuildFreq(7);
+    EXPECT_EQ(Bands(7), "10982-11018 11982-12018");
+    SortAssgns(7);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn WHERE grp_id = 7 AND seq_no = 2 AND freq_mhz = 11000"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn WHERE grp_id = 7 AND seq_no = 3 AND freq_mhz = 12000"), 1);
+    // The bandwidth is a whole number: a server holds no NaN there.
+    Exec(std::string("UPDATE grp SET bdwdth = ").append(server ? "NULL" : missing).append(" WHERE grp_id = 7"));
+    build.BuildFreq(7);
+    EXPECT_EQ(Bands(7), "");
   }
-  cFREQset build;
-  build.BuildFreq(7);
-  EXPECT_EQ(Bands(7), "10982-11018 11982-12018");
-  SortAssgns(7);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn WHERE grp_id = 7 AND seq_no = 2 AND freq_mhz = 11000"), 1);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn WHERE grp_id = 7 AND seq_no = 3 AND freq_mhz = 12000"), 1);
-}
-
-// A file keeps an empty text in a number column where a server holds Null:
-// to the build it is no frequency to make a band of and no bandwidth, and
-// to the sort a missing frequency, which comes first.
-TEST_P(AssgnSetTest, AnEmptyFrequencyOrBandwidthIsAMissingOneToTheBuildAndTheSort) {
-  const std::string empty = GetParam() == TestBackend::Sqlite ? "''" : "NULL";
-  Assign(7, {11000, 0, 12000});
-  Exec("UPDATE assgn SET freq_assgn = " + empty + ", freq_mhz = " + empty + " WHERE grp_id = 7 AND seq_no = 2");
-  cFREQset build;
-  build.BuildFreq(7);
-  EXPECT_EQ(Bands(7), "10982-11018 11982-12018");
-  SortAssgns(7);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn WHERE grp_id = 7 AND seq_no = 2 AND freq_mhz = 11000"), 1);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM assgn WHERE grp_id = 7 AND seq_no = 3 AND freq_mhz = 12000"), 1);
-  Exec("UPDATE grp SET bdwdth = " + empty + " WHERE grp_id = 7");
-  build.BuildFreq(7);
-  EXPECT_EQ(Bands(7), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FreqBuildTest, AllBackends(), BackendParamName());

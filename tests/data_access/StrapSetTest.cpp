@@ -238,44 +238,32 @@ TEST_P(StrapSetTest, PlannedStrapsAreSelectedByNoticeOrByOneGroup) {
   }
 }
 
-// A server's NaN frequency, which a file holds as Null, orders as the Null
-// in the set's own order and in a caller's.
-TEST_P(StrapSetTest, PlannedStrapsOrderANaNFrequencyAsNull) {
-  for (auto [dn, freq] : {std::pair{5502, 2.0}, {5504, 0.0}, {5505, 1.0}}) {
-    Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up) VALUES (125, 5501, ?, ?)",
-         {Value(dn), Value(freq)});
-  }
-  Exec("UPDATE pl_strap SET freq_up = NULL WHERE grp_id_dn = 5504");
-  if (GetParam() != TestBackend::Sqlite) {
-    Exec("UPDATE pl_strap SET freq_up = CAST('NaN' AS DOUBLE PRECISION) WHERE grp_id_dn = 5504");
-  }
-  for (auto [orderby, walk] : {std::pair{"", "5504 5505 5502 "}, {"freq_up DESC", "5502 5505 5504 "}}) {
-    SCOPED_TRACE(orderby);
-    cPL_STRAPset set;
-    set.orderby(orderby);
-    set.Init(Value(125), Value::Null(), Value::Null());
-    EXPECT_EQ(Walk(set, [](const cPL_STRAP& r) { return r.grp_id_dn(); }), walk);
-  }
-}
-
-// A file's empty text in a number column, where a server holds Null,
-// orders as the Null in the set's own order and in a caller's: a missing
-// up-link group and a missing frequency come first.
-TEST_P(StrapSetTest, PlannedStrapsOrderAnEmptyGroupOrFrequencyAsNull) {
-  const std::string empty = GetParam() == TestBackend::Sqlite ? "''" : "NULL";
-  for (auto [dn, freq] : {std::pair{5502, "2"}, {5504, empty.c_str()}, {5505, "1"}}) {
-    Exec(std::string("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up) VALUES (125, 5501, ?, ")
-             .append(freq)
-             .append(")"),
-         {Value(dn)});
-  }
-  Exec("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up) VALUES (125, " + empty + ", 5506, 3)");
-  for (auto [orderby, walk] : {std::pair{"", "5506 5504 5505 5502 "}, {"freq_up DESC", "5506 5502 5505 5504 "}}) {
-    SCOPED_TRACE(orderby);
-    cPL_STRAPset set;
-    set.orderby(orderby);
-    set.Init(Value(125), Value::Null(), Value::Null());
-    EXPECT_EQ(Walk(set, [](const cPL_STRAP& r) { return r.grp_id_dn(); }), walk);
+// A missing frequency or up-link group, in each form an engine keeps one
+// (Null; a server's NaN, where a file holds Null; a file's empty text,
+// where a server holds Null), orders as the Null in the set's own order
+// and in a caller's: it comes first.
+TEST_P(StrapSetTest, PlannedStrapsOrderAMissingGroupOrFrequencyAsNull) {
+  const bool server = GetParam() != TestBackend::Sqlite;
+  for (const char* missing : {"NULL", server ? "CAST('NaN' AS DOUBLE PRECISION)" : "''"}) {
+    SCOPED_TRACE(missing);
+    Exec("DELETE FROM pl_strap WHERE ntc_id = 125");
+    for (auto [dn, freq] : {std::pair{5502, "2"}, {5504, missing}, {5505, "1"}}) {
+      Exec(std::string("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up) VALUES (125, 5501, ?, ")
+               .append(freq)
+               .append(")"),
+           {Value(dn)});
+    }
+    // A group id is a whole number: a server holds no NaN there.
+    Exec(std::string("INSERT INTO pl_strap (ntc_id, grp_id_up, grp_id_dn, freq_up) VALUES (125, ")
+             .append(server ? "NULL" : missing)
+             .append(", 5506, 3)"));
+    for (auto [orderby, walk] : {std::pair{"", "5506 5504 5505 5502 "}, {"freq_up DESC", "5506 5502 5505 5504 "}}) {
+      SCOPED_TRACE(orderby);
+      cPL_STRAPset set;
+      set.orderby(orderby);
+      set.Init(Value(125), Value::Null(), Value::Null());
+      EXPECT_EQ(Walk(set, [](const cPL_STRAP& r) { return r.grp_id_dn(); }), walk);
+    }
   }
 }
 
