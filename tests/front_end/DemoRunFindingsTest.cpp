@@ -54,7 +54,8 @@ class DemoRunFindingsTest : public test::DemoRunFixture {
       SCOPED_TRACE(c.what);
       if (!file && !c.server_holds) continue;
       const std::string ntc_id = c.ntc_id;
-      options_.strap_opt = ntc_id == "126500005" || ntc_id == "126500008" ? "Y" : "N";
+      const bool with_straps = ntc_id == "126500005" || ntc_id == "126500008";
+      options_.strap_opt.assign(1, with_straps ? 'Y' : 'N');
       const RunResult result = Run(c.ntc_id, {.notices = {c.change}});
       ASSERT_EQ(result.end, RunEnd::Abnormal);
       EXPECT_TRUE(result.report_kept);
