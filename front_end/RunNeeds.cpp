@@ -353,6 +353,114 @@ std::string CheckReaderOutsideTransaction(Connection& notice, const std::string&
                      ShownText::Escaped(server->ReaderLogin()), notice_name, functions, ShownText::Escaped(revokes));
 }
 
+// The roles with REPLICATION that the role is or may take on: itself first
+// when it has it, then those it is a member of, inheriting or not (a
+// statement may take one on, set_config('role'), before it calls a
+// function). Each as an identifier quoted for a command; the role a bound
+// value.
+constexpr char kReplicationRolesSql[] =
+    "SELECT pg_catalog.quote_ident(CAST(r.rolname AS text)), r.rolname = CAST(? AS name) "
+    "FROM pg_catalog.pg_roles r "
+    "WHERE r.rolreplication AND pg_catalog.pg_has_role(CAST(? AS name), r.oid, 'MEMBER') "
+    "ORDER BY 2 DESC, 1";
+// The roles the role is granted directly through which it reaches a role
+// with REPLICATION: the memberships a REVOKE takes to close each path.
+constexpr char kReplicationPathsSql[] =
+    "SELECT DISTINCT pg_catalog.quote_ident(CAST(g.rolname AS text)) "
+    "FROM pg_catalog.pg_auth_members m "
+    "JOIN pg_catalog.pg_roles g ON g.oid = m.roleid "
+    "JOIN pg_catalog.pg_roles u ON u.oid = m.member "
+    "WHERE u.rolname = CAST(? AS name) AND EXISTS (SELECT 1 FROM pg_catalog.pg_roles r "
+    "WHERE r.rolreplication AND pg_catalog.pg_has_role(g.oid, r.oid, 'MEMBER')) "
+    "ORDER BY 1";
+
+// What the role has of REPLICATION: whether it has it itself, the roles
+// with it that it may take on, the direct memberships that lead to them.
+struct ReplicationReach {
+  std::string role;  // the role itself, quoted
+  bool own = false;
+  std::vector<std::string> roles;
+  std::vector<std::string> memberships;
+};
+
+ReplicationReach ReplicationOf(Connection& notice, const std::string& role) {
+  ReplicationReach reach;
+  reach.role = basic::ToText(notice.Scalar("SELECT pg_catalog.quote_ident(CAST(? AS text))", {Value(role)}));
+  auto rs = notice.OpenRecordset(kReplicationRolesSql, RecordsetType::Snapshot, LockType::ReadOnly,
+                                 std::vector<Value>{Value(role), Value(role)});
+  for (; !rs->Eof(); rs->MoveNext()) {
+    if (basic::CBool(rs->Field(1))) {
+      reach.own = true;
+    } else {
+      reach.roles.push_back(basic::ToText(rs->Field(0)));
+    }
+  }
+  if (reach.roles.empty()) return reach;
+  auto paths = notice.OpenRecordset(kReplicationPathsSql, RecordsetType::Snapshot, LockType::ReadOnly,
+                                    std::vector<Value>{Value(role)});
+  for (; !paths->Eof(); paths->MoveNext()) reach.memberships.push_back(basic::ToText(paths->Field(0)));
+  return reach;
+}
+
+std::string Joined(const std::vector<std::string>& items, std::string_view separator) {
+  std::string out;
+  for (const std::string& item : items) {
+    if (!out.empty()) out += separator;
+    out += item;
+  }
+  return out;
+}
+
+// The reader role may not make a replication slot: a role with REPLICATION,
+// or one that may take such a role on inside a statement, can call
+// pg_create_physical_replication_slot in a read-only transaction, and the
+// slot outlives the statement's rollback, keeping every later segment of
+// the server's write-ahead log until someone drops it. Asked on PostgreSQL
+// only, as the superuser and the built-in roles are at the reader's login.
+std::string CheckReaderReplication(Connection& notice, const std::string& notice_name) {
+  auto* server = dynamic_cast<OdbcConnection*>(&notice);
+  if (server == nullptr || !server->HasReaderLogin() || server->DbmsName() != "PostgreSQL") return {};
+  ReplicationReach reach;
+  try {
+    reach = ReplicationOf(notice, server->ReaderLogin());
+  } catch (const Error& e) {
+    return fmt::format("The notice database {} cannot be read: {}", notice_name, RunTransaction::Why(e));
+  }
+  if (!reach.own && reach.roles.empty()) return {};
+  // What the role has, and the commands that take it away: REPLICATION of
+  // its own, then the memberships that lead to a role with it (or, in
+  // their place, REPLICATION taken from those roles, which other logins
+  // may share).
+  std::vector<std::string> what;
+  std::vector<std::string> commands;
+  if (reach.own) {
+    what.push_back("has REPLICATION");
+    commands.push_back(fmt::format("ALTER ROLE {} NOREPLICATION;", reach.role));
+  }
+  if (!reach.roles.empty()) {
+    const bool one = reach.roles.size() == 1;
+    what.push_back(fmt::format("may take on {} {}, which {} REPLICATION", one ? "the role" : "the roles",
+                               Joined(reach.roles, ", "), one ? "has" : "have"));
+    std::vector<std::string> revokes;
+    for (const std::string& via : reach.memberships) {
+      revokes.push_back(fmt::format("REVOKE {} FROM {};", via, reach.role));
+    }
+    std::vector<std::string> alters;
+    for (const std::string& role : reach.roles) alters.push_back(fmt::format("ALTER ROLE {} NOREPLICATION;", role));
+    commands.push_back(revokes.empty() ? Joined(alters, " ")
+                                       : fmt::format("{} (or, in place of {}, {})", Joined(revokes, " "),
+                                                     revokes.size() == 1 ? "the REVOKE" : "the REVOKEs",
+                                                     Joined(alters, " ")));
+  }
+  return fmt::format("The role {} that [ServerLogin] StructureReader names {}, on the notice database {}: a rules "
+                     "statement under it can make a replication slot (pg_create_physical_replication_slot), which the "
+                     "rollback of the statement does not take back and which keeps every later segment of the "
+                     "server's write-ahead log until it is dropped. Take that from it as a superuser, as "
+                     "docs/server.md shows: {}",
+                     ShownText::Escaped(server->ReaderLogin()), Joined(what, " and "), notice_name,
+                     ShownText::Escaped(Joined(commands, " ")));
+}
+
 }  // namespace
 
 std::vector<std::string_view> RunNeeds::OutsideTransactionFunctions() {
@@ -435,6 +543,7 @@ std::string RunNeeds::Missing(Connection& notice, const std::string& notice_name
     return "The notice database " + notice_name + " is read only: this account may not write it.";
   }
   if (std::string problem = CheckReader(notice, notice_name, reader_peer); !problem.empty()) return problem;
+  if (std::string problem = CheckReaderReplication(notice, notice_name); !problem.empty()) return problem;
   if (std::string problem = CheckReaderOutsideTransaction(notice, notice_name); !problem.empty()) return problem;
   return CheckReaderReads(notice, notice_name, rules, rules_name, scope);
 }

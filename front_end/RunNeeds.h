@@ -14,7 +14,10 @@
 // PostgreSQL server's privilege functions) and may execute none of the
 // functions whose effect outlives a statement's rollback
 // (OutsideTransactionFunctions; asked of the server's catalog, the grants
-// of PUBLIC and of every role the reader is a member of). A reader that
+// of PUBLIC and of every role the reader is a member of), and neither has
+// REPLICATION nor may take on a role that has it, inheriting or not (a
+// replication slot it makes outlives the rollback too, and keeps the
+// server's write-ahead log from then on until it is dropped). A reader that
 // could act past its read-only transaction, and a run that would fail half
 // way on a missing table or a read-only file, or record findings without
 // their texts, are refused before the earlier report, status and history are

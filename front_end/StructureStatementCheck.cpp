@@ -14,6 +14,10 @@
 #include "ShownText.h"
 #include "StructureRules.h"
 #include "ValidatorSequence.h"
+#include "cValE_Stn.h"
+#include "cValGeo.h"
+#include "cValGrpChecks.h"
+#include "cValNon_Geo.h"
 
 namespace nimbrel {
 namespace {
@@ -21,39 +25,44 @@ namespace {
 // The tables whose statements the run of a notice of `scope` may take, in
 // the order it reaches them: the notice validator's (the table that
 // describes the satellite or station), the position's or station's
-// validator's, each beam's or antenna's groups, each group's tables. The
-// notice's type and whether it is a plan notice decide; what a check asks
-// of the notice's values besides (its provision, its action code, a row's
-// columns) is not foreseen.
+// validator's, each beam's or antenna's groups, each group's tables. What
+// the start knows decides, asked of the validators' own gates: the
+// notice's type, its provision (trimmed, as the run holds it) and whether
+// it is a plan notice. What a check asks of the notice's other values (its
+// action code, its notification reason, a row's columns) is not foreseen:
+// such a table is judged.
 std::vector<std::string_view> TablesTaken(const RunNeeds::Scope& scope) {
   if (ValidatorSequence::TakesArticle7Path(scope.prov)) return {};
   const std::string& type = scope.ntc_type;
+  const std::string prov = basic::Trim(scope.prov);
   const bool plan = scope.plan_notice;
+  const bool space = ValidatorSequence::IsSpaceType(type);
   std::vector<std::string_view> tables;
   const auto add = [&tables](std::initializer_list<std::string_view> more) {
     tables.insert(tables.end(), more);
   };
   if (type == "G") {
     add({"geo"});
-    // A plan notice gives its straps as planned straps, counted by no statement.
-    if (!plan) add({"strap", "ngma"});
-    add({"s_beam"});
+    if (cValGeo::CountsTablesBelow(plan)) add({"strap", "ngma", "s_beam"});
   } else if (type == "N") {
-    add({"non_geo", "orbit", "phase", "s_beam"});
+    add({"non_geo"});
+    if (cValNon_Geo::CountsOrbits(prov)) add({"orbit", "phase"});
+    add({"s_beam"});
   } else if (ValidatorSequence::IsEarthType(type)) {
     add({"e_stn", "e_ant"});
-    // Only a station of type S counts its horizon.
-    if (type == "S") add({"hor_elev"});
-    add({"e_ant_elev"});
+    if (cValE_Stn::MayCountHorizon(type, prov)) add({"hor_elev"});
+    if (cValE_Stn::MayCountAntennaElevations(prov)) add({"e_ant_elev"});
   } else {
     return {};  // a type no run validates: the run stops at its start
   }
   add({"grp"});
-  // The tables below a group of a plan notice are counted by no statement.
-  if (!plan) {
-    add({"assgn", "emiss", "provn", "gpub"});
-    if (ValidatorSequence::IsSpaceType(type)) add({"s_as_stn", "e_as_stn"});
-  }
+  if (!cValGrpChecks::ChecksStructure(plan)) return tables;
+  const cValGrpChecks::NoticeKind notice{.space = space, .type_r = type == "R", .ntc_type = type, .prov = prov};
+  add({"assgn"});
+  if (cValGrpChecks::MayRequireEmissions(notice)) add({"emiss"});
+  if (cValGrpChecks::MayRequireProvisions(notice)) add({"provn"});
+  if (cValGrpChecks::MayRequirePublications(notice)) add({"gpub"});
+  if (space) add({"s_as_stn", "e_as_stn"});
   return tables;
 }
 

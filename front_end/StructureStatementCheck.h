@@ -16,14 +16,19 @@
 // the check's own) and taken as the run takes them (NtcStrStatement: the
 // first row of the kind and each table in load order), for each table
 // whose structure a validator the run calls may check. Which validators
-// run, and which of their checks, follows from the notice's type, whether
-// it is a plan notice and whether it takes the Article-7 path (which
-// checks no structure); a check that a validator makes only for some other
-// values of the notice (the orbits of a 9.11A or RS46 system, the horizon
-// of a station without its diagram, a group's associated stations) counts
-// as one the run may make. Rows the run never takes are not judged:
-// another kind's, a later row of a table, a table no validator of this run
-// checks.
+// run, and which tables their checks count, follows from what the start
+// knows of the notice, as the validators' own gates decide it (cValGeo,
+// cValNon_Geo, cValE_Stn, cValGrpChecks): its type, its provision, whether
+// it is a plan notice, whether it takes the Article-7 path (which checks no
+// structure). So a plan notice's s_beam is not judged, nor the orbit,
+// phase and provn of a non-geostationary notice outside 9.11A and RS46,
+// nor the emiss, provn and gpub of a station of type R. A check that a
+// validator makes only for some other values of the notice or the run,
+// which the start does not foresee (the notice's action code or
+// notification reason, the validation mode, the horizon of a station
+// without its diagram, a group's associated stations), counts as one the
+// run may make. Rows the run never takes are not judged: another kind's,
+// a later row of a table, a table no validator of this run checks.
 //
 // Reads the rules database only (the loader's two statements) and the text
 // of each statement, and prepares the statements as they are sent on the

@@ -107,8 +107,10 @@ void SendHeldFindings(Connection& cn) {
 
 // Said of a server database whose settings name no reader role. The
 // read-only session holds a statement to reading the tables, but a function
-// that acts past its transaction acts all the same: the reader role, once
-// those functions are taken from PUBLIC, is what stops it.
+// that acts past its transaction acts all the same, and a login with
+// REPLICATION (or one that may take on a role with it) makes a replication
+// slot in it: the reader role, once those functions are taken from PUBLIC,
+// and without REPLICATION, is what stops them.
 std::string ReadOnlySessionWarning(const std::string& dsn) {
   std::string functions;
   const std::vector<std::string_view> names = RunNeeds::OutsideTransactionFunctions();
@@ -120,9 +122,11 @@ std::string ReadOnlySessionWarning(const std::string& dsn) {
       "the statements of the rules database (notice-structure rules) run on {} under the run's own login, "
       "confined to a read-only session whose settings each statement finds as they were, which stops their writes "
       "to tables but not what {} do past a statement's rollback (a message written into the server's write-ahead "
-      "log, the end of this login's other sessions): [ServerLogin] StructureReader names no role that may only read "
-      "the notice tables; name one, and take those functions from PUBLIC (REVOKE EXECUTE ON FUNCTION ... FROM "
-      "PUBLIC, see docs/server.md)",
+      "log, the end of this login's other sessions), nor a replication slot that pg_create_physical_replication_slot "
+      "makes under a login that has REPLICATION or may take on a role that has it (the slot keeps every later segment "
+      "of the write-ahead log until it is dropped): [ServerLogin] StructureReader names no role that may only read "
+      "the notice tables; name one, without REPLICATION, and take those functions from PUBLIC (REVOKE EXECUTE ON "
+      "FUNCTION ... FROM PUBLIC, see docs/server.md)",
       dsn, functions);
 }
 

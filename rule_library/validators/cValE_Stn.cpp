@@ -349,15 +349,14 @@ void cValE_Stn::ValidateNtcStrEStn(std::string& TableName, int32_t& ErrNbr, std:
   const bool act_a = basic::Equal(ctx.NtcActCode, Value("A"));
   const bool act_m = basic::Equal(ctx.NtcActCode, Value("M"));
   const bool acting = (act_a && ctx.QXAdm) || (act_m && !ctx.QXAdm);
-  const bool not_97a = ctx.NtcProv != "9.7A";
   struct Table {
     const char* name;
     bool checked;
   };
   const Table tables[] = {
       {"e_ant", true},
-      {"hor_elev", Blank(diag_hor_) && ctx.NtcType == "S" && not_97a && acting},
-      {"e_ant_elev", Blank(long_nom_) && not_97a && acting},
+      {"hor_elev", Blank(diag_hor_) && MayCountHorizon(ctx.NtcType, ctx.NtcProv) && acting},
+      {"e_ant_elev", Blank(long_nom_) && MayCountAntennaElevations(ctx.NtcProv) && acting},
   };
   cErrMsg recorder;
   for (const Table& t : tables) {

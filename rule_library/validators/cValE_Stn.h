@@ -71,6 +71,17 @@ class cValE_Stn : public FieldValidatorFrame {
   // notice without a row raises.
   std::string GetNtcId(int32_t ntcId);
 
+  // What the notice's type and provision (trimmed) leave open of the
+  // structure check: the horizon (hor_elev) of a station of type S and the
+  // antennas' minimum elevations (e_ant_elev), neither under 9.7A. The
+  // station's own values and the action code decide the rest as it runs.
+  // The start of a run asks them too, to judge only the rules statements
+  // the run may take.
+  static bool MayCountHorizon(const std::string& ntc_type, const std::string& prov) {
+    return ntc_type == "S" && MayCountAntennaElevations(prov);
+  }
+  static bool MayCountAntennaElevations(const std::string& prov) { return prov != "9.7A"; }
+
  protected:
   Value FieldValue(const FieldRule& rule) override;
   void HardCodedCheck(CheckCall& call) override;

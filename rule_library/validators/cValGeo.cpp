@@ -234,12 +234,13 @@ void cValGeo::ValidateNtcStrGeo(int32_t ntcId, std::string& TableName, int32_t& 
                                 std::string& ErrDscr, std::string& ErrFlag) {
   (void)ntcId;
   const NoticeContext& ctx = CurNtc();
+  // Plan notices give their straps elsewhere: nothing is examined, and the
+  // status stays as it came.
+  if (!CountsTablesBelow(ctx.PlanMode)) return;
   cErrMsg recorder;
   for (const char* table : {"strap", "ngma", "s_beam"}) {
     const std::string name = table;
     const bool strap_like = name != "s_beam";
-    // Plan notices give their straps elsewhere: nothing is examined.
-    if (strap_like && ctx.PlanMode) return;
     int32_t rows = 99999;
     int16_t seq_no = 0;
     std::string kind, status = " ", src, dscr;

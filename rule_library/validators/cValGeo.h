@@ -2,7 +2,8 @@
 // cValGeo: the geostationary position validator. ValGeo validates the one
 // geo row of a geostationary notice (ntc_type "G") field by field, checks in
 // mode "B" that the tables below the notice have the rows the rules ask for
-// (strap and ngma only with the straps option, s_beam always), and hands
+// (strap and ngma, whose rows the straps option asks for or refuses, then
+// s_beam; none of them on a plan notice), and hands
 // over to the aggregate pfd validator (cValAPfd). The front end creates one
 // object per run; creating it resets the current values of table "geo".
 // Action code "S" and advance-publication notices end after sat_name and
@@ -63,6 +64,11 @@ class cValGeo : public FieldValidatorFrame {
   // No transmitting beam of the notice has gain + pep_max, rounded half to
   // even, above 56 or either of them missing. Raises what the query raises.
   bool ValidEIRP(int32_t ntcId);
+  // Whether the structure check counts the tables below the notice (strap,
+  // ngma, s_beam): not on a plan notice, which gives its straps as planned
+  // ones. The start of a run asks it too, to judge only the rules
+  // statements the run may take.
+  static bool CountsTablesBelow(bool plan_mode) { return !plan_mode; }
 
  protected:
   Value FieldValue(const FieldRule& rule) override;

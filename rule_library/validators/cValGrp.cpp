@@ -379,7 +379,7 @@ void cValGrp::ValGrp(int32_t ntcId, const std::string& BeamName, const std::stri
   block_.TableName = "grp";
   RunFields(kSensorFields, keys_, block_, error_);
   ServiceAreaRows();
-  if (ctx.ValMode == "B" && !ctx.PlanMode) Structure();
+  if (ctx.ValMode == "B" && cValGrpChecks::ChecksStructure(ctx.PlanMode)) Structure();
 }
 
 void cValGrp::GroupFields() {

@@ -15,6 +15,7 @@
 #include "SharedNoticeQueries.h"
 #include "StructureRules.h"
 #include "cErrMsg.h"
+#include "cValNon_Geo.h"
 
 namespace nimbrel {
 namespace {
@@ -97,21 +98,29 @@ void cValGrpChecks::Run(int id, CheckCall& call) {
   }
 }
 
+bool cValGrpChecks::MayRequireProvisions(const NoticeKind& notice) {
+  if (!notice.space) return !notice.type_r;
+  return notice.ntc_type != "N" || cValNon_Geo::CountsOrbits(notice.prov);
+}
+
 void cValGrpChecks::ValidateNtcStrGrp(std::string& TableName, int32_t& ErrNbr, std::string& ErrSrc,
                                       std::string& ErrDscr, std::string& ErrFlag) {
   const NoticeContext& ctx = CurNtc();
   const Value& sr_type = grp_.GrpSrType;
   const auto ntf_rsn = [&](const char* reason) { return GroupCheck::IsText(ctx.CurNtfRsn, reason); };
   const bool space = ctx.IsSpaceNtc;
+  const NoticeKind notice{.space = space, .type_r = ctx.IsTypeR, .ntc_type = ctx.NtcType, .prov = ctx.NtcProv};
 
   // A missing sr_type waives nothing.
   const bool sensor_without_emissions =
       GroupCheck::IsText(sr_type, "P") || (grp_.EmiRcp == "R" && GroupCheck::IsText(sr_type, "A"));
-  const bool needs_emissions = !ctx.IsTypeR && !ctx.IsApiIb && !sensor_without_emissions;
-  const bool ng_r46 = (ctx.NtcProv == "9.11A" || ctx.NtcProv == "RS46") && grp_.GrpInNgR46Bands;
-  const bool needs_provisions =
-      space ? ntf_rsn("N") && (ctx.NtcType != "N" || ng_r46) : ntf_rsn("N") && !ctx.IsTypeR;
-  const bool needs_publications = space ? ntf_rsn("N") || ntf_rsn("C") : ntf_rsn("N") && !ctx.IsTypeR;
+  const bool needs_emissions = MayRequireEmissions(notice) && !ctx.IsApiIb && !sensor_without_emissions;
+  // A non-geostationary group needs its provisions only in the bands of
+  // 9.11A and RS46.
+  const bool band_needs_provisions = !space || ctx.NtcType != "N" || grp_.GrpInNgR46Bands;
+  const bool needs_provisions = ntf_rsn("N") && MayRequireProvisions(notice) && band_needs_provisions;
+  const bool needs_publications =
+      MayRequirePublications(notice) && (space ? ntf_rsn("N") || ntf_rsn("C") : ntf_rsn("N"));
   const bool stations = space && !ctx.IsApiIb;
   const bool needs_space_stations = stations && ctx.GrpHasEsClass;
   const bool needs_earth_stations =

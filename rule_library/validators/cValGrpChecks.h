@@ -59,6 +59,24 @@ class cValGrpChecks {
   void ValidateNtcStrGrp(std::string& TableName, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,
                          std::string& ErrFlag);
 
+  // What of the notice, known before any group is read, decides which
+  // tables the structure check may require: a plan notice's groups have
+  // none checked; a station of type R needs no emissions, provisions or
+  // publication references; a non-geostationary group needs its provisions
+  // only under 9.11A or RS46. The group's own values and the notification
+  // reason decide the rest as the run goes. The start of a run asks these
+  // too, to judge only the rules statements the run may take.
+  struct NoticeKind {
+    bool space = false;   // geostationary or non-geostationary
+    bool type_r = false;  // an earth station of type R
+    std::string ntc_type;
+    std::string prov;  // trimmed, as the run holds it
+  };
+  static bool ChecksStructure(bool plan_mode) { return !plan_mode; }
+  static bool MayRequireEmissions(const NoticeKind& notice) { return !notice.type_r; }
+  static bool MayRequireProvisions(const NoticeKind& notice);
+  static bool MayRequirePublications(const NoticeKind& notice) { return notice.space || !notice.type_r; }
+
  private:
   GroupRow& grp_;
 };

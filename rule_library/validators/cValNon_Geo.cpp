@@ -290,7 +290,7 @@ void cValNon_Geo::FixBmFSSBand(int32_t /*ntcId: the run's notice is asked*/, int
 void cValNon_Geo::ValidateNtcStrNGeo(std::string& TableName, int32_t& ErrNbr, std::string& ErrSrc,
                                      std::string& ErrDscr, std::string& Status) {
   const NoticeContext& ctx = CurNtc();
-  const bool orbits = ctx.NtcProv == "9.11A" || ctx.NtcProv == "RS46";
+  const bool orbits = CountsOrbits(ctx.NtcProv);
   cErrMsg recorder;
   for (const char* table : {"orbit", "phase", "s_beam"}) {
     const std::string name = table;

@@ -72,6 +72,13 @@ class cValNon_Geo : public FieldValidatorFrame {
   bool HasEcGroup() const { return has_ec_group_; }
   bool HasEcGroupIn3400To4200() const { return has_ec_group_in_c_; }
 
+  // Whether the structure check counts the system's planes and their
+  // satellites (orbit, phase): under the provisions 9.11A and RS46 (`prov`
+  // as the run holds it, trimmed). The group's structure check asks it of
+  // a non-geostationary group's provisions, and the start of a run, to
+  // judge only the rules statements the run may take.
+  static bool CountsOrbits(const std::string& prov) { return prov == "9.11A" || prov == "RS46"; }
+
  protected:
   Value FieldValue(const FieldRule& rule) override;
   void HardCodedCheck(CheckCall& call) override;

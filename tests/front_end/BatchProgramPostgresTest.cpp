@@ -523,10 +523,88 @@ TEST_F(BatchProgramPostgresTest, AReaderRoleThatMayActPastTheRollbackIsRefusedUn
   }
 }
 
+// A rules statement under a role with REPLICATION, or under one that may
+// take such a role on (a member, inheriting its rights or not: the
+// statement takes the role on with set_config('role') first), can make a
+// replication slot in its read-only transaction, and the slot outlives the
+// rollback, keeping the server's write-ahead log from then on. Such a
+// reader role, with the attribute itself, as a member of a role that may
+// not log in but has it, or through a chain of memberships, is refused
+// before the run, nothing changed, naming the role, what it reaches and
+// the commands that take it away; after the first of them the same role
+// validates.
+TEST_F(BatchProgramPostgresTest, AReaderRoleThatMayMakeAReplicationSlotIsRefusedUntilItsRemedy) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  constexpr char kRole[] = "nimbrel_replicating_reader";
+  constexpr char kGroup[] = "nimbrel_replicators";
+  constexpr char kPath[] = "nimbrel_replication_path";
+  for (const std::string& role : {std::string(kRole) + " LOGIN NOINHERIT", std::string(kGroup) + " NOLOGIN",
+                                  std::string(kPath) + " NOLOGIN"}) {
+    const std::string name = role.substr(0, role.find(' '));
+    if (cn_->Scalar("SELECT 1 FROM pg_roles WHERE rolname = ?", {Value(name)}).IsNull()) {
+      cn_->Execute("CREATE ROLE " + role);
+    }
+  }
+  cn_->Execute(std::string("ALTER ROLE ") + kGroup + " REPLICATION");
+  cn_->Execute(std::string("GRANT SELECT ON ALL TABLES IN SCHEMA public TO ") + kRole);
+  WriteSettings(dir_.File("demo_rules.db3"), "", kRole);
+
+  const auto grant = [](const std::string& role, const std::string& to) {
+    return std::pair("GRANT " + role + " TO " + to, "REVOKE " + role + " FROM " + to);
+  };
+  const std::string group = kGroup, path = kPath, role = kRole;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> grants;  // made, and taken back at the end
+    std::string reaches;   // what the refusal says the role has
+    std::string commands;  // what it gives to take it away; the first one is run
+  };
+  const Case cases[] = {
+      {"REPLICATION of its own",
+       {{"ALTER ROLE " + role + " REPLICATION", "ALTER ROLE " + role + " NOREPLICATION"}},
+       "has REPLICATION",
+       "ALTER ROLE " + role + " NOREPLICATION;"},
+      {"a member of a role that has it, not inheriting",
+       {grant(group, role)},
+       "may take on the role " + group + ", which has REPLICATION",
+       "REVOKE " + group + " FROM " + role + "; (or, in place of the REVOKE, ALTER ROLE " + group + " NOREPLICATION;)"},
+      {"a member of a member of a role that has it",
+       {grant(group, path), grant(path, role)},
+       "may take on the role " + group + ", which has REPLICATION",
+       "REVOKE " + path + " FROM " + role + "; (or, in place of the REVOKE, ALTER ROLE " + group + " NOREPLICATION;)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ServerGrants grants(cn_);
+    for (const auto& [made, taken_back] : c.grants) grants.Make(made, taken_back);
+    const std::string before = Kept(kDemoNotice);
+
+    const ProgramRun refused = Start({Line(kDemoNotice)});
+
+    EXPECT_EQ(refused.exit_code, 2) << refused.err;
+    EXPECT_NE(refused.err.find("nimbrel: The role " + role + " that [ServerLogin] StructureReader names " + c.reaches +
+                               ", on the notice database Ingres: " + PostgresDsn() +
+                               ": a rules statement under it can make a replication slot "
+                               "(pg_create_physical_replication_slot), which the rollback of the statement does not "
+                               "take back and which keeps every later segment of the server's write-ahead log until it "
+                               "is dropped. Take that from it as a superuser, as docs/server.md shows: " +
+                               c.commands + "\n"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Kept(kDemoNotice), before);
+
+    cn_->Execute(c.commands.substr(0, c.commands.find(';')));
+    const ProgramRun accepted = Start({Line(kDemoNotice)});
+    EXPECT_EQ(accepted.exit_code, 0) << accepted.err;
+  }
+  cn_->Execute(std::string("ALTER ROLE ") + kGroup + " NOREPLICATION");
+}
+
 // Without a reader role the statements run under the run's own login in a
 // read-only session, which the run says stops writes to tables but not
-// what the functions that act past a rollback do, naming them and the
-// remedy: a reader role, and those functions taken from PUBLIC.
+// what the functions that act past a rollback do, nor a replication slot,
+// naming them and the remedy: a reader role without REPLICATION, and those
+// functions taken from PUBLIC.
 TEST_F(BatchProgramPostgresTest, UnderTheRunsOwnLoginTheRunSaysWhatTheReadOnlySessionLeavesOpen) {
   constexpr char kLogin[] = "nimbrel_writing_login";
   if (cn_->Scalar("SELECT 1 FROM pg_roles WHERE rolname = ?", {Value(kLogin)}).IsNull()) {
@@ -543,9 +621,12 @@ TEST_F(BatchProgramPostgresTest, UnderTheRunsOwnLoginTheRunSaysWhatTheReadOnlySe
                          "each statement finds as they were, which stops their writes to tables but not what "
                          "pg_logical_emit_message, pg_cancel_backend and pg_terminate_backend do past a statement's "
                          "rollback (a message written into the server's write-ahead log, the end of this login's "
-                         "other sessions): [ServerLogin] StructureReader names no role that may only read the notice "
-                         "tables; name one, and take those functions from PUBLIC (REVOKE EXECUTE ON FUNCTION ... "
-                         "FROM PUBLIC, see docs/server.md)\n"),
+                         "other sessions), nor a replication slot that pg_create_physical_replication_slot makes "
+                         "under a login that has REPLICATION or may take on a role that has it (the slot keeps every "
+                         "later segment of the write-ahead log until it is dropped): [ServerLogin] StructureReader "
+                         "names no role that may only read the notice tables; name one, without REPLICATION, and take "
+                         "those functions from PUBLIC (REVOKE EXECUTE ON FUNCTION ... FROM PUBLIC, see "
+                         "docs/server.md)\n"),
             std::string::npos)
       << run.err;
 }

@@ -50,9 +50,14 @@ class StructureStatementCheckTest : public test::DemoRunFixture {
 // window shown the same text, and the notice as the earlier run left it, a
 // file byte for byte; a statement the run never takes (the other kind's, a
 // later row of the table, a table no validator checks, a check a plan
-// notice or the Article-7 path does not make, the horizon of a station not
-// of type S) leaves the run's report as the demo's rules give it, and so
-// does one whose values a server's driver counts as the run binds them.
+// notice or the Article-7 path does not make, one the notice's type or
+// provision rules out: the horizon of a station not of type S, the planes
+// and provisions of a system under neither 9.11A nor RS46, a station of
+// type R's emissions, provisions and publications, a station's horizon and
+// minimum elevations under 9.7A) leaves the run's report as the demo's
+// rules give it, and so does one whose values a server's driver counts as
+// the run binds them. The same tables of a notice whose type and provision
+// take them are still judged.
 TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTakeItAndOfNoOther) {
   const bool file = GetParam() == TestBackend::Sqlite;
   const std::string fills = ", which no statement may hold, not even in a quoted text or a comment: the server's ODBC "
@@ -72,6 +77,10 @@ TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTak
     const char* kind = "";
     std::string reason = "";
     bool server_runs = false;  // only a file refuses it
+    std::vector<std::string> notices = {};  // of the notice, before both runs
+  };
+  const auto prov = [](const char* ntc_id, const char* code) {
+    return std::string("UPDATE notice SET prov = '") + code + "' WHERE ntc_id = " + ntc_id;
   };
   const Case cases[] = {
       {"a question in a comment after the groups' statement",
@@ -123,18 +132,46 @@ TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTak
        {set("S", "strap", bad), set("S", "assgn", bad)}},
       {"the groups, for an Article-7 submission", "126500004", {set("S", "grp", bad)}},
       {"the horizon, for a station of type R", "126500010", {set("E", "hor_elev", bad)}},
+      // What the notice's type, provision and plan leave out.
+      {"the beams, for a plan notice, whose position check counts nothing", "126500005", {set("S", "s_beam", bad)}},
+      {"the planes, satellites and provisions, for a system under neither 9.11A nor RS46",
+       "126500006",
+       {set("S", "orbit", bad), set("S", "phase", bad), set("S", "provn", bad)}},
+      {.what = "the planes, for a system under 9.11A",
+       .ntc_id = "126500006",
+       .changes = {set("S", "orbit", bad)},
+       .table = "orbit",
+       .kind = "S",
+       .reason = "it holds a \"?\" at character 57" + fills,
+       .notices = {prov("126500006", "9.11A")}},
+      {.what = "the provisions, for a system under RS46",
+       .ntc_id = "126500006",
+       .changes = {set("S", "provn", bad)},
+       .table = "provn",
+       .kind = "S",
+       .reason = "it holds a \"?\" at character 57" + fills,
+       .notices = {prov("126500006", "RS46")}},
+      {"the emissions, provisions and publications, for a station of type R",
+       "126500010",
+       {set("E", "emiss", bad), set("E", "provn", bad), set("E", "gpub", bad)}},
+      {"the publications, for a station of type S", "126500007", {set("E", "gpub", bad)}, "gpub", "E",
+       "it holds a \"?\" at character 57" + fills},
+      {.what = "the horizon and the antennas' minimum elevations, for a station under 9.7A",
+       .ntc_id = "126500007",
+       .changes = {set("E", "hor_elev", bad), set("E", "e_ant_elev", bad)},
+       .notices = {prov("126500007", "9.7A")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     keep_notices_ = false;
-    ASSERT_EQ(Run(c.ntc_id).end, RunEnd::Completed);
+    ASSERT_EQ(Run(c.ntc_id, {.notices = c.notices}).end, RunEnd::Completed);
     const Expected delivered = Rows(c.ntc_id);
     keep_notices_ = true;
     const std::string before = Kept(c.ntc_id);
     const std::string file_before = file ? test::ReadFile(notices_) : "";
     notifier_->Clear();
 
-    const RunResult result = Run(c.ntc_id, {.rules = c.changes});
+    const RunResult result = Run(c.ntc_id, {.notices = c.notices, .rules = c.changes});
 
     if (c.table == nullptr || (c.server_runs && !file)) {
       EXPECT_EQ(result.end, RunEnd::Completed) << result.reason;
