@@ -13,6 +13,7 @@
 #include "EngineFailure.h"
 #include "Error.h"
 #include "NoticeTables.h"
+#include "StoredRowOrder.h"
 #include "TamblinState.h"
 #include "Transaction.h"
 
@@ -241,7 +242,7 @@ using NumberMoves = std::vector<std::pair<int16_t, int16_t>>;  // from, to
 // the numbers beyond 1..n that rows leave, so that what names a number no
 // row holds still names none afterwards and no row given a number meets it.
 NumberMoves MovesOf(std::span<const int16_t> order) {
-  const char* source = "ReorderNumberedRows";
+  const char* source = "Renumbering";
   if (order.size() > 32767) Raise(err::kOverflow, source);  // the numbers are 16-bit
   const auto n = static_cast<int16_t>(order.size());
   std::set<int16_t> held;
@@ -268,7 +269,7 @@ std::set<int64_t> HeldNumbers(Connection& cn, const std::vector<NamingColumn>& c
   for (const NamingColumn& c : columns) {
     // A file's empty text in the column reads as Null: no number held.
     const std::string column = cn.SqlDialect().EmptyAsNull(QuoteIdent(c.number_column));
-    auto st = cn.Prepare("SELECT DISTINCT " + column + " FROM " + NoticeTableIdent(c.table, "ReorderNumberedRows") +
+    auto st = cn.Prepare("SELECT DISTINCT " + column + " FROM " + NoticeTableIdent(c.table, "Renumbering") +
                          " WHERE " + QuoteIdent(c.owner_column) + " = ? AND " + column + " IS NOT NULL");
     const Value key[] = {Value(owner)};
     st->Bind(key);
@@ -283,7 +284,7 @@ std::set<int64_t> HeldNumbers(Connection& cn, const std::vector<NamingColumn>& c
 std::vector<int16_t> WaitingNumbers(const std::set<int64_t>& held, size_t count) {
   std::vector<int16_t> waiting;
   for (int32_t k = -1; waiting.size() < count; --k) {
-    if (k < -32768) Raise(err::kOverflow, "ReorderNumberedRows");
+    if (k < -32768) Raise(err::kOverflow, "Renumbering");
     if (held.count(k) == 0) waiting.push_back(static_cast<int16_t>(k));
   }
   return waiting;
@@ -291,10 +292,11 @@ std::vector<int16_t> WaitingNumbers(const std::set<int64_t>& held, size_t count)
 
 // Sets the column's numbers of the owner from each move's first to its
 // second, a batch of moves per statement (one statement moves each row
-// once, whatever the order of its rows).
-void ApplyMoves(Connection& cn, const NamingColumn& c, int32_t owner, const NumberMoves& moves) {
+// once, whatever the order of its rows); the rows changed.
+int64_t ApplyMoves(Connection& cn, const NamingColumn& c, int32_t owner, const NumberMoves& moves) {
   constexpr size_t kBatch = 100;
-  const std::string table = NoticeTableIdent(c.table, "ReorderNumberedRows");
+  int64_t changed = 0;
+  const std::string table = NoticeTableIdent(c.table, "Renumbering");
   const std::string column = QuoteIdent(c.number_column);
   for (size_t first = 0; first < moves.size(); first += kBatch) {
     const size_t last = std::min(moves.size(), first + kBatch);
@@ -311,10 +313,11 @@ void ApplyMoves(Connection& cn, const NamingColumn& c, int32_t owner, const Numb
       list += i == first ? "?" : ", ?";
       params.emplace_back(moves[i].first);
     }
-    cn.Execute("UPDATE " + table + " SET " + column + " = CASE " + column + cases + " END WHERE " +
-                   QuoteIdent(c.owner_column) + " = ? AND " + column + " IN (" + list + ")",
-               params);
+    changed += cn.Execute("UPDATE " + table + " SET " + column + " = CASE " + column + cases + " END WHERE " +
+                              QuoteIdent(c.owner_column) + " = ? AND " + column + " IN (" + list + ")",
+                          params);
   }
+  return changed;
 }
 
 // Sets the column's numbers of the owner from each move's first to its
@@ -342,31 +345,87 @@ void Reorder(Connection& cn, std::string_view parent, std::string_view owner_col
   for (const NamingColumn& c : columns) ApplyThroughWaiting(cn, c, owner, moves, waiting);
 }
 
-// One row of an owner as a renumbering reads it: how to find it again, and
-// its number (Null when it holds none).
+// One row of an owner as a renumbering reads it: how to find it again, its
+// number (Null when it holds none), and what it is ordered by.
 struct PresentRow {
   std::vector<Value> identity;
   Value seq_no;
+  std::vector<Value> key;
 };
 
-// The owner's rows in the order they are numbered: by number, Nulls first
-// (as every engine is told to order them), and rows of one number in their
-// stored order (the engine's row identity), so that both engines give them
-// one order.
-std::vector<PresentRow> PresentRows(Connection& cn, const std::string& table_ident, const RowIdentity& identity,
-                                    std::string_view owner_column, int32_t owner) {
-  // A file's empty text is a row without a number, first with the Nulls.
-  const std::string seq_no = cn.SqlDialect().EmptyAsNull("seq_no");
-  auto st = cn.Prepare("SELECT seq_no, " + identity.columns + " FROM " + table_ident + " WHERE " +
-                       QuoteIdent(owner_column) + " = ? ORDER BY " + seq_no + ", " + identity.columns);
+// Holds the owner's rows until the renumbering's transaction ends, so that
+// another session's change of one waits for the renumbering, or is
+// committed before the rows are read: a row changed between the read and
+// the write would have moved to a new identity on a server, and the write
+// by the old one would change nothing. On a server each row is locked
+// (FOR UPDATE); a file's writer holds the whole file from its
+// transaction's start (BEGIN IMMEDIATE), and a savepoint stands inside
+// such a transaction. A connection that cannot write has nothing to lock:
+// its renumbering fails at its first write, as it always did.
+void LockOwnerRows(Connection& cn, const std::string& table_ident, std::string_view owner_column, int32_t owner) {
+  if (!cn.SqlDialect().server || !cn.Updatable()) return;
+  auto st = cn.Prepare("SELECT 1 FROM " + table_ident + " WHERE " + QuoteIdent(owner_column) + " = ? FOR UPDATE");
   const Value key[] = {Value(owner)};
   st->Bind(key);
+  while (st->Step()) {
+  }
+}
+
+// Where a row's ordering values stand in a read of the owner's rows whose
+// own columns begin at `first`: column `by` (when named), then those
+// StoredRowOrder orders rows of one number by.
+struct KeyPlaces {
+  std::optional<int> by;
+  std::vector<int> stored;
+};
+
+KeyPlaces KeyPlacesOf(const Statement& st, int first, std::string_view parent, std::string_view owner_column,
+                      std::string_view by) {
+  std::vector<std::string> names;
+  for (int i = first; i < st.ColumnCount(); ++i) names.push_back(st.Column(i).name);
+  const std::string owner_name = LowerAscii(owner_column);
+  const std::string_view alike[] = {owner_name, "seq_no"};
+  KeyPlaces places;
+  for (const size_t place : StoredOrderColumns(parent, names, alike)) {
+    places.stored.push_back(first + static_cast<int>(place));
+  }
+  if (by.empty()) return places;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (LowerAscii(names[i]) != by) continue;
+    places.by = first + static_cast<int>(i);
+    return places;
+  }
+  Raise(err::kInvalidCall, "Renumbering");  // no such column
+}
+
+// The owner's rows, locked and then read as committed, in the order they
+// are numbered: by the value of column `by` first when one is named, then
+// by number, rows without one first, and rows of one number by their
+// stored values (StoredRowOrder), which a file and a server keep alike
+// whatever was updated or vacuumed. The engine's identity only finds a row
+// again.
+std::vector<PresentRow> PresentRows(Connection& cn, std::string_view parent, const std::string& table_ident,
+                                    const RowIdentity& identity, std::string_view owner_column, int32_t owner,
+                                    std::string_view by) {
+  LockOwnerRows(cn, table_ident, owner_column, owner);
+  auto st = cn.Prepare("SELECT seq_no, " + identity.columns + ", * FROM " + table_ident + " WHERE " +
+                       QuoteIdent(owner_column) + " = ?");
+  const Value owner_key[] = {Value(owner)};
+  st->Bind(owner_key);
+  const int first = 1 + static_cast<int>(identity.count);  // the row's own columns
+  KeyPlaces places;
   std::vector<PresentRow> rows;
   while (st->Step()) {
+    if (rows.empty()) places = KeyPlacesOf(*st, first, parent, owner_column, by);
     PresentRow& row = rows.emplace_back();
     row.seq_no = st->Get(0);
-    for (size_t i = 0; i < identity.count; ++i) row.identity.push_back(st->Get(static_cast<int>(i + 1)));
+    for (int i = 1; i < first; ++i) row.identity.push_back(st->Get(i));
+    if (places.by) row.key.push_back(st->Get(*places.by));
+    row.key.push_back(row.seq_no);
+    for (const int place : places.stored) row.key.push_back(st->Get(place));
   }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const PresentRow& a, const PresentRow& b) { return StoredBefore(a.key, b.key); });
   return rows;
 }
 
@@ -413,15 +472,32 @@ NumberMoves NamingMovesOf(const std::vector<PresentRow>& rows, const std::set<in
       continue;
     }
     do {
-      if (++beyond > 32767) Raise(err::kOverflow, "ReorderNumberedRows");
+      if (++beyond > 32767) Raise(err::kOverflow, "Renumbering");
     } while (held.count(beyond) != 0);
     moves.emplace_back(static_cast<int16_t>(gap), static_cast<int16_t>(beyond));
   }
   return moves;
 }
 
+// A write of the renumbering's own rows that changed another count of rows
+// than it meant: a row was not as the renumbering read it (a trigger may
+// pass a row over without an error). Raised as the engine's refusal of a
+// write is (3146, the engine's first error 3197 with the counts), so that
+// the renumbering is undone whole and the set raises it under its own
+// source with that number and text.
+void RequireRowsMoved(int64_t changed, size_t meant, std::string_view table) {
+  if (changed == static_cast<int64_t>(meant)) return;
+  const std::string text = Error::StandardText(err::kDataChanged) + " The renumbering of table " +
+                           std::string(table) + " changed " + std::to_string(changed) + " rows where it meant " +
+                           std::to_string(meant) + ": a row was not as it was read (a trigger may pass a row over)";
+  throw Error(err::kOdbcCallFailed, "Renumbering", Error::StandardText(err::kOdbcCallFailed),
+              {EngineError{err::kDataChanged, text, ""}});
+}
+
 // Gives each row its place (1, 2, 3 ... in the order read), found by its
 // identity: first to a waiting number, then, by that number, to its place.
+// Each write by identity must change its one row, and the second step every
+// row the first moved.
 void MoveRowsToTheirPlaces(Connection& cn, const NamingColumn& own, const std::string& table_ident,
                            const RowIdentity& identity, int32_t owner, const std::vector<PresentRow>& rows,
                            const std::vector<int16_t>& waiting) {
@@ -434,23 +510,25 @@ void MoveRowsToTheirPlaces(Connection& cn, const NamingColumn& own, const std::s
     const int16_t wait = waiting[in.size()];
     std::vector<Value> params{Value(wait), Value(owner)};
     params.insert(params.end(), rows[i].identity.begin(), rows[i].identity.end());
-    cn.Execute(out, params);
+    RequireRowsMoved(cn.Execute(out, params), 1, own.table);
     in.emplace_back(wait, place);
   }
-  ApplyMoves(cn, own, owner, in);
+  RequireRowsMoved(ApplyMoves(cn, own, owner, in), in.size(), own.table);
 }
 
 // A renumbering of rows that cannot all be told apart by number (two hold
 // one number, or a row holds none): each row moves by its identity, and
-// what names a number follows the first row that held it (the rows below
-// and the link values cannot tell which of the rows they belonged to; none
-// is lost or doubled); a later row of the same number, or a row without
-// one, takes its new number without any. Through waiting numbers, as a
-// reorder moves.
+// what names a number follows the first row in `rows` (their new order)
+// that held it (the rows below and the link values cannot tell which of
+// the rows they belonged to; none is lost or doubled); a later row of the
+// same number, or a row without one, takes its new number without any.
+// Rows of one number stand in `rows` in their stored values' order, so the
+// row that keeps what names the number is one on every engine. Through
+// waiting numbers, as a reorder moves.
 void RenumberRowByRow(Connection& cn, std::string_view parent, const std::string& table_ident,
                       const RowIdentity& identity, std::string_view owner_column, int32_t owner,
                       const std::vector<PresentRow>& rows) {
-  if (rows.size() > 32767) Raise(err::kOverflow, "ReorderNumberedRows");  // the numbers are 16-bit
+  if (rows.size() > 32767) Raise(err::kOverflow, "Renumbering");  // the numbers are 16-bit
   const std::vector<NamingColumn> columns = NamingColumns(cn, parent, owner_column);
   const std::set<int64_t> held = HeldNumbers(cn, columns, owner);
   const NumberMoves named = NamingMovesOf(rows, held);
@@ -459,18 +537,20 @@ void RenumberRowByRow(Connection& cn, std::string_view parent, const std::string
   for (size_t c = 1; c < columns.size(); ++c) ApplyThroughWaiting(cn, columns[c], owner, named, waiting);
 }
 
-// A renumbering is a reorder to the present order, whole or not at all: a
-// statement that fails part way (another session's lock, a trigger) would
-// otherwise leave rows and what names them at different numbers, for the
-// caller to commit.
-void RenumberInPresentOrder(std::string_view table, std::string_view owner_column, int32_t owner,
-                            const std::string& source) {
+// The owner's rows numbered 1, 2, 3 ... in the order PresentRows gives them
+// (by column `by` first when named), whole or not at all: a statement that
+// fails part way (another session's lock, a trigger) would otherwise leave
+// rows and what names them at different numbers, for the caller to commit.
+// Rows that each hold a number of their own move by number; otherwise each
+// row moves by its identity, once locked.
+void NumberInOrder(std::string_view table, std::string_view owner_column, int32_t owner, std::string_view by,
+                   const std::string& source) {
   const std::string ident = NoticeTableIdent(table, source);
   const std::string parent = LowerAscii(table);
   Connection& cn = SharedConnection(source);
   WholeOrNothing(cn, "renumbering", [&] {
     const RowIdentity identity = IdentityOf(cn, parent);
-    const std::vector<PresentRow> rows = PresentRows(cn, ident, identity, owner_column, owner);
+    const std::vector<PresentRow> rows = PresentRows(cn, parent, ident, identity, owner_column, owner, by);
     if (const std::optional<std::vector<int16_t>> numbers = OwnNumbers(rows)) {
       Reorder(cn, parent, owner_column, owner, MovesOf(*numbers));
     } else {
@@ -481,20 +561,16 @@ void RenumberInPresentOrder(std::string_view table, std::string_view owner_colum
 
 }  // namespace
 
-void ReorderNumberedRows(std::string_view parent, int32_t grp_id, std::span<const int16_t> order) {
-  const char* source = "ReorderNumberedRows";
-  NoticeTableIdent(parent, source);
-  const NumberMoves moves = MovesOf(order);
-  if (moves.empty()) return;
-  Reorder(SharedConnection(source), LowerAscii(parent), "grp_id", grp_id, moves);
+void SortGrpChildSeqNo(std::string_view table, int32_t grp_id, std::string_view by) {
+  NumberInOrder(table, "grp_id", grp_id, by, "SortGrpChildSeqNo");
 }
 
 void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id) {
-  RenumberInPresentOrder(table, "grp_id", grp_id, "RenumGrpChildSeqNo");
+  NumberInOrder(table, "grp_id", grp_id, {}, "RenumGrpChildSeqNo");
 }
 
 void RenumNtcSeqNo(std::string_view table, int32_t ntc_id) {
-  RenumberInPresentOrder(table, "ntc_id", ntc_id, "RenumNtcSeqNo");
+  NumberInOrder(table, "ntc_id", ntc_id, {}, "RenumNtcSeqNo");
 }
 
 void RenumGrpIdInChildTables(int32_t old_grp_id, int32_t new_grp_id) {

@@ -5,20 +5,31 @@
 // names come from the notice database's fixed list (5, invalid call,
 // otherwise).
 //
-// One engine moves numbered rows, for a sort and a renumbering alike
-// (ReorderNumberedRows): each row keeps every column, what names it
-// follows it, and a row that names a number no row holds is moved out of
-// the way rather than met on a key.
+// One engine numbers rows, for a sort and a renumbering alike
+// (SortGrpChildSeqNo, RenumGrpChildSeqNo, RenumNtcSeqNo): it first locks
+// the owner's rows (on a server each, FOR UPDATE; a file's writer holds the
+// file from its transaction's start), then reads them as committed and
+// orders them; each row keeps every column, what names it follows it, and
+// a row that names a number no row holds is moved out of the way rather
+// than met on a key. Rows of one number (in a table made without its key)
+// are ordered by their stored values (StoredRowOrder.h), never by the
+// engine's row identity, so a file and a server number the same stored
+// rows alike whatever was updated or vacuumed; the identity only finds a
+// row again once it is locked.
 //
 // Failures, per routine:
-// - RenumNtcSeqNo and RenumGrpChildSeqNo take effect whole or not at all (a
-//   transaction of their own, or a savepoint inside the caller's) and raise
-//   their first failure unchanged, after undoing what they did: passed
-//   over, a failure left rows and what names them at different numbers, for
-//   the caller to commit. The record sets raise it under their own source.
-// - RenumChildSeqRef, MoveNumberedChildren, DeleteNumberedChildren,
-//   ReorderNumberedRows: no transaction of their own; a failure is raised
-//   unchanged, and callers run them whole or not at all.
+// - SortGrpChildSeqNo, RenumNtcSeqNo and RenumGrpChildSeqNo take effect
+//   whole or not at all (a transaction of their own, or a savepoint inside
+//   the caller's) and raise their first failure unchanged, after undoing
+//   what they did: passed over, a failure left rows and what names them at
+//   different numbers, for the caller to commit. A write of a row found by
+//   its identity that changes other than that one row (a trigger may pass
+//   it over) is such a failure: 3146 whose first engine error is 3197
+//   ("Data has changed; operation stopped." and the counts). The record
+//   sets raise the engine's first error under their own source.
+// - RenumChildSeqRef, MoveNumberedChildren, DeleteNumberedChildren: no
+//   transaction of their own; a failure is raised unchanged, and callers
+//   run them whole or not at all.
 // - RenumGrpIdInTable: an engine failure (3146) is ignored for ex_op_grp,
 //   link_epm, ovrl_epm, diag_e_as_stn, diag_grp and diag_mod_char, which
 //   older databases lack; for other tables it is raised with the engine's
@@ -29,14 +40,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string_view>
 
 namespace nimbrel {
 
 // The notice's rows of table get seq_no 1, 2, 3 ... in seq_no order, whole
 // or not at all; rows without a number come first, and rows of one number
-// in their stored order (as RenumGrpChildSeqNo).
+// in their stored values' order (as RenumGrpChildSeqNo).
 void RenumNtcSeqNo(std::string_view table, int32_t ntc_id);
 
 // Moves every child row of group old_grp_id to new_grp_id (the grp row itself
@@ -45,7 +55,7 @@ void RenumGrpIdInChildTables(int32_t old_grp_id, int32_t new_grp_id);
 void RenumGrpIdInTable(std::string_view table, int32_t old_grp_id, int32_t new_grp_id);
 
 // The group's rows of table get seq_no 1, 2, 3 ... in seq_no order, whole
-// or not at all: ReorderNumberedRows to the rows' present order. The rows
+// or not at all: the rows moved to their present order. The rows
 // below each carry the change: emiss -> pwr_ctrl, mod_char, carrier_fr,
 // diag_mod_char (seq_emiss); assgn -> freq (seq_no); e_as_stn -> e_srvcls,
 // diag_e_as_stn, mask_lnk2 (seq_e_as); and so do the link values that name
@@ -56,12 +66,25 @@ void RenumGrpIdInTable(std::string_view table, int32_t old_grp_id, int32_t new_g
 // are numbered 1..n already.
 // A table without its (group, seq_no) key may hold rows of one number, or
 // rows without one: every row is numbered all the same, those without a
-// number first, rows of one number in their stored order (the engine's row
-// identity: SQLite's rowid, PostgreSQL's ctid), each row found by that
-// identity. What names a number held twice follows the first of its rows;
-// the later ones, and the rows without a number, take their new numbers
-// with nothing below them.
+// number first, rows of one number in the order of their stored values
+// (StoredRowOrder.h: an assignment by its frequency, then its other
+// columns; other tables' rows by their columns in the order of their
+// names), each row found, once locked, by the engine's row identity
+// (SQLite's rowid, PostgreSQL's ctid). What names a number held twice
+// follows the first of its rows; the later ones, and the rows without a
+// number, take their new numbers with nothing below them.
 void RenumGrpChildSeqNo(std::string_view table, int32_t grp_id);
+
+// The group's rows of table get seq_no 1, 2, 3 ... in the order of their
+// values of column `by` (lower case; Nulls first, numbers by value, texts
+// byte by byte), rows of one value in the order RenumGrpChildSeqNo gives
+// them (by number, then by their stored values), whole or not at all. What
+// names each number follows the row that held it, as RenumGrpChildSeqNo
+// carries it: of rows of one number the first in that order, which is the
+// row a renumbering gives it to. Nothing changes when the rows are in that
+// order already. 5 (invalid call) when the table has no column `by`.
+void SortGrpChildSeqNo(std::string_view table, int32_t grp_id, std::string_view by);
+
 // The group's rows of a child table that point at parent number old_seq now
 // point at new_seq, in one statement (pwr_ctrl, mod_char, carrier_fr,
 // diag_mod_char: seq_emiss; e_srvcls, diag_e_as_stn, mask_lnk2: seq_e_as;
@@ -93,24 +116,6 @@ void MoveNumberedChildren(std::string_view parent, int32_t old_grp_id, int16_t o
 // not at all.
 void DeleteNumberedChildren(std::string_view parent, int32_t grp_id, int16_t seq,
                             const std::function<void(std::string_view table)>& tell_missing = nullptr);
-
-// Gives the group's rows of parent (a table numbered by seq_no within a
-// group) the numbers 1, 2, 3 ... in the order `order` lists their present
-// numbers (every row of the group, each once), and, for emiss, e_as_stn and
-// assgn, the rows that belong to or name each row (those
-// MoveNumberedChildren moves within a group, the link values on either
-// side included) follow it to its new number; every column of every row is
-// kept. Rows that name a number no row of the group holds are moved off the
-// numbers the rows take (to the numbers beyond the rows' count that rows
-// leave), so that no row inherits them. Nothing changes when every row
-// already holds its number. The rows pass through numbers below zero that
-// none of these columns holds for the group, so that no key is met twice
-// on the way.
-// No transaction of its own: callers run it whole or not at all. A table
-// older databases lack is passed over when absent; 5 (invalid call) for a
-// table off the list or a number listed twice, 6 (overflow) past 16-bit
-// numbers; any other failure is raised unchanged.
-void ReorderNumberedRows(std::string_view parent, int32_t grp_id, std::span<const int16_t> order);
 
 // Moves every notice-level row of notice old_ntc_id to new_ntc_id.
 void RenumNoticeLevelNtcId(int32_t old_ntc_id, int32_t new_ntc_id);

@@ -228,24 +228,15 @@ void SortAssgns(int32_t grp_id) {
   const char* source = "module:SortAssgns";
   try {
     Connection& cn = SharedConnection(source);
-    // Equal frequencies keep their present order, so that a group already
-    // in order is one on every engine; a missing frequency comes first, a
-    // server's NaN with it.
-    std::vector<int16_t> order;
-    {
-      auto st = cn.Prepare("SELECT seq_no FROM assgn WHERE grp_id = ? ORDER BY " +
-                           cn.SqlDialect().NanAsNull("freq_mhz") + ", seq_no");
-      const Value key[] = {Value(grp_id)};
-      st->Bind(key);
-      while (st->Step()) order.push_back(basic::CInt(st->Get(0)));
-    }
-    if (order.empty()) return;
+    if (cn.Scalar("SELECT 1 FROM assgn WHERE grp_id = ?", {Value(grp_id)}).IsNull()) return;
     // A sort renumbers, as a removal would: refused under the merge option.
     if (Tamblin().gMergeOption) throw Error(kMergeRefused, "cassgnset:REMOVE", std::string(kMergeRemoveText));
-    // Each assignment moves whole to its new number, and what names it (its
-    // frequency row, its link values on either side) follows; a group
-    // already in order is left as it is.
-    WholeOrNothing(cn, "assignment_sort", [&] { ReorderNumberedRows("assgn", grp_id, order); });
+    // By frequency, a missing one first (a server's NaN with it); equal
+    // frequencies keep their number order, so that a group already in order
+    // is one on every engine. Each assignment moves whole to its new number,
+    // and what names its number (its frequency row, its link values on
+    // either side) follows it; a group already in order is left as it is.
+    SortGrpChildSeqNo("assgn", grp_id, "freq_mhz");
   } catch (...) {
     RaiseAs(source);
   }

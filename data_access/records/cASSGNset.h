@@ -8,11 +8,15 @@
 // Renumseq_no renumbers the assignments with their frequency rows and link
 // values, all or nothing (a frequency row left in a gap is moved out of the
 // way; in a table without its key, assignments without a number come first
-// and those of one number keep their stored order, the frequency rows and
-// link values of that number following the first of them), Sort puts them
-// in frequency order with all that names them, and a
-// set that saved assignments rebuilds the frequency rows of every group it
-// wrote when it is released (BuildFreqInd, on by default, allows it).
+// and those of one number go in the order of their stored values: by
+// frequency, then by their other columns in the order of their names, texts
+// byte by byte, alike on a file and a server; the frequency rows and link
+// values of that number follow the first of them), Sort puts them in
+// frequency order with all that names them, and a set that saved
+// assignments rebuilds the frequency rows of every group it wrote when it
+// is released (BuildFreqInd, on by default, allows it). Both lock the
+// group's assignments first (on a server), so that another session's
+// change of one waits for them or is seen.
 // AddNew stores the group's next assignment at once and stands on it; a set
 // open on another group's rows first turns to the rows of the group it adds
 // for, so that Save fills the new row and no other.
@@ -81,21 +85,27 @@ class cASSGNset : public RecordSet<cAssgn, SetFamily::Own> {
 };
 
 // Gives a group's assignments sequence numbers 1..n in frequency order
-// (freq_mhz, Nulls first; equal frequencies in their present order), all or
+// (freq_mhz, Nulls first; equal frequencies in their number order), all or
 // nothing. Each assignment keeps its row and every column of it, and what
-// names it (its frequency row; link_epm; ovrl_epm on either side) follows
-// it to its new number (ReorderNumberedRows, Renumbering.h): a sort deletes
-// nothing, and a group already numbered 1..n in that order is left as it
-// is. A sort moves rows whole and nothing more: it neither derives a
-// missing freq_mhz (Save does, from freq_assgn and freq_sym) nor rebuilds
-// the group's frequency rows from its assignments (BuildFreq here or
+// names its number (its frequency row; link_epm; ovrl_epm on either side)
+// follows it to its new number (SortGrpChildSeqNo, Renumbering.h): a sort
+// deletes nothing, and a group already numbered 1..n in that order is left
+// as it is. In a table without its key a group whose assignments share a
+// number, or hold none, is numbered 1..n by frequency all the same; equal
+// frequencies go without a number first, then by number, then by their
+// stored values as Renumseq_no orders them, and what names a number shared
+// follows the first of its assignments in that order, as Renumseq_no
+// carries it (the others take their numbers with nothing below them). A
+// sort moves rows whole and nothing more: it neither derives a missing
+// freq_mhz (Save does, from freq_assgn and freq_sym) nor rebuilds the
+// group's frequency rows from its assignments (BuildFreq here or
 // cFREQset::BuildFreq; cFREQset::BuildAPIfreqforGrp for a notice of
 // category "ADVP"; RebuildNoticeFreq for a whole notice; then
 // UpdateGroupAndBeamFreqMinMax for the group's range): a caller that
 // changed frequencies rebuilds after it. Refused under the merge option as
-// Remove is (source
-// "cassgnset:REMOVE"), before anything changes; engine failures are raised
-// under "module:SortAssgns", nothing changed.
+// Remove is (source "cassgnset:REMOVE"), before anything changes; engine
+// failures, a write that changed other than the row it meant among them
+// (3197), are raised under "module:SortAssgns", nothing changed.
 void SortAssgns(int32_t grp_id);
 
 }  // namespace nimbrel

@@ -11,7 +11,10 @@
 // SplitRow moves an emission with every row that belongs to it to another
 // group, and deletes its link values, which also name a station and an
 // assignment that stay behind (within the group they follow). Renumseq_no
-// renumbers a group's emissions and their dependants. Remove, RemoveALL,
+// renumbers a group's emissions and their dependants (in a table made
+// without its key, emissions of one number in the order of their stored
+// values, the rows below that number following the first of them, alike
+// on a file and a server). Remove, RemoveALL,
 // SplitRow and Renumseq_no take effect whole or not at all.
 // ChangeDesignEmi replaces one designation by another in the whole
 // database, a notice or one beam of it.

@@ -6,7 +6,11 @@
 // next seq_no) at once and makes it current (a set open on another group's
 // rows turns to the group it adds for). Renumseq_no numbers the group's
 // rows 1, 2, 3 ... in seq_no order, whole or not at all, without requerying
-// the set.
+// the set; in a table made without its key, rows without a number come
+// first and rows of one number go in the order of their stored values
+// (their columns by name, texts byte by byte), alike on a file and a
+// server. It locks the group's rows first (on a server), so that another
+// session's change of one waits for it or is seen.
 // CopySSNstoGroups replaces the type "N" rows of the notice's other groups
 // (or of one beam's) by copies of the source group's, numbered after each
 // target's remaining rows, then renumbers each target.

@@ -11,7 +11,9 @@
 // with the notice's current status, in the record too, before the write.
 // RemoveALL deletes from the current row to the end. Reposition reads the
 // leading number of its text and searches seq_no. Renumseq_no numbers the
-// notice's rows 1, 2, 3 ... in seq_no order, whole or not at all.
+// notice's rows 1, 2, 3 ... in seq_no order, whole or not at all (rows of
+// one number, in a table made without its key, in the order of their
+// stored values, alike on a file and a server).
 //
 // Owns its selection and current record; opens on Tamblin().gCn.
 // Errors: as RecordSetBase.h, with the sources "chistoryset:init",

@@ -310,6 +310,37 @@ TEST_P(AP30BConverterTest, ReformatsAPlanGroupWhoseAssignmentsLackTheirKey) {
   EXPECT_EQ(OtherRows(), before_);
 }
 
+// The 11325 MHz assignment the reformat adds as number 2 of a plan group
+// whose assgn table lacks its key, beside 10950 MHz, which the unit step
+// leaves as it is: what names number 2 (its link value) stays with 10950
+// MHz, the first of the two by frequency, on both engines, wherever each
+// stores the rows. Rows before them were deleted and the table vacuumed, so
+// that a server puts the new row in the space they left, before 10950's.
+TEST_P(AP30BConverterTest, AKeylessPlanGroupsLinkValueStaysOnItsAssignmentWhereverTheRowsAreStored) {
+  Exec("CREATE TABLE upd_hist (d_update TIMESTAMP NOT NULL, prog_mne VARCHAR(12), comments VARCHAR(50))");
+  Exec("CREATE TABLE keyless AS SELECT * FROM assgn");
+  Exec("DROP TABLE assgn");
+  Exec("ALTER TABLE keyless RENAME TO assgn");
+  Exec("DELETE FROM assgn WHERE grp_id = 52");
+  Exec("DELETE FROM freq WHERE grp_id = 52");
+  for (int16_t seq = 1; seq <= 40; ++seq) {
+    Exec("INSERT INTO assgn (grp_id, seq_no, freq_assgn, freq_sym, freq_mhz) VALUES (99, ?, 1, 'M', 1)", {Value(seq)});
+  }
+  Assgn(52, 1, 10825, "M", 10825);
+  Assgn(52, 2, 10.95, "G", 10950);
+  Exec("DELETE FROM assgn WHERE grp_id = 99");
+  Exec(GetParam() == TestBackend::Postgres ? "VACUUM assgn" : "VACUUM");
+  Exec("INSERT INTO link_epm (grp_id, seq_e_as, seq_assgn, seq_emiss, epm) VALUES (52, 1, 1, 1, 1.5)");
+  Exec("INSERT INTO link_epm (grp_id, seq_e_as, seq_assgn, seq_emiss, epm) VALUES (52, 1, 2, 1, 2.5)");
+  auto c = Converter(6, 1);
+  ASSERT_EQ(c->ReformatAp30BData(), -1) << ::testing::PrintToString(notes_->Texts());
+  EXPECT_TRUE(notes_->Texts().empty()) << ::testing::PrintToString(notes_->Texts());
+  EXPECT_EQ(Rows("SELECT seq_no, freq_assgn, freq_sym, freq_mhz FROM assgn WHERE grp_id = 52"),
+            (std::vector<std::string>{"1|10.825|G|10825", "2|10.95|G|10950", "3|11.325|G|11325"}));
+  EXPECT_EQ(Rows("SELECT seq_assgn, epm FROM link_epm WHERE grp_id = 52"), (std::vector<std::string>{"1|1.5", "2|2.5"}));
+  EXPECT_EQ(OtherRows(), before_);
+}
+
 TEST_P(AP30BConverterTest, ConvertsASchema60FromTheTemplateThenReformats) {
   Exec("INSERT INTO kadrix_ooak (version_no, version_no_sub) VALUES (6, 0)");
   Exec("INSERT INTO c2i_se (grp_id_aup) VALUES (51)");

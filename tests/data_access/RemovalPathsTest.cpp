@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "BasicRuntime.h"
@@ -417,6 +418,25 @@ class AssignmentSortTest : public RemovalPathsTest {
     }
     return dump;
   }
+  // Makes table anew without its (owner, seq_no) key, its rows kept.
+  void DropKey(const std::string& table) {
+    if (cn_->PrimaryKey(table).empty()) return;
+    Exec("CREATE TABLE keyless AS SELECT * FROM " + table);
+    Exec("DROP TABLE " + table);
+    Exec("ALTER TABLE keyless RENAME TO " + table);
+  }
+  // The rows the queries give ("tag, value, number") as "tag value>number".
+  std::vector<std::string> Tagged(const std::vector<const char*>& queries) {
+    std::vector<std::string> rows;
+    for (const char* sql : queries) {
+      auto rs = cn_->OpenRecordset(sql, RecordsetType::Snapshot, LockType::ReadOnly);
+      for (; !rs->Eof(); rs->MoveNext()) {
+        rows.push_back(basic::ToText(rs->Field(0)) + " " + basic::ToText(rs->Field(1)) + ">" +
+                       basic::ToText(rs->Field(2)));
+      }
+    }
+    return rows;
+  }
   void FillGroup(const std::vector<std::pair<int16_t, Value>>& assignments, const std::vector<int16_t>& stale) {
     Fill();
     Exec("DELETE FROM assgn WHERE grp_id = 100");
@@ -623,84 +643,228 @@ TEST_P(AssignmentSortTest, ARenumberingTheEngineRefusesPartWayChangesNothingAndR
 
 // A table made without its (owner, seq_no) key may hold two rows of one
 // number, or rows without a number: a renumbering numbers them all 1..n,
-// those without a number first, rows of one number in the order they were
-// stored, on both engines; whole or not at all. What names a number held
-// twice (group 100's frequency rows, link values and overlap values on
-// either side, tagged by the number they name) follows the first of its
-// rows; the later one, and a row without a number, are numbered with
-// nothing below them, and what names a number no row holds (a stale
-// frequency row on 1) is moved off the numbers the rows take.
-TEST_P(AssignmentSortTest, RowsOfOneNumberOrNoneInATableWithoutItsKeyAreNumberedInTheOrderStored) {
+// those without a number first, rows of one number in the order of their
+// stored values (an assignment by frequency, then its other columns, other
+// rows by their columns in the order of their names, texts byte by byte),
+// the same on both engines whatever was stored first or edited since (a
+// server gives an edited row a new place, a file keeps its rowid); whole or
+// not at all. What names a number held twice (group 100's frequency rows,
+// link values and overlap values on either side, tagged by the number they
+// name; an emission's power-control row) follows the first of its rows; the
+// later one, and a row without a number, are numbered with nothing below
+// them, and what names a number no row holds (a stale frequency row on 1)
+// is moved off the numbers the rows take. A sort numbers such a group 1..n
+// by frequency, what names a number following the row a renumbering gives
+// it to.
+TEST_P(AssignmentSortTest, RowsOfOneNumberOrNoneInATableWithoutItsKeyAreNumberedByTheirValuesOnBothEngines) {
   struct Case {
     const char* table;  // made without its key
     std::function<void()> fill;
-    std::vector<std::string> rows;  // in the order stored: owner, seq_no, tag
+    const char* columns;            // of the rows below
+    std::vector<std::string> rows;  // in the order stored
+    const char* edit;               // run after the rows are stored; "" for none
     std::function<void()> renumber;
     const char* source;
-    const char* tagged;  // "tag, number" of the owner's rows
+    std::vector<const char*> tagged;    // "tag, number" of the owner's rows and of the rows below
     std::vector<std::string> expected;  // "tag>number", sorted
     bool file_only = false;  // a server's number column cannot hold ''
   };
+  const auto renumber_gpub = [] { cGPUBset().Renumseq_no(100); };
+  const char* gpub_tags = "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100";
+  const std::vector<std::string> edited_gpub = {"100, 1, 'P1', 30", "100, 3, 'P3a', 30", "100, 3, 'P3b', 30",
+                                                "100, 3, 'P3c', 30", "100, 6, 'P6', 30"};
   const Case cases[] = {
-      {"gpub", [&] { Fill(); },
-       {"100, 1, 'a'", "100, 3, 'c'", "100, 3, 'b'", "100, 6, 'd'"},
-       [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no",
-       "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100",
-       {"gpub a>1", "gpub b>3", "gpub c>2", "gpub d>4"}},
-      {"gpub", [&] { Fill(); },
-       {"100, 5, 'r'", "100, NULL, 'q'", "100, 2, 'p'", "100, NULL, 's'"},
-       [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no",
-       "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100",
-       {"gpub p>3", "gpub q>1", "gpub r>4", "gpub s>2"}},
+      {"gpub", [&] { Fill(); }, "grp_id, seq_no, pub_ref",
+       {"100, 1, 'a'", "100, 3, 'c'", "100, 3, 'b'", "100, 6, 'd'"}, "", renumber_gpub, "cGPUBset:Renumseq_no",
+       {gpub_tags}, {"gpub a>1", "gpub b>2", "gpub c>3", "gpub d>4"}},
+      {"gpub", [&] { Fill(); }, "grp_id, seq_no, pub_ref",
+       {"100, 5, 'r'", "100, NULL, 'q'", "100, 2, 'p'", "100, NULL, 's'"}, "", renumber_gpub,
+       "cGPUBset:Renumseq_no", {gpub_tags}, {"gpub p>3", "gpub q>1", "gpub r>4", "gpub s>2"}},
       // A file's empty text is a row without a number, as a Null is.
-      {"gpub", [&] { Fill(); },
-       {"100, 5, 'r'", "100, '', 'q'", "100, 2, 'p'", "100, NULL, 's'"},
-       [] { cGPUBset().Renumseq_no(100); }, "cGPUBset:Renumseq_no",
-       "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100",
-       {"gpub p>3", "gpub q>1", "gpub r>4", "gpub s>2"}, true},
-      {"history", [&] { Fill(); },
-       {"5, 1, 'a'", "5, 2, 'c'", "5, 2, 'b'"},
+      {"gpub", [&] { Fill(); }, "grp_id, seq_no, pub_ref",
+       {"100, 5, 'r'", "100, '', 'q'", "100, 2, 'p'", "100, NULL, 's'"}, "", renumber_gpub,
+       "cGPUBset:Renumseq_no", {gpub_tags}, {"gpub p>3", "gpub q>1", "gpub r>4", "gpub s>2"}, true},
+      // An edit that keeps P3a first by its values (pub_no comes before
+      // pub_ref by name) moves it last on a server; one that puts it last
+      // leaves it first in a file.
+      {"gpub", [&] { Fill(); }, "grp_id, seq_no, pub_ref, pub_no", edited_gpub,
+       "UPDATE gpub SET pub_no = 20 WHERE pub_ref = 'P3a'", renumber_gpub, "cGPUBset:Renumseq_no", {gpub_tags},
+       {"gpub P1>1", "gpub P3a>2", "gpub P3b>3", "gpub P3c>4", "gpub P6>5"}},
+      {"gpub", [&] { Fill(); }, "grp_id, seq_no, pub_ref, pub_no", edited_gpub,
+       "UPDATE gpub SET pub_no = 40 WHERE pub_ref = 'P3a'", renumber_gpub, "cGPUBset:Renumseq_no", {gpub_tags},
+       {"gpub P1>1", "gpub P3a>4", "gpub P3b>2", "gpub P3c>3", "gpub P6>5"}},
+      // B, edited, stays before a by its bytes (case folded, a would come
+      // first), and number 2's power-control row stays under it.
+      {"emiss",
+       [&] {
+         Fill();
+         Exec("DELETE FROM pwr_ctrl WHERE grp_id = 100");
+         Exec("INSERT INTO pwr_ctrl (grp_id, seq_emiss, pwr_ctrl) VALUES (100, 1, 1)");
+         Exec("INSERT INTO pwr_ctrl (grp_id, seq_emiss, pwr_ctrl) VALUES (100, 2, 2)");
+       },
+       "grp_id, seq_no, design_emi", {"100, 1, 'A'", "100, 2, 'B'", "100, 2, 'a'"},
+       "UPDATE emiss SET pep_max = 10 WHERE grp_id = 100 AND seq_no = 2 AND pep_max IS NULL AND design_emi = 'B'",
+       [] { cEMISSset().Renumseq_no(100); }, "cemissset:Renumseq_no",
+       {"SELECT 'emiss', design_emi, seq_no FROM emiss WHERE grp_id = 100",
+        "SELECT 'pwr_ctrl', pwr_ctrl, seq_emiss FROM pwr_ctrl WHERE grp_id = 100"},
+       {"emiss A>1", "emiss B>2", "emiss a>3", "pwr_ctrl 1>1", "pwr_ctrl 2>2"}},
+      {"history", [&] { Fill(); }, "ntc_id, seq_no, hist_text", {"5, 1, 'a'", "5, 2, 'c'", "5, 2, 'b'"}, "",
        [] { cHISTORYset().Renumseq_no(5); }, "chistoryset:Renumseq_no",
-       "SELECT 'history', hist_text, seq_no FROM history WHERE ntc_id = 5",
-       {"history a>1", "history b>3", "history c>2"}},
-      {"assgn", [&] { FillGroup({}, {1, 3, 5}); },
-       {"100, 3, 30", "100, NULL, 0", "100, 3, 31", "100, 5, 50"},
-       [] { cASSGNset().Renumseq_no(100); }, "cassgnset:Renumseq_no",
-       "SELECT 'assgn', chan_no, seq_no FROM assgn WHERE grp_id = 100",
+       {"SELECT 'history', hist_text, seq_no FROM history WHERE ntc_id = 5"},
+       {"history a>1", "history b>2", "history c>3"}},
+      {"assgn", [&] { FillGroup({}, {1, 3, 5}); }, "grp_id, seq_no, chan_no",
+       {"100, 3, 30", "100, NULL, 0", "100, 3, 31", "100, 5, 50"}, "", [] { cASSGNset().Renumseq_no(100); },
+       "cassgnset:Renumseq_no", {"SELECT 'assgn', chan_no, seq_no FROM assgn WHERE grp_id = 100"},
        {"assgn 0>1", "assgn 30>2", "assgn 31>3", "assgn 50>4", "freq 1>5", "freq 3>2", "freq 5>4", "link_epm 1>5",
         "link_epm 3>2", "link_epm 5>4", "ovrl_epm down 1>5", "ovrl_epm down 3>2", "ovrl_epm down 5>4",
         "ovrl_epm up 1>5", "ovrl_epm up 3>2", "ovrl_epm up 5>4"}},
+      // Sorted by frequency: number 3's rows follow 31, the lower frequency
+      // of the two that held it, and 5's follow 50.
+      {"assgn", [&] { FillGroup({}, {1, 3, 5}); }, "grp_id, seq_no, chan_no, freq_mhz",
+       {"100, 3, 30, 12000", "100, NULL, 0, 11500", "100, 3, 31, 11000", "100, 5, 50, 10000"}, "",
+       [] { SortAssgns(100); }, "module:SortAssgns",
+       {"SELECT 'assgn', chan_no, seq_no FROM assgn WHERE grp_id = 100"},
+       {"assgn 0>3", "assgn 30>4", "assgn 31>2", "assgn 50>1", "freq 1>5", "freq 3>2", "freq 5>1", "link_epm 1>5",
+        "link_epm 3>2", "link_epm 5>1", "ovrl_epm down 1>5", "ovrl_epm down 3>2", "ovrl_epm down 5>1",
+        "ovrl_epm up 1>5", "ovrl_epm up 3>2", "ovrl_epm up 5>1"}},
   };
-  const std::map<std::string, std::string> columns = {{"gpub", "grp_id, seq_no, pub_ref"},
-                                                      {"history", "ntc_id, seq_no, hist_text"},
-                                                      {"assgn", "grp_id, seq_no, chan_no"}};
   for (const Case& c : cases) {
     if (c.file_only && GetParam() != TestBackend::Sqlite) continue;
-    SCOPED_TRACE(std::string(c.table) + " " + ::testing::PrintToString(c.rows));
-    if (!cn_->PrimaryKey(c.table).empty()) {
-      Exec(std::string("CREATE TABLE keyless AS SELECT * FROM ") + c.table);
-      Exec(std::string("DROP TABLE ") + c.table);
-      Exec(std::string("ALTER TABLE keyless RENAME TO ") + c.table);
-    }
+    SCOPED_TRACE(std::string(c.table) + " " + ::testing::PrintToString(c.rows) + " " + c.edit);
+    DropKey(c.table);
     c.fill();
     const std::string owner = c.table == std::string("history") ? "ntc_id = 5" : "grp_id = 100";
     Exec(std::string("DELETE FROM ") + c.table + " WHERE " + owner);
     for (const std::string& row : c.rows) {
-      Exec(std::string("INSERT INTO ") + c.table + " (" + columns.at(c.table) + ") VALUES (" + row + ")");
+      Exec(std::string("INSERT INTO ") + c.table + " (" + c.columns + ") VALUES (" + row + ")");
     }
+    if (*c.edit != '\0') Exec(c.edit);
     FailEachWriteInTurn(c.renumber, c.source);
-    std::vector<std::string> rows;
-    auto rs = cn_->OpenRecordset(c.tagged, RecordsetType::Snapshot, LockType::ReadOnly);
-    for (; !rs->Eof(); rs->MoveNext()) {
-      rows.push_back(basic::ToText(rs->Field(0)) + " " + basic::ToText(rs->Field(1)) + ">" +
-                     basic::ToText(rs->Field(2)));
-    }
+    std::vector<std::string> rows = Tagged(c.tagged);
     if (c.table == std::string("assgn")) {
       for (std::string& row : NamingRows()) {
         if (!row.starts_with("assgn")) rows.push_back(row);
       }
     }
     std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, c.expected);
+  }
+}
+
+// A move of a keyless row by its identity that changes no row (a trigger
+// passing the row over, without an error) is a failure of the whole: the
+// renumbering or sort is undone and raised under the set's source, 3197
+// with the counts, never "ok" with the row left on its old number.
+TEST_P(AssignmentSortTest, AKeylessRowPassedOverUndoesTheWholeAndRaises) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* source;
+  };
+  const Case cases[] = {
+      {"renumbered", [] { cASSGNset().Renumseq_no(100); }, "cassgnset:Renumseq_no"},
+      {"sorted", [] { SortAssgns(100); }, "module:SortAssgns"},
+  };
+  const bool server = GetParam() == TestBackend::Postgres;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DropKey("assgn");
+    FillGroup({}, {1, 2, 3});
+    Exec("DELETE FROM assgn WHERE grp_id = 100");
+    Exec("INSERT INTO assgn (grp_id, seq_no, chan_no, freq_mhz) VALUES (100, 1, 10, 10000), (100, 2, 20, 11000), "
+         "(100, 2, 21, 12000), (100, 3, 30, 13000)");
+    if (server) {
+      Exec("CREATE FUNCTION passed_over() RETURNS trigger AS $$ BEGIN IF OLD.chan_no = 30 THEN RETURN NULL; END IF; "
+           "RETURN NEW; END $$ LANGUAGE plpgsql");
+      Exec("CREATE TRIGGER passed_over BEFORE UPDATE ON assgn FOR EACH ROW EXECUTE FUNCTION passed_over()");
+    } else {
+      Exec("CREATE TRIGGER passed_over BEFORE UPDATE ON assgn WHEN old.chan_no = 30 BEGIN SELECT RAISE(IGNORE); END");
+    }
+    const auto before = DumpTables(*cn_);
+    const std::optional<Error> e = Caught(c.run);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->Number(), err::kDataChanged);
+    EXPECT_EQ(e->Source(), c.source);
+    EXPECT_NE(e->Description().find("table assgn changed 0 rows where it meant 1"), std::string::npos)
+        << e->Description();
+    EXPECT_FALSE(cn_->InTransaction());
+    EXPECT_EQ(DumpTables(*cn_), before);
+    Exec(server ? "DROP TRIGGER passed_over ON assgn" : "DROP TRIGGER passed_over");
+    if (server) Exec("DROP FUNCTION passed_over()");
+  }
+}
+
+// A renumbering of a keyless group on a server locks the group's rows
+// before it reads them: another session's change of a row, committed while
+// the renumbering waits for its lock, is seen, and each row takes its
+// number with what names it. Unlocked, the changed row had moved to a new
+// identity, its own move changed nothing and the call said "ok": 1, 2, 3,
+// 3, the frequency row and link values of number 3 moved to 4.
+TEST_P(AssignmentSortTest, AKeylessRenumberingWaitsForAnotherSessionsChangeAndPassesNoRowOver) {
+  using std::chrono::milliseconds;
+  if (GetParam() != TestBackend::Postgres) {
+    GTEST_SKIP() << "a file's writer holds the whole file: no change comes between the read and the writes";
+  }
+  struct Case {
+    const char* table;
+    std::function<void()> fill;
+    const char* columns;
+    std::vector<std::string> rows;
+    const char* change;  // the other session's
+    std::function<void()> renumber;
+    const char* tagged;
+    std::vector<std::string> expected;  // "tag>number", sorted
+  };
+  const Case cases[] = {
+      {"assgn", [&] { FillGroup({}, {1, 2, 3}); }, "grp_id, seq_no, chan_no, freq_mhz",
+       {"100, 1, 10, 10000", "100, 2, 20, 11000", "100, 2, 21, 12000", "100, 3, 30, 13000"},
+       "UPDATE assgn SET chan_no = 7 WHERE grp_id = 100 AND seq_no = 3", [] { cASSGNset().Renumseq_no(100); },
+       "SELECT 'assgn', chan_no, seq_no FROM assgn WHERE grp_id = 100",
+       {"assgn 10>1", "assgn 20>2", "assgn 21>3", "assgn 7>4", "freq 1>1", "freq 2>2", "freq 3>4", "link_epm 1>1",
+        "link_epm 2>2", "link_epm 3>4", "ovrl_epm down 1>1", "ovrl_epm down 2>2", "ovrl_epm down 3>4",
+        "ovrl_epm up 1>1", "ovrl_epm up 2>2", "ovrl_epm up 3>4"}},
+      {"gpub", [&] { Fill(); }, "grp_id, seq_no, pub_ref",
+       {"100, 1, 'a'", "100, 2, 'b'", "100, 2, 'c'", "100, 3, 'd'"},
+       "UPDATE gpub SET pub_no = 7 WHERE grp_id = 100 AND seq_no = 3", [] { cGPUBset().Renumseq_no(100); },
+       "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100",
+       {"gpub a>1", "gpub b>2", "gpub c>3", "gpub d>4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    DropKey(c.table);
+    c.fill();
+    Exec(std::string("DELETE FROM ") + c.table + " WHERE grp_id = 100");
+    for (const std::string& row : c.rows) {
+      Exec(std::string("INSERT INTO ") + c.table + " (" + c.columns + ") VALUES (" + row + ")");
+    }
+    // The renumbering waits for the other session as long as it takes.
+    SetWaits(*cn_, milliseconds(120000), milliseconds(0));
+    std::shared_ptr<Connection> other = OpenAnotherConnection(*cn_, milliseconds(120000), milliseconds(0));
+    other->BeginTrans();
+    other->Execute(c.change);
+    const Value renumbering_pid = cn_->Scalar("SELECT pg_backend_pid()");
+    std::optional<Error> e;
+    std::thread renumbering([&] { e = Caught(c.renumber); });
+    // Until the renumbering waits for a lock the other session holds.
+    bool waits = false;
+    for (int look = 0; look < 6000 && !waits; ++look) {
+      waits = !other->Scalar("SELECT 1 FROM pg_locks WHERE pid = ? AND NOT granted", {renumbering_pid}).IsNull();
+      if (!waits) std::this_thread::sleep_for(milliseconds(10));
+    }
+    other->CommitTrans();
+    renumbering.join();
+    other.reset();
+    ASSERT_TRUE(waits) << "the renumbering never waited for the other session";
+    std::vector<std::string> rows = Tagged({c.tagged});
+    if (c.table == std::string("assgn")) {
+      for (std::string& row : NamingRows()) {
+        if (!row.starts_with("assgn")) rows.push_back(row);
+      }
+    }
+    std::sort(rows.begin(), rows.end());
+    // Reading what is committed once its lock is granted, the renumbering
+    // goes through with the change seen.
+    ASSERT_FALSE(e.has_value()) << e->Source() << " " << e->Description();
     EXPECT_EQ(rows, c.expected);
   }
 }
