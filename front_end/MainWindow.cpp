@@ -27,6 +27,7 @@
 
 #include "BasicRuntime.h"
 #include "Connection.h"
+#include "DamagedTables.h"
 #include "DatabaseWaits.h"
 #include "Error.h"
 #include "HelpDialog.h"
@@ -455,7 +456,8 @@ void MainWindow::cmdOpenDB_Click() {
             if (!server) opened->kind = NoticeListQueries::DbValType(cn);
             opened->ids = NoticeListQueries::NoticeIds(cn, server);
           } catch (const Error& e) {
-            ShowMessage("The list of notices cannot be read: " + e.Description(), "Nimbrel_V6");
+            // A damaged file is told as the run tells it: which table.
+            ShowMessage("The list of notices cannot be read: " + DamagedTables::Said(cn, e), "Nimbrel_V6");
             return false;
           }
           return true;

@@ -533,9 +533,9 @@ RunResult ValidationRun::RollBackRun(int32_t number, const std::string& text, st
   // A damaged file fails every statement that meets the damage, the writes
   // of the findings that would record it among them: the read that met it
   // first is what failed.
-  if (const auto fault = DatabaseFaults::Since(fault_mark_); fault && DamagedTables::IsDamage(*fault) && notice_cn_) {
-    if (const std::vector<std::string> damaged = DamagedTables::Of(*notice_cn_); !damaged.empty()) {
-      why = DamagedTables::ReadFailed(damaged).append(": ").append(fault->description);
+  if (const auto fault = DatabaseFaults::Since(fault_mark_); fault && notice_cn_) {
+    if (std::string failed = DamagedTables::ReadFailedAt(*notice_cn_, *fault); !failed.empty()) {
+      why = failed.append(": ").append(fault->description);
     }
   }
   std::string told = text;

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "BasicRuntime.h"
+#include "DamagedFile.h"
 #include "DemoOnServer.h"
 #include "FixToolWarnings.h"
 #include "IniFile.h"
@@ -686,6 +687,29 @@ TEST_F(MainWindowTest, CancelledOrFailedOpenKeepsTheOpenDatabase) {
   Validate(*window);
   EXPECT_TRUE(Text(w, "lblStatus").starts_with("Validation completed"))
       << Text(w, "lblStatus") << "\n" << ::testing::PrintToString(notifier_->Texts());
+}
+
+// A notice file with a damaged table, opened: the list of notices cannot be
+// read, and the message says which table failed, as a run says it; the
+// file is left as it was, and the database that was open stays open.
+TEST_F(MainWindowTest, ADamagedFileOpenedNamesItsDamagedTableAndIsLeftAsItWas) {
+  const std::string damaged = dir_.File("damaged_notice.db3");
+  std::filesystem::copy_file(dir_.File("demo_notices.db3"), damaged);
+  test::DamageTable(damaged, "notice");
+  const std::string before = test::ReadFile(damaged);
+  auto window = Open("N");
+  QWidget* w = window.get();
+  OpenDemoNotice(w, "126500001");
+  notifier_->Clear();
+
+  picked_ = damaged;
+  PressOpen(w);
+
+  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"The list of notices cannot be read: ODBC--call failed. "
+                                                         "database disk image is malformed (the read of table "
+                                                         "notice failed)"});
+  EXPECT_EQ(Text(w, "lblDBname"), basic::LCase(dir_.File("demo_notices.db3")));
+  EXPECT_TRUE(test::ReadFile(damaged) == before) << "the damaged file changed";
 }
 
 // Opening a database again starts with an empty notice id; a fraction typed
