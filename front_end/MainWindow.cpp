@@ -27,6 +27,7 @@
 
 #include "BasicRuntime.h"
 #include "Connection.h"
+#include "DamagedTables.h"
 #include "DatabaseWaits.h"
 #include "Error.h"
 #include "HelpDialog.h"
@@ -43,7 +44,6 @@ namespace nimbrel {
 namespace {
 
 // The rule library's file in the work folder; its date goes into the caption and the history.
-constexpr char kNotFound[] = "Please enter or select a valid notice ID before continuing!";
 constexpr char kDebugTitle[] = "Nimbrel Debug";
 // The title of the start's refusals, as the run core's (ValidationRun).
 constexpr char kStartTitle[] = "Nimbrel_V6";
@@ -456,7 +456,8 @@ void MainWindow::cmdOpenDB_Click() {
             if (!server) opened->kind = NoticeListQueries::DbValType(cn);
             opened->ids = NoticeListQueries::NoticeIds(cn, server);
           } catch (const Error& e) {
-            ShowMessage("The list of notices cannot be read: " + e.Description(), "Nimbrel_V6");
+            // A damaged file is told as the run tells it: which table.
+            ShowMessage("The list of notices cannot be read: " + DamagedTables::Said(cn, e), "Nimbrel_V6");
             return false;
           }
           return true;
@@ -572,8 +573,10 @@ void MainWindow::ShowLockWait(const std::string& file, int seconds_left) {
 
 void MainWindow::RunEnded(const RunResult& result, const std::string& previous_status) {
   if (result.end == RunEnd::NotStarted) {
+    // The status line says that the run was refused and why, as the run
+    // core words it; an id not found asks for another.
     const bool not_found = result.reason.find("was not found") != std::string::npos;
-    logic_.RunRefused(not_found ? kNotFound : "", previous_status, run_->DbOpened());
+    logic_.RunRefused(run_->Status(), previous_status, run_->DbOpened(), not_found);
     Render();
     return;
   }

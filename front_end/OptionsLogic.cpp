@@ -54,6 +54,12 @@ void OptionsLogic::SetCheck(Box box, bool checked) {
   if (value == checked) return;
   value = checked;
   ClickHandler(box);
+  OptionChosen();
+}
+
+void OptionsLogic::OptionChosen() {
+  if (!refused_status_.empty() && controls_.status == refused_status_) controls_.status = before_refusal_;
+  refused_status_.clear();
 }
 
 void OptionsLogic::Select(Choice choice) {
@@ -85,6 +91,7 @@ void OptionsLogic::Select(Choice choice) {
   *chosen = true;
   *other = false;
   ClickHandler(choice);
+  OptionChosen();
 }
 
 void OptionsLogic::ClickHandler(Box box) {
@@ -418,16 +425,23 @@ void OptionsLogic::RunStarting(const std::string& status) {
   controls_.status = status;
 }
 
-void OptionsLogic::RunRefused(const std::string& status, const std::string& previous_status, bool db_opened) {
+void OptionsLogic::RunRefused(const std::string& status, const std::string& previous_status, bool db_opened,
+                              bool not_found) {
   controls_.pointer_run = false;
   if (!db_opened) controls_.pointer_open = true;
+  refused_status_.clear();
   if (status.empty()) {
     controls_.status = previous_status;
     return;
   }
-  controls_.pointer_left = true;
-  controls_.cmd_run_enabled = false;
   controls_.status = status;
+  if (not_found) {
+    controls_.pointer_left = true;
+    controls_.cmd_run_enabled = false;
+    return;
+  }
+  refused_status_ = status;
+  before_refusal_ = previous_status;
 }
 
 }  // namespace nimbrel

@@ -129,9 +129,14 @@ class OptionsLogic {
   void RunEnded(const std::string& status, bool completed);
   // The progress display of a run.
   void RunStarting(const std::string& status);
-  // A run that did not start: status is the status line it left, set when
-  // the notice id was not found; "" puts back the line before the run.
-  void RunRefused(const std::string& status, const std::string& previous_status, bool db_opened);
+  // A run that did not start, with the status line it left ("" puts back
+  // previous_status, the line before the run). A notice id not found
+  // (not_found) is asked for again: Validate is off until another id is
+  // chosen. Any other refusal keeps Validate on, to run again once its
+  // cause is mended, and its line stays until the user's next choice of
+  // database, notice or option, or the next run; an option chosen puts
+  // previous_status back.
+  void RunRefused(const std::string& status, const std::string& previous_status, bool db_opened, bool not_found);
   void ReportPressed() { controls_.pointer_show = false; }
 
   void SetValidationOption();
@@ -159,12 +164,18 @@ class OptionsLogic {
   void ResetForDatabaseType();
   void SetNtcIdEntryState();
   bool& BoxValue(Box box);
+  // After a user's choice of an option: a refusal's status line, still
+  // shown, gives way to the line before the refused run.
+  void OptionChosen();
 
   FilePicker pick_halvex_file_;
   NoticeInfo notice_info_;
   std::string found_role_ = "N";
   State state_;
   Controls controls_;
+  // A refused run's status line while it is shown, and the line it replaced.
+  std::string refused_status_;
+  std::string before_refusal_;
 };
 
 }  // namespace nimbrel

@@ -63,6 +63,12 @@ std::string WithWhy(std::string_view message, const std::string& why) {
   return std::string(message).append("\n").append(why);
 }
 
+// The status line a run refused at its start leaves in the window: that it
+// was refused and why, in a few words (its message said the whole).
+std::string RefusedStatus(std::string_view why) {
+  return std::string("Validation refused: ").append(why).append("; nothing was changed.");
+}
+
 // A run that goes on without the fix tool says so where its user looks: in
 // the window's message, on the batch program's standard error (the title is
 // none of those the batch program leaves out).
@@ -487,10 +493,13 @@ std::shared_ptr<Connection> ValidationRun::NoticePeer() {
   return peer;
 }
 
-RunResult ValidationRun::Refuse(const std::string& message) { return Refuse(message, message); }
+RunResult ValidationRun::Refuse(const std::string& message, std::string_view why) {
+  return Refuse(message, message, RefusedStatus(why));
+}
 
-RunResult ValidationRun::Refuse(const std::string& window_text, const std::string& reason) {
+RunResult ValidationRun::Refuse(const std::string& window_text, const std::string& reason, std::string status) {
   Tell(window_text);
+  status_ = std::move(status);
   RunResult r;
   r.end = RunEnd::NotStarted;
   r.reason = reason;
@@ -528,9 +537,9 @@ RunResult ValidationRun::RollBackRun(int32_t number, const std::string& text, st
   // A damaged file fails every statement that meets the damage, the writes
   // of the findings that would record it among them: the read that met it
   // first is what failed.
-  if (const auto fault = DatabaseFaults::Since(fault_mark_); fault && DamagedTables::IsDamage(*fault) && notice_cn_) {
-    if (const std::vector<std::string> damaged = DamagedTables::Of(*notice_cn_); !damaged.empty()) {
-      why = DamagedTables::ReadFailed(damaged).append(": ").append(fault->description);
+  if (const auto fault = DatabaseFaults::Since(fault_mark_); fault && notice_cn_) {
+    if (std::string failed = DamagedTables::ReadFailedAt(*notice_cn_, *fault); !failed.empty()) {
+      why = failed.append(": ").append(fault->description);
     }
   }
   std::string told = text;
@@ -614,15 +623,19 @@ RunResult ValidationRun::EndOnOwnFailure(int32_t number, const std::string& fail
 }
 
 RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_id_text) {
-  if (!db_opened_) return Refuse("Database was not selected or opened", "No notice database is open.");
+  if (!db_opened_) {
+    return Refuse("Database was not selected or opened", "No notice database is open.",
+                  RefusedStatus("no notice database is open"));
+  }
   if (EqualsIgnoreCase(options.db_type, "Ingres") && options.dsn.empty()) {
     return Refuse("No data source chosen: choose or type the name of the server's data source first",
-                  "No data source given: dsn= is empty.");
+                  "No data source given: dsn= is empty.", RefusedStatus("no data source chosen"));
   }
   std::string id_problem;
   const int32_t ntc_id = ParseNoticeId(ntc_id_text, id_problem);
   if (!id_problem.empty()) {
-    return Refuse(id_problem, "The notice id must be 1 to 9 digits, not 0: '" + ShownText::Escaped(ntc_id_text) + "'.");
+    return Refuse(id_problem, "The notice id must be 1 to 9 digits, not 0: '" + ShownText::Escaped(ntc_id_text) + "'.",
+                  RefusedStatus("no valid notice id"));
   }
   peer_answered_ = false;
 
@@ -637,10 +650,12 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     if (RunTransaction::IsBusy(e)) {
       if (server_db) {
         return Refuse(RunTransaction::BusyDataSource(options.dsn),
-                      RunTransaction::BusyDataSource(ShownText::Escaped(options.dsn)));
+                      RunTransaction::BusyDataSource(ShownText::Escaped(options.dsn)),
+                      RefusedStatus("the notice data source is busy"));
       }
       return Refuse(RunTransaction::BusyFile(db_name_, "validate again"),
-                    RunTransaction::BusyFile(ShownText::Escaped(db_name_), "validate again"));
+                    RunTransaction::BusyFile(ShownText::Escaped(db_name_), "validate again"),
+                    RefusedStatus("the notice database is busy"));
     }
     // A read that failed says nothing of whether the notice is there: the
     // database is at fault, not the id.
@@ -649,14 +664,16 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
     return Refuse(fmt::format("Notice {} could not be looked up in {}: {}", ntc_id, db_name_, why),
                   fmt::format("Notice {} could not be looked up in the notice {} {}: {}.", ntc_id,
                               server_db ? "data source" : "database",
-                              ShownText::Escaped(server_db ? options.dsn : db_name_), ShownText::Escaped(why)));
+                              ShownText::Escaped(server_db ? options.dsn : db_name_), ShownText::Escaped(why)),
+                  RefusedStatus(server_db ? "the notice data source could not be read"
+                                          : "the notice database could not be read"));
   }
   if (!exists) {
-    status_ = "Please enter or select a valid notice ID before continuing!";
     return Refuse("Notice " + std::to_string(ntc_id) + " was not found in " + db_name_,
                   fmt::format("Notice {} was not found in the notice {} {}.", ntc_id,
                               server_db ? "data source" : "database",
-                              ShownText::Escaped(server_db ? options.dsn : db_name_)));
+                              ShownText::Escaped(server_db ? options.dsn : db_name_)),
+                  "Please enter or select a valid notice ID before continuing!");
   }
 
   ntc_id_text_ = fmt::format("{:09}", ntc_id);
@@ -672,19 +689,26 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   if (!rules_cn_) {
     // Without rules the run would clear the notice's report and stop; refuse
     // before anything is written. ChooseValDb has told the window.
+    status_ = RefusedStatus("the rules database cannot be used");
     RunResult r;
     r.reason = problem_;
     return r;
   }
   // A table missing anywhere, or a notice database that cannot be written,
   // would end the run half way: refuse before anything is touched.
-  if (!ref_cn_) return Refuse(kNoReference, "The reference database is not open.");
+  if (!ref_cn_) {
+    return Refuse(kNoReference, "The reference database is not open.",
+                  RefusedStatus("the reference database is not open"));
+  }
   // The diagram database is opened by the validation context, after the
   // earlier report is cleared: a file it cannot open is refused now.
   if (!basic::Trim(options.halvex_db_file).empty()) {
-    if (std::string problem = HalvexProblem(options.halvex_db_file); !problem.empty()) return Refuse(problem);
+    if (std::string problem = HalvexProblem(options.halvex_db_file); !problem.empty()) {
+      return Refuse(problem, "the diagram database cannot be used");
+    }
   }
   std::string missing;
+  std::string_view why;
   {
     ReadPhase reads({notice_cn_, rules_cn_, ref_cn_});
     const RunNeeds::Scope scope{.ntc_type = notice.ntc_type,
@@ -693,15 +717,17 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
                                 .straps = options.strap_opt == "Y"};
     missing = RunNeeds::Missing(*notice_cn_, db_name_, *rules_cn_, rules_db_file_, *ref_cn_, scope,
                                 [this] { return NoticePeer(); });
+    why = "a database lacks what the run needs";
     // A statement that the run would refuse when it reaches it would end
     // the run half way, its earlier report replaced: refused now instead,
     // judged on the peer the run will send it on (on a server the one the
     // reader's check has just opened).
     if (missing.empty()) {
       missing = StructureStatementCheck::Refusal(rules_cn_, rules_db_file_, scope, [this] { return NoticePeer(); });
+      why = "the rules database holds a statement that the run would refuse";
     }
   }
-  if (!missing.empty()) return Refuse(missing);
+  if (!missing.empty()) return Refuse(missing, why);
 
   server_ = options.db_type == "Ingres";
   if (server_) {
@@ -753,7 +779,8 @@ RunResult ValidationRun::Run(const RunOptions& options, const std::string& ntc_i
   transaction_ = std::make_unique<RunTransaction>(notice_cn_);
   if (const std::string refused = transaction_->Begin(ntc_id, db_name_); !refused.empty()) {
     transaction_.reset();
-    return Refuse(refused);
+    return Refuse(refused, server_ ? "the run could not begin on the notice data source"
+                                   : "the run could not begin on the notice database");
   }
 
   status_ = "Notice " + ntc_id_text_ + " is being validated";

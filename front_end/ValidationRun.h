@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "NoticeQueries.h"
@@ -117,6 +118,10 @@ class ValidationRun {
   // The run on the notice id as typed (at most 9 digits, leading number).
   RunResult Run(const RunOptions& options, const std::string& ntc_id_text);
 
+  // The window's status line after the last run: its progress or outcome,
+  // or, for a run refused at its start, that it was refused and why in a
+  // few words ("Validation refused: the notice database is busy; nothing
+  // was changed."), the notice id's own line for an id not found.
   const std::string& Status() const noexcept { return status_; }
   bool DbOpened() const noexcept { return db_opened_; }
   std::shared_ptr<Connection> NoticeConnection() const noexcept { return notice_cn_; }
@@ -167,10 +172,14 @@ class ValidationRun {
   void Committed();
   RunResult EndSteps(const RunOptions& options, const NoticeData& notice, int32_t ntc_id,
                      std::vector<std::string> skipped);
-  RunResult Refuse(const std::string& message);
+  // A run refused at its start, nothing changed: the window is told
+  // `message`, the result carries it as its reason, and Status() says that
+  // the run was refused and `why`, in a few words.
+  RunResult Refuse(const std::string& message, std::string_view why);
   // The window is told window_text; the result carries `reason`, in the
-  // terminal's words (the file or data source named, no window wording).
-  RunResult Refuse(const std::string& window_text, const std::string& reason);
+  // terminal's words (the file or data source named, no window wording);
+  // `status` is the status line it leaves.
+  RunResult Refuse(const std::string& window_text, const std::string& reason, std::string status);
   // An opening refused: tells the window, keeps `problem` for Problem().
   bool Refused(const std::string& window_text, const std::string& problem);
   // Why the diagram database named by halvexdbname cannot serve the run;

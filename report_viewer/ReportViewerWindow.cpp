@@ -20,6 +20,7 @@
 #include <set>
 
 #include "Connection.h"
+#include "DamagedTables.h"
 #include "Error.h"
 #include "FindingsModel.h"
 #include "ReportSource.h"
@@ -160,8 +161,9 @@ bool ReportViewerWindow::Load(const std::vector<std::string>& args, ValidationRe
   lbl_header_->setText(Q("Reading the report of notice " + std::to_string(line.NtcId()) + " from " + database + " ..."));
   setWindowTitle(Q("Notice " + std::to_string(line.NtcId()) + " - " + DatabaseTitle(database) + " - " + kTitle));
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  std::shared_ptr<Connection> cn;
   try {
-    std::shared_ptr<Connection> cn = ReportSource::OpenReadOnly(line.Database());
+    cn = ReportSource::OpenReadOnly(line.Database());
     const ValidationReport report = ValidationReport::Read(*cn, line.NtcId(), level);
     if (!report.Problem().empty()) {
       ShowProblem(report.Problem() + "\nDatabase: " + line.Database());
@@ -171,7 +173,9 @@ bool ReportViewerWindow::Load(const std::vector<std::string>& args, ValidationRe
     lbl_header_->setText(Q(report.HeaderText() + "\nDatabase: " + database));
     return true;
   } catch (const Error& e) {
-    ShowProblem("The report of notice " + std::to_string(line.NtcId()) + " cannot be read: " + e.Description());
+    // A damaged file is told as the run tells it: which table.
+    ShowProblem("The report of notice " + std::to_string(line.NtcId()) + " cannot be read: " +
+                (cn ? DamagedTables::Said(*cn, e) : e.Description()));
   } catch (const std::exception& e) {
     ShowProblem("The report of notice " + std::to_string(line.NtcId()) + " cannot be read: " + e.what());
   }

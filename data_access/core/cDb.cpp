@@ -1,5 +1,7 @@
 #include "cDb.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "NoticeTables.h"
 #include "OdbcConnection.h"
 #include "OdbcIni.h"
+#include "OdbcLogin.h"
 #include "ProcessDataSources.h"
 #include "Recordset.h"
 #include "SettingsFile.h"
@@ -66,16 +69,39 @@ std::string Setting(std::string_view key, std::string_view default_value) {
   return IniFile::Settings().GetString(kLoginSection, key, default_value);
 }
 
+// Where a login comes from, for the server that does not know it: the
+// setting that names it, or the one that would give the account another.
+std::string NamedBySetting(std::string_view key) {
+  return fmt::format("which [ServerLogin] {} of {} names: name there a login the server has", key,
+                     IniFile::Settings().Path());
+}
+
+std::string NamedByAccount(const std::string& account) {
+  return fmt::format(
+      "the name of the account that runs the program, in lower case: give the account a login the server has in "
+      "[ServerLogin] of {}, ServiceUser={} and ServiceLogin=<that login>",
+      IniFile::Settings().Path(), account);
+}
+
 // An opening failure as the callers expect it (see EngineFailure.h), naming
 // the data source and the user (unless the user's name is its password)
 // when the engine's text does not. The connection itself never lets the
 // password or its connection string into an error (OdbcConnection::Open),
 // so nothing is masked here: a mask would show where the password's text
 // occurs.
+//
+// A login the server does not know is mended in the settings file, not on
+// the server's side of things alone: the engine's text is followed by
+// `named_by`, which says which setting gives the account its login.
 [[noreturn]] void RaiseOpenFailure(const Error& e, const std::string& dsn, const std::string& user,
-                                   const std::string& password) {
+                                   const std::string& password, const std::string& named_by = "") {
   if (!IsOdbcFailure(e) || e.EngineErrors().empty()) RaiseWithEngineError(e, kInitSource);
   std::vector<EngineError> engine = e.EngineErrors();
+  if (!named_by.empty() && OdbcLogin::UnknownLogin(engine, user)) {
+    std::string& said = engine.front().description;
+    while (!said.empty() && (said.back() == '\n' || said.back() == ' ' || said.back() == '.')) said.pop_back();
+    said += fmt::format(". The server has no login {}, {} (see docs/server.md, \"Logins\").", user, named_by);
+  }
   const EngineError& first = engine.front();
   const int32_t number = first.number != 0 ? first.number : err::kOdbcCallFailed;
   std::string text = first.description.empty() ? e.Description() : first.description;
@@ -230,6 +256,7 @@ void cDb::InitConnection() {
   if (ds_name_.empty()) ds_name_ = kDefaultDsn;
   std::string user;
   std::string password;
+  std::string named_by;
   bool read_only = f_readonly_;
   if (EndsWithIng(ds_name_)) {
     user = Setting("SharedUser", "kwelmor");
@@ -237,13 +264,14 @@ void cDb::InitConnection() {
     // data source's own means of login apply.
     password = Setting("SharedPassword", "");
     read_only = false;
+    named_by = NamedBySetting("SharedUser");
   } else if (Kind() == FileKind::Mdb || Kind() == FileKind::Accdb || Kind() == FileKind::Mdf) {
     RaiseUnsupportedFile(kInitSource);
   }
   try {
     cn_ = OpenDataSource(ds_name_, user, password, read_only);
   } catch (const Error& e) {
-    RaiseOpenFailure(e, ds_name_, user, password);
+    RaiseOpenFailure(e, ds_name_, user, password, named_by);
   }
   if (ds_name_ == kDefaultDsn) CheckVersion();
 }
@@ -252,15 +280,18 @@ void cDb::InitConnectionforNTuser() {
   if (ds_name_.empty()) ds_name_ = kDefaultDsn;
   if (EndsWithIng(ds_name_)) {
     std::string user = LowerAscii(nt_userid_);
+    // The account as the user knows it; ServiceUser takes it in any case.
+    std::string named_by = NamedByAccount(user);
     const std::string password = Setting("UserPassword", "");
     if (UpperAscii(nt_userid_) == UpperAscii(Setting("ServiceUser", "MORVIKUSER"))) {
+      named_by = NamedBySetting("ServiceLogin") + " for the account " + user;
       nt_userid_ = Setting("ServiceLogin", "TORVELIN");
       user = nt_userid_;
     }
     try {
       cn_ = OpenDataSource(ds_name_, user, password, /*read_only=*/false);
     } catch (const Error& e) {
-      RaiseOpenFailure(e, ds_name_, user, password);
+      RaiseOpenFailure(e, ds_name_, user, password, named_by);
     }
     CheckVersion();
     return;

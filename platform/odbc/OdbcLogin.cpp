@@ -1,5 +1,6 @@
 #include "OdbcLogin.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -106,6 +107,13 @@ std::vector<EngineError> OdbcLogin::ShownFailure(std::vector<EngineError> errors
         dsn, who, said, e.sqlstate);
   }
   return errors;
+}
+
+bool OdbcLogin::UnknownLogin(const std::vector<EngineError>& errors, const std::string& user) {
+  if (user.empty()) return false;
+  const std::string said = "role \"" + user + "\" does not exist";
+  return std::any_of(errors.begin(), errors.end(),
+                     [&](const EngineError& e) { return e.description.find(said) != std::string::npos; });
 }
 
 bool OdbcLogin::ReadsThroughCursors(std::string_view completed) {

@@ -42,6 +42,10 @@ class OdbcLogin {
   // The diagnostics of a failed connection as they may be shown.
   static std::vector<EngineError> ShownFailure(std::vector<EngineError> errors, const std::string& dsn,
                                                const std::string& user, const std::string& password);
+  // Whether a failed connection's diagnostics say that the server has no
+  // login of that name (PostgreSQL: role "<user>" does not exist). A text
+  // ShownFailure withheld says nothing of it.
+  static bool UnknownLogin(const std::vector<EngineError>& errors, const std::string& user);
   // Whether the connection string the driver completed (SQLDriverConnect's
   // out string, with the data source's own settings) has it read results
   // through server cursors, some rows at a time: PostgreSQL's driver under

@@ -293,6 +293,38 @@ FindingPlace PlaceOf(const std::optional<NoticeContext::UnconvertedValue>& uncon
           RowNumber(unconverted->row)};
 }
 
+bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+}
+
+// The text of a field's stop, naming the field whose value stopped it. The
+// rules' words for a field's stop name that field ("... fatal error in
+// c_pfd.freq_max"); a finding that stands at another stored value (the
+// lowest frequency the check compared with) names that value's table and
+// field, and its text names the same one in the same words. Only the whole
+// name "table.field" is replaced; a text that does not hold it stays as it is.
+std::string NamingPlace(std::string text, const std::string& table, const std::string& field,
+                        const FindingPlace& place) {
+  if (IsBlank(table) || IsBlank(field) || IsBlank(place.table) || IsBlank(place.field)) return text;
+  // Names of tables and fields are the same in any letter case ("Emiss" is
+  // the emission validator's name of emiss).
+  const std::string from = basic::LCase(basic::Trim(table) + "." + basic::Trim(field));
+  const std::string to = basic::Trim(place.table) + "." + basic::Trim(place.field);
+  if (from == basic::LCase(to)) return text;
+  std::string lower = basic::LCase(text);
+  for (size_t at = lower.find(from); at != std::string::npos; at = lower.find(from, at)) {
+    const size_t end = at + from.size();
+    if ((at > 0 && IsNameChar(lower[at - 1])) || (end < lower.size() && IsNameChar(lower[end]) && lower[end] != '.')) {
+      at = end;
+      continue;
+    }
+    text.replace(at, from.size(), to);
+    lower.replace(at, from.size(), basic::LCase(to));
+    at += to.size();
+  }
+  return text;
+}
+
 }  // namespace
 
 void cErrMsg::CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
@@ -315,6 +347,7 @@ void cErrMsg::CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std
     RepDetRec rec =
         KeyedMessageRow("A", MsgSeqNo, 0, "A", BeamName, EmiRcp, place.grp_id, place.table, place.field, place.value);
     rec.seq_no_rec = place.row;
+    if (unconverted) rec.msg_txt = NamingPlace(std::move(rec.msg_txt), TableName, FieldName, place);
     std::string text = rec.msg_txt;
     WriteRepDetRec(ntcId, rec);
     NoteStop(rec, std::move(text));

@@ -53,7 +53,10 @@ class cErrMsg {
   // the finding names that value's place as CreateRunTimeMsg does; so it
   // does when they hold the error that the last stop finding, a run-time
   // finding of such a value, recorded (the field whose step recorded it
-  // stops on it), which then stays the context's ValueStop.
+  // stops on it), which then stays the context's ValueStop. Its text is
+  // then the rules' text for the field that stopped with that field's
+  // name ("table.field", where the text holds it) replaced by the value's,
+  // so that the text names the field the row names.
   void CreateAdmMsg(int32_t ntcId, const std::string& BeamName, const std::string& EmiRcp, int32_t GrpId,
                     const std::string& TableName, const std::string& FieldName, const Value& FieldValue,
                     int16_t MsgSeqNo, int32_t& ErrNbr, std::string& ErrSrc, std::string& ErrDscr,

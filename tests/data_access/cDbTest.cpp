@@ -540,6 +540,45 @@ TEST_F(cDbPostgresLoginTest, WithoutPasswordSettingsNoPasswordIsSent) {
   }
 }
 
+// A login the server does not know is told with the setting that mends it:
+// the one that names the login, or, for the account's own name, the two
+// that give the account another.
+TEST_F(cDbPostgresLoginTest, ALoginTheServerDoesNotKnowNamesTheSettingThatGivesIt) {
+  const std::string ini = settings_.Path();
+  struct Case {
+    const char* account;
+    std::vector<std::pair<const char*, const char*>> settings;  // of [ServerLogin]
+    std::string told;  // after the engine's text
+  };
+  const Case cases[] = {
+      {"Nimbrel_Absent", {},
+       "The server has no login nimbrel_absent, the name of the account that runs the program, in lower case: give "
+       "the account a login the server has in [ServerLogin] of " + ini + ", ServiceUser=nimbrel_absent and "
+       "ServiceLogin=<that login> (see docs/server.md, \"Logins\")."},
+      {"Nimbrel_Absent", {{"ServiceUser", "nimbrel_absent"}, {"ServiceLogin", "nimbrel_absent_login"}},
+       "The server has no login nimbrel_absent_login, which [ServerLogin] ServiceLogin of " + ini +
+           " names: name there a login the server has for the account nimbrel_absent (see docs/server.md, "
+           "\"Logins\")."},
+      {"NONAME", {{"SharedUser", "kwelmor_absent"}},
+       "The server has no login kwelmor_absent, which [ServerLogin] SharedUser of " + ini +
+           " names: name there a login the server has (see docs/server.md, \"Logins\")."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    std::filesystem::remove(ini);
+    for (const auto& [key, value] : c.settings) ASSERT_TRUE(IniFile(ini).WriteString("ServerLogin", key, value));
+    cDb db;
+    db.DsName(PostgresDsn());
+    db.NTUserid(Value(c.account));
+    const Error e = CaughtError([&] { db.InitConnection(); });
+    ASSERT_FALSE(e.EngineErrors().empty());
+    EXPECT_NE(e.EngineErrors().front().description.find("does not exist. " + c.told), std::string::npos)
+        << e.EngineErrors().front().description;
+    EXPECT_NE(e.Description().find(c.told), std::string::npos) << e.Description();
+    EXPECT_EQ(db.Cn(), nullptr);
+  }
+}
+
 TEST_F(cDbPostgresLoginTest, RefusedLoginNeverShowsThePassword) {
   const std::string secret = "nimbrel_absent_login";
   IniFile ini(settings_.Path());

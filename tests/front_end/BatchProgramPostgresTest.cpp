@@ -290,6 +290,26 @@ TEST_F(BatchProgramPostgresTest, WithoutAUsableReaderRoleTheRunIsRefusedNamingTh
   EXPECT_EQ(Kept(kDemoNotice), before);
 }
 
+// A login the server does not know (the role [ServerLogin] ServiceLogin
+// names for this account) refuses the run before anything is read or
+// written, and the refusal names that setting after the server's words.
+TEST_F(BatchProgramPostgresTest, ALoginTheServerDoesNotKnowIsRefusedNamingItsSetting) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  const std::string before = Kept(kDemoNotice);
+  WriteSettings(dir_.File("demo_rules.db3"), "", "nimbrel_reader", "nimbrel_absent_login");
+
+  const ProgramRun run = Start({Line(kDemoNotice)});
+
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_NE(run.err.find("role \"nimbrel_absent_login\" does not exist. The server has no login "
+                         "nimbrel_absent_login, which [ServerLogin] ServiceLogin of " + dir_.File("QX_SOFT.ini") +
+                         " names: name there a login the server has for the account " +
+                         basic::LCase(UserAccount::Name()) + " (see docs/server.md, \"Logins\")."),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(Kept(kDemoNotice), before);
+}
+
 TEST_F(BatchProgramPostgresTest, HistoryRowsAndStatusFollowTheNoticeIdAndItsStatus) {
   // 326500001 pairs with the demo notice; 199999999 is the highest id with
   // a single history row; a notice not in status "07" keeps its status.

@@ -11,12 +11,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <thread>
 #include <vector>
 
 #include "BasicRuntime.h"
+#include "DamagedFile.h"
 #include "FixToolWarnings.h"
 #include "ProgramRunner.h"
 #include "Recordset.h"
@@ -620,19 +620,7 @@ TEST_F(BatchProgramTest, ADamagedTableIsNamedAndTheFileIsLeftAsItWas) {
   for (const Case& c : cases) {
     const std::string damaged = dir_.File("damaged_" + c.table + ".db3");
     std::filesystem::copy_file(notices_, damaged);
-    int64_t page_size = 0;
-    int64_t page = 0;
-    {
-      auto cn = SqliteConnection::Open(damaged, false, true);
-      page_size = basic::CLng(cn->Scalar("PRAGMA page_size"));
-      page = basic::CLng(cn->Scalar("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?",
-                                    {Value(c.table)}));
-    }
-    {
-      std::fstream file(damaged, std::ios::in | std::ios::out | std::ios::binary);
-      file.seekp((page - 1) * page_size);
-      file << std::string(static_cast<size_t>(page_size), '\xFF');
-    }
+    test::DamageTable(damaged, c.table);
     const std::string before = test::ReadFile(damaged);
     std::string line = Line("126500001");
     line.replace(line.find(notices_), notices_.size(), damaged);

@@ -477,18 +477,18 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
        "UPDATE assgn SET freq_mhz = 'abc' WHERE grp_id = 126500101 AND seq_no = 2", "assgn", "freq_mhz", false,
        "Error no:13; Type mismatch",
        "at table assgn, field freq_mhz, value 'abc', beam HES13E-DL, group 126500101, row 2: ",
-       {"1" + dl + "2|abc|Validation of the beam stopped: fatal error in s_beam.gain"}},
+       {"1" + dl + "2|abc|Validation of the beam stopped: fatal error in assgn.freq_mhz"}},
       // The beam's orbit-diagram check reads the bands of its groups.
       {"a text in a band's lower edge", "126500001",
        "UPDATE freq SET freq_min = 'abc' WHERE grp_id = 126500101 AND seq_no = 2", "freq", "freq_min", false,
        "Error no:13; Type mismatch",
        "at table freq, field freq_min, value 'abc', beam HES13E-DL, group 126500101, row 2: ",
-       {"1" + dl + "2|abc|Validation of the beam stopped: fatal error in s_beam.diag_orb_e"}},
+       {"1" + dl + "2|abc|Validation of the beam stopped: fatal error in freq.freq_min"}},
       // The pointing accuracy's check reads the beam's gain.
       {"a text in a beam's gain", "126500001", "UPDATE s_beam SET gain = 'abc' WHERE beam_name = 'HES13E-DL'",
        "s_beam", "gain", false, "Error no:13; Type mismatch",
        "at table s_beam, field gain, value 'abc', beam HES13E-DL: ",
-       {"1|F|HES13E-DL|||abc|Validation of the beam stopped: fatal error in s_beam.pnt_acc",
+       {"1|F|HES13E-DL|||abc|Validation of the beam stopped: fatal error in s_beam.gain",
         "1|W|HES13E-DL|||abc|s_beam.gain (maximum antenna gain): value must be a number from -20 to 80"}},
       // The group's row cannot be read: the validators of its tables refuse
       // the group, and the value that kept it unread is where.
@@ -520,7 +520,7 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
       {"a text in the group's bandwidth", "126500001", "UPDATE grp SET bdwdth = 'abc' WHERE grp_id = 126500101", "grp",
        "bdwdth", false, "Error no:13; Type mismatch",
        at_group + "bdwdth, value 'abc', beam HES13E-DL, group 126500101: ",
-       {"1" + dl + "|abc|Validation of the group stopped: fatal error in emiss.design_emi",
+       {"1" + dl + "|abc|Validation of the group stopped: fatal error in grp.bdwdth",
         "1|W|HES13E-DL|126500101||abc|grp.bdwdth (assigned bandwidth (kHz)): value must be a number from 0.1 to "
         "9999999"}},
       // The loaders of the group's tables, whose failures keep the texts
@@ -581,12 +581,12 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
       {"a text in the notice's date of receipt", "126500001",
        "UPDATE notice SET d_rcv = 'abc' WHERE ntc_id = 126500001", "notice", "d_rcv", false,
        "Error no:13; Type mismatch", "at table notice, field d_rcv, value 'abc', beam HES13E-DL, group 126500101: ",
-       {"1" + dl + "|abc|Validation of the group stopped: fatal error in grp.d_inuse"}},
+       {"1" + dl + "|abc|Validation of the group stopped: fatal error in notice.d_rcv"}},
       {"a date before the year 100 as the notice's date of receipt", "126500001",
        "UPDATE notice SET d_rcv = '0050-01-01 00:00:00' WHERE ntc_id = 126500001", "notice", "d_rcv", true,
        "Error no:13; Type mismatch",
        "at table notice, field d_rcv, value '0050-01-01 00:00:00', beam HES13E-DL, group 126500101: ",
-       {"1" + dl + "|0050-01-01 00:00:00|Validation of the group stopped: fatal error in grp.d_inuse"}},
+       {"1" + dl + "|0050-01-01 00:00:00|Validation of the group stopped: fatal error in notice.d_rcv"}},
       // An earth station: its antenna's loader, the decimal latitude's
       // check of the seconds, the horizon's azimuths, which its loader
       // reads the rows by (a server's REAL column holds 40000, a file's
@@ -599,7 +599,7 @@ TEST_P(DemoRunFindingsTest, AValueItsReaderCannotConvertIsNamedWhereTheRunStops)
       {"a text in the station's seconds of latitude", "126500007",
        "UPDATE e_stn SET lat_sec = 'abc' WHERE ntc_id = 126500007", "e_stn", "lat_sec", false,
        "Error no:13; Type mismatch", "at table e_stn, field lat_sec, value 'abc': ",
-       {"1|F||||abc|Validation of the earth station stopped: fatal error in e_stn.lat_dec",
+       {"1|F||||abc|Validation of the earth station stopped: fatal error in e_stn.lat_sec",
         "1|W||||abc|e_stn.lat_sec (latitude, seconds): value must be a number from 0 to 60"}},
       {"a horizon azimuth past 16 bits", "126500007",
        "UPDATE hor_elev SET azm = 40000 WHERE ntc_id = 126500007 AND azm = 30", "hor_elev", "azm", true,
@@ -651,7 +651,8 @@ TEST_P(DemoRunFindingsTest, TheArticle7PathReadsTheNoticeRowAsStored) {
 // the stop and the line that says where the run stopped name that value's
 // table, field, value, group and row, not the field whose check used it,
 // nor no place at all; so does the administrative finding of the field
-// that stopped (its text, the rules' for that field, names the field). A
+// that stopped, whose text, the rules' words for that field's stop, names
+// the value's field as the row does. A
 // file's column holds every one of them; a server's DOUBLE PRECISION column
 // holds 1e300, its REAL column a negative axis. A run-time finding carries
 // the validation number and rule the run left, so the rows are compared
@@ -667,14 +668,22 @@ TEST_P(DemoRunFindingsTest, AValueACheckCannotComputeWithIsNamedWhereItStands) {
   const StopCase cases[] = {
       // The highest frequency's cross-check compares it with the lowest
       // in single precision: the comparison's run-time finding names the
-      // lowest, and so does the stop of the highest (its message 272).
+      // lowest, and so does the stop of the highest, in its message 272's
+      // words.
       {"the lowest frequency of a pfd row", "126500001",
        "UPDATE c_pfd SET freq_min = 1e300 WHERE ntc_id = 126500001 AND seq_no = 1", "c_pfd", "freq_min", true,
        "Error no:6; Overflow", "at table c_pfd, field freq_min, value '1E+300': " + compared,
        {"1|F|||1|" + huge + "|c_pfd.freq_min (lowest frequency of the pfd row): value must be a number from 0.009 to "
                            "300000",
         "1|F||||" + huge + "|" + compared, "2|F||||" + huge + "|" + overflow,
-        "1|F||||" + huge + "|" + notice_data_stopped + "c_pfd.freq_max"}},
+        "1|F||||" + huge + "|" + notice_data_stopped + "c_pfd.freq_min"}},
+      {"the lowest frequency of a pfd row past single precision", "126500001",
+       "UPDATE c_pfd SET freq_min = 9.999e307 WHERE ntc_id = 126500001 AND seq_no = 1", "c_pfd", "freq_min", true,
+       "Error no:6; Overflow", "at table c_pfd, field freq_min, value '9.999E+307': " + compared,
+       {"1|F|||1|9.999E+307|c_pfd.freq_min (lowest frequency of the pfd row): value must be a number from 0.009 to "
+        "300000",
+        "1|F||||9.999E+307|" + compared, "2|F||||9.999E+307|" + overflow,
+        "1|F||||9.999E+307|" + notice_data_stopped + "c_pfd.freq_min"}},
       // The highest latitude of an operator row is compared with its lowest
       // (cross-check 311 "21", x(310)) in single precision, which 1e300
       // passes; the lowest's own range finding (310 "2") is fatal but
@@ -683,22 +692,22 @@ TEST_P(DemoRunFindingsTest, AValueACheckCannotComputeWithIsNamedWhereItStands) {
        "UPDATE sat_oper SET lat_fr = 1e300 WHERE ntc_id = 126500002", "sat_oper", "lat_fr", false,
        "Error no:6; Overflow", "at table sat_oper, field lat_fr, value '1E+300': " + compared,
        {"1|F||||" + huge + lowest_latitude, "1|F||||" + huge + "|" + compared, "2|F||||" + huge + "|" + overflow,
-        "1|F||||" + huge + "|" + notice_data_stopped + "sat_oper.lat_to"}},
+        "1|F||||" + huge + "|" + notice_data_stopped + "sat_oper.lat_fr"}},
       {"the lowest latitude of one of two operator rows, now read last", "126500006",
        "UPDATE sat_oper SET lat_fr = 1e300 WHERE ntc_id = 126500006 AND lat_fr = -80", "sat_oper", "lat_fr", false,
        "Error no:6; Overflow", "at table sat_oper, field lat_fr, value '1E+300': " + compared,
        {"1|F||||" + huge + lowest_latitude, "1|F||||" + huge + "|" + compared, "2|F||||" + huge + "|" + overflow,
-        "1|F||||" + huge + "|" + notice_data_stopped + "sat_oper.lat_to"}},
+        "1|F||||" + huge + "|" + notice_data_stopped + "sat_oper.lat_fr"}},
       // The decimal co-ordinates' checks add up the seconds.
       {"the seconds of the station's latitude", "126500007",
        "UPDATE e_stn SET lat_sec = 1e300 WHERE ntc_id = 126500007", "e_stn", "lat_sec", false,
        "Error no:6; Overflow", "at table e_stn, field lat_sec, value '1E+300': ",
-       {"1|F||||" + huge + "|Validation of the earth station stopped: fatal error in e_stn.lat_dec",
+       {"1|F||||" + huge + "|Validation of the earth station stopped: fatal error in e_stn.lat_sec",
         "1|W||||" + huge + "|e_stn.lat_sec (latitude, seconds): value must be a number from 0 to 60"}},
       {"the seconds of the station's longitude", "126500007",
        "UPDATE e_stn SET long_sec = 1e300 WHERE ntc_id = 126500007", "e_stn", "long_sec", false,
        "Error no:6; Overflow", "at table e_stn, field long_sec, value '1E+300': ",
-       {"1|F||||" + huge + "|Validation of the earth station stopped: fatal error in e_stn.long_dec",
+       {"1|F||||" + huge + "|Validation of the earth station stopped: fatal error in e_stn.long_sec",
         "1|W||||" + huge + "|e_stn.long_sec (longitude, seconds): value must be a number from 0 to 60"}},
       // The plan gain check's ellipse: the beam's earlier administrative
       // findings are the three of its planned straps.
@@ -706,12 +715,12 @@ TEST_P(DemoRunFindingsTest, AValueACheckCannotComputeWithIsNamedWhereItStands) {
        "UPDATE s_beam SET min_axis = -1.765 WHERE beam_name = 'ALD7W-BSS'", "s_beam", "min_axis", true,
        "Error no:5; Invalid procedure call or argument",
        "at table s_beam, field min_axis, value '-1.765', beam ALD7W-BSS: ",
-       {"4|F|ALD7W-BSS|||-1.765|Validation of the beam stopped: fatal error in s_beam.gain"}},
+       {"4|F|ALD7W-BSS|||-1.765|Validation of the beam stopped: fatal error in s_beam.min_axis"}},
       {"a negative major axis of a plan beam", "126500005",
        "UPDATE s_beam SET maj_axis = -2.5 WHERE beam_name = 'ALD7W-BSS'", "s_beam", "maj_axis", true,
        "Error no:5; Invalid procedure call or argument",
        "at table s_beam, field maj_axis, value '-2.5', beam ALD7W-BSS: ",
-       {"4|F|ALD7W-BSS|||-2.5|Validation of the beam stopped: fatal error in s_beam.gain"}},
+       {"4|F|ALD7W-BSS|||-2.5|Validation of the beam stopped: fatal error in s_beam.maj_axis"}},
       // The planned straps' check of the assignments' channels.
       {"an assignment's frequency in MHz of a plan notice", "126500005",
        "UPDATE assgn SET freq_mhz = 1e300 WHERE grp_id = 126500501 AND seq_no = 1", "assgn", "freq_mhz", true,
@@ -752,7 +761,7 @@ TEST_P(DemoRunFindingsTest, AValueACheckCannotComputeWithIsNamedWhereItStands) {
        "Error no:6; Overflow", "at table orbit, field op_ht, value '1E+300', row 1: ",
        {"1|F|||1|" + huge + "|orbit.op_ht (operating height): mantissa outside 0 to 999999, or height op_ht x "
                             "10^op_ht_exp outside 700 to 36000 km",
-        "1|F|||1|" + huge + "|Validation of the notice data stopped: fatal error in orbit.op_ht_exp"}},
+        "1|F|||1|" + huge + "|Validation of the notice data stopped: fatal error in orbit.op_ht"}},
   };
   ExpectEachStopsWhereItsValueStands(cases, true);
 }

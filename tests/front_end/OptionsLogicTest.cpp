@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "RecordingNotifier.h"
 
 namespace nimbrel {
@@ -283,6 +286,55 @@ TEST_F(OptionsLogicTest, FinderResultFillsOrEmptiesTheNoticeId) {
   EXPECT_EQ(logic.View().lbl_sat_name, "");
   EXPECT_FALSE(logic.View().cmd_run_enabled);
   EXPECT_EQ(logic.View().status, "Please enter or select a proper network ID before continuing!");
+}
+
+// A run refused at its start leaves its line (that it was refused, and why)
+// with Validate on, until the user's next choice: of an option (the line
+// before the run comes back), of a notice or a database (their own lines),
+// or the next run. A notice id not found asks for another, Validate off.
+TEST_F(OptionsLogicTest, ARefusedRunsLineStaysUntilTheNextChoice) {
+  const std::string select = "Select Validation / Error Msg options and Start Validation";
+  const std::string refused = "Validation refused: the notice database is busy; nothing was changed.";
+  const std::string running = "Notice 126500001 is being validated";
+  OptionsLogic logic = Make();
+  logic.StartUp("N", false);
+  logic.DatabaseOpened("NONPLAN");
+  struct NextChoice {
+    const char* what;
+    std::function<void()> choose;
+    std::string status;  // the line it leaves
+  };
+  const NextChoice next_choices[] = {
+      {"an option's box", [&] { logic.SetCheck(Box::FreqOvlp, true); }, select},
+      {"an option button", [&] { logic.Select(Choice::Fatal); }, select},
+      {"a notice", [&] { logic.NoticeIdChanged("126500003"); }, select},
+      {"a database", [&] { logic.DatabaseOpened("NONPLAN"); },
+       "Enter a Notice Id or select one from the drop-down list"},
+      {"the next run", [&] { logic.RunStarting(running); }, running},
+  };
+  for (const auto& [what, choose, status] : next_choices) {
+    SCOPED_TRACE(what);
+    logic.NoticeIdChanged("126500001");
+    logic.SetCheck(Box::FreqOvlp, false);
+    logic.Select(Choice::All);
+    ASSERT_EQ(logic.View().status, select);
+    logic.RunStarting(running);
+    logic.RunRefused(refused, select, true, false);
+    EXPECT_EQ(logic.View().status, refused);
+    EXPECT_TRUE(logic.View().cmd_run_enabled);
+    logic.NoticeIdLostFocus();  // no choice
+    logic.SetCheck(Box::FreqOvlp, logic.View().chk_freq_ovlp);
+    EXPECT_EQ(logic.View().status, refused);
+    choose();
+    EXPECT_EQ(logic.View().status, status);
+  }
+
+  logic.NoticeIdChanged("4711");
+  logic.RunRefused("Please enter or select a valid notice ID before continuing!", select, true, true);
+  EXPECT_FALSE(logic.View().cmd_run_enabled);
+  EXPECT_TRUE(logic.View().pointer_left);
+  logic.Select(Choice::Fatal);
+  EXPECT_EQ(logic.View().status, "Please enter or select a valid notice ID before continuing!");
 }
 
 TEST(OptionsLogicNumberTest, NoticeIdTextAndItsStr) {

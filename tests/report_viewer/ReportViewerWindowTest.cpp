@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "BasicRuntime.h"
+#include "DamagedFile.h"
 #include "DdlScript.h"
 #include "DisplaySockets.h"
 #include "SchemaScripts.h"
@@ -355,6 +356,24 @@ TEST_P(ReportViewerWindowTest, SaysWhyItShowsNothing) {
     EXPECT_TRUE(window.HeaderText().starts_with(start)) << "the window shows it";
     EXPECT_EQ(window.ShownRows(), Rows{});
   }
+}
+
+// A notice file whose report table is damaged: the report cannot be read,
+// and the message says which table failed, as a run says it; the file is
+// left as it was.
+TEST_P(ReportViewerWindowTest, NamesTheDamagedTableOfAFile) {
+  if (GetParam() != TestBackend::Sqlite) GTEST_SKIP() << "a server's pages are not the program's to damage";
+  const std::string file = cn_->Name();
+  const std::vector<std::string> line = Line(kNotice);
+  cn_.reset();
+  test::DamageTable(file, "vr_rep_det");
+  const std::string before = ReadText(file);
+  ReportViewerWindow window;
+  EXPECT_FALSE(window.Load(line, ValidationReport::Level::All));
+  EXPECT_EQ(window.Problem(), "The report of notice 126500001 cannot be read: ODBC--call failed. database disk image "
+                              "is malformed (the read of table vr_rep_det failed)");
+  EXPECT_EQ(window.ShownRows(), Rows{});
+  EXPECT_TRUE(ReadText(file) == before) << "the damaged file changed";
 }
 
 // At half a screen's width the Message column keeps a readable width (the

@@ -275,15 +275,16 @@ TEST_P(ValOrbitGoldenTest, FindingsOfTheDemoNonGeostationaryNotices) {
       {"advance publication under 9.1/IB: nothing", kConstellationNotice, {}, {}, [] { CurNtc().IsApiIb = true; },
        "", {}},
       // The height 1 x 10^39 is past a single's range by its exponent: the
-      // stop names the exponent's value and plane, under the field whose
-      // check computed the height.
+      // stop names the exponent's value and plane, and in the words of the
+      // message of the field whose check computed the height, the
+      // exponent's field.
       {"a height beyond single precision ends the run at plane 2", kConstellationNotice,
        {"UPDATE orbit SET op_ht = 1, op_ht_exp = 39 WHERE ntc_id = 126500006 AND orb_id = 2"}, {}, nullptr,
        "6||Overflow",
        Join({             NodeGates("0", "1"),
              SatelliteGates("0", "180"),
              NodeGates("60", "2"),
-             {"0|A|F|Validation of the notice data stopped: fatal error in orbit.op_ht|~|orbit|op_ht_exp|39|2"}})},
+             {"0|A|F|Validation of the notice data stopped: fatal error in orbit.op_ht_exp|~|orbit|op_ht_exp|39|2"}})},
       {"precession without a rule", kConstellationNotice, {},
        {"DELETE FROM vr_db_str WHERE spa_earth = 'S' AND val_no = 250"}, nullptr,
        "7200|Error in GetValNo routine|Error when getting data in orbit class",

@@ -216,13 +216,14 @@ TEST_P(ValSBeamTest, OrbitDiagramOfABeamInABidBandDecidedByTheTablesFirstRowInTh
       "INSERT INTO freq (grp_id, seq_no, ntc_id, emi_rcp, beam_name, freq_min, freq_max) "
       "VALUES (126500103, 1, 126500001, 'R', 'HES13E-UL', 14600, 14700)");
   // Type mismatch: the check fails and ends the beam. The finding of the
-  // stop names the value that is no number, in its group and row.
+  // stop names the value that is no number, in its group and row, and its
+  // text that value's field.
   EXPECT_EQ(RunBeams(kGeoNotice), 13);
   std::vector<std::string> stops;
   for (const std::string& line : written_) {
     if (Column(line, 1) == "A") stops.push_back(line);
   }
-  EXPECT_EQ(stops, std::vector<std::string>{"0|A|F|Validation of the beam stopped: fatal error in s_beam.diag_orb_e|"
+  EXPECT_EQ(stops, std::vector<std::string>{"0|A|F|Validation of the beam stopped: fatal error in freq.freq_max|"
                                             "HES13E-UL|R|126500103|freq|freq_max|wide|2"});
 }
 

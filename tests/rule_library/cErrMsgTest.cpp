@@ -275,6 +275,43 @@ TEST_P(ErrMsgTest, AFindingOfAValueThatCouldNotBeConvertedNamesItsPlace) {
   }
 }
 
+// An administrative finding that stands at such a value names it in its
+// text too: the rules' words for the field that stopped, its "table.field"
+// (in any letter case, whole) replaced by the value's. A text that does
+// not name the field that stopped stays as it is.
+TEST_P(ErrMsgTest, AnAdministrativeFindingOfAValueNamesItsFieldInItsText) {
+  const StoredValueError in_row =
+      StoredValueError(Error(6, "CSng", "Overflow"), "assgn", "freq_mhz", Value("1E+300")).InRow(126500101, Value());
+  const std::pair<const char*, const char*> cases[] = {
+      {"Validation of the beam stopped: fatal error in s_beam.gain",
+       "Validation of the beam stopped: fatal error in assgn.freq_mhz"},
+      {"Fatal error in S_Beam.Gain (s_beam.gain).", "Fatal error in assgn.freq_mhz (assgn.freq_mhz)."},
+      {"Validation of the beam stopped: fatal error in s_beam.gain_x",
+       "Validation of the beam stopped: fatal error in s_beam.gain_x"},
+      {"Validation of the beam stopped: fatal error in xs_beam.gain or ps_beam.gain",
+       "Validation of the beam stopped: fatal error in xs_beam.gain or ps_beam.gain"},
+      {"Validation of the beam stopped: fatal error in gain", "Validation of the beam stopped: fatal error in gain"},
+  };
+  int16_t msg = 900;
+  for (const auto& [text, named] : cases) {
+    SCOPED_TRACE(text);
+    ++msg;
+    cn_->Execute("INSERT INTO vr_val_msg (\"language\", spa_earth, ntc_code, emi_rcp, val_no, rul_id, seq_no, "
+                 "sever_code, msg_txt) VALUES ('E', 'B', 'all', 'B', 0, 'A', ?, 'F', ?)",
+                 {Value(msg), Value(std::string(text))});
+    cn_->Execute("DELETE FROM vr_rep_det");
+    Status st;
+    FillErrorTriple(in_row, "", st.nbr, st.src, st.dscr);
+    cErrMsg().CreateAdmMsg(100, "B1", "E", 7, "s_beam", "gain", Value("32.5"), msg, st.nbr, st.src, st.dscr,
+                           st.flag);
+    const std::vector<Finding> rows = Findings(100, 0, "A");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].field_name, "freq_mhz");
+    EXPECT_EQ(rows[0].msg_txt, named);
+    EXPECT_EQ(CurNtc().ValueStop.text, named);
+  }
+}
+
 TEST_P(ErrMsgTest, ValidationFindingTakesTheTextOfTheNoticeKind) {
   Status st;
   ValFinding(st);

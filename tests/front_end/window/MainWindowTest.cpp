@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "BasicRuntime.h"
+#include "DamagedFile.h"
 #include "DemoOnServer.h"
 #include "FixToolWarnings.h"
 #include "IniFile.h"
@@ -240,6 +241,47 @@ TEST_F(MainWindowTest, AStoppedRunTellsWhereAndKeepsItsReportForTheViewer) {
   EXPECT_TRUE(cn->Scalar("SELECT d_end FROM vr_rep_com WHERE ntc_id = 126500001").IsNull());
 }
 
+// A run refused at its start (a rules statement the run would refuse, a
+// rules database without its message texts) shows its message, and the
+// status line says that the run was refused and why until the next
+// choice: an option puts the line before the run back, Validate stays on
+// (to run again once the cause is mended) and is refused again, a notice
+// chosen gives its line.
+TEST_F(MainWindowTest, ARefusedRunSaysSoOnTheStatusLineUntilTheNextChoice) {
+  const std::string select = "Select Validation / Error Msg options and Start Validation";
+  const std::string rules = dir_.File("demo_rules.db3");
+  const std::string all_rules = test::ReadFile(rules);
+  const std::pair<const char*, const char*> cases[] = {
+      {"UPDATE vr_ntc_str SET sql_stmt = sql_stmt || ' -- which beam?' WHERE spa_earth = 'S' AND val_table = 'grp'",
+       "Validation refused: the rules database holds a statement that the run would refuse; nothing was changed."},
+      {"DELETE FROM vr_val_msg", "Validation refused: a database lacks what the run needs; nothing was changed."},
+  };
+  for (const auto& [change, refused] : cases) {
+    SCOPED_TRACE(change);
+    test::WriteFile(rules, all_rules);
+    SqliteConnection::Open(rules, false, false)->Execute(change);
+    const std::string before = test::ReadFile(dir_.File("demo_notices.db3"));
+    auto window = Open("N");
+    QWidget* w = window.get();
+    OpenDemoNotice(w, "126500001");
+    ASSERT_EQ(Text(w, "lblStatus"), select);
+    notifier_->Clear();
+
+    Validate(*window);
+    EXPECT_EQ(notifier_->Texts().size(), 1u) << ::testing::PrintToString(notifier_->Texts());
+    EXPECT_EQ(Text(w, "lblStatus"), refused);
+    EXPECT_TRUE(Find<QPushButton>(w, "cmdRun")->isEnabled());
+    EXPECT_TRUE(test::ReadFile(dir_.File("demo_notices.db3")) == before) << "the notice database changed";
+
+    Click(w, "optFatal");
+    EXPECT_EQ(Text(w, "lblStatus"), select);
+    Validate(*window);
+    EXPECT_EQ(Text(w, "lblStatus"), refused);
+    TypeNoticeId(w, "126500003");
+    EXPECT_EQ(Text(w, "lblStatus"), select);
+  }
+}
+
 TEST_F(MainWindowTest, UnknownNoticeIdStopsTheRunWithItsStatus) {
   auto window = Open("N");
   QWidget* w = window.get();
@@ -257,8 +299,9 @@ TEST_F(MainWindowTest, UnknownNoticeIdStopsTheRunWithItsStatus) {
 
 // Validate pressed while another program keeps the notice database locked
 // past the lock wait: the run says the database is busy and changes
-// nothing, and the notice id stays chosen with Validate on; once the lock
-// has gone, the same id validates.
+// nothing, the status line says that the run was refused and why, and the
+// notice id stays chosen with Validate on; once the lock has gone, the
+// same id validates.
 class BusyNoticeDatabaseTest : public MainWindowTest, public ::testing::WithParamInterface<TestBackend> {
  protected:
   void SetUp() override {
@@ -295,6 +338,7 @@ TEST_P(BusyNoticeDatabaseTest, TheRunSaysTheDatabaseIsBusyAndKeepsTheNoticeId) {
   struct Lock {
     std::vector<std::string> statements;  // of another program, in its transaction
     std::string told;
+    std::string status;  // the status line it leaves
   };
   std::vector<Lock> locks;
   std::shared_ptr<Connection> other;
@@ -303,19 +347,21 @@ TEST_P(BusyNoticeDatabaseTest, TheRunSaysTheDatabaseIsBusyAndKeepsTheNoticeId) {
     locks = {{{"LOCK TABLE notice IN ACCESS EXCLUSIVE MODE"},
               "The notice data source " + PostgresDsn() + " is busy: another run or program kept its notices locked "
                                                           "for 1 s ([Database] LockWaitSeconds). Nothing was "
-                                                          "changed; validate again when it is free."},
+                                                          "changed; validate again when it is free.",
+              "Validation refused: the notice data source is busy; nothing was changed."},
              {{"SELECT ntc_id FROM notice WHERE ntc_id = 126500002 FOR UPDATE"},
               "Notice 126500002 is being validated by another run, which did not end within 1 s ([Database] "
-              "LockWaitSeconds). Nothing was changed; validate it again when that run has ended."}};
+              "LockWaitSeconds). Nothing was changed; validate it again when that run has ended.",
+              "Validation refused: the run could not begin on the notice data source; nothing was changed."}};
   } else {
     other = SqliteConnection::Open(dir_.File("demo_notices.db3"), false, false);
     locks = {{{}, "The notice database " + dir_.File("demo_notices.db3") +
                       " is busy: another run or program kept it locked for 1 s ([Database] LockWaitSeconds). "
-                      "Nothing was changed; validate again when it is free."}};
+                      "Nothing was changed; validate again when it is free.",
+              "Validation refused: the notice database is busy; nothing was changed."}};
   }
   auto window = OpenNotice("126500002");
   QWidget* w = window.get();
-  const std::string status = Text(w, "lblStatus");
   for (const Lock& lock : locks) {
     SCOPED_TRACE(lock.told);
     notifier_->Clear();
@@ -332,7 +378,7 @@ TEST_P(BusyNoticeDatabaseTest, TheRunSaysTheDatabaseIsBusyAndKeepsTheNoticeId) {
       other->Execute("ROLLBACK");
     }
     EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{lock.told});
-    EXPECT_EQ(Text(w, "lblStatus"), status);
+    EXPECT_EQ(Text(w, "lblStatus"), lock.status);
     EXPECT_TRUE(Find<QPushButton>(w, "cmdRun")->isEnabled());
     EXPECT_EQ(Find<QComboBox>(w, "cmbNtcId")->currentText().toStdString(), "126500002");
   }
@@ -641,6 +687,29 @@ TEST_F(MainWindowTest, CancelledOrFailedOpenKeepsTheOpenDatabase) {
   Validate(*window);
   EXPECT_TRUE(Text(w, "lblStatus").starts_with("Validation completed"))
       << Text(w, "lblStatus") << "\n" << ::testing::PrintToString(notifier_->Texts());
+}
+
+// A notice file with a damaged table, opened: the list of notices cannot be
+// read, and the message says which table failed, as a run says it; the
+// file is left as it was, and the database that was open stays open.
+TEST_F(MainWindowTest, ADamagedFileOpenedNamesItsDamagedTableAndIsLeftAsItWas) {
+  const std::string damaged = dir_.File("damaged_notice.db3");
+  std::filesystem::copy_file(dir_.File("demo_notices.db3"), damaged);
+  test::DamageTable(damaged, "notice");
+  const std::string before = test::ReadFile(damaged);
+  auto window = Open("N");
+  QWidget* w = window.get();
+  OpenDemoNotice(w, "126500001");
+  notifier_->Clear();
+
+  picked_ = damaged;
+  PressOpen(w);
+
+  EXPECT_EQ(notifier_->Texts(), std::vector<std::string>{"The list of notices cannot be read: ODBC--call failed. "
+                                                         "database disk image is malformed (the read of table "
+                                                         "notice failed)"});
+  EXPECT_EQ(Text(w, "lblDBname"), basic::LCase(dir_.File("demo_notices.db3")));
+  EXPECT_TRUE(test::ReadFile(damaged) == before) << "the damaged file changed";
 }
 
 // Opening a database again starts with an empty notice id; a fraction typed

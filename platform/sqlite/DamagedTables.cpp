@@ -54,6 +54,26 @@ std::vector<std::string> DamagedTables::Of(Connection& cn) noexcept {
   return damaged;
 }
 
+std::string DamagedTables::ReadFailedAt(Connection& cn, const EngineError& error) noexcept {
+  if (!IsDamage(error)) return {};
+  try {
+    const std::vector<std::string> damaged = Of(cn);
+    return damaged.empty() ? std::string() : ReadFailed(damaged);
+  } catch (const std::exception&) {
+    return {};  // no memory for the names: the engine's words stand alone
+  }
+}
+
+std::string DamagedTables::Said(Connection& cn, const Error& error) {
+  std::string said = error.DescriptionWithEngineText();
+  for (const EngineError& engine : error.EngineErrors()) {
+    if (!IsDamage(engine)) continue;
+    if (const std::string failed = ReadFailedAt(cn, engine); !failed.empty()) said += " (" + failed + ")";
+    break;
+  }
+  return said;
+}
+
 std::string DamagedTables::ReadFailed(const std::vector<std::string>& tables) {
   std::string text(tables.size() == 1 ? "the read of table " : "the read of tables ");
   for (size_t i = 0; i < tables.size(); ++i) {
