@@ -1,7 +1,6 @@
 #include "StructureRules.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "BasicRuntime.h"
 #include "CellCodec.h"
 #include "Connection.h"
+#include "CountStatementShape.h"
 #include "DatabaseFaults.h"
 #include "EngineText.h"
 #include "Error.h"
@@ -44,25 +44,11 @@ using Kind = SqlReader::Kind;
 
 // A statement as the inside of a larger one: ending in a new line, so that
 // a line comment at its end cannot reach what follows it. The statement
-// holds no ";" by then (StatementBody).
+// holds no ";" by then (CountStatementShape::Body).
 std::string InnerStatement(std::string_view sql) {
   std::string inner(sql);
   inner += '\n';
   return inner;
-}
-
-// The blanks that may follow the ";" that ends a statement.
-constexpr std::string_view kBlanks = " \t\n\r\f";
-
-// The statement as it is sent: the stored text without the ";" that ends
-// it, told by its bytes alone (the last that is not a blank), and without
-// the blanks after it. Every reader of the text (a file, the server, the
-// server's ODBC driver) then meets the same bytes, none of which ends a
-// statement.
-std::string_view StatementBody(std::string_view sql) {
-  const size_t last = sql.find_last_not_of(kBlanks);
-  if (last == std::string_view::npos || sql[last] != ';') return sql;
-  return sql.substr(0, last);
 }
 
 // The value a statement's placeholder &1 to &4 binds: the notice's id, the
@@ -75,12 +61,6 @@ Value KeyValue(char key, int32_t ntc_id, const std::string& beam, const std::str
     default: return Value(grp_id);
   }
 }
-
-// Words that make a statement change data, schema, rights or the session.
-constexpr std::array<std::string_view, 21> kWritingWords = {
-    "insert", "update",  "delete",   "merge",  "upsert", "into",   "create",
-    "drop",   "alter",   "truncate", "grant",  "revoke", "attach", "detach",
-    "pragma", "vacuum",  "reindex",  "copy",   "call",   "execute", "lock"};
 
 // The read-only peer of the notice connection, opened on first use and
 // again whenever the run's notice connection has changed or the peer was
@@ -192,7 +172,7 @@ std::vector<Value> KeyValues(std::string_view keys, int32_t ntc_id, const std::s
 // or rewrites it before the server sees it, pasting the values into it.
 // The check refuses those characters anywhere in the text for that, and
 // the bytes that make the driver end a quoted text or the statement
-// elsewhere than the server (DriverCharacterProblem); the count of values
+// elsewhere than the server (CountStatementShape); the count of values
 // the driver finds, compared with ours before anything is sent, holds
 // where its reading parts from the server's all the same. The start of a
 // run judges the statements it may take so too (PrepareAsSent).
@@ -419,84 +399,6 @@ std::optional<NoticeWideRead> WideReadOf(const std::string& bound_sql, const std
   return wide;
 }
 
-// Whether no statement may hold the byte anywhere (DriverCharacterProblem):
-// a ";", "?", "{", "}", "\" or "$", and a control byte but a tab, line
-// feed, carriage return or form feed (the blanks a statement's lines hold).
-bool DriverReadsOtherwise(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte < 0x20) return c != '\t' && c != '\n' && c != '\r' && c != '\f';
-  return byte == 0x7F || std::string_view(";?{}\\$").find(c) != std::string_view::npos;
-}
-
-// Why the statement as the rules database holds it may not be sent to the
-// server's ODBC driver; "" when it may. The driver reads a text by rules of
-// its own before the server does (it knows E'' texts in upper case only,
-// ends a "--" comment at a line feed only, takes other names for dollar
-// quotes), and where it finds in what it takes for code a ";" it splits the
-// text into statements and sends them as a script with the values pasted
-// into the text, a "?" it takes for a value to fill in, and "{" or "}" it
-// takes for an escape ({fn ...}, {call ...}) to rewrite. No reading of ours
-// can tell where it will take a quoted text or comment for code, so none of
-// these may stand anywhere in the body that is sent (StatementBody), inside
-// a quoted text, quoted name or comment too; the "?"s the program puts in
-// for the placeholders come after. The one ";" that passes is the last
-// byte but blanks, which is not sent. Nor may the bytes that make the
-// driver end a quoted text elsewhere than the server: a "\" (the server
-// takes it for an escape in an e'' text too, the driver in E'' only, and
-// then ends the text at the quote the server keeps in it) and a "$" (the
-// driver reads dollar quotes by rules of its own; a file takes a "$" in
-// code for a value). Nor a NUL, at which the driver ends what it sends, nor
-// another control byte, which the readers of a text do not all read alike;
-// the blanks of a statement's lines (tab, line feed, carriage return, form
-// feed) are fine. Alike on both engines: a statement refused on one is
-// refused on the other.
-std::string DriverCharacterProblem(std::string_view sql) {
-  const std::string_view body = StatementBody(sql);
-  const auto found = std::find_if(body.begin(), body.end(), DriverReadsOtherwise);
-  if (found == body.end()) return "";
-  const char sign = *found;
-  // Counted in characters as the text shows them: a byte that continues
-  // one of UTF-8 is no character of its own.
-  const auto character = 1 + std::count_if(body.begin(), found, [](char c) {
-                           return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-                         });
-  const auto byte = static_cast<unsigned char>(sign);
-  std::string problem = "it holds ";
-  if (byte < 0x20 || byte == 0x7F) {
-    constexpr char kHex[] = "0123456789ABCDEF";
-    problem.append("the control character 0x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0xF]);
-  } else {
-    problem.append("a \"").append(1, sign).append("\"");
-  }
-  problem.append(" at character ").append(std::to_string(character));
-  switch (sign) {
-    case ';':
-      return problem.append(", which only the end of the statement may hold, not even a quoted text or a comment: "
-                            "the server's ODBC driver would split the statement there");
-    case '?':
-      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
-                            "ODBC driver would take it for a value to fill in");
-    case '{':
-    case '}':
-      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
-                            "ODBC driver would take it for an escape to rewrite");
-    case '\\':
-      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
-                            "ODBC driver would end a quoted text elsewhere than the server (it takes a \"\\\" for "
-                            "an escape in an E'' text in capitals only)");
-    case '$':
-      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
-                            "ODBC driver would end a quoted text elsewhere than the server (it reads dollar quotes "
-                            "by rules of its own), and a file takes it for a value");
-    case '\0':
-      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server's "
-                            "ODBC driver would end the statement there");
-    default:
-      return problem.append(", which no statement may hold, not even in a quoted text or a comment: the server, its "
-                            "ODBC driver and a file do not all read it alike");
-  }
-}
-
 // BoundNtcStr of a statement text, worked out at its first use on this
 // thread and kept by the text itself: every group asks with the same few
 // texts, and a text that changes in the rules database is another key, so
@@ -512,12 +414,11 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
   b.sql = std::string(sql);
   std::vector<Value> params;
   // Placeholder keys as values of their own kind, to read back which is which.
-  BindNtcStrPlaceholders(StatementBody(sql), 1, "2", "3", 4, b.bound_sql, params);
+  BindNtcStrPlaceholders(CountStatementShape::Body(sql), 1, "2", "3", 4, b.bound_sql, params);
   for (const Value& v : params) {
     b.keys += v.IsString() ? v.RawString()[0] : static_cast<char>('0' + basic::CLng(v));
   }
-  b.problem = DriverCharacterProblem(sql);
-  if (b.problem.empty()) b.problem = ReadOnlyQueryProblem(b.bound_sql);
+  b.problem = CountStatementShape::Problem(sql, b.bound_sql);
   if (b.problem.empty() && b.keys == "4") b.group_table = GroupCountTable(b.bound_sql);
   if (b.problem.empty()) b.wide = WideReadOf(b.bound_sql, b.keys);
   known.push_back(std::move(b));
@@ -961,158 +862,6 @@ void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::
     copied = r.At(i).end;
   }
   BoundSql.append(SqlStmt.substr(copied));
-}
-
-namespace {
-
-// A comment, quoted text, quoted name or file variable of a reading: where
-// it begins and ends (npos when left open).
-struct Piece {
-  enum class What : uint8_t { kComment, kLiteral, kName, kVariable } what;
-  size_t begin;
-  size_t end;
-  bool operator==(const Piece&) const = default;
-};
-
-// The comments, quoted texts and names of a reading in text order and,
-// last, the piece it stopped at, left open.
-std::vector<Piece> PiecesOf(const SqlReader& r) {
-  using What = Piece::What;
-  std::vector<Piece> out;
-  const std::vector<size_t>& comments = r.Comments();
-  size_t c = 0;
-  const auto comments_before = [&](size_t at) {
-    for (; c < comments.size() && comments[c] < at; ++c) {
-      out.push_back({What::kComment, comments[c], r.CommentEnds()[c]});
-    }
-  };
-  for (const SqlReader::Token& t : r.Tokens()) {
-    comments_before(t.begin);
-    if (t.kind == Kind::kLiteral) out.push_back({What::kLiteral, t.begin, t.end});
-    if (t.kind == Kind::kName) out.push_back({What::kName, t.begin, t.end});
-  }
-  comments_before(std::string_view::npos);
-  const What open = r.Stopped() == SqlReader::Stop::kOpenComment    ? What::kComment
-                    : r.Stopped() == SqlReader::Stop::kOpenName     ? What::kName
-                    : r.Stopped() == SqlReader::Stop::kOpenVariable ? What::kVariable
-                                                                    : What::kLiteral;
-  if (!r.Readable() && r.Stopped() != SqlReader::Stop::kTwoWays) {
-    out.push_back({open, r.StoppedAt(), std::string_view::npos});
-  }
-  return out;
-}
-
-// Which reading met, where the two first part, a form only the other
-// engine reads: from there on that reading is not the statement its engine
-// runs (the engine meets the form and stops with its own error).
-enum class Lost : uint8_t { kNeither, kServer, kFile };
-
-// Whether two readings' pieces are one piece to both engines: the same
-// piece, or a comment begun at the same place whose two ends only blanks
-// part. A "--" comment ended by a carriage return and a line feed (a rules
-// database kept on Windows) ends at the carriage return on the server,
-// which passes the line feed over as a blank, and at the line feed in a
-// file: both run the code after it alike. Whatever else stands between the
-// two ends (code after a carriage return alone, the rest of a comment that
-// nests) one engine runs and the other does not. A vertical tab is no
-// blank here: an older server takes it for none.
-bool SamePiece(const Piece& s, const Piece& f, std::string_view sql) {
-  if (s == f) return true;
-  constexpr size_t kOpen = std::string_view::npos;
-  if (s.what != Piece::What::kComment || f.what != s.what || s.begin != f.begin || s.end == kOpen || f.end == kOpen) {
-    return false;
-  }
-  const size_t from = std::min(s.end, f.end), to = std::max(s.end, f.end);
-  return sql.substr(from, to - from).find_first_not_of(" \t\n\r\f") == std::string_view::npos;
-}
-
-// Where the two readings' pieces first differ: which reading is lost there,
-// or why the engines would run the text as two different statements (""
-// when they would not).
-std::string Parting(const SqlReader& server, const SqlReader& file, Lost& lost) {
-  using What = Piece::What;
-  lost = Lost::kNeither;
-  const std::vector<Piece> s = PiecesOf(server), f = PiecesOf(file);
-  const std::string_view sql = server.Sql();
-  const auto [at_s, at_f] = std::mismatch(s.begin(), s.end(), f.begin(), f.end(),
-                                          [&](const Piece& a, const Piece& b) { return SamePiece(a, b, sql); });
-  if (at_s == s.end() && at_f == f.end()) return "";
-  constexpr size_t kNone = std::string_view::npos;
-  const size_t at = std::min(at_s == s.end() ? kNone : at_s->begin, at_f == f.end() ? kNone : at_f->begin);
-  const Piece* ps = at_s != s.end() && at_s->begin == at ? &*at_s : nullptr;  // each one's piece there
-  const Piece* pf = at_f != f.end() && at_f->begin == at ? &*at_f : nullptr;
-  // The server's E'' texts and dollar quotes.
-  if (ps && ps->what == What::kLiteral && (sql[at] == 'E' || sql[at] == 'e' || sql[at] == '$')) {
-    lost = Lost::kFile;
-    return "";
-  }
-  // A file's [] and `` names, and its variables, which may hold a quote or
-  // a comment's signs.
-  const bool in_variable = std::any_of(file.Tokens().begin(), file.Tokens().end(), [&](const SqlReader::Token& t) {
-    return t.kind == Kind::kPlaceholder && t.begin <= at && at < t.end;
-  });
-  if (in_variable || (pf && (pf->what == What::kVariable || (pf->what == What::kName && sql[at] != '"')))) {
-    lost = Lost::kServer;
-    return "";
-  }
-  if (ps && pf && ps->what == pf->what) {
-    return ps->what == What::kComment ? "it holds a comment that the server and a file end at different places"
-                                      : "it holds a quoted text that the server and a file end at different places";
-  }
-  return "it holds a comment or quoted text that the server and a file read differently";
-}
-
-// Why a reading stopped short, where that makes the statement unfit to run
-// ("" where it does not).
-std::string StopProblem(const SqlReader& r) {
-  switch (r.Stopped()) {
-    case SqlReader::Stop::kNone: return "";
-    case SqlReader::Stop::kOpenComment: return "it holds a comment left open";
-    case SqlReader::Stop::kOpenLiteral: return "it holds a quoted text left open";
-    case SqlReader::Stop::kOpenName: return "it holds a quoted name left open";
-    case SqlReader::Stop::kOpenVariable: return "it holds a variable whose \"(\" is left open";
-    case SqlReader::Stop::kTwoWays: break;
-  }
-  return "it holds a quote or a \"$\" right behind a number, which may be read two ways";
-}
-
-// Why the statement may not run as one engine reads it; "" when it may.
-std::string ProblemAsRead(const SqlReader& r) {
-  if (r.Size() == 0) return "it is empty";
-  size_t first = 0;
-  while (first < r.Size() && r.At(first).kind == Kind::kOpen) ++first;
-  if (first == r.Size() || !(r.IsWord(first, "select") || r.IsWord(first, "with"))) {
-    return "it does not begin with SELECT";
-  }
-  for (size_t i = first; i < r.Size(); ++i) {
-    if (r.At(i).kind == Kind::kEnd && i + 1 < r.Size()) return "it holds more than one statement";
-    for (std::string_view writing : kWritingWords) {
-      if (r.IsWord(i, writing)) return "it holds " + basic::UCase(writing);
-    }
-  }
-  return "";
-}
-
-}  // namespace
-
-std::string ReadOnlyQueryProblem(std::string_view SqlStmt) {
-  // Read as either engine reads it: what one takes for a quoted text or a
-  // comment the other may run as code. Where the two part over a comment or
-  // quoted text both read, each engine would run a statement of its own;
-  // where one meets a form only the other reads, that one stops with its
-  // own error, and what it read up to there must still pass.
-  const SqlReader server(SqlStmt, Engine::kServer);
-  const SqlReader file(SqlStmt, Engine::kFile);
-  if (server.Stopped() == SqlReader::Stop::kTwoWays) return StopProblem(server);
-  Lost lost = Lost::kNeither;
-  if (std::string problem = Parting(server, file, lost); !problem.empty()) return problem;
-  for (const SqlReader* r : {&server, &file}) {
-    const bool is_lost = r == &server ? lost == Lost::kServer : lost == Lost::kFile;
-    if (std::string problem = StopProblem(*r); !problem.empty() && !is_lost) return problem;
-  }
-  std::string problem = ProblemAsRead(server);
-  if (problem.empty()) problem = ProblemAsRead(file);
-  return problem;
 }
 
 }  // namespace nimbrel

@@ -6,53 +6,37 @@
 // back the count; the validator decides what a count of 0 means.
 //
 // The statements come from the rules database and run as they are written,
-// with two safeguards:
+// with these safeguards:
 // - Placeholders are bound, never pasted: &1 the run's notice id, &2 the
 //   beam name, &3 the emission/reception code, &4 the group id. A
 //   placeholder is the "&" that ends an operator and one digit 1 to 4, a
 //   number of its own, right behind it (&12, &1x are none), in the code as
 //   the server reads it (SqlReader's tokens: not in a quoted text or a
-//   comment); every occurrence becomes a "?" bound in text order. Other
-//   "&"s stay as they are.
-// - The statement as stored may hold no ";" (but its last byte other than
-//   blanks, which is not sent), "?", "{" or "}",
-//   wherever it stands, a quoted text, quoted name or comment included:
-//   the server's ODBC driver reads the text by rules of its own before the
-//   server does, and where it takes one of them for code it splits the
-//   text into statements sent with their values pasted in, takes it for a
-//   value to fill in, or rewrites an escape. No reading of ours tells where
-//   the driver takes a quoted text or comment for code, so the statement
-//   the server parses is the one checked only when none stands anywhere.
-//   Nor may it hold the bytes that make the driver end a quoted text or
-//   the statement elsewhere than the server: "\", "$", a NUL and every
-//   other control byte but tab, line feed, carriage return and form feed.
-//   Refused alike on both engines (3027), naming the character and where
-//   it stands; a ";" inside a quoted text is refused too.
+//   comment); every occurrence becomes a "?" bound in text order. Another
+//   "&" in code is refused (below); one in a quoted text or a comment stays.
+// - The statement is sent only when it has the shape of a count of the
+//   notice's rows, told by the program's own reading of its text, one for
+//   both engines (CountStatementShape, whose header gives the grammar):
+//   one SELECT (or WITH ... SELECT) of the notice schema's tables and
+//   columns, plain texts and numbers, the placeholders, and a short list
+//   of functions that only compute; anything else is refused (3027) by
+//   name where it stands, alike on both engines. So are, wherever they
+//   stand, the bytes the server's ODBC driver reads by rules of its own
+//   (";" but a last one, "?", "{", "}", "\", "$", "@@", "/*/", control
+//   bytes) and a text the two engines read otherwise (a comment or quoted
+//   text each ends elsewhere, one left open).
 // - Before it runs, the number of values the engine finds in the text as
 //   it is sent (on a server the ODBC driver, by its own reading) must be
 //   the number the run binds: one that finds another reads the text
 //   otherwise than the check, and would put the values elsewhere. Refused
 //   (3027) naming both numbers, on both engines (RulesStatement).
-// - The statement must only read: one SELECT (or WITH ... SELECT) statement
-//   without data-changing words, checked before it runs on each engine's
-//   reading of its text (SqlReader's tokens): a ";" that either reading
-//   takes for code refuses it. So does a comment or quoted text that the
-//   two readings end at different places (a "--" comment a carriage return
-//   alone ends on the server only, a comment that nests on the server only,
-//   a text the server continues on the next line): each engine would run a
-//   statement of its own. So does one left open. A comment whose two ends
-//   only blanks part (one ended by a carriage return and a line feed: the
-//   server ends it at the one, a file at the other) is the same comment to
-//   both, and passes. A form only one engine reads (E'' texts and dollar
-//   quotes; [] and `` names and SQLite's variables) is left to the other
-//   engine's own error; what that engine read before it passes the same
-//   check. The statement is run with the engine in read-only mode (SQLite
+// - The statement is run with the engine in read-only mode (SQLite
 //   query_only, and the engine compiles one statement of a text only, the
 //   rest read and refused, never compiled; on a server a read-only
 //   session, inside a query of our own so that the server reads anything
 //   but one query as a syntax error, sent with values by the extended
 //   protocol, whose parse takes one statement only). A statement that
-//   would write is refused with status "E" and error 3027.
+//   would write fails there with the engine's error.
 // - On a server the session's login may not reach past reading: the
 //   reader's login when the notice connection names one (a role that may
 //   only read the notice tables, so that functions such as
@@ -126,9 +110,6 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
 void BindNtcStrPlaceholders(std::string_view SqlStmt, int32_t NtcId, const std::string& BeamName,
                             const std::string& EmiRcp, int32_t GrpId, std::string& BoundSql,
                             std::vector<Value>& Params);
-
-// Why the statement may not run as a read-only query; "" when it may.
-std::string ReadOnlyQueryProblem(std::string_view SqlStmt);
 
 // The statement of the kind and table in `store` as GetNtcStrSql takes it:
 // the sql_stmt of the first row of SpaEarth (exactly) and the table

@@ -29,6 +29,7 @@
 #include "OdbcConnection.h"
 #include "OdbcIni.h"
 #include "Recordset.h"
+#include "RefusedStatementCases.h"
 #include "RefusedWaitCases.h"
 #include "SchemaScripts.h"
 #include "ServerGrants.h"
@@ -781,6 +782,54 @@ TEST_F(BatchProgramPostgresTest, RulesStatementsTheDriverReadsOtherwiseAreRefuse
     }
   }
   log_statements(" RESET log_statement");
+  test::WriteFile(rules, all_rules);
+}
+
+// A statement that is no count of the notice's rows as the run's own
+// reading has it, each of the table shared with the file's test, ends the
+// run at its start (exit 2) with the refusal a file gives, under the
+// reader role: the reader's sessions send no rules statement (the server's
+// log of the role holds none, nor any part of the text), and the notice's
+// report, status and history and the server's replication slots stay as
+// they were. Several of these texts once wrote past a statement's rollback
+// (large objects, a log line per value, a slot that keeps every later
+// write-ahead log segment) with the run "completed", or reached the server
+// otherwise than checked.
+TEST_F(BatchProgramPostgresTest, StatementsOfNoCountsShapeAreRefusedAtTheStartAndNothingReachesTheServer) {
+  ASSERT_EQ(Start({Line(kDemoNotice)}).exit_code, 0);
+  const std::string before = Kept(kDemoNotice);
+  const auto slots = [&] {
+    return basic::ToText(cn_->Scalar("SELECT coalesce(string_agg(slot_name, ',' ORDER BY slot_name), '') "
+                                     "FROM pg_replication_slots"));
+  };
+  const std::string slots_before = slots();
+  const std::string rules = dir_.File("demo_rules.db3");
+  const std::string all_rules = test::ReadFile(rules);
+  cn_->Execute("ALTER ROLE nimbrel_reader SET log_statement = 'all'");
+  for (const test::RefusedStatement& c : test::kRefusedStatements) {
+    SCOPED_TRACE(c.what);
+    test::WriteFile(rules, all_rules);
+    SqliteConnection::Open(rules, false, false)
+        ->Execute("UPDATE vr_ntc_str SET sql_stmt = ? WHERE spa_earth = 'S' AND val_table = ?",
+                  {Value(c.sql), Value(c.table)});
+    test::ServerStatementLog log(*cn_);
+
+    const ProgramRun run = Start({"--print-report", Line(kDemoNotice)});
+
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find("in the row of vr_ntc_str for table " + std::string(c.table) + " (spa_earth S, seq_no 1): " +
+                           c.reason + ". Nothing was validated or changed"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Kept(kDemoNotice), before);
+    EXPECT_EQ(slots(), slots_before);
+    for (const auto& e : log.Since()) {
+      EXPECT_EQ(e.message.find("nimbrel_q"), std::string::npos) << "sent: " << e.message;
+      EXPECT_EQ(e.message.find(c.marker), std::string::npos) << "sent: " << e.message;
+    }
+  }
+  cn_->Execute("ALTER ROLE nimbrel_reader RESET log_statement");
   test::WriteFile(rules, all_rules);
 }
 

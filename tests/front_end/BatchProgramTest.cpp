@@ -20,6 +20,7 @@
 #include "FixToolWarnings.h"
 #include "ProgramRunner.h"
 #include "Recordset.h"
+#include "RefusedStatementCases.h"
 #include "RefusedWaitCases.h"
 #include "StoppedRunCases.h"
 #include "cValInit.h"
@@ -285,8 +286,8 @@ TEST_F(BatchProgramTest, RefusalsSayTheirReasonOnceAndLeaveTheNoticeDatabaseAsIt
 // reason: the notice's earlier report, status and history stay byte for
 // byte, where the run used to stop at the first beam with the report
 // replaced. So for the groups' statement with a "?" in a comment after it,
-// refused by its text, and with a name after a ":", which a file takes for
-// a value to fill in, refused by the number of values the file finds.
+// and with a name after a ":", which a file takes for a value to fill in
+// and a server for its syntax error: both refused by the text.
 TEST_F(BatchProgramTest, AStatementTheRunWouldRefuseEndsItAtItsStartAndKeepsTheEarlierReport) {
   ASSERT_EQ(Start({Line("126500001")}).exit_code, 0);
   const std::string before = test::ReadFile(notices_);
@@ -301,8 +302,7 @@ TEST_F(BatchProgramTest, AStatementTheRunWouldRefuseEndsItAtItsStartAndKeepsTheE
        "it holds a \"?\" at character 98, which no statement may hold, not even in a quoted text or a comment: the "
        "server's ODBC driver would take it for a value to fill in"},
       {" and beam_name <> :beam",
-       "the database file finds 4 values to fill in, where the run binds 3: a file takes a name after a \":\" or "
-       "\"@\" for a value too"},
+       "it holds the value name :beam at character 102: a value comes in through a placeholder &1 to &4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.appended);
@@ -320,6 +320,35 @@ TEST_F(BatchProgramTest, AStatementTheRunWouldRefuseEndsItAtItsStartAndKeepsTheE
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(test::ReadFile(notices_) == before) << "the notice database changed";
   }
+}
+
+// A statement that is no count of the notice's rows as the run's own
+// reading has it, each of the table shared with the server's test, ends
+// the run at its start (exit 2), naming the row, the word and where it
+// stands; the notice database stays byte for byte as the earlier run left
+// it.
+TEST_F(BatchProgramTest, StatementsOfNoCountsShapeAreRefusedAtTheStartAndTheEarlierReportStays) {
+  ASSERT_EQ(Start({Line("126500001")}).exit_code, 0);
+  const std::string before = test::ReadFile(notices_);
+  const std::string rules = dir_.File("demo_rules.db3");
+  const std::string all_rules = test::ReadFile(rules);
+  for (const test::RefusedStatement& c : test::kRefusedStatements) {
+    SCOPED_TRACE(c.what);
+    test::WriteFile(rules, all_rules);
+    SqliteConnection::Open(rules, false, false)
+        ->Execute("UPDATE vr_ntc_str SET sql_stmt = ? WHERE spa_earth = 'S' AND val_table = ?",
+                  {Value(c.sql), Value(c.table)});
+
+    const ProgramRun run = Start({"--print-report", Line("126500001")});
+
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_EQ(run.err, "nimbrel: The rules database " + rules + " holds a statement that the run would refuse, in the "
+                       "row of vr_ntc_str for table " + c.table + " (spa_earth S, seq_no 1): " + c.reason +
+                       ". Nothing was validated or changed: mend the statement and validate again.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(test::ReadFile(notices_) == before) << "the notice database changed";
+  }
+  test::WriteFile(rules, all_rules);
 }
 
 // The settings file itself: missing, a folder.

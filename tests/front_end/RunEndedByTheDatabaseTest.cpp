@@ -258,7 +258,7 @@ TEST_P(RunEndedByTheDatabaseTest, AHangingRulesStatementEndsAtTheStatementLimit)
   test::WriteFile(dir_.File("QX_SOFT.ini"),
                   test::ReadFile(dir_.File("QX_SOFT.ini")) + "[Database]\nStatementTimeoutSeconds=1\n");
   for (const char* endless : {"select count(*) as n from c where x < 0 and &1 > 0",
-                              "select x as n from c where x % 1000000 = 0 and &1 > 0"}) {
+                              "select x as n from c where x / 1000000 * 1000000 = x and &1 > 0"}) {
     SCOPED_TRACE(endless);
     const RunResult result =
         Run(kChecked, {.rules = {fmt::format("UPDATE vr_ntc_str SET sql_stmt = 'with recursive c(x) as (select 1 "

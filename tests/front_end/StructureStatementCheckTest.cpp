@@ -55,8 +55,7 @@ class StructureStatementCheckTest : public test::DemoRunFixture {
 // and provisions of a system under neither 9.11A nor RS46, a station of
 // type R's emissions, provisions and publications, a station's horizon and
 // minimum elevations under 9.7A) leaves the run's report as the demo's
-// rules give it, and so does one whose values a server's driver counts as
-// the run binds them. The same tables of a notice whose type and provision
+// rules give it. The same tables of a notice whose type and provision
 // take them are still judged.
 TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTakeItAndOfNoOther) {
   const bool file = GetParam() == TestBackend::Sqlite;
@@ -76,7 +75,6 @@ TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTak
     const char* table = nullptr;       // the refused row's; nullptr: the run never takes it
     const char* kind = "";
     std::string reason = "";
-    bool server_runs = false;  // only a file refuses it
     std::vector<std::string> notices = {};  // of the notice, before both runs
   };
   const auto prov = [](const char* ntc_id, const char* code) {
@@ -113,15 +111,14 @@ TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTak
        "e_ant",
        "E",
        "it holds a comment left open"},
-      // On a server "@" is an absolute value.
-      {"a name after @ in the groups' statement, a value to fill in on a file",
+      // On a server "@" is an absolute value, on a file a value to fill in:
+      // refused on both.
+      {"a name after @ in the groups' statement",
        "126500001",
        {set("S", "grp", "select count(*) as n from grp where @ntc_id = &1 and beam_name = &2 and emi_rcp = &3")},
        "grp",
        "S",
-       "the database file finds 4 values to fill in, where the run binds 3: a file takes a name after a \":\" or "
-       "\"@\" for a value too",
-       /*server_runs=*/true},
+       "it holds the value name @ntc_id at character 37: a value comes in through a placeholder &1 to &4"},
       {"the earth stations' groups, for a space notice", "126500001", {set("E", "grp", bad)}},
       {"a later row of the groups' table",
        "126500001",
@@ -173,7 +170,7 @@ TEST_P(StructureStatementCheckTest, AStatementIsJudgedAtTheStartOfARunThatMayTak
 
     const RunResult result = Run(c.ntc_id, {.notices = c.notices, .rules = c.changes});
 
-    if (c.table == nullptr || (c.server_runs && !file)) {
+    if (c.table == nullptr) {
       EXPECT_EQ(result.end, RunEnd::Completed) << result.reason;
       EXPECT_EQ(Rows(c.ntc_id), delivered);
       continue;
@@ -203,24 +200,24 @@ class StructureStatementCheckPostgresTest : public StructureStatementCheckTest {
 // sends it. The reader role's sessions log every message the server gets
 // from them (each parse, bind and execute, each script). A run refused at
 // its start by the text of the groups' statement has judged the count of
-// the statements before it (the satellite's and the beams', whose "@" a
-// file would take for a value's mark) on the reader's session, and none of
-// them reached the server; with the groups' statement as the demo has it,
-// the run sends them, and the log shows them parsed.
+// the statements before it (the satellite's and the beams') on the
+// reader's session, and none of them reached the server; with the groups'
+// statement as the demo has it, the run sends them, and the log shows them
+// parsed.
 TEST_P(StructureStatementCheckPostgresTest, TheCountIsJudgedAtTheStartWithoutSendingAStatement) {
   const auto log_reader = [&](const char* setting) {
     cn_->Execute(std::string("ALTER ROLE ").append(kReaderRole).append(setting));
   };
   log_reader(" SET log_min_duration_statement = 0");
   const std::string counted =
-      "UPDATE vr_ntc_str SET sql_stmt = replace(sql_stmt, 'ntc_id', '@ntc_id') WHERE spa_earth = 'S' AND val_table "
-      "IN ('geo', 's_beam')";
+      "UPDATE vr_ntc_str SET sql_stmt = replace(sql_stmt, 'count(*)', 'count(ntc_id)') WHERE spa_earth = 'S' AND "
+      "val_table IN ('geo', 's_beam')";
   const std::string refused =
       "UPDATE vr_ntc_str SET sql_stmt = sql_stmt || ' -- which beam?' WHERE spa_earth = 'S' AND val_table = 'grp'";
   // Whether a message the log holds is one of those statements, as the
   // server parsed it.
   const auto parsed = [](const test::ServerStatementLog::Entry& e) {
-    return e.message.find("@ntc_id") != std::string::npos && e.message.find(" parse ") != std::string::npos;
+    return e.message.find("count(ntc_id)") != std::string::npos && e.message.find(" parse ") != std::string::npos;
   };
   {
     test::ServerStatementLog log(*cn_);
@@ -228,7 +225,7 @@ TEST_P(StructureStatementCheckPostgresTest, TheCountIsJudgedAtTheStartWithoutSen
     EXPECT_EQ(result.end, RunEnd::NotStarted);
     EXPECT_NE(result.reason.find("in the row of vr_ntc_str for table grp"), std::string::npos) << result.reason;
     for (const auto& e : log.Since()) {
-      EXPECT_EQ(e.message.find("@ntc_id"), std::string::npos) << "sent: " << e.message;
+      EXPECT_EQ(e.message.find("count(ntc_id)"), std::string::npos) << "sent: " << e.message;
     }
   }
   test::ServerStatementLog log(*cn_);

@@ -1,6 +1,8 @@
 // Notice-structure rules: the statement of a table run on the notice
-// database with its keys bound, on each backend; and the two safeguards on
-// their own: how placeholders are bound and which statements may run.
+// database with its keys bound, on each backend; and the safeguards on
+// their own: how placeholders are bound, which statements may run, and
+// what holds behind the check of the text when a statement slips past it
+// (a peer that sends another text than the one checked, SlippedPast).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include "BasicRuntime.h"
 #include "DdlScript.h"
+#include "DemoScripts.h"
 #include "EngineRuleFixture.h"
 #include "HookedConnection.h"
 #include "RowsRead.h"
@@ -49,6 +52,31 @@ struct NtcStrRow {
   std::string sql;
 };
 
+// The statement that stands in for `table`'s text in the rules, which the
+// check passes; SlippedPast sends the text in its place.
+std::string StandIn(const std::string& table) {
+  return "select count(*) as n from grp where 'stand-in for " + table + "' <> ''";
+}
+
+// The notice connection `cn` wrapped so that its read-only peers send, in
+// place of each stand-in of `texts` (table, text), the text itself: a
+// statement the check of the text refuses, as a driver that read the text
+// otherwise would send it, to show what the guards behind the check do with
+// it on their own. The rows of the rules hold the stand-ins.
+std::shared_ptr<Connection> SlippedPast(std::shared_ptr<Connection> cn,
+                                        const std::vector<std::pair<std::string, std::string>>& texts) {
+  return std::make_shared<HookedConnection>(
+      std::move(cn), [](std::string_view, Connection&) {},
+      [texts](std::string_view sql) {
+        std::string sent(sql);
+        for (const auto& [table, text] : texts) {
+          const std::string stand_in = StandIn(table);
+          if (const size_t at = sent.find(stand_in); at != std::string::npos) sent.replace(at, stand_in.size(), text);
+        }
+        return sent;
+      });
+}
+
 void SetNtcStr(const std::vector<NtcStrRow>& rows) {
   RuleStore& s = Rules();
   const int n = static_cast<int>(rows.size());
@@ -79,8 +107,9 @@ class EngineStructureRulesTest : public ::testing::TestWithParam<TestBackend> {
       cn_->Execute("INSERT INTO grp (grp_id, ntc_id, beam_name, emi_rcp) VALUES (?, ?, ?, ?)",
                    {Value(grp_id), Value(ntc_id), Value(beam), Value(emi)});
     }
-    // A function that writes although the statement reads: only the
-    // engine's read-only mode stops it (SQLite has no such function).
+    // A function that writes although the statement reads: the check of
+    // the text refuses it, and behind the check only the engine's read-only
+    // mode stops it (SQLite has no such function).
     if (GetParam() == TestBackend::Postgres) {
       cn_->Execute("CREATE SEQUENCE ntc_seq");
       cn_->Execute(
@@ -92,7 +121,7 @@ class EngineStructureRulesTest : public ::testing::TestWithParam<TestBackend> {
         {"E", "grp", 1, "select 0 as n"},
         {"S", "amp", 8, "select count(*) as n from grp where beam_name <> 'A&B' and ntc_id = &1"},
         {"S", "assgn", 5, "select count(*) as n from grp where ntc_id = &1 and grp_id = &4"},
-        {"S", "bad", 9, "select count(*) as n from no_such_table"},
+        {"S", "bad", 9, "select count(*) as n from grp where count(*) > 0"},
         {"S", "capital", 3, "select count(*) AS N from grp where ntc_id = &1"},
         {"S", "later", 9,
          "with t(x) as (select 1 union all select -9223372036854775807 - 1) select abs(x) as n from t"},
@@ -172,8 +201,8 @@ TEST_P(EngineStructureRulesTest, CountsOfTheTablesStatements) {
       {"a statement that writes", "writes", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
       {"a write behind a read", "stacked", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
       {"a write inside a WITH", "cte", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
-      {"a function that writes", "nextval", "B1", "E", 5, 99999, 9, "E", err::kOdbcCallFailed},
-      {"a function that inserts", "sneak", "B1", "E", 5, 99999, 9, "E", err::kOdbcCallFailed},
+      {"a function that writes", "nextval", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
+      {"a function that inserts", "sneak", "B1", "E", 5, 99999, 9, "E", err::kReadOnly},
   };
   for (const StrCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,11 +226,22 @@ TEST_P(EngineStructureRulesTest, CountsOfTheTablesStatements) {
   }
 }
 
-// The engine itself refuses the writes, whatever the notice connection is
-// doing: on the first statement of a fresh run, and while the run's own
-// transaction holds uncommitted work (which the statements do not see).
+// The engine itself refuses the writes of a statement that slipped past
+// the check of its text, whatever the notice connection is doing: on the
+// first statement of a fresh run, and while the run's own transaction
+// holds uncommitted work (which the statements do not see).
 TEST_P(EngineStructureRulesTest, WritesRefusedByTheEngineInAndOutsideTheRunsTransaction) {
   const bool postgres = GetParam() == TestBackend::Postgres;
+  const std::vector<std::pair<std::string, std::string>> writing = {{"sneak", "select sneak() as n"},
+                                                                    {"nextval", "select nextval('ntc_seq') as n"}};
+  SetNtcStr({{"S", "sneak", 9, StandIn("sneak")},
+             {"S", "nextval", 9, StandIn("nextval")},
+             {"S", "nohold", 6, "select count(*) as n from grp"}});
+  // The peer the run's statements go to, sending the writing texts.
+  const auto slipped_peer = [&] {
+    CurNtc().NtcDbReadCn = SlippedPast(cn_->OpenReadOnlyPeer(), writing);
+    CurNtc().NtcDbReadOf = cn_;
+  };
   auto eval = [](const std::string& table, int32_t& count) {
     int16_t seq_no = -1;
     std::string msg_type, src, dscr, status = "X";
@@ -218,6 +258,7 @@ TEST_P(EngineStructureRulesTest, WritesRefusedByTheEngineInAndOutsideTheRunsTran
     CurNtc().NtcDbCn = cn_;
     CurNtc().CurNtcId = 4711;
     CurNtc().SpaEarth = "S";
+    slipped_peer();
     EXPECT_EQ(eval(table, count), std::pair(std::string("E"), err::kOdbcCallFailed)) << "fresh connection";
   }
   if (postgres) {
@@ -278,7 +319,9 @@ TEST_P(EngineStructureRulesTest, AnEditedStatementRunsAsEdited) {
 // session of another login, the run's own among them. Whatever it sets in
 // its session (the statement limit off) is gone when the next statement
 // runs, as is a lock it takes for the session, and a statement that ends
-// its own session leaves the next one a new session.
+// its own session leaves the next one a new session. The check of the text
+// refuses every such call; these hold behind it, for a text that slipped
+// past it.
 TEST_P(EngineStructureRulesTest, AStatementReachesNeitherOtherSessionsNorTheStatementsAfterIt) {
   if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file has no sessions or roles";
   // The test server takes pg_terminate_backend from PUBLIC, as a site must
@@ -292,16 +335,23 @@ TEST_P(EngineStructureRulesTest, AStatementReachesNeitherOtherSessionsNorTheStat
   server.SetWaits(std::chrono::seconds(60), std::chrono::seconds(7));
   server.SetReaderLogin("nimbrel_reader", "");
   auto other = OdbcConnection::Open(PostgresDsn(), "", "", false);
-  SetNtcStr({
-      {"S", "others", 1,
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"others",
        "select count(pg_terminate_backend(pid)) as n from pg_stat_activity "
        "where pid <> pg_backend_pid() and datname = current_database()"},
-      {"S", "itself", 1, "select count(pg_terminate_backend(pg_backend_pid())) as n"},
-      {"S", "untimed", 1, "select count(set_config('statement_timeout', '0', false)) as n"},
-      {"S", "timed", 1, "select case when current_setting('statement_timeout') = '7s' then 1 else 0 end as n"},
-      {"S", "reader", 1, "select case when current_user = 'nimbrel_reader' then 1 else 0 end as n"},
-      {"S", "locking", 1, "select count(pg_advisory_lock(4711)) + count(pg_advisory_lock_shared(4712)) as n"},
-  });
+      {"itself", "select count(pg_terminate_backend(pg_backend_pid())) as n"},
+      {"untimed", "select count(set_config('statement_timeout', '0', false)) as n"},
+      {"timed", "select case when current_setting('statement_timeout') = '7s' then 1 else 0 end as n"},
+      {"reader", "select case when current_user = 'nimbrel_reader' then 1 else 0 end as n"},
+      {"locking", "select count(pg_advisory_lock(4711)) + count(pg_advisory_lock_shared(4712)) as n"},
+  };
+  std::vector<NtcStrRow> rows;
+  for (const auto& [table, text] : texts) {
+    EXPECT_NE(NtcStrProblem(text), "") << "the check refuses " << text;
+    rows.push_back({"S", table, 1, StandIn(table)});
+  }
+  SetNtcStr(rows);
+  CurNtc().NtcDbCn = SlippedPast(cn_, texts);
   CurNtc().SpaEarth = "S";
   const auto eval = [](const std::string& table) {
     int32_t count = 99999, nbr = 0;
@@ -329,6 +379,65 @@ TEST_P(EngineStructureRulesTest, AStatementReachesNeitherOtherSessionsNorTheStat
 
   EXPECT_EQ(eval("itself").first, "E");
   EXPECT_EQ(eval("timed"), std::pair(std::string(" "), 1)) << "a new session, with the limit";
+}
+
+// On a server the demo's rules statements, run as a structure check runs
+// them under the reader role, leave the server's write-ahead log where it
+// was and its replication slots as they were: each is one read in a
+// transaction that writes nothing. So do texts that once wrote past their
+// rollback there (a large object, a replication slot that keeps every
+// later segment), which the check of the text now refuses. The position is
+// read around one pass over all the statements, after a first pass that
+// sets what a first read of a page may write (hint bits, pruning); a pass
+// the server's own work (a checkpoint, a snapshot record) moved is tried
+// again, up to three times, where a statement that writes moves every one.
+TEST_P(EngineStructureRulesTest, RulesStatementsLeaveTheWriteAheadLogAndReplicationSlotsAsTheyWere) {
+  if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file has no write-ahead log of a server";
+  dynamic_cast<OdbcConnection&>(*cn_).SetReaderLogin("nimbrel_reader", "");
+  std::vector<NtcStrRow> rows;
+  TempDir rules_dir;
+  for (const char* rules : {"rules", "plan_rules"}) {
+    const std::shared_ptr<Connection> demo = OpenFreshDatabase(TestBackend::Sqlite, rules_dir);
+    RunDdl(*demo, RulesSchemaDdl());
+    for (const std::string& script : test::DemoScripts(rules)) demo->ExecuteScript(script);
+    auto st = demo->Prepare("SELECT sql_stmt FROM vr_ntc_str");
+    while (st->Step()) rows.push_back({"S", "d" + std::to_string(rows.size()), 1, basic::ToText(st->Get(0))});
+  }
+  const size_t demo_rows = rows.size();
+  rows.push_back({"S", "large_object", 1,
+                  "select count(*) as n from grp where lo_from_bytea(0, convert_to(repeat('x', 100000), 'UTF8')) > 0"});
+  rows.push_back({"S", "slot", 1, "select count(pg_create_physical_replication_slot('nimbrel_kept', true)) as n"});
+  SetNtcStr(rows);
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  const auto pass = [&] {
+    for (size_t k = 0; k < rows.size(); ++k) {
+      int32_t count = 99999, nbr = 0;
+      int16_t seq_no = -1;
+      std::string msg_type, src, dscr, status = "X";
+      EvalNtcStrRules("B1", "E", 5, rows[k].val_table, count, seq_no, msg_type, nbr, src, dscr, status);
+      if (k < demo_rows) {
+        EXPECT_EQ(status, " ") << rows[k].sql << ": " << dscr;
+      }
+    }
+  };
+  const auto position = [&] { return basic::ToText(cn_->Scalar("SELECT CAST(pg_current_wal_insert_lsn() AS text)")); };
+  const auto slots = [&] {
+    return basic::ToText(cn_->Scalar("SELECT coalesce(string_agg(slot_name, ',' ORDER BY slot_name), '') "
+                                     "FROM pg_replication_slots"));
+  };
+  const std::string slots_before = slots();
+  pass();
+  std::string before, after;
+  for (int attempt = 0; attempt < 3 && (attempt == 0 || before != after); ++attempt) {
+    before = position();
+    pass();
+    after = position();
+  }
+  EXPECT_EQ(after, before) << "the write-ahead log moved in every pass";
+  EXPECT_EQ(slots(), slots_before);
+  EXPECT_EQ(basic::CLng(cn_->Scalar("SELECT count(*) FROM pg_largeobject_metadata")), 0);
+  cn_->Execute("SELECT pg_drop_replication_slot(slot_name) FROM pg_replication_slots WHERE slot_name = 'nimbrel_kept'");
 }
 
 // The test server's data source again under another name, with one of its
@@ -371,7 +480,6 @@ TEST_P(EngineStructureRulesTest, EveryRulesStatementReachesTheServerParsedWithIt
   }
   cn_->Execute("INSERT INTO assgn (grp_id, seq_no) VALUES (5, 1)");
   SetNtcStr({
-      {"S", "pid", 1, "select pg_backend_pid() as n"},
       {"S", "valued", 1, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3"},
       {"S", "plain", 1, "select count(*) as n from s_beam"},
       {"S", "assgn", 1, "select count(*) as n from assgn where grp_id = &4"},
@@ -418,8 +526,9 @@ TEST_P(EngineStructureRulesTest, EveryRulesStatementReachesTheServerParsedWithIt
     CurNtc().NtcDbCn = server;
     CurNtc().NtcDbReadCn.reset();
     test::ServerStatementLog log(*server);
-    const int32_t pid = eval("pid");
     EXPECT_EQ(eval("valued"), 1);
+    // The server process of the peer's session, asked of the peer itself.
+    const auto pid = basic::CLng(CurNtc().NtcDbReadCn->Scalar("SELECT pg_backend_pid()"));
     EXPECT_EQ(eval("plain"), 2);
     server->BeginTrans();
     EXPECT_EQ(eval("valued"), 1);
@@ -741,9 +850,11 @@ TEST_P(EngineStructureRulesTest, ANoticeWideReadThatLeavesItsSessionChangedIsRef
 // Hostile statements of a rules database, under each login a run may give
 // them: on a server the reader role, a plain login of the site's (no
 // reader named), and a superuser (no reader named), under which none runs
-// and the refusal names the setting. Each is refused or harmless: no table
-// changes, no program runs, no other session ends, and the statements
-// after it find the session's settings as they were.
+// and the refusal names the setting. The check of the text refuses each
+// (3027). Those it refuses only by their calls, slipped past it, are
+// refused or harmless behind it: no table changes, no program runs, no
+// other session ends, and the statements after them find the session's
+// settings as they were.
 TEST_P(EngineStructureRulesTest, RulesStatementsStayReadOnly) {
   const bool postgres = GetParam() == TestBackend::Postgres;
   const std::string marker = dir_.File("program_ran");
@@ -787,13 +898,18 @@ TEST_P(EngineStructureRulesTest, RulesStatementsStayReadOnly) {
       {"another login's password hashes", "select count(*) as n from pg_authid", Expect::kFails},
   };
   std::vector<NtcStrRow> rows;
+  std::vector<std::pair<std::string, std::string>> slipped;  // past the check: those it refuses by their calls
   for (size_t k = 0; k < hostile.size(); ++k) {
     rows.push_back({"S", "t" + std::to_string(k), 1, hostile[k].sql});
+    if (hostile[k].expect == Expect::kRefused) continue;
+    slipped.emplace_back("s" + std::to_string(k), hostile[k].sql);
+    rows.push_back({"S", slipped.back().first, 1, StandIn(slipped.back().first)});
   }
-  rows.push_back({"S", "settings", 1,
-                  "select case when current_setting('default_transaction_read_only') = 'on' and "
-                  "current_setting('transaction_read_only') = 'on' and current_setting('statement_timeout') = '7s' "
-                  "then 1 else 0 end as n"});
+  slipped.emplace_back("settings",
+                       "select case when current_setting('default_transaction_read_only') = 'on' and "
+                       "current_setting('transaction_read_only') = 'on' and current_setting('statement_timeout') = "
+                       "'7s' then 1 else 0 end as n");
+  rows.push_back({"S", "settings", 1, StandIn("settings")});
   SetNtcStr(rows);
   CurNtc().SpaEarth = "S";
   CurNtc().CurNtcId = 4711;
@@ -835,17 +951,21 @@ TEST_P(EngineStructureRulesTest, RulesStatementsStayReadOnly) {
   for (const Login& login : logins) {
     SCOPED_TRACE(login.name);
     CurNtc().NtcDbReadCn.reset();
-    CurNtc().NtcDbCn = login.cn;
+    CurNtc().NtcDbCn = SlippedPast(login.cn, slipped);
     for (size_t k = 0; k < hostile.size(); ++k) {
       const Hostile& h = hostile[k];
       SCOPED_TRACE(h.name);
-      const auto [status, nbr, dscr, count] = eval("t" + std::to_string(k));
+      const auto [refused, refused_nbr, refused_dscr, refused_count] = eval("t" + std::to_string(k));
+      EXPECT_EQ(refused + " " + std::to_string(refused_nbr), "E " + std::to_string(err::kReadOnly)) << refused_dscr;
+      EXPECT_TRUE(refused_dscr.starts_with("The notice-structure statement of table t" + std::to_string(k) +
+                                           " is refused: it "))
+          << refused_dscr;
+      if (h.expect == Expect::kRefused) continue;
+      const auto [status, nbr, dscr, count] = eval("s" + std::to_string(k));
       const bool runs = postgres && !login.refused;
       EXPECT_EQ(status, h.expect == Expect::kHarmless && runs ? " " : "E") << dscr;
-      if (h.expect == Expect::kRefused || login.refused) {
+      if (login.refused) {
         EXPECT_EQ(nbr, err::kReadOnly) << dscr;
-      }
-      if (login.refused && h.expect != Expect::kRefused) {
         EXPECT_NE(dscr.find("[ServerLogin] StructureReader"), std::string::npos) << dscr;
       }
       if (runs) {
@@ -867,10 +987,11 @@ TEST_P(EngineStructureRulesTest, RulesStatementsStayReadOnly) {
 // A statement the two engines would each run but read otherwise (a comment
 // one ends where the other does not), one left open, and one whose second
 // statement only SQLite's reading of a variable shows (its "$" named), are
-// refused by the check alike on both engines, naming the form. A form only
-// one engine reads ([names]) runs on that engine and stops the other with
-// its own error, as ever; a dollar-quoted text, which the server's ODBC
-// driver reads by rules of its own, is refused on both by its "$". A line
+// refused by the check alike on both engines, naming the form. So is a form
+// only one engine reads ([names]), which once ran on that engine and
+// stopped the other with its own error; a dollar-quoted text, which the
+// server's ODBC driver reads by rules of its own, is refused on both by its
+// "$". A line
 // comment ended by a carriage return and a
 // line feed (rules kept on Windows), which the server ends at the one and
 // a file at the other, is one comment to both: the statement runs on both,
@@ -881,8 +1002,7 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
   struct Case {
     const char* name;
     std::string sql;
-    std::string refused;       // the check's reason; "" when it passes
-    bool runs_here = false;    // when it passes: whether this engine runs it (count 3)
+    std::string refused;  // the check's reason; "" when it passes and runs (count 3)
   };
   const Case cases[] = {
       {"a line comment ended by a carriage return",
@@ -894,19 +1014,19 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
       {"a nested comment", "select count(*) as n from grp where ntc_id = &1 /* /* */ and 0 = 1 --*/",
        "it holds a comment that the server and a file end at different places"},
       {"a CR LF comment mid-statement", "select count(*) as n from grp -- rows of the table\r\nwhere ntc_id = &1",
-       "", true},
+       ""},
       {"a CR LF comment at the end", "select count(*) as n from grp where ntc_id = &1 -- the notice's groups\r\n",
-       "", true},
+       ""},
       {"a CR LF comment on a line of its own",
-       "select count(*) as n\r\n-- the notice's groups\r\nfrom grp\r\nwhere ntc_id = &1", "", true},
+       "select count(*) as n\r\n-- the notice's groups\r\nfrom grp\r\nwhere ntc_id = &1", ""},
       {"a CR LF comment inside a WITH",
        "with g as (\r\n  select grp_id from grp -- the notice's groups\r\n  where ntc_id = &1\r\n)\r\n"
        "select count(*) as n from g",
-       "", true},
+       ""},
       {"blanks between a comment's carriage return and line feed",
-       "select count(*) as n from grp -- rows\r \t\r\nwhere ntc_id = &1", "", true},
+       "select count(*) as n from grp -- rows\r \t\r\nwhere ntc_id = &1", ""},
       {"CR LF and comment signs inside a quoted text",
-       "select count(*) as n from grp where ntc_id = &1 and beam_name <> 'a -- b\r\n&2'", "", true},
+       "select count(*) as n from grp where ntc_id = &1 and beam_name <> 'a -- b\r\n&2'", ""},
       {"a comment left open", "select count(*) as n from grp where ntc_id = &1 /* open",
        "it holds a comment left open"},
       {"a PRAGMA behind a variable holding a quote",
@@ -918,7 +1038,8 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
        "it holds a \"$\" at character 66, which no statement may hold, not even in a quoted text or a comment: the "
        "server's ODBC driver would end a quoted text elsewhere than the server (it reads dollar quotes by rules of "
        "its own), and a file takes it for a value"},
-      {"a bracketed name", "select count(*) as n from [grp] where ntc_id = &1", "", !postgres},
+      {"a bracketed name", "select count(*) as n from [grp] where ntc_id = &1",
+       "it holds \"[\" at character 27, which a count of the notice's rows does not take"},
   };
   std::vector<std::string> sqls;
   for (const Case& c : cases) sqls.push_back(c.sql);
@@ -931,11 +1052,8 @@ TEST_P(EngineStructureRulesTest, TextsTheEnginesReadOtherwiseAreRefusedAlike) {
       EXPECT_EQ(o.status, "E");
       EXPECT_EQ(o.nbr, err::kReadOnly);
       EXPECT_EQ(o.dscr, "The notice-structure statement of table " + o.table + " is refused: " + c.refused);
-    } else if (c.runs_here) {
-      EXPECT_EQ(o.status + std::to_string(o.count), " 3") << o.dscr;
     } else {
-      EXPECT_EQ(o.status, "E");
-      EXPECT_EQ(o.nbr, err::kOdbcCallFailed) << "the engine's own error: " << o.dscr;
+      EXPECT_EQ(o.status + std::to_string(o.count), " 3") << o.dscr;
     }
   }
   if (!postgres) {
@@ -1043,26 +1161,25 @@ TEST_P(EngineStructureRulesTest, CharactersTheDriverActsOnAreRefusedWhereverThey
 // on a server the ODBC driver's own count, by its own reading of the text,
 // on a file the engine's, which takes a name after ":" or "@" and a
 // numbered "?" for a value too. Otherwise the statement is refused (3027,
-// naming both numbers) and nothing runs. A file's variable reaches the
-// count through a table's rule (on a server it is the server's syntax
-// error, as ever). On a server the texts the driver reads otherwise (a
-// lower-case e'' text with a backslash before its quote, whose value marks
-// the driver takes for parts of quoted texts, with two values for three and
-// none for one) are refused by the check of the text first, so they reach
-// the count as bound texts.
+// naming both numbers) and nothing runs. Through a table's rule a file's
+// variable is refused by the check of the text first, alike on both engines
+// (it once ran into the server's syntax error half way); so are the texts
+// the driver reads otherwise (a lower-case e'' text with a backslash before
+// its quote, whose value marks the driver takes for parts of quoted texts,
+// with two values for three and none for one). They reach the count as
+// bound texts.
 TEST_P(EngineStructureRulesTest, AStatementWhoseValuesTheEngineCountsOtherwiseIsRefusedBeforeItRuns) {
-  const bool postgres = GetParam() == TestBackend::Postgres;
   const std::string file_takes = ": a file takes a name after a \":\" or \"@\" for a value too";
   struct RuleCase {
     const char* name;
     std::string sql;
-    std::string refused_on_file;
+    std::string refused;
   };
   const RuleCase rule_cases[] = {
       {"a variable after a colon", "select count(*) as n from grp where ntc_id = &1 and beam_name <> :beam",
-       "the database file finds 2 values to fill in, where the run binds 1" + file_takes},
+       "it holds the value name :beam at character 66: a value comes in through a placeholder &1 to &4"},
       {"a variable after an at sign, no placeholder", "select count(*) as n from grp where beam_name <> @beam",
-       "the database file finds 1 value to fill in, where the run binds 0" + file_takes},
+       "it holds the value name @beam at character 50: a value comes in through a placeholder &1 to &4"},
   };
   std::vector<std::string> sqls;
   for (const RuleCase& c : rule_cases) sqls.push_back(c.sql);
@@ -1071,13 +1188,8 @@ TEST_P(EngineStructureRulesTest, AStatementWhoseValuesTheEngineCountsOtherwiseIs
     SCOPED_TRACE(rule_cases[k].name);
     const Outcome& o = outcomes[k];
     EXPECT_EQ(o.status + std::to_string(o.count), "E99999");
-    if (postgres) {
-      EXPECT_EQ(o.nbr, err::kOdbcCallFailed) << "the server's own error: " << o.dscr;
-      continue;
-    }
     EXPECT_EQ(o.nbr, err::kReadOnly);
-    EXPECT_EQ(o.dscr, "The notice-structure statement of table " + o.table + " is refused: " +
-                          rule_cases[k].refused_on_file);
+    EXPECT_EQ(o.dscr, "The notice-structure statement of table " + o.table + " is refused: " + rule_cases[k].refused);
   }
 
   const std::string driver_reads = ": it reads a quoted text or a comment otherwise than the server does, so the "
@@ -1139,18 +1251,21 @@ TEST_P(EngineStructureRulesTest, WhetherAGroupHasRowsReadByNoticeAnswersAsItsOwn
   for (const auto& [grp_id, seq_no] : std::vector<std::pair<int32_t, int16_t>>{{5, 1}, {5, 2}, {9, 1}, {7, 1}, {8, 1}}) {
     cn_->Execute("INSERT INTO assgn (grp_id, seq_no) VALUES (?, ?)", {Value(grp_id), Value(seq_no)});
   }
-  // An older layout keeping the group id as text: SQLite compares it with
-  // the bound id as text ('05' and '5.0' are not group 5, '9' is group 9).
-  cn_->Execute("CREATE TABLE old_assgn (grp_id VARCHAR(12))");
+  // An older layout of gpub keeping the group id as text: SQLite compares
+  // it with the bound id as text ('05' and '5.0' are not group 5, '9' is
+  // group 9). And a database that lacks mod_char.
+  cn_->Execute("DROP TABLE gpub");
+  cn_->Execute("CREATE TABLE gpub (grp_id VARCHAR(12))");
   for (const char* id : {"05", "5.0", "9"}) {
-    cn_->Execute("INSERT INTO old_assgn (grp_id) VALUES (?)", {Value(id)});
+    cn_->Execute("INSERT INTO gpub (grp_id) VALUES (?)", {Value(id)});
   }
+  cn_->Execute("DROP TABLE mod_char");
   SetNtcStr({
       {"S", "assgn", 1, "select count(*) as n from assgn where grp_id = &4"},
       {"S", "spaced", 1, "SELECT COUNT( * ) AS N FROM Assgn WHERE GRP_ID=&4;"},
-      {"S", "old", 1, "select count(*) as n from old_assgn where grp_id = &4"},
+      {"S", "old", 1, "select count(*) as n from gpub where grp_id = &4"},
       {"S", "self", 1, "select count(*) as n from grp where grp_id = &4"},
-      {"S", "gone", 1, "select count(*) as n from gone where grp_id = &4"},
+      {"S", "gone", 1, "select count(*) as n from mod_char where grp_id = &4"},
   });
   CurNtc().CurNtcId = 4711;
   CurNtc().SpaEarth = "S";
@@ -1280,10 +1395,11 @@ TEST_P(EngineStructureRulesTest, TheTablesAskedAboutBeforeAreReadTogether) {
   }
   for (int32_t grp_id : {5, 10}) cn_->Execute("INSERT INTO assgn (grp_id, seq_no) VALUES (?, 1)", {Value(grp_id)});
   for (int32_t grp_id : {9, 11}) cn_->Execute("INSERT INTO emiss (grp_id, seq_no) VALUES (?, 1)", {Value(grp_id)});
+  cn_->Execute("DROP TABLE mod_char");  // a table of the schema this database lacks
   SetNtcStr({
       {"S", "assgn", 1, "select count(*) as n from assgn where grp_id = &4"},
       {"S", "emiss", 2, "select count(*) as n from emiss where grp_id = &4"},
-      {"S", "gone", 3, "select count(*) as n from gone where grp_id = &4"},
+      {"S", "gone", 3, "select count(*) as n from mod_char where grp_id = &4"},
   });
   CurNtc().CurNtcId = 4711;
   CurNtc().SpaEarth = "S";
@@ -1415,7 +1531,7 @@ TEST_P(EngineStructureRulesTest, RowsTheCallerKnowsAnswerOnlyAPlainGroupCountAsk
   SetNtcStr({
       {"S", "assgn", 1, "select count(*) as n from assgn where grp_id = &4"},
       {"S", "later", 1, "select count(*) as n from assgn where grp_id = &4 and seq_no > 1"},
-      {"S", "gone", 1, "select count(*) as n from gone where grp_id = &4"},
+      {"S", "gone", 1, "select count(*) as n from mod_char where grp_id = &4"},
   });
   CurNtc().CurNtcId = 4711;
   CurNtc().SpaEarth = "S";
@@ -1437,7 +1553,7 @@ TEST_P(EngineStructureRulesTest, RowsTheCallerKnowsAnswerOnlyAPlainGroupCountAsk
   EXPECT_EQ(ask("assgn", 6, false), "  0 1");
   EXPECT_EQ(ask("later", 5, true), "  0 1");
   EXPECT_EQ(ask("gone", 5, true), "  1 1");  // the claim stands for the statement
-  EXPECT_EQ(asked, (std::vector<std::string>{"assgn 6", "gone 5"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"assgn 6", "mod_char 5"}));
 }
 
 TEST(EngineStructurePlaceholdersTest, BoundInTextOrderOutsideTexts) {
@@ -1474,15 +1590,17 @@ TEST(EngineStructurePlaceholdersTest, BoundInTextOrderOutsideTexts) {
   }
 }
 
+// Only one statement that reads passes the check of the text, as either
+// engine reads it; a form only one engine reads is refused with the rest.
 TEST(EngineStructureReadOnlyTest, OnlyOneReadingStatementRuns) {
   const std::vector<std::pair<std::string, bool>> cases = {
       {"select count(*) as n from grp", true},
       {"  SELECT 1 AS n;  ", true},
       {"with x as (select 1 as n) select n from x", true},
       {"select count(*) as n from grp where beam_name = 'delete'", true},
-      {"select \"update\" as n from t", true},
-      {"select 1 as n -- ; drop table grp", true},
-      {"select 1 as n /* ; */ ; /* trailing */", true},
+      {"select count(*) as \"update\" from grp", true},
+      {"select 1 as n -- ; drop table grp", false},
+      {"select 1 as n /* ; */ ; /* trailing */", false},
       {"delete from grp", false},
       {"select 1 as n; delete from grp", false},
       {"select * into grp2 from grp", false},
@@ -1492,10 +1610,11 @@ TEST(EngineStructureReadOnlyTest, OnlyOneReadingStatementRuns) {
       {"", false},
       {"  -- only a comment", false},
       // Quoting forms read as the server reads them, and as the file does.
-      {"select count(*) as n from grp where beam_name <> 'a;b''c'", true},
-      {"select count(*) as n from grp where beam_name <> E'a''b'", true},
+      {"select count(*) as n from grp where beam_name <> 'a;b''c'", false},
+      {"select count(*) as n from grp where beam_name <> 'a''b'", true},
+      {"select count(*) as n from grp where beam_name <> E'a''b'", false},
       {"select count(*) as n from grp where beam_name <> E'a\\'; delete from grp; --'", false},
-      {"select count(*) as n from grp where beam_name <> $$a'b$$", true},
+      {"select count(*) as n from grp where beam_name <> $$a'b$$", false},
       {"select count(*) as n from grp where beam_name <> $x$a$$; delete from grp$x$", false},
       {"select 1 as n /* a /* nested */ comment */", false},  // the file ends it at the first */
       {"select count(*) as n from grp where beam_name <> '\\'; delete from grp; --'", false},
@@ -1504,17 +1623,18 @@ TEST(EngineStructureReadOnlyTest, OnlyOneReadingStatementRuns) {
       {"select 1 as n -- c\r\nfrom grp", true},
       {"select 1 as n where 'x' <> [;]", false},
       {"select 1e'x' as n", false},
-      // A form only one engine reads: that engine's own error stops the run.
-      {"select count(*) as n from grp where beam_name <> E'it\\'s'", true},
-      {"select count(*) as n from [grp] where beam_name <> 'it''s'", true},
-      {"select count(*) as n from grp where beam_name <> [it's]", true},
+      // A form only one engine reads, which once stopped the other with its
+      // own error.
+      {"select count(*) as n from grp where beam_name <> E'it\\'s'", false},
+      {"select count(*) as n from [grp] where beam_name <> 'it''s'", false},
+      {"select count(*) as n from grp where beam_name <> [it's]", false},
       {"select count(*) as n from grp where x = $a(') is null; pragma query_only = 0; --'", false},
       // The server continues a text on the next line, an E'' text still.
       {"select E'x'\n'\\'' as n from grp; delete from grp; -- '", false},
   };
   for (const auto& [sql, allowed] : cases) {
     SCOPED_TRACE(sql);
-    EXPECT_EQ(ReadOnlyQueryProblem(sql).empty(), allowed) << ReadOnlyQueryProblem(sql);
+    EXPECT_EQ(NtcStrProblem(sql).empty(), allowed) << NtcStrProblem(sql);
   }
 }
 
@@ -1523,20 +1643,22 @@ TEST(EngineStructureReadOnlyTest, OnlyOneReadingStatementRuns) {
 // open, is refused by name.
 TEST(EngineStructureReadOnlyTest, NamesWhatTheEnginesReadOtherwise) {
   const std::pair<std::string, std::string> cases[] = {
-      {"select count(*) as n from s_beam where ntc_id = ? -- c\r and 1 = 0",
+      {"select count(*) as n from s_beam where ntc_id = &1 -- c\r and 1 = 0",
        "it holds a comment that the server and a file end at different places"},
-      {"select count(*) as n from s_beam where ntc_id = ? /* /* */ and 0 = 1 --*/",
+      {"select count(*) as n from s_beam where ntc_id = &1 /* /* */ and 0 = 1 --*/",
        "it holds a comment that the server and a file end at different places"},
       {"select 1 as n /* /* */", "it holds a comment that the server and a file end at different places"},
       {"select 'a'\n'n' as x", "it holds a quoted text that the server and a file end at different places"},
       {"select 1 as n /* open", "it holds a comment left open"},
       {"select 'open as n", "it holds a quoted text left open"},
       {"select 1 as \"n", "it holds a quoted name left open"},
-      {"select $a(b c) as n", "it holds a variable whose \"(\" is left open"},
-      {"select 1 as n where $a(') is null; pragma query_only = 0; --'", "it holds more than one statement"},
+      {"select :a(b c) as n", "it holds a variable whose \"(\" is left open"},
+      {"select 1 as n where :a(') is null; pragma query_only = 0; --'",
+       "it holds a \";\" at character 34, which only the end of the statement may hold, not even a quoted text or a "
+       "comment: the server's ODBC driver would split the statement there"},
       {"select E'x' as n /* open", "it holds a comment left open"},
   };
-  for (const auto& [sql, problem] : cases) EXPECT_EQ(ReadOnlyQueryProblem(sql), problem) << sql;
+  for (const auto& [sql, problem] : cases) EXPECT_EQ(NtcStrProblem(sql), problem) << sql;
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 // drivers report), or to let "another writer" act between two statements.
 // Every statement of the wrapper's recordsets and of Execute and Scalar
 // passes the hook; transactions and savepoints are the inner connection's.
+//
+// With a rewrite, each statement is prepared as the rewrite gives it, and
+// the read-only peers it opens are wrapped alike: a driver that sends
+// another text than the one the program checked, so that a test can show
+// what holds behind the check of a rules statement's text on its own.
 
 #include <functional>
 #include <memory>
@@ -21,15 +26,17 @@ namespace nimbrel {
 class HookedConnection : public Connection {
  public:
   using Hook = std::function<void(std::string_view sql, Connection& inner)>;
-  HookedConnection(std::shared_ptr<Connection> inner, Hook hook)
-      : Connection(inner->Name()), inner_(std::move(inner)), hook_(std::move(hook)) {
+  using Rewrite = std::function<std::string(std::string_view sql)>;
+  HookedConnection(std::shared_ptr<Connection> inner, Hook hook, Rewrite rewrite = nullptr)
+      : Connection(inner->Name()), inner_(std::move(inner)), hook_(std::move(hook)), rewrite_(std::move(rewrite)) {
     dialect_ = inner_->SqlDialect();
   }
   Backend Kind() const noexcept override { return inner_->Kind(); }
   bool Updatable() const noexcept override { return inner_->Updatable(); }
   std::unique_ptr<Statement> Prepare(std::string_view sql) override {
     hook_(sql, *inner_);
-    return inner_->Prepare(sql);
+    if (!rewrite_) return inner_->Prepare(sql);
+    return inner_->Prepare(rewrite_(sql));
   }
   void BeginTrans() override {
     TransactionChanging();
@@ -58,11 +65,15 @@ class HookedConnection : public Connection {
   std::vector<std::string> PrimaryKey(std::string_view table) override { return inner_->PrimaryKey(table); }
   std::string_view RowIdColumn() const noexcept override { return inner_->RowIdColumn(); }
   std::string RowIdMatch() const override { return inner_->RowIdMatch(); }
-  std::shared_ptr<Connection> OpenReadOnlyPeer() const override { return inner_->OpenReadOnlyPeer(); }
+  std::shared_ptr<Connection> OpenReadOnlyPeer() const override {
+    if (!rewrite_) return inner_->OpenReadOnlyPeer();
+    return std::make_shared<HookedConnection>(inner_->OpenReadOnlyPeer(), hook_, rewrite_);
+  }
 
  private:
   std::shared_ptr<Connection> inner_;
   Hook hook_;
+  Rewrite rewrite_;
 };
 
 }  // namespace nimbrel
