@@ -498,16 +498,21 @@ class Grammar {
                                       ", where a count of the notice's rows begins with SELECT or WITH");
     }
     if (Take("with")) {
-      const bool recursive = Take("recursive");
+      // A query that calls itself makes up rows of its own, as many as it
+      // likes, where a count reads the notice's.
+      if (Word("recursive")) {
+        return FailAt(i_, Shown(i_), ": a query of WITH may not call itself, since a count of the notice's rows "
+                                     "reads its tables, not rows a query makes up");
+      }
       do {
-        if (!Cte(recursive)) return false;
+        if (!Cte()) return false;
       } while (TakeSign(Kind::kComma));
     }
     if (!Query(false)) return false;
     return AtEnd() || Unexpected();
   }
 
-  bool Cte(bool recursive) {
+  bool Cte() {
     const size_t at = i_;
     std::string name;
     if (!Alias(name)) return false;
@@ -516,7 +521,6 @@ class Grammar {
                                    "database: the engines would not read the same rows under it");
     }
     if (ctes_.count(name) > 0) return FailAt(at, Shown(at), ", the name of a query of WITH given before");
-    if (recursive) ctes_.insert(name);
     if (TakeSign(Kind::kOpen)) {
       do {
         std::string column;

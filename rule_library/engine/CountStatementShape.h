@@ -38,7 +38,7 @@
 // 3. The server's tokens of the text as sent, against this grammar (words
 //    in any case of their ASCII letters; [x] optional, {x} repeated):
 //
-//      statement := [WITH [RECURSIVE] cte {"," cte}] query
+//      statement := [WITH cte {"," cte}] query
 //      cte       := alias ["(" alias {"," alias} ")"] AS "(" query ")"
 //      query     := core {UNION [ALL] core} [ORDER BY order {"," order}]
 //                   [LIMIT integer]
@@ -66,9 +66,10 @@
 //    - table: a table of the notice schema (NoticeTableNames), as a plain
 //      name or a double-quoted one spelled as the schema spells it (lower
 //      case, so that both engines find the same table), or the name of a
-//      cte before it (its own inside it under RECURSIVE). No schema or
-//      catalog before it, no U& name, no other name: a view, a catalog
-//      table or a function in its place is refused.
+//      cte before it (never its own inside it: no query calls itself, as a
+//      file lets one do without RECURSIVE). No schema or catalog before it,
+//      no U& name, no other name: a view, a catalog table or a function in
+//      its place is refused.
 //    - column: a column of a table of the notice schema (NoticeSchemaColumns)
 //      or a name the statement gives the columns of a cte or of a query in
 //      FROM, plain or double-quoted in lower case; qualifier.column with a

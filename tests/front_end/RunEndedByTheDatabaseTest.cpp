@@ -245,10 +245,11 @@ TEST_P(RunEndedByTheDatabaseTest, AWriteOfTheReportThatATriggerSkipsEndsTheRun) 
   }
 }
 
-// A statement of the rules database that never ends (a recursive query
-// without end, giving no row or a row now and then) is ended at [Database]
-// StatementTimeoutSeconds, on a file as on a server: the run ends as a
-// failure of the database, keeps nothing, and names the setting.
+// A statement of the rules database that does not end in any time a run
+// may take (the assignments joined to themselves seven times: 35 rows give
+// some 6e10, counted, or searched for one that is never found) is ended at
+// [Database] StatementTimeoutSeconds, on a file as on a server: the run
+// ends as a failure of the database, keeps nothing, and names the setting.
 TEST_P(RunEndedByTheDatabaseTest, AHangingRulesStatementEndsAtTheStatementLimit) {
   constexpr char kChecked[] = "126500001";  // its notice, beams and groups have structure rules
   ASSERT_EQ(Run(kChecked).end, RunEnd::Completed);
@@ -257,13 +258,14 @@ TEST_P(RunEndedByTheDatabaseTest, AHangingRulesStatementEndsAtTheStatementLimit)
   const std::string before = State(kChecked);
   test::WriteFile(dir_.File("QX_SOFT.ini"),
                   test::ReadFile(dir_.File("QX_SOFT.ini")) + "[Database]\nStatementTimeoutSeconds=1\n");
-  for (const char* endless : {"select count(*) as n from c where x < 0 and &1 > 0",
-                              "select x as n from c where x / 1000000 * 1000000 = x and &1 > 0"}) {
+  constexpr char kJoined[] = "from assgn a, assgn b, assgn c, assgn d, assgn e, assgn f, assgn g";
+  for (const std::string endless :
+       {fmt::format("select count(*) as n {} where &1 > 0", kJoined),
+        fmt::format("select a.seq_no as n {} where a.seq_no + b.seq_no + c.seq_no + d.seq_no + e.seq_no + f.seq_no "
+                    "+ g.seq_no < 0 and &1 > 0",
+                    kJoined)}) {
     SCOPED_TRACE(endless);
-    const RunResult result =
-        Run(kChecked, {.rules = {fmt::format("UPDATE vr_ntc_str SET sql_stmt = 'with recursive c(x) as (select 1 "
-                                             "union all select x + 1 from c) {}'",
-                                             endless)}});
+    const RunResult result = Run(kChecked, {.rules = {fmt::format("UPDATE vr_ntc_str SET sql_stmt = '{}'", endless)}});
     EXPECT_EQ(result.end, RunEnd::Abnormal);
     EXPECT_FALSE(result.report_kept);
     EXPECT_NE(result.reason.find("canceling statement due to statement timeout"), std::string::npos)

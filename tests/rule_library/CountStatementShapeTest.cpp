@@ -46,8 +46,6 @@ TEST(CountStatementShapeTest, CountsOfTheNoticesRowsPass) {
       "where s_beam.ntc_id = grp.ntc_id and grp.ntc_id=&1",
       "select coalesce(sum(seq_no), 0) as n from assgn where grp_id = &4",
       "select count(nullif(trim(beam_name), '')) as n from grp where ntc_id = &1",
-      "with recursive c(x) as (select 1 union all select x + 1 from c where x < 3) select count(*) as n from c "
-      "where &1 > 0",
       "with g as (select grp_id from grp where ntc_id = &1) select count(*) as n from g join assgn on assgn.grp_id = "
       "g.grp_id",
       "select count(*) as n\r\n-- the notice's groups\r\nfrom grp /* of one beam */\r\nwhere ntc_id = &1 and "
@@ -147,6 +145,13 @@ TEST(CountStatementShapeTest, EachRuleRefusesByNameAndPlace) {
       {"%", "select count(*) as n from grp where grp_id % 2 = 0",
        "it holds the operator \"%\" at character 44, which is not one of = <> != < > <= >= + - * / || that both "
        "engines read alike"},
+      {"a query that calls itself",
+       "with recursive c(x) as (select 1 union all select x + 1 from c where x < 3) select count(*) as n from c",
+       "it holds \"recursive\" at character 6: a query of WITH may not call itself, since a count of the notice's "
+       "rows reads its tables, not rows a query makes up"},
+      {"a query that calls itself without RECURSIVE, as a file allows",
+       "with c(x) as (select 1 union all select x + 1 from c where x < 3) select count(*) as n from c",
+       "it holds the table \"c\" at character 52, which is no table of the notice database"},
       {"FOR UPDATE", "select count(*) as n from grp where ntc_id = &1 for update",
        "it holds \"for\" at character 49" + misplaced},
       {"INTO", "select count(*) as n into t from grp", "it holds \"into\" at character 22" + misplaced},
