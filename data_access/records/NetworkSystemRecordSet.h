@@ -4,8 +4,9 @@
 // numbered by seq_no. Init(rs49ntc_id, Null) selects the system's rows in
 // seq_no order. AddNew stores a row with seq_no 0 at once and stands on it;
 // numbering is left to Renumseq_no, which numbers the system's rows 1, 2,
-// 3 ... in seq_no order (equal numbers in the order the engine returns
-// them) without touching the set's own selection.
+// 3 ... in seq_no order (rows without a number first, equal numbers in the
+// order of their stored values: SequenceRenumbering.h) without touching the
+// set's own selection.
 //
 // Errors: as RecordSetBase.h; Renumseq_no raises engine failures under the
 // source its class gives.

@@ -28,9 +28,11 @@
 #include "cGPUBset.h"
 #include "cGRPset.h"
 #include "cHISTORYset.h"
+#include "cMANUFACTset.h"
 #include "cMASK_INFOset.h"
 #include "cNOTICEset.h"
 #include "cORBITset.h"
+#include "cPROVIDERset.h"
 #include "cPUB_SSNset.h"
 #include "cSRV_CLSset.h"
 #include "cS_BEAMset.h"
@@ -81,7 +83,7 @@ class RemovalPathsTest : public NoticeDatabaseTest {
   // failed run raises the failure under `source` and changes nothing, the
   // caller's transaction, when one is open, staying open with its work.
   void FailEachWriteInTurn(const std::function<void()>& renumber, const std::string& source) {
-    const auto before = DumpTables(*cn_);
+    const auto before = EveryRow();
     const bool in_callers = cn_->InTransaction();
     for (int fail_at = 1;; ++fail_at) {
       SCOPED_TRACE("write " + std::to_string(fail_at) + " failing");
@@ -107,8 +109,18 @@ class RemovalPathsTest : public NoticeDatabaseTest {
         EXPECT_EQ(e->Description(), "injected failure");
       }
       EXPECT_EQ(cn_->InTransaction(), in_callers);
-      EXPECT_EQ(DumpTables(*cn_), before);
+      EXPECT_EQ(EveryRow(), before);
     }
+  }
+
+  // Every row of the database, with the network systems' providers and
+  // manufacturers, which hang on no notice.
+  std::map<std::string, std::vector<std::string>> EveryRow() {
+    auto dump = DumpTables(*cn_);
+    for (const char* table : {"provider", "manufact"}) {
+      dump[table] = SortedRows(*cn_, std::string("SELECT * FROM ") + table);
+    }
+    return dump;
   }
 };
 
@@ -655,7 +667,9 @@ TEST_P(AssignmentSortTest, ARenumberingTheEngineRefusesPartWayChangesNothingAndR
 // them, and what names a number no row holds (a stale frequency row on 1)
 // is moved off the numbers the rows take. A sort numbers such a group 1..n
 // by frequency, what names a number following the row a renumbering gives
-// it to.
+// it to. The publication, coordination-system, provider and manufacturer
+// sets, which number their rows through a recordset, order them alike; two
+// rows alike in every column each take a number of their own.
 TEST_P(AssignmentSortTest, RowsOfOneNumberOrNoneInATableWithoutItsKeyAreNumberedByTheirValuesOnBothEngines) {
   struct Case {
     const char* table;  // made without its key
@@ -668,11 +682,15 @@ TEST_P(AssignmentSortTest, RowsOfOneNumberOrNoneInATableWithoutItsKeyAreNumbered
     std::vector<const char*> tagged;    // "tag, number" of the owner's rows and of the rows below
     std::vector<std::string> expected;  // "tag>number", sorted
     bool file_only = false;  // a server's number column cannot hold ''
+    bool vacuumed = false;   // the table vacuumed after the edit (a server's VACUUM FULL)
   };
   const auto renumber_gpub = [] { cGPUBset().Renumseq_no(100); };
   const char* gpub_tags = "SELECT 'gpub', pub_ref, seq_no FROM gpub WHERE grp_id = 100";
   const std::vector<std::string> edited_gpub = {"100, 1, 'P1', 30", "100, 3, 'P3a', 30", "100, 3, 'P3b', 30",
                                                 "100, 3, 'P3c', 30", "100, 6, 'P6', 30"};
+  const auto renumber_provider = [] { cPROVIDERset().Renumseq_no(77); };
+  const char* provider_tags = "SELECT 'provider', lsp_name, seq_no FROM provider WHERE rs49ntc_id = 77";
+  const std::vector<std::string> edited_provider = {"77, 1, 'P'", "77, 2, 'A'", "77, 2, 'B'", "77, NULL, 'N'"};
   const Case cases[] = {
       {"gpub", [&] { Fill(); }, "grp_id, seq_no, pub_ref",
        {"100, 1, 'a'", "100, 3, 'c'", "100, 3, 'b'", "100, 6, 'd'"}, "", renumber_gpub, "cGPUBset:Renumseq_no",
@@ -712,6 +730,34 @@ TEST_P(AssignmentSortTest, RowsOfOneNumberOrNoneInATableWithoutItsKeyAreNumbered
        [] { cHISTORYset().Renumseq_no(5); }, "chistoryset:Renumseq_no",
        {"SELECT 'history', hist_text, seq_no FROM history WHERE ntc_id = 5"},
        {"history a>1", "history b>2", "history c>3"}},
+      // Numbered through a recordset of their own rather than by moves. A,
+      // edited, is stored after B once a server's table is vacuumed (an
+      // index read still met A first while only edited); kept first by its
+      // name (lsp_name comes before vehicle), or put last by its country
+      // (ctry comes first).
+      {"provider", [&] { Fill(); }, "rs49ntc_id, seq_no, lsp_name", edited_provider,
+       "UPDATE provider SET vehicle = 'Ariane' WHERE lsp_name = 'A'", renumber_provider,
+       "cproviderset:Renumseq_no", {provider_tags}, {"provider A>3", "provider B>4", "provider N>1", "provider P>2"},
+       false, true},
+      {"provider", [&] { Fill(); }, "rs49ntc_id, seq_no, lsp_name", edited_provider,
+       "UPDATE provider SET ctry = 'F' WHERE lsp_name = 'A'", renumber_provider, "cproviderset:Renumseq_no",
+       {provider_tags}, {"provider A>4", "provider B>3", "provider N>1", "provider P>2"}, false, true},
+      // A file's empty text is a row without a number here too: first, where
+      // the engine's order put it after every number.
+      {"provider", [&] { Fill(); }, "rs49ntc_id, seq_no, lsp_name", {"77, 2, 'P'", "77, '', 'E'", "77, 1, 'O'"},
+       "", renumber_provider, "cproviderset:Renumseq_no", {provider_tags},
+       {"provider E>1", "provider O>2", "provider P>3"}, true},
+      // Two rows alike in every column: either may go first, but each takes
+      // a number of its own.
+      {"manufact", [&] { Fill(); }, "rs49ntc_id, seq_no, mfct_name",
+       {"77, 2, 'twin'", "77, 2, 'twin'", "77, 1, 'one'", "77, NULL, 'none'"}, "",
+       [] { cMANUFACTset().Renumseq_no(77); }, "cManufactset:Renumseq_no",
+       {"SELECT 'manufact', mfct_name, seq_no FROM manufact WHERE rs49ntc_id = 77"},
+       {"manufact none>1", "manufact one>2", "manufact twin>3", "manufact twin>4"}},
+      {"pub_ssn", [&] { Fill(); }, "ntc_id, seq_no, ssn_ref", {"5, 1, 'a'", "5, 2, 'c'", "5, 2, 'b'"},
+       "UPDATE pub_ssn SET ssn_ref = 'b2' WHERE ssn_ref = 'b'", [] { cPUB_SSNset().Renumseq_no(5); },
+       "cGpub_ssnset:Renumseq_no", {"SELECT 'pub_ssn', ssn_ref, seq_no FROM pub_ssn WHERE ntc_id = 5"},
+       {"pub_ssn a>1", "pub_ssn b2>2", "pub_ssn c>3"}},
       {"assgn", [&] { FillGroup({}, {1, 3, 5}); }, "grp_id, seq_no, chan_no",
        {"100, 3, 30", "100, NULL, 0", "100, 3, 31", "100, 5, 50"}, "", [] { cASSGNset().Renumseq_no(100); },
        "cassgnset:Renumseq_no", {"SELECT 'assgn', chan_no, seq_no FROM assgn WHERE grp_id = 100"},
@@ -733,12 +779,16 @@ TEST_P(AssignmentSortTest, RowsOfOneNumberOrNoneInATableWithoutItsKeyAreNumbered
     SCOPED_TRACE(std::string(c.table) + " " + ::testing::PrintToString(c.rows) + " " + c.edit);
     DropKey(c.table);
     c.fill();
-    const std::string owner = c.table == std::string("history") ? "ntc_id = 5" : "grp_id = 100";
+    const std::string table = c.table;
+    const std::string owner = table == "history" || table == "pub_ssn" ? "ntc_id = 5"
+                              : table == "provider" || table == "manufact" ? "rs49ntc_id = 77"
+                                                                            : "grp_id = 100";
     Exec(std::string("DELETE FROM ") + c.table + " WHERE " + owner);
     for (const std::string& row : c.rows) {
       Exec(std::string("INSERT INTO ") + c.table + " (" + c.columns + ") VALUES (" + row + ")");
     }
     if (*c.edit != '\0') Exec(c.edit);
+    if (c.vacuumed) Exec(GetParam() == TestBackend::Postgres ? "VACUUM FULL " + table : "VACUUM");
     FailEachWriteInTurn(c.renumber, c.source);
     std::vector<std::string> rows = Tagged(c.tagged);
     if (c.table == std::string("assgn")) {
