@@ -59,6 +59,10 @@ class HookedConnection : public Connection {
   std::string_view RowIdColumn() const noexcept override { return inner_->RowIdColumn(); }
   std::string RowIdMatch() const override { return inner_->RowIdMatch(); }
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override { return inner_->OpenReadOnlyPeer(); }
+  void ShowNoticeTablesAsRead(std::span<const std::string> names) override { inner_->ShowNoticeTablesAsRead(names); }
+  bool ShowsNoticeTablesAsRead(std::span<const std::string> names) const override {
+    return inner_->ShowsNoticeTablesAsRead(names);
+  }
 
  private:
   std::shared_ptr<Connection> inner_;
