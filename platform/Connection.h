@@ -128,6 +128,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // read. It sees what is committed, not this connection's open work.
   // Raises 3146 when the engine cannot open it.
   virtual std::shared_ptr<Connection> OpenReadOnlyPeer() const = 0;
+  // On a read-only peer, before a rules statement runs: has the notice
+  // tables among `names` (any case; other names are passed over) read
+  // there as the program reads them, a file's '' and a server's NaN as
+  // Null, through a temporary view in each one's name (NoticeReadViews),
+  // each made once. Elsewhere nothing. Raises what making a view raises
+  // (3146; on a server 3027 where its login has lost the right to).
+  virtual void ShowNoticeTablesAsRead(std::span<const std::string> /*names*/) {}
+  // Whether ShowNoticeTablesAsRead(names) would make nothing: every view
+  // the names need is made (always true but on a read-only peer).
+  virtual bool ShowsNoticeTablesAsRead(std::span<const std::string> /*names*/) const { return true; }
 
   // Rows held back to go to the database several at a time (HeldWrites.h).
   // Only a connection on which every statement is a round trip takes them,

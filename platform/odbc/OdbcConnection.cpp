@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "BasicRuntime.h"
 #include "DatabaseFaults.h"
 #include "FileOrderBy.h"
 #include "OdbcApi.h"
@@ -74,7 +75,75 @@ std::shared_ptr<Connection> OdbcConnection::OpenReadOnlyPeer() const {
   // Each of its reads runs in a transaction of its own (the structure
   // checks'), rolled back after it: no guard needed.
   peer->rules_peer_ = true;
+  if (peer->dbms_name_ == "PostgreSQL") {
+    OdbcLogin::RefuseWithoutOwnViews(*peer, "OdbcConnection:OpenReadOnlyPeer");
+    peer->views_ = std::make_unique<NoticeReadViews>(/*server=*/true);
+  }
   return peer;
+}
+
+void OdbcConnection::ShowNoticeTablesAsRead(std::span<const std::string> names) {
+  if (!views_) return;
+  const std::vector<std::string> wanted = views_->Wanted(names);
+  if (wanted.empty()) return;
+  static const std::string kSource = "OdbcConnection:ShowNoticeTablesAsRead";
+  if (in_transaction_) {
+    odbc::RaiseOwn(kSource, "The views of the notice tables cannot be made inside an open transaction.", "25000");
+  }
+  // Each table its name finds now (no view of it is made yet), with its
+  // columns in order, read before the transaction that makes the views.
+  std::string listed;  // the names, which hold no ","
+  for (const std::string& table : wanted) listed += (listed.empty() ? "" : ",") + table;
+  const Value list[] = {Value(listed)};
+  std::string script = "SET TRANSACTION READ WRITE";
+  {
+    auto st = Prepare(
+        "SELECT w.name, n.nspname, c.relname, a.attname "
+        "FROM pg_catalog.unnest(pg_catalog.string_to_array(?, ',')) WITH ORDINALITY AS w(name, k) "
+        "JOIN pg_catalog.pg_class c ON c.oid = pg_catalog.to_regclass(pg_catalog.quote_ident(w.name)) "
+        "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+        "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+        "ORDER BY w.k, a.attnum");
+    st->Bind(list);
+    std::string table, source;
+    std::vector<std::string> columns;
+    const auto make = [&] {
+      if (!table.empty()) script += ";\n" + views_->MakeSql(table, columns, source);
+    };
+    while (st->Step()) {
+      const std::string name = basic::ToText(st->Get(0));
+      if (name != table) {
+        make();
+        table = name;
+        source = QuoteIdent(basic::ToText(st->Get(1))) + "." + QuoteIdent(basic::ToText(st->Get(2)));
+        columns.clear();
+      }
+      columns.push_back(basic::ToText(st->Get(3)));
+    }
+    make();
+  }
+  // The session's transactions only read; this one makes the views, its
+  // statements sent together in one round trip.
+  BeginTrans();
+  try {
+    Execute(script);
+    CommitTrans();
+  } catch (const Error& e) {
+    if (in_transaction_) {
+      try {
+        Rollback();
+      } catch (const Error&) {
+        // The failure says more; nothing was made either way.
+      }
+    }
+    // The right to make them taken from the login since the session began.
+    if (std::any_of(e.EngineErrors().begin(), e.EngineErrors().end(),
+                    [](const EngineError& x) { return x.sqlstate == "42501"; })) {
+      OdbcLogin::RefuseWithoutOwnViews(*this, kSource);
+    }
+    throw;
+  }
+  views_->NoteMade(wanted);
 }
 
 void OdbcConnection::SetReaderLogin(std::string user, std::string password) {

@@ -76,6 +76,7 @@
 #include "Connection.h"
 #include "Error.h"
 #include "KeptGroupRows.h"
+#include "NoticeReadViews.h"
 #include "NoticeWideRead.h"
 #include "OdbcCatalog.h"
 #include "OdbcGuardSavepoint.h"
@@ -158,8 +159,31 @@ class OdbcConnection : public Connection {
   //   session or every table is refused with 3027, saying which setting
   //   names a reader. A reader role's grants are the only barrier that
   //   holds whatever a statement's text says; the session's rest on
-  //   reading it, as the caller's check does.
+  //   reading it, as the caller's check does;
+  // - the tables as the program reads them: a statement that names a
+  //   notice table reads a temporary view of the session's own in its
+  //   name, which shows a floating column's NaN as Null
+  //   (ShowNoticeTablesAsRead). A login that may not make temporary
+  //   objects in the database, or whose search_path names pg_temp after
+  //   another schema, is refused with 3027, naming the mend
+  //   (OdbcLogin::RefuseWithoutOwnViews).
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
+  // On the read-only peer on PostgreSQL: the views of the notice tables
+  // among `names` not made yet in this session, each over the table its
+  // name finds now (its columns read first, in one round trip), made in one
+  // transaction of their own, the only one of the session that may write
+  // (so not inside an open one: 3146, SQLSTATE 25000), all in one round
+  // trip, and committed, since every read after it is rolled back. They
+  // live as long as the session, and hold as long, as any view: the server
+  // refuses another session's drop of a table they read, or of a column
+  // they show or its change of type, while the session lives, and a
+  // column added or renamed since is not in them. Raises 3027 when the
+  // login has lost the right to make them, else what the server raises
+  // (3146), nothing made.
+  void ShowNoticeTablesAsRead(std::span<const std::string> names) override;
+  bool ShowsNoticeTablesAsRead(std::span<const std::string> names) const override {
+    return !views_ || views_->Wanted(names).empty();
+  }
   // The login of the read-only peer: a role that may only read (see
   // OpenReadOnlyPeer); an empty user keeps this connection's own. Kept;
   // the password never shown.
@@ -282,6 +306,8 @@ class OdbcConnection : public Connection {
   bool held_aside_ = false;
   // The read-only peer, whose every read runs in a transaction of its own.
   bool rules_peer_ = false;
+  // The read-only peer's views on PostgreSQL (none elsewhere).
+  std::unique_ptr<NoticeReadViews> views_;
   // The driver's count of the values each text asked about takes
   // (OdbcStatement::ParameterCount): a text's count does not change.
   std::unordered_map<std::string, int> parameter_counts_;

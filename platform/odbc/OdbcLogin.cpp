@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -162,6 +163,70 @@ void OdbcLogin::RefuseBeyondReading(OdbcConnection& cn) {
                           "programs, other sessions): name in [ServerLogin] StructureReader a role that may only "
                           "read the notice tables (see docs/server.md).",
                           cn.Name(), login, what));
+}
+
+namespace {
+
+// Whether a search_path setting names pg_temp after another schema: the
+// server then looks a table's name up there before its temporary schema,
+// which it searches first where the setting leaves it out or names it
+// first. Names in double quotes may hold a comma.
+bool TemporaryLater(std::string_view search_path) {
+  std::vector<std::string> names(1);
+  bool quoted = false;
+  for (char c : search_path) {
+    if (c == '"') {
+      quoted = !quoted;
+      names.back() += c;
+    } else if (c == ',' && !quoted) {
+      names.emplace_back();
+    } else if (c != ' ' || quoted) {
+      names.back() += c;
+    }
+  }
+  for (size_t i = 1; i < names.size(); ++i) {
+    if (odbc::Lower(names[i]) == "pg_temp" || names[i] == "\"pg_temp\"") return true;
+  }
+  return false;
+}
+
+// A name as a statement takes it: in double quotes, a quote doubled.
+std::string Quoted(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+}  // namespace
+
+void OdbcLogin::RefuseWithoutOwnViews(OdbcConnection& cn, const std::string& source) {
+  if (cn.DbmsName() != "PostgreSQL") return;
+  OdbcStatement may(cn,
+                    "SELECT session_user, pg_catalog.current_database(), "
+                    "pg_catalog.has_database_privilege(pg_catalog.current_database(), 'TEMPORARY'), "
+                    "pg_catalog.current_setting('search_path')");
+  if (!may.Step()) return;
+  const std::string login = basic::ToText(may.Get(0));
+  const std::string database = basic::ToText(may.Get(1));
+  const std::string search_path = basic::ToText(may.Get(3));
+  const std::string refused = fmt::format(
+      "The statements of the rules database are not run on the data source '{}' under the login '{}': they read "
+      "the notice tables there through temporary views of the login's own, which show a missing number as the "
+      "program reads it, ",
+      cn.Name(), login);
+  if (!basic::CBool(may.Get(2))) {
+    throw Error(err::kReadOnly, source,
+                refused + fmt::format("and the login may not make temporary objects in the database '{}'. Grant it "
+                                      "that right as the database's owner: GRANT TEMPORARY ON DATABASE {} TO {};",
+                                      database, Quoted(database), Quoted(login)));
+  }
+  if (TemporaryLater(search_path)) {
+    throw Error(err::kReadOnly, source,
+                refused + fmt::format("and its search_path ({}) names pg_temp after another schema, which the "
+                                      "server searches for a table first. Leave pg_temp out of the login's "
+                                      "search_path, or name it first.",
+                                      search_path));
+  }
 }
 
 }  // namespace nimbrel

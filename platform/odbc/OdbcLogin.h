@@ -13,8 +13,9 @@
 // source, the user and the SQLSTATE stands in its place. RefuseBeyondReading
 // raises 3027 on PostgreSQL when the session's login is a superuser or may
 // act as one or as a built-in role that reaches the server's files and
-// programs, any session or every table; a failure of its statement raises
-// 3146.
+// programs, any session or every table; RefuseWithoutOwnViews raises 3027
+// when it may not make temporary objects in its database or would not find
+// them first; a failure of their statements raises 3146.
 
 #include <string>
 #include <string_view>
@@ -53,6 +54,13 @@ class OdbcLogin {
   static bool ReadsThroughCursors(std::string_view completed);
   // Raises 3027 when the login of `cn` (open) reaches past reading (see above).
   static void RefuseBeyondReading(OdbcConnection& cn);
+  // Raises 3027 (source `source`) when the session of `cn` (open) on
+  // PostgreSQL could not read the notice tables through temporary views of
+  // its own (NoticeReadViews): its login may not make temporary objects in
+  // the database (the text names the grant that mends it), or its
+  // search_path names pg_temp after another schema, which it would search
+  // for a table's name before the views.
+  static void RefuseWithoutOwnViews(OdbcConnection& cn, const std::string& source);
 };
 
 }  // namespace nimbrel

@@ -17,6 +17,7 @@
 #include "DatabaseFaults.h"
 #include "Error.h"
 #include "LockWaits.h"
+#include "NoticeReadViews.h"
 #include "SqliteStatement.h"
 #include "SqliteStatementCache.h"
 
@@ -214,7 +215,52 @@ std::shared_ptr<Connection> SqliteConnection::OpenReadOnlyPeer() const {
   // refuses them to the connection's own temporary objects.
   peer->Run("PRAGMA query_only = 1", "SqliteConnection:OpenReadOnlyPeer");
   peer->FollowSchemaChanges();  // the schema it opened with
+  peer->views_ = std::make_unique<NoticeReadViews>(/*server=*/false);
+  // A rollback undoes the views the transaction made, whoever ends it.
+  sqlite3_rollback_hook(
+      peer->db_.get(), [](void* views) { static_cast<NoticeReadViews*>(views)->Forget(); }, peer->views_.get());
   return peer;
+}
+
+bool SqliteConnection::ShowsNoticeTablesAsRead(std::span<const std::string> names) const {
+  return !views_ || views_->Wanted(names).empty();
+}
+
+void SqliteConnection::ShowNoticeTablesAsRead(std::span<const std::string> names) {
+  if (!views_) return;
+  const std::vector<std::string> wanted = views_->Wanted(names);
+  if (wanted.empty()) return;
+  static const char kSource[] = "SqliteConnection:ShowNoticeTablesAsRead";
+  std::string sql;
+  const auto drop = [&](const std::string& table) { sql += "DROP VIEW IF EXISTS temp." + QuoteIdent(table) + ";\n"; };
+  if (views_->Forgotten()) {
+    for (const std::string& table : views_->Made()) drop(table);
+  }
+  for (const std::string& table : wanted) {
+    drop(table);
+    // The table's columns as the file holds it, not as a view of this
+    // connection shows it.
+    std::vector<std::string> columns;
+    {
+      SqliteStatement st(db_.get(), "SELECT name FROM pragma_table_info(?, 'main') ORDER BY cid", nullptr);
+      const Value name{table};
+      st.Bind({&name, 1});
+      while (st.Step()) columns.push_back(st.Get(0).RawString());
+    }
+    if (!columns.empty()) sql += views_->MakeSql(table, columns, "main." + QuoteIdent(table)) + ";\n";
+  }
+  // Compiled statements and what was read of the catalog may name the
+  // tables the views now stand for.
+  statements_->SchemaChanging();
+  Run("PRAGMA query_only = 0", kSource);
+  try {
+    Run(sql.c_str(), kSource);
+  } catch (const Error&) {
+    Run("PRAGMA query_only = 1", kSource);
+    throw;
+  }
+  Run("PRAGMA query_only = 1", kSource);
+  views_->NoteMade(wanted);
 }
 
 SqliteConnection::SchemaMark SqliteConnection::CurrentSchema() {
@@ -227,6 +273,8 @@ void SqliteConnection::FollowSchemaChanges() {
   SchemaMark now = CurrentSchema();
   if (followed_schema_ && now != *followed_schema_) {
     statements_->SchemaChanging();
+    // The views name the columns the tables had.
+    if (views_) views_->Forget();
     now.epoch = statements_->SchemaEpoch();
     // The engine prepares a statement against its own copy of the schema
     // and only compares it with the file's when the statement runs; reading

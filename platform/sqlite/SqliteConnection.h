@@ -39,6 +39,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,7 @@ struct sqlite3;
 
 namespace nimbrel {
 
+class NoticeReadViews;
 class SqliteStatementCache;
 
 class SqliteConnection : public Connection {
@@ -90,8 +92,18 @@ class SqliteConnection : public Connection {
   // that may change the schema.
   uint64_t SchemaEpoch() const noexcept override;
   // The file opened again with SQLITE_OPEN_READONLY and query_only on, with
-  // this connection's busy time and statement limit.
+  // this connection's busy time and statement limit. It makes the views of
+  // NoticeReadViews in its temp schema, each when a statement first names
+  // its table (ShowNoticeTablesAsRead; query_only is off only while it
+  // makes them), inside the peer's read transaction when one is open; a
+  // rollback of the peer's transaction (the engine's own too) and a change
+  // of the file's schema (FollowSchemaChanges) have them made anew.
   std::shared_ptr<Connection> OpenReadOnlyPeer() const override;
+  // On the read-only peer: the views of the notice tables among `names`
+  // not made yet, each over the table as the file's main schema holds it
+  // now (none for a table it lacks). Raises 3146 when the engine refuses.
+  void ShowNoticeTablesAsRead(std::span<const std::string> names) override;
+  bool ShowsNoticeTablesAsRead(std::span<const std::string> names) const override;
   // For a connection kept open from one run to the next while others write
   // the file (BeginTrans calls it too): when the file's schema changed since
   // the open or the last call (its schema cookie moved: a table made, dropped or altered by any
@@ -121,6 +133,10 @@ class SqliteConnection : public Connection {
   // busy_wait_, and tells the thread's LockWaits listener of the wait.
   static int OnBusy(void* self, int count);
 
+  // The read-only peer's views (none on another connection). Declared
+  // before db_, so the engine's rollback hook, which notes a rollback in
+  // it, never outlives it.
+  std::unique_ptr<NoticeReadViews> views_;
   std::unique_ptr<sqlite3, Closer> db_;
   // Declared after db_, so its statements are finalized before the close.
   std::shared_ptr<SqliteStatementCache> statements_;

@@ -18,8 +18,10 @@
 #include "EngineText.h"
 #include "Error.h"
 #include "ErrorTriple.h"
+#include "FloatingColumns.h"
 #include "KeptGroupRows.h"
 #include "NoticeContext.h"
+#include "NoticeReadViews.h"
 #include "NoticeWideRead.h"
 #include "PeerSession.h"
 #include "RuleStore.h"
@@ -352,7 +354,80 @@ struct BoundNtcStr {
   // The statement's read for every beam or group of a notice, when each of
   // its values is one of the unit's keys (NoticeWideCounts).
   std::optional<NoticeWideRead> wide;
+  // The notice tables the statement reads through the peer's views
+  // (Connection::ShowNoticeTablesAsRead; TablesReadAsTheProgram).
+  std::vector<std::string> tables;
 };
+
+// The names of notice tables a statement holds (words and quoted names, as
+// the server or a file reads them, in any case), each once, in lower case.
+std::vector<std::string> NoticeTablesNamed(std::string_view sql) {
+  std::vector<std::string> tables;
+  for (const Engine engine : {Engine::kServer, Engine::kFile}) {
+    const SqlReader r(sql, engine);
+    for (size_t i = 0; i < r.Size(); ++i) {
+      std::string name = basic::LCase(r.Name(i));
+      if (name.empty() || FloatingColumns::ColumnsOf(name).empty()) continue;
+      if (std::find(tables.begin(), tables.end(), name) == tables.end()) tables.push_back(std::move(name));
+    }
+  }
+  return tables;
+}
+
+// Whether a bound statement reads no column that the peer's views show
+// otherwise than stored: "select count(*) as n from T [where C = ? [and
+// C = ? ...]]" (any case, spacing and comments; T and each C a name, no C
+// a column the view of T shows otherwise on either engine). Its count is
+// the same through the view as on the table, so it needs none: the
+// statements of most rules databases are such, and a view costs a server
+// catalog writes in every session.
+bool CountsByStoredColumns(std::string_view bound_sql) {
+  static constexpr std::string_view kHead[] = {"select", "count", "(", "*", ")", "as", "n", "from"};
+  constexpr size_t kTable = std::size(kHead);
+  const SqlReader r(bound_sql, Engine::kServer);
+  if (!r.Readable() || r.Size() <= kTable || r.At(kTable).kind != Kind::kWord) return false;
+  for (size_t i = 0; i < kTable; ++i) {
+    if (!SqlReader::SameWord(r.Text(i), kHead[i])) return false;
+  }
+  const std::string table = r.Name(kTable);
+  if (r.Size() == kTable + 1) return true;
+  if (!r.IsWord(kTable + 1, "where")) return false;
+  for (size_t i = kTable + 2;; i += 4) {
+    if (i + 3 > r.Size() || r.At(i).kind != Kind::kWord || r.Text(i + 1) != "=" ||
+        r.At(i + 2).kind != Kind::kPlaceholder || NoticeReadViews::Shown(table, r.Name(i), /*server=*/false)) {
+      return false;
+    }
+    if (i + 3 == r.Size()) return true;
+    if (!r.IsWord(i + 3, "and")) return false;
+  }
+}
+
+// The notice tables a bound statement reads through the peer's views:
+// those it names, unless it needs none (CountsByStoredColumns).
+std::vector<std::string> TablesReadAsTheProgram(const std::string& bound_sql) {
+  if (CountsByStoredColumns(bound_sql)) return {};
+  return NoticeTablesNamed(bound_sql);
+}
+
+// Has the peer read the notice tables `bound` reads through its views as
+// the program reads them. The first statement that needs a view the peer
+// lacks has the views made for every statement of the rules at once: on a
+// server that is a few round trips for the whole session, where each
+// table would take as many.
+void ShowTablesAsRead(Connection& peer, const BoundNtcStr& bound, const RuleStore& store) {
+  if (peer.ShowsNoticeTablesAsRead(bound.tables)) return;
+  std::vector<std::string> tables = bound.tables;
+  std::string bound_sql;
+  std::vector<Value> params;
+  for (const Value& stmt : store.VrNtcStr.sql_stmt) {
+    if (!stmt.IsString()) continue;
+    BindNtcStrPlaceholders(StatementBody(engine::TrimView(stmt.RawString())), 0, "", "", 0, bound_sql, params);
+    for (std::string& table : TablesReadAsTheProgram(bound_sql)) {
+      if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(std::move(table));
+    }
+  }
+  peer.ShowNoticeTablesAsRead(tables);
+}
 
 // The table T of a bound statement that reads exactly
 // "select count(*) as n from T where grp_id = ?" (any case, spacing and
@@ -421,6 +496,7 @@ const BoundNtcStr& BoundOf(std::string_view sql) {
   b.problem = CountStatementShape::Problem(sql, b.bound_sql);
   if (b.problem.empty() && b.keys == "4") b.group_table = GroupCountTable(b.bound_sql);
   if (b.problem.empty()) b.wide = WideReadOf(b.bound_sql, b.keys);
+  if (b.problem.empty()) b.tables = TablesReadAsTheProgram(b.bound_sql);
   known.push_back(std::move(b));
   return known.back();
 }
@@ -825,6 +901,9 @@ void EvalNtcStrRules(const std::string& BeamName, const std::string& EmiRcp, int
       RowCount = 1;
       return;
     }
+    // A number or date the program reads as Null the statement counts as
+    // Null, on both engines.
+    ShowTablesAsRead(peer, bound, store);
     bool any = false;
     if (ZeroOrNot && !bound.group_table.empty() &&
         NoticeGroupRows::OfThread().Any(ctx, peer, bound, GrpId, any)) {

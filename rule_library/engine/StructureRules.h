@@ -90,7 +90,12 @@ bool WholeGrpId(const Value& id, int32_t& grp_id);
 // first row (0 when there is none), written only when the statement ran.
 // No statement: Status "F", MsgType "R" and GetNtcStrSql's triple; any
 // failure to prepare, check, run or read it: "E" with the error's triple.
-// Never raises.
+// Never raises. The statement counts a missing number or date as Null, as
+// the program reads it on either engine: the notice tables it names are
+// read through the peer's views (Connection::ShowNoticeTablesAsRead),
+// made before it runs for the tables of every statement of the rules that
+// needs them (a plain count by columns the views show as stored needs
+// none); a failure to make them is the statement's ("E").
 // With ZeroOrNot, for a caller that only asks whether the count is 0, a
 // count above 0 may come as 1: a statement that plainly counts a table's
 // rows of the group ("select count(*) as n from T where grp_id = &4") is

@@ -25,7 +25,9 @@
 // letter, on the database of the locale C; and notice-structure statements
 // of the rules database that the two engines would read otherwise, and
 // ones whose comments end with a carriage return and a line feed, which
-// both run. The server is restored after each case.
+// both run; and an empty text (a file's) or a NaN (a server's) in a number
+// or date column that a notice-structure statement tests, counted as Null
+// on both. The server is restored after each case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +87,8 @@ struct SameReportCase {
   // The run must be refused at its start on both (exit 2), alike, leaving
   // no report.
   bool refused_at_start = false;
+  // Worked out by hand: a text and how many findings hold it.
+  std::vector<std::pair<std::string, size_t>> holds = {};
 };
 
 std::string Name(const ::testing::TestParamInfo<SameReportCase>& info) { return info.param.name; }
@@ -291,6 +295,42 @@ std::vector<SameReportCase> Cases() {
           "N", true);
   ntc_str("group_statement_comment_ended_by_cr_lf", "126500008", "assgn",
           "select count(*) as n from assgn -- the group's assignments\r\nwhere grp_id = &4", "Y", true);
+  // The same missing values where a statement of the rules database tests
+  // them: it counts them as Null on both engines, as the program reads
+  // them (a file's '', a server's NaN), so that a group (a beam) whose
+  // values are all missing has no row that "is not null" or count(column)
+  // counts, and every row that "coalesce(column, 0) = 0" counts. Group
+  // 126500101 (E), 126500102 (E) and 126500103 (R) have emissions; the
+  // notice has two beams.
+  const std::string of_the_notice = " WHERE grp_id IN (SELECT grp_id FROM grp WHERE ntc_id = 126500001)";
+  const auto tested = [&](std::string name, std::string table, std::string sql, std::string column,
+                          std::string where, const char* server_nan, size_t missing_rows) {
+    SameReportCase c{.name = std::move(name),
+                     .ntc_id = "126500001",
+                     .changes = {"UPDATE " + table + " SET " + column + " = NULL" + where}};
+    if (server_nan != nullptr) {
+      c.server_changes = {"UPDATE " + table + " SET " + column + " = CAST('NaN' AS " + server_nan + ")" + where};
+    } else {
+      c.file_changes = {"UPDATE " + table + " SET " + column + " = ''" + where};
+    }
+    c.holds = {{"|" + table + "| || |Missing rows in table", missing_rows}};
+    c.ntc_str = {{std::move(table), std::move(sql)}};
+    cases.push_back(std::move(c));
+  };
+  tested("empty_lowest_emission_power_tested_not_null", "emiss",
+         "select count(*) as n from emiss where grp_id = &4 and pep_min is not null", "pep_min", of_the_notice,
+         nullptr, 3);
+  tested("empty_lowest_emission_power_counted", "emiss", "select count(pep_min) as n from emiss where grp_id = &4",
+         "pep_min", of_the_notice, nullptr, 3);
+  tested("empty_lowest_emission_power_coalesced", "emiss",
+         "select count(*) as n from emiss where grp_id = &4 and coalesce(pep_min, 0) = 0", "pep_min", of_the_notice,
+         nullptr, 0);
+  tested("empty_group_date_in_use_tested_not_null", "grp",
+         "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3 and d_inuse is not null",
+         "d_inuse", " WHERE ntc_id = 126500001", nullptr, 2);
+  tested("nan_lowest_emission_power_tested_not_null", "emiss",
+         "select count(*) as n from emiss where grp_id = &4 and pep_min is not null", "pep_min", of_the_notice, "REAL",
+         3);
   return cases;
 }
 
@@ -483,6 +523,14 @@ TEST_P(SameReportOnFileAndServerPostgres, GivesTheSameReport) {
     const std::string f = i < file.findings.size() ? file.findings[i] : "(none)";
     const std::string s = i < server.findings.size() ? server.findings[i] : "(none)";
     if (f != s) differences += "  file   " + f + "\n  server " + s + "\n";
+  }
+  for (const auto& [text, rows] : GetParam().holds) {
+    for (const Outcome* run : {&file, &server}) {
+      EXPECT_EQ(std::count_if(run->findings.begin(), run->findings.end(),
+                              [&](const std::string& f) { return f.find(text) != std::string::npos; }),
+                static_cast<std::ptrdiff_t>(rows))
+          << (run == &file ? "file" : "server") << ": " << text;
+    }
   }
   EXPECT_TRUE(differences.empty()) << file.findings.size() << " findings on the file, " << server.findings.size()
                                    << " on the server; rows that differ:\n"

@@ -25,6 +25,7 @@
 #include "OdbcConnection.h"
 #include "SavedEnv.h"
 #include "SchemaScripts.h"
+#include "SqliteConnection.h"
 #include "ServerGrants.h"
 #include "ServerStatementLog.h"
 #include "StatementsRun.h"
@@ -224,6 +225,148 @@ TEST_P(EngineStructureRulesTest, CountsOfTheTablesStatements) {
   if (GetParam() == TestBackend::Postgres) {
     EXPECT_FALSE(basic::CBool(cn_->Scalar("SELECT is_called FROM ntc_seq")));
   }
+}
+
+// A number or date the program reads as Null (a file's empty text '', a
+// server's NaN) a statement counts as Null too, however it tests it: it
+// reads the table through the peer's view in the table's name, which keeps
+// the table's rows, columns and their types (a number compared with a text
+// of digits), and leaves the columns statements find rows by as stored,
+// whose indexes serve them as on the table.
+TEST_P(EngineStructureRulesTest, AStatementCountsAMissingNumberOrDateAsTheProgramReadsIt) {
+  const bool postgres = GetParam() == TestBackend::Postgres;
+  // Group 5's lowest powers: a value, a Null, and a missing one as only
+  // this engine holds it. A server's date column holds neither '' nor NaN.
+  const char* missing = postgres ? "'NaN'" : "''";
+  cn_->Execute(std::string("INSERT INTO emiss (grp_id, seq_no, pep_min) VALUES (5, 1, 10), (5, 2, NULL), (5, 3, ") +
+               missing + ")");
+  cn_->Execute("UPDATE grp SET d_inuse = '2024-01-01 00:00:00' WHERE grp_id = 6");
+  if (!postgres) cn_->Execute("UPDATE grp SET d_inuse = '' WHERE grp_id = 5");
+  ASSERT_EQ(basic::CLng(cn_->Scalar(std::string("SELECT count(*) FROM emiss WHERE pep_min = ") + missing)), 1)
+      << "stored as given";
+  // A plain count of the rows of a key, whatever the table holds, needs
+  // no view: the peer makes none for it.
+  const std::vector<Outcome> plain = EvalEach({"select count(*) as n from emiss where grp_id = &4"});
+  EXPECT_EQ(plain[0].count, 3) << plain[0].dscr;
+  const std::string views = postgres ? "SELECT count(*) FROM pg_catalog.pg_class WHERE relnamespace = "
+                                       "pg_catalog.pg_my_temp_schema()"
+                                     : "SELECT count(*) FROM sqlite_temp_master";
+  EXPECT_EQ(basic::CLng(CurNtc().NtcDbReadCn->Scalar(views)), 0);
+  const std::vector<Outcome> out = EvalEach({
+      "select count(*) as n from emiss where grp_id = &4 and pep_min is not null",
+      "select count(pep_min) as n from emiss where grp_id = &4",
+      "select count(*) as n from emiss where grp_id = &4 and coalesce(pep_min, 0) = 0",
+      "select max(pep_min) as n from emiss where grp_id = &4",
+      "select count(*) as n from grp where ntc_id = &1 and d_inuse is not null",
+      "select count(*) as n from emiss where grp_id = &4 and pep_min = '10'",
+      "select count(*) as n from (select * from emiss where grp_id = &4) e where e.pep_min is null",
+      "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3",
+  });
+  const int32_t counts[] = {1, 1, 2, 10, 1, 1, 2, 1};
+  ASSERT_EQ(out.size(), std::size(counts));
+  for (size_t i = 0; i < out.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(out[i].status, " ") << out[i].dscr;
+    EXPECT_EQ(out[i].count, counts[i]);
+  }
+  // The indexes the schema gives the key columns serve the statements read
+  // through the views (on a server once its planner must use one: the
+  // tables are tiny).
+  Connection& peer = *CurNtc().NtcDbReadCn;
+  if (postgres) peer.Execute("SET enable_seqscan = off");
+  const auto plan = [&](const std::string& sql) {
+    auto st = peer.Prepare((postgres ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql);
+    std::string out;
+    while (st->Step()) out += basic::ToText(st->Get(st->ColumnCount() - 1)) + "\n";
+    return out;
+  };
+  const std::string by_notice = plan("select count(*) as n from grp where ntc_id = 4711 and d_inuse is not null");
+  EXPECT_NE(by_notice.find("ix_grp_ntc_id"), std::string::npos) << by_notice;
+  const std::string by_group = plan("select count(*) as n from emiss where grp_id = 5 and pep_min is not null");
+  EXPECT_NE(by_group.find(postgres ? "emiss_pkey" : "sqlite_autoindex_emiss_1"), std::string::npos) << by_group;
+  EXPECT_NE(by_group.find(postgres ? "NULLIF" : "SUBQUERY"), std::string::npos) << "read through the view:\n"
+                                                                              << by_group;
+}
+
+// On a server the views are the reader's own temporary objects: a reader
+// that may not make them, or whose search_path would find a table before
+// them, is refused as its session opens (the start of a run opens it),
+// naming the mend; so is a statement whose session lost the right before
+// it made them. None reads the tables as stored instead.
+TEST_P(EngineStructureRulesTest, AReaderThatCannotReadThroughItsViewsIsRefusedNamingTheMend) {
+  if (GetParam() != TestBackend::Postgres) GTEST_SKIP() << "a file's peer makes its views in its own temp schema";
+  cn_->Execute("INSERT INTO emiss (grp_id, seq_no, pep_min) VALUES (5, 1, 'NaN')");
+  SetNtcStr({{"S", "emiss", 1, "select count(pep_min) as n from emiss where grp_id = &4"}});
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  const std::string database = basic::ToText(cn_->Scalar("SELECT current_database()"));
+  const auto refusal = [&] {
+    try {
+      cn_->OpenReadOnlyPeer();
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Number(), err::kReadOnly) << e.Description();
+      return e.Description();
+    }
+    return std::string("opened");
+  };
+  {
+    // A peer whose session began before the right was taken.
+    CurNtc().NtcDbReadCn = cn_->OpenReadOnlyPeer();
+    CurNtc().NtcDbReadOf = cn_;
+    test::ServerGrants grants(cn_);
+    grants.Make("REVOKE TEMPORARY ON DATABASE " + QuoteIdent(database) + " FROM PUBLIC",
+                "GRANT TEMPORARY ON DATABASE " + QuoteIdent(database) + " TO PUBLIC");
+    const std::string grant =
+        "GRANT TEMPORARY ON DATABASE " + QuoteIdent(database) + " TO \"nimbrel_reader\";";
+    EXPECT_NE(refusal().find(grant), std::string::npos) << refusal();
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", 5, "emiss", count, seq_no, msg_type, nbr, src, dscr, status);
+    EXPECT_EQ(status + " " + std::to_string(nbr) + " " + std::to_string(count),
+              "E " + std::to_string(err::kReadOnly) + " 99999");
+    EXPECT_NE(dscr.find(grant), std::string::npos) << dscr;
+  }
+  test::ServerGrants settings(cn_);
+  settings.Make("ALTER ROLE nimbrel_reader SET search_path = public, pg_temp",
+                "ALTER ROLE nimbrel_reader RESET search_path");
+  EXPECT_NE(refusal().find("its search_path (public, pg_temp) names pg_temp after another schema"), std::string::npos)
+      << refusal();
+}
+
+// On a file the peer makes a table's view inside its read transaction when
+// one is open (a run's): a rollback of that transaction takes the view
+// back, and so the next statement makes it anew. So does a change of the
+// file's schema, which a view made before does not follow (a column added
+// since), once the peer follows it.
+TEST_P(EngineStructureRulesTest, AFilesViewIsMadeAnewAfterARollbackOrASchemaChange) {
+  if (GetParam() != TestBackend::Sqlite) GTEST_SKIP() << "a server's views are made in a transaction of their own";
+  cn_->Execute("INSERT INTO emiss (grp_id, seq_no, pep_min) VALUES (5, 1, ''), (5, 2, 3)");
+  CurNtc().CurNtcId = 4711;
+  CurNtc().SpaEarth = "S";
+  const auto eval = [] {
+    int32_t count = 99999, nbr = 0;
+    int16_t seq_no = -1;
+    std::string msg_type, src, dscr, status = "X";
+    EvalNtcStrRules("B1", "E", 5, "emiss", count, seq_no, msg_type, nbr, src, dscr, status);
+    EXPECT_EQ(status, " ") << dscr;
+    return count;
+  };
+  SetNtcStr({{"S", "emiss", 1, "select count(pep_min) as n from emiss where grp_id = &4"}});
+  CurNtc().NtcDbReadCn = cn_->OpenReadOnlyPeer();
+  CurNtc().NtcDbReadOf = cn_;
+  auto& peer = static_cast<SqliteConnection&>(*CurNtc().NtcDbReadCn);
+  peer.Execute("BEGIN");
+  EXPECT_EQ(eval(), 1);
+  peer.Execute("ROLLBACK");
+  EXPECT_EQ(eval(), 1) << "made again after the rollback";
+
+  cn_->Execute("ALTER TABLE emiss ADD COLUMN pep_added REAL");
+  SetNtcStr({{"S", "emiss", 1, "select count(pep_min) as n from emiss where grp_id = &4 and pep_added is null"}});
+  peer.Execute("BEGIN");
+  peer.FollowSchemaChanges();
+  EXPECT_EQ(eval(), 1) << "made again over the table as it now stands";
+  peer.Execute("COMMIT");
 }
 
 // The engine itself refuses the writes of a statement that slipped past
@@ -679,8 +822,11 @@ TEST_P(EngineStructureRulesTest, AStatementThatLeavesItsSessionChangedIsRefusedA
   // A role the reader may take on, which may read what the statement reads.
   cn_->Execute("DO $$BEGIN CREATE ROLE nimbrel_taken_role NOLOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
   cn_->Execute("GRANT nimbrel_taken_role TO nimbrel_reader");
-  cn_->Execute("GRANT SELECT ON grp TO nimbrel_taken_role");
-  SetNtcStr({{"S", "count", 1, "select count(*) as n from grp where ntc_id = &1"}});
+  // A table the peer reads as stored (no floating column, so no view of
+  // the login's own), which the role taken reads as the login does.
+  cn_->Execute("GRANT SELECT ON provn TO nimbrel_taken_role");
+  cn_->Execute("INSERT INTO provn (grp_id, seq_no) VALUES (5, 1), (5, 2), (5, 3)");
+  SetNtcStr({{"S", "count", 1, "select count(*) as n from provn where grp_id = &4"}});
   CurNtc().CurNtcId = 4711;
   CurNtc().SpaEarth = "S";
   const auto eval = [] {
@@ -1505,6 +1651,9 @@ TEST_P(EngineStructureRulesTest, ABeamsCountAnswersAsItsOwnStatementWhenReadForT
       {"S", "ended", 4, "select count(*) as n from grp where ntc_id = &1 and beam_name = &2 and emi_rcp = &3;\r\n"},
       {"S", "reversed", 4, "select count(*) as n from grp where ntc_id = &1 and &2 = beam_name and emi_rcp = &3"},
   });
+  // The view of grp the first of them reads through, made once for the
+  // session before the statements are counted.
+  peer.ShowNoticeTablesAsRead(std::vector<std::string>{"grp"});
   for (const auto& [table, wide] : std::vector<std::pair<const char*, bool>>{
            {"twice", true}, {"ended", true}, {"reversed", false}}) {
     SCOPED_TRACE(table);

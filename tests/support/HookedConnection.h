@@ -69,6 +69,10 @@ class HookedConnection : public Connection {
     if (!rewrite_) return inner_->OpenReadOnlyPeer();
     return std::make_shared<HookedConnection>(inner_->OpenReadOnlyPeer(), hook_, rewrite_);
   }
+  void ShowNoticeTablesAsRead(std::span<const std::string> names) override { inner_->ShowNoticeTablesAsRead(names); }
+  bool ShowsNoticeTablesAsRead(std::span<const std::string> names) const override {
+    return inner_->ShowsNoticeTablesAsRead(names);
+  }
 
  private:
   std::shared_ptr<Connection> inner_;
