@@ -2,13 +2,13 @@
 // FloatingColumns: which columns of the notice database hold floating
 // numbers (REAL or DOUBLE PRECISION), which may hold a missing number or
 // date, and which lead an index, as the notice schema built into the
-// library declares them (SchemaScripts.h). A server keeps a NaN in a
-// floating column where a file holds Null, and a file keeps an empty text
-// '' in a number or date column where a server holds Null; whoever builds
-// an order of a table's columns at run time asks here which of them to
-// name through Dialect::NanAsNull or Dialect::EmptyAsNull, and the rules
-// statements' views (NoticeReadViews) which of them to show so. Read once,
-// on the first question; never raises but for a failed allocation.
+// library declares them (NoticeSchemaColumns), names taken in any letter
+// case. A server keeps a NaN in a floating column where a file holds Null,
+// and a file keeps an empty text '' in a number or date column where a
+// server holds Null; whoever builds an order of a table's columns at run
+// time asks here which of them to name through Dialect::NanAsNull or
+// Dialect::EmptyAsNull, and the rules statements' views (NoticeReadViews)
+// which of them to show so. Never raises but for a failed allocation.
 
 #include <span>
 #include <string>

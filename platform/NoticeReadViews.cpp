@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
+#include "BasicRuntime.h"
 #include "Connection.h"
 #include "FloatingColumns.h"
 
 namespace nimbrel {
-
-namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return out;
-}
-
-}  // namespace
 
 bool NoticeReadViews::Shown(std::string_view table, std::string_view column, bool server) {
   return FloatingColumns::MayLackNumberOrDate(table, column) && (!server || FloatingColumns::Holds(table, column)) &&
@@ -25,7 +16,7 @@ bool NoticeReadViews::Shown(std::string_view table, std::string_view column, boo
 std::vector<std::string> NoticeReadViews::Wanted(std::span<const std::string> names) const {
   std::vector<std::string> wanted;
   for (const std::string& name : names) {
-    std::string table = Lower(name);
+    std::string table = basic::LCase(name);
     if (std::find(wanted.begin(), wanted.end(), table) != wanted.end()) continue;
     if (!forgotten_ && std::find(made_.begin(), made_.end(), table) != made_.end()) continue;
     const std::span<const std::string> declared = FloatingColumns::ColumnsOf(table);

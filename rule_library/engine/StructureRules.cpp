@@ -421,7 +421,7 @@ void ShowTablesAsRead(Connection& peer, const BoundNtcStr& bound, const RuleStor
   std::vector<Value> params;
   for (const Value& stmt : store.VrNtcStr.sql_stmt) {
     if (!stmt.IsString()) continue;
-    BindNtcStrPlaceholders(StatementBody(engine::TrimView(stmt.RawString())), 0, "", "", 0, bound_sql, params);
+    BindNtcStrPlaceholders(CountStatementShape::Body(engine::TrimView(stmt.RawString())), 0, "", "", 0, bound_sql, params);
     for (std::string& table : TablesReadAsTheProgram(bound_sql)) {
       if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(std::move(table));
     }

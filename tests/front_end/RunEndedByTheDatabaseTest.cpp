@@ -259,7 +259,7 @@ TEST_P(RunEndedByTheDatabaseTest, AHangingRulesStatementEndsAtTheStatementLimit)
   test::WriteFile(dir_.File("QX_SOFT.ini"),
                   test::ReadFile(dir_.File("QX_SOFT.ini")) + "[Database]\nStatementTimeoutSeconds=1\n");
   constexpr char kJoined[] = "from assgn a, assgn b, assgn c, assgn d, assgn e, assgn f, assgn g";
-  for (const std::string endless :
+  for (const std::string& endless :
        {fmt::format("select count(*) as n {} where &1 > 0", kJoined),
         fmt::format("select a.seq_no as n {} where a.seq_no + b.seq_no + c.seq_no + d.seq_no + e.seq_no + f.seq_no "
                     "+ g.seq_no < 0 and &1 > 0",

@@ -337,10 +337,12 @@ TEST_P(EngineStructureRulesTest, AReaderThatCannotReadThroughItsViewsIsRefusedNa
 // On a file the peer makes a table's view inside its read transaction when
 // one is open (a run's): a rollback of that transaction takes the view
 // back, and so the next statement makes it anew. So does a change of the
-// file's schema, which a view made before does not follow (a column added
-// since), once the peer follows it.
+// file's schema, which a view made before does not follow (a column of the
+// schema that a file made by an earlier one lacked, added since), once the
+// peer follows it.
 TEST_P(EngineStructureRulesTest, AFilesViewIsMadeAnewAfterARollbackOrASchemaChange) {
   if (GetParam() != TestBackend::Sqlite) GTEST_SKIP() << "a server's views are made in a transaction of their own";
+  cn_->Execute("ALTER TABLE emiss DROP COLUMN pulse_rep");
   cn_->Execute("INSERT INTO emiss (grp_id, seq_no, pep_min) VALUES (5, 1, ''), (5, 2, 3)");
   CurNtc().CurNtcId = 4711;
   CurNtc().SpaEarth = "S";
@@ -361,8 +363,8 @@ TEST_P(EngineStructureRulesTest, AFilesViewIsMadeAnewAfterARollbackOrASchemaChan
   peer.Execute("ROLLBACK");
   EXPECT_EQ(eval(), 1) << "made again after the rollback";
 
-  cn_->Execute("ALTER TABLE emiss ADD COLUMN pep_added REAL");
-  SetNtcStr({{"S", "emiss", 1, "select count(pep_min) as n from emiss where grp_id = &4 and pep_added is null"}});
+  cn_->Execute("ALTER TABLE emiss ADD COLUMN pulse_rep DOUBLE PRECISION");
+  SetNtcStr({{"S", "emiss", 1, "select count(pep_min) as n from emiss where grp_id = &4 and pulse_rep is null"}});
   peer.Execute("BEGIN");
   peer.FollowSchemaChanges();
   EXPECT_EQ(eval(), 1) << "made again over the table as it now stands";
