@@ -149,6 +149,17 @@ class EngineStructureRulesTest : public ::testing::TestWithParam<TestBackend> {
     std::string table;
   };
 
+  // The statement of `table` run for group 5 of beam B1.
+  static Outcome Eval(const std::string& table) {
+    Outcome o;
+    o.table = table;
+    o.status = "X";
+    int16_t seq_no = -1;
+    std::string msg_type, src;
+    EvalNtcStrRules("B1", "E", 5, table, o.count, seq_no, msg_type, o.nbr, src, o.dscr, o.status);
+    return o;
+  }
+
   // Each statement as the only one of a table of its own (t0, t1, ...) of a
   // space notice, run for group 5 of beam B1 of notice 4711.
   static std::vector<Outcome> EvalEach(const std::vector<std::string>& sqls) {
@@ -158,14 +169,7 @@ class EngineStructureRulesTest : public ::testing::TestWithParam<TestBackend> {
     CurNtc().SpaEarth = "S";
     CurNtc().CurNtcId = 4711;
     std::vector<Outcome> out;
-    for (const NtcStrRow& row : rows) {
-      Outcome& o = out.emplace_back();
-      o.table = row.val_table;
-      o.status = "X";
-      int16_t seq_no = -1;
-      std::string msg_type, src;
-      EvalNtcStrRules("B1", "E", 5, row.val_table, o.count, seq_no, msg_type, o.nbr, src, o.dscr, o.status);
-    }
+    for (const NtcStrRow& row : rows) out.push_back(Eval(row.val_table));
     return out;
   }
 
@@ -319,13 +323,10 @@ TEST_P(EngineStructureRulesTest, AReaderThatCannotReadThroughItsViewsIsRefusedNa
     const std::string grant =
         "GRANT TEMPORARY ON DATABASE " + QuoteIdent(database) + " TO \"nimbrel_reader\";";
     EXPECT_NE(refusal().find(grant), std::string::npos) << refusal();
-    int32_t count = 99999, nbr = 0;
-    int16_t seq_no = -1;
-    std::string msg_type, src, dscr, status = "X";
-    EvalNtcStrRules("B1", "E", 5, "emiss", count, seq_no, msg_type, nbr, src, dscr, status);
-    EXPECT_EQ(status + " " + std::to_string(nbr) + " " + std::to_string(count),
+    const Outcome o = Eval("emiss");
+    EXPECT_EQ(o.status + " " + std::to_string(o.nbr) + " " + std::to_string(o.count),
               "E " + std::to_string(err::kReadOnly) + " 99999");
-    EXPECT_NE(dscr.find(grant), std::string::npos) << dscr;
+    EXPECT_NE(o.dscr.find(grant), std::string::npos) << o.dscr;
   }
   test::ServerGrants settings(cn_);
   settings.Make("ALTER ROLE nimbrel_reader SET search_path = public, pg_temp",
@@ -347,12 +348,9 @@ TEST_P(EngineStructureRulesTest, AFilesViewIsMadeAnewAfterARollbackOrASchemaChan
   CurNtc().CurNtcId = 4711;
   CurNtc().SpaEarth = "S";
   const auto eval = [] {
-    int32_t count = 99999, nbr = 0;
-    int16_t seq_no = -1;
-    std::string msg_type, src, dscr, status = "X";
-    EvalNtcStrRules("B1", "E", 5, "emiss", count, seq_no, msg_type, nbr, src, dscr, status);
-    EXPECT_EQ(status, " ") << dscr;
-    return count;
+    const Outcome o = Eval("emiss");
+    EXPECT_EQ(o.status, " ") << o.dscr;
+    return o.count;
   };
   SetNtcStr({{"S", "emiss", 1, "select count(pep_min) as n from emiss where grp_id = &4"}});
   CurNtc().NtcDbReadCn = cn_->OpenReadOnlyPeer();
