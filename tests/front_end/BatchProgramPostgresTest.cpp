@@ -808,10 +808,7 @@ TEST_F(BatchProgramPostgresTest, StatementsOfNoCountsShapeAreRefusedAtTheStartAn
   cn_->Execute("ALTER ROLE nimbrel_reader SET log_statement = 'all'");
   for (const test::RefusedStatement& c : test::kRefusedStatements) {
     SCOPED_TRACE(c.what);
-    test::WriteFile(rules, all_rules);
-    SqliteConnection::Open(rules, false, false)
-        ->Execute("UPDATE vr_ntc_str SET sql_stmt = ? WHERE spa_earth = 'S' AND val_table = ?",
-                  {Value(c.sql), Value(c.table)});
+    test::PutInRules(rules, all_rules, c);
     test::ServerStatementLog log(*cn_);
 
     const ProgramRun run = Start({"--print-report", Line(kDemoNotice)});

@@ -334,10 +334,7 @@ TEST_F(BatchProgramTest, StatementsOfNoCountsShapeAreRefusedAtTheStartAndTheEarl
   const std::string all_rules = test::ReadFile(rules);
   for (const test::RefusedStatement& c : test::kRefusedStatements) {
     SCOPED_TRACE(c.what);
-    test::WriteFile(rules, all_rules);
-    SqliteConnection::Open(rules, false, false)
-        ->Execute("UPDATE vr_ntc_str SET sql_stmt = ? WHERE spa_earth = 'S' AND val_table = ?",
-                  {Value(c.sql), Value(c.table)});
+    test::PutInRules(rules, all_rules, c);
 
     const ProgramRun run = Start({"--print-report", Line("126500001")});
 

@@ -9,6 +9,10 @@
 // the run of demo notice 126500001 takes.
 #include <string>
 
+#include "SqliteConnection.h"
+#include "FrontEndTestFiles.h"
+#include "Value.h"
+
 namespace nimbrel::test {
 
 struct RefusedStatement {
@@ -108,5 +112,14 @@ inline const RefusedStatement kRefusedStatements[] = {
     {"a comment the engines end at different places", "geo", kGeo + " -- c\r and 1 = 0",
      "it holds a comment that the server and a file end at different places", "and 1 = 0"},
 };
+
+// The rules database file `rules` as `all_rules` holds it, with case c's
+// statement in its row.
+inline void PutInRules(const std::string& rules, const std::string& all_rules, const RefusedStatement& c) {
+  WriteFile(rules, all_rules);
+  SqliteConnection::Open(rules, false, false)
+      ->Execute("UPDATE vr_ntc_str SET sql_stmt = ? WHERE spa_earth = 'S' AND val_table = ?",
+                {Value(c.sql), Value(c.table)});
+}
 
 }  // namespace nimbrel::test
