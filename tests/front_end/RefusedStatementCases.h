@@ -9,8 +9,8 @@
 // the run of demo notice 126500001 takes.
 #include <string>
 
-#include "SqliteConnection.h"
 #include "FrontEndTestFiles.h"
+#include "SqliteConnection.h"
 #include "Value.h"
 
 namespace nimbrel::test {
